@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package the client, its tools and its tests need.
+# Run as root (or through sudo); it does nothing when all are present.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
+    qt6-base-dev libqt6sql6-sqlite qt6-svg-dev qt6-5compat-dev qt6-positioning-dev qt6-webengine-dev
+    qtkeychain-qt6-dev libsqlite3-dev libqrencode-dev libzxing-dev libdfp-dev nlohmann-json3-dev libcpp-httplib-dev
+    fonts-wqy-microhei
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"

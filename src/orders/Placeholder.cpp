@@ -1,0 +1,1 @@
+// Screens of this folder arrive with their own subsystem.

@@ -1,0 +1,1 @@
+// Classes of this folder are added beside this file.

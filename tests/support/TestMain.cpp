@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// One QApplication for the whole suite, on the offscreen platform so no display is needed.
+// When GoogleTest only lists the tests (ctest's discovery) no application is made.
+int main(int argc, char **argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            listing = true;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listing)
+        return RUN_ALL_TESTS();
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Asia/Shanghai");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("pmq-tests"));
+    QApplication::setApplicationName(QStringLiteral("pmq-tests"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QApplication::setFont(font);
+    return RUN_ALL_TESTS();
+}
