@@ -1,7 +1,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
-#include <QStandardPaths>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,14 @@ int main(int argc, char **argv)
     qputenv("TZ", "Asia/Shanghai");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QStandardPaths::setTestModeEnabled(true);
+    // Every test process gets its own data, cache and config folders, so tests that run in
+    // parallel never share user defaults, databases or caches.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/pmq-test-XXXXXX"));
+    const QByteArray root = home.path().toUtf8();
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("HOME", root);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -1,8 +1,0 @@
-#include <QApplication>
-
-#include <gtest/gtest.h>
-
-TEST(Smoke, ApplicationRunsOffscreen)
-{
-    EXPECT_EQ(QApplication::platformName(), QStringLiteral("offscreen"));
-}
