@@ -1,0 +1,7 @@
+#include "model/BaseModel.h"
+
+#include <QJsonObject>
+
+BaseModel::BaseModel(const QJsonObject &)
+{
+}
