@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer (plus AddressSanitizer and UBSan) and runs
+# each for a bounded time (FUZZ_SECONDS, default 30) from the checked-in seed corpus.
+# A crash fails the run; the crashing input is copied to tests/fuzz/regressions/<target>/,
+# where every later plain build replays it as a test.
+#   ./scripts/fuzz.sh            every target
+#   ./scripts/fuzz.sh values     one target
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+if ! command -v clang++ >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ] || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang libclang-rt-14-dev
+fi
+build=${BUILD_DIR:-build-fuzz}
+seconds=${FUZZ_SECONDS:-30}
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPMQ_FUZZ=ON >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    mapfile -t targets < <(sed -n 's/^pmq_fuzz_target(\([a-z_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
+fi
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/tools/sanitizers/lsan.supp:print_suppressions=0"
+failed=0
+for t in "${targets[@]}"; do
+    work=$(mktemp -d)
+    cp -r "tests/fuzz/corpus/$t/." "$work/"
+    mkdir -p "tests/fuzz/regressions/$t"
+    echo "fuzz: $t for ${seconds}s"
+    if ! "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="tests/fuzz/regressions/$t/" "$work" 2> "$work.log"; then
+        tail -60 "$work.log"
+        echo "fuzz: $t FAILED (input kept under tests/fuzz/regressions/$t/)"
+        failed=1
+    else
+        grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$work.log" | tail -2 || true
+    fi
+    rm -rf "$work" "$work.log"
+done
+exit $failed
