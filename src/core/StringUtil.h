@@ -8,6 +8,29 @@
 class StringUtil
 {
 public:
+    // The MD5 digest of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
+    [[nodiscard]] static QString getmd5WithString(const QString &text);
+    // 32 random capital letters, the nonce of a WeChat Pay request.
+    [[nodiscard]] static QString ret32bitString();
+    // The WeChat Pay request signature over the pairs and the merchant API key (a setting the caller reads).
+    [[nodiscard]] static QString createMd5Sign(const QMap<QString, QString> &dict, const QString &merchantKey);
+    // The text with its \u escapes decoded, read as a quoted property-list string; a null text when it cannot be read.
+    [[nodiscard]] static QString convertUnicodeToString(const QString &text);
+    // The text with all but its first four and last four characters masked, when longer than 6.
+    [[nodiscard]] static QString formatPhone(const QString &text);
+    // A byte count as "0K", "%ldB", "%ldK" or "%ldM" in powers of 1000.
+    [[nodiscard]] static QString formatSize(qint64 bytes);
+    // The exact decimal product of two number texts, "NaN" when either is not a number.
+    [[nodiscard]] static QString stringMutiplyWithString(const QString &a, const QString &b);
+    // The exact decimal quotient of two number texts, "NaN" when either is not a number or the divisor is 0.
+    [[nodiscard]] static QString stringDividWithString(const QString &a, const QString &b);
+    // The value rounded to an integer, halves to the even neighbour (the star count of a rating).
+    [[nodiscard]] static qint64 decimalfloatV(float value);
+    // The application's short version string.
+    [[nodiscard]] static QString getAppVersion();
+    // The application's caches folder.
+    [[nodiscard]] static QString libCachePath();
+
     // The leading decimal integer of a text (after blanks, with an optional sign); 0 when it has none.
     [[nodiscard]] static qint64 integerValue(const QString &text);
     // The leading decimal number of a text (after blanks, with an optional sign and exponent); 0 when it has none.
