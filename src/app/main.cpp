@@ -1,3 +1,5 @@
+#include "platform/FirstFrameProbe.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -7,6 +9,7 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(375, 667);
     window.setWindowTitle(QStringLiteral("拼便宜"));
+    FirstFrameProbe::installIfRequested(&window);
     window.show();
     return app.exec();
 }
