@@ -1,0 +1,77 @@
+#include "core/CommitBtn.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+const QColor kSelected(241, 161, 72);
+const QColor kUnselected(191, 191, 191);
+
+QFont systemFont(int size)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(size);
+    return font;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+CommitBtn::CommitBtn(const QRect &frame, const QString &title, const QString &count, bool hasCount, QWidget *parent)
+    : QPushButton(parent)
+{
+    setGeometry(frame);
+    setFlat(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    const int w = frame.width();
+    const int h = frame.height();
+    const int countHeight = h * 3 / 5;
+
+    m_countLabel = new QLabel(count, this);
+    m_countLabel->setGeometry(0, 0, w, countHeight);
+    m_countLabel->setAlignment(Qt::AlignCenter);
+    m_countLabel->setFont(systemFont(17));
+    m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_titleLabel = new QLabel(title, this);
+    m_titleLabel->setGeometry(0, countHeight, w, h - countHeight);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setFont(systemFont(14));
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    if (!hasCount) {
+        m_countLabel->hide();
+        m_titleLabel->setGeometry(0, 0, w, h);
+    }
+
+    m_lineBg = new QWidget(this);
+    m_lineBg->setGeometry(0, h - 2, w, 2);
+    QPalette linePalette = m_lineBg->palette();
+    linePalette.setColor(QPalette::Window, kSelected);
+    m_lineBg->setPalette(linePalette);
+    m_lineBg->setAutoFillBackground(true);
+    m_lineBg->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    setTextColor(m_countLabel, kSelected);
+    setTextColor(m_titleLabel, kSelected);
+}
+
+void CommitBtn::setBtnState(bool selected)
+{
+    const QColor color = selected ? kSelected : kUnselected;
+    setTextColor(m_countLabel, color);
+    setTextColor(m_titleLabel, color);
+    m_lineBg->setVisible(selected);
+}
