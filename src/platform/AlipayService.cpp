@@ -1,0 +1,80 @@
+#include "platform/AlipayService.h"
+
+#include "platform/ReturnUrlChannel.h"
+
+#include <QUrlQuery>
+
+AlipayService &AlipayService::shared()
+{
+    static AlipayService service;
+    return service;
+}
+
+void AlipayService::payOrder(const QString &orderString, const QString &scheme, ResultCallback callback)
+{
+    m_orders.append({orderString, scheme});
+    m_pending = std::move(callback);
+    if (scheme.isEmpty())
+        return; // Alipay has no way back into the app.
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(QStringLiteral("safepay"));
+    url.setPath(QStringLiteral("/"));
+    QUrlQuery query;
+    // An empty order is refused by Alipay itself, with its "parameter error" status.
+    query.addQueryItem(QStringLiteral("resultStatus"), orderString.isEmpty() ? QStringLiteral("4001") : m_nextStatus);
+    query.addQueryItem(QStringLiteral("memo"), m_nextMemo);
+    query.addQueryItem(QStringLiteral("result"), QString());
+    url.setQuery(query);
+    ReturnUrlChannel::shared().deliver(url, kSourceApplication);
+}
+
+QVariantMap AlipayService::resultFromUrl(const QUrl &url)
+{
+    const QUrlQuery query(url);
+    QVariantMap result;
+    for (const QString &key : {QStringLiteral("resultStatus"), QStringLiteral("memo"), QStringLiteral("result")})
+        result.insert(key, query.queryItemValue(key, QUrl::FullyDecoded));
+    return result;
+}
+
+void AlipayService::processOrderWithPaymentResult(const QUrl &url, ResultCallback standbyCallback)
+{
+    if (url.host() != QLatin1String("safepay"))
+        return;
+    const QVariantMap result = resultFromUrl(url);
+    // The callback of the payment wins; the stand-by one serves when the app lost it.
+    ResultCallback callback = std::move(m_pending);
+    m_pending = nullptr;
+    if (callback)
+        callback(result);
+    else if (standbyCallback)
+        standbyCallback(result);
+}
+
+void AlipayService::processAuthResult(const QUrl &url, ResultCallback standbyCallback)
+{
+    if (url.host() != QLatin1String("platformapi"))
+        return;
+    if (standbyCallback)
+        standbyCallback(resultFromUrl(url));
+}
+
+QList<AlipayService::Order> AlipayService::orders() const
+{
+    return m_orders;
+}
+
+void AlipayService::setNextResult(const QString &resultStatus, const QString &memo)
+{
+    m_nextStatus = resultStatus;
+    m_nextMemo = memo;
+}
+
+void AlipayService::reset()
+{
+    m_orders.clear();
+    m_pending = nullptr;
+    m_nextStatus = QStringLiteral("9000");
+    m_nextMemo.clear();
+}

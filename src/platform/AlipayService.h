@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+// The Alipay client library. A payment is started with the server-signed order string and the
+// app's return scheme; Alipay reopens the app with "<scheme>://safepay/?resultStatus=...&memo=...&result=..."
+// and the app hands that URL back, which delivers the result to the callback given at the start
+// (or to the stand-by callback when that one is gone). The local stand-in records each order and
+// answers with a scriptable result.
+class AlipayService
+{
+public:
+    using ResultCallback = std::function<void(const QVariantMap &result)>;
+
+    // The identifier Alipay reopens the app with.
+    static inline const QString kSourceApplication = QStringLiteral("com.alipay.iphoneclient");
+
+    // One payment asked for.
+    struct Order
+    {
+        QString orderString;
+        QString scheme;
+    };
+
+    // The client of this run.
+    static AlipayService &shared();
+
+    // Starts paying a server-signed order; the result reaches `callback` once the app is reopened.
+    void payOrder(const QString &orderString, const QString &scheme, ResultCallback callback);
+    // Reads a payment result from a return URL (host "safepay") and delivers it.
+    void processOrderWithPaymentResult(const QUrl &url, ResultCallback standbyCallback);
+    // Reads an authorisation result from a return URL (host "platformapi") and delivers it.
+    void processAuthResult(const QUrl &url, ResultCallback standbyCallback);
+    // Every order asked for, in order.
+    QList<Order> orders() const;
+    // Reads the result fields ("resultStatus", "memo", "result") carried by a return URL.
+    static QVariantMap resultFromUrl(const QUrl &url);
+
+    // Tests: the result Alipay answers the following payments with ("9000" is success).
+    void setNextResult(const QString &resultStatus, const QString &memo = QString());
+    // Back to the state of a fresh run (tests).
+    void reset();
+
+private:
+    AlipayService() = default;
+    QList<Order> m_orders;
+    ResultCallback m_pending;
+    QString m_nextStatus = QStringLiteral("9000");
+    QString m_nextMemo;
+};

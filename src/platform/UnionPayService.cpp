@@ -1,0 +1,54 @@
+#include "platform/UnionPayService.h"
+
+#include "platform/ReturnUrlChannel.h"
+
+#include <QUrlQuery>
+
+UnionPayService &UnionPayService::shared()
+{
+    static UnionPayService service;
+    return service;
+}
+
+bool UnionPayService::startPay(const QString &transactionNumber, const QString &scheme, const QString &mode, QObject *presenter)
+{
+    if (transactionNumber.isEmpty() || scheme.isEmpty() || !presenter)
+        return false;
+    m_payments.append({transactionNumber, scheme, mode, presenter});
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(QStringLiteral("uppayresult"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("code"), m_nextCode);
+    url.setQuery(query);
+    ReturnUrlChannel::shared().deliver(url, kSourceApplication);
+    return true;
+}
+
+void UnionPayService::handlePaymentResult(const QUrl &url, const ResultCallback &callback)
+{
+    if (url.host() != QLatin1String("uppayresult") || !callback)
+        return;
+    const QUrlQuery query(url);
+    QVariantMap data;
+    const QString rawData = query.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded);
+    if (!rawData.isEmpty())
+        data.insert(QStringLiteral("data"), rawData);
+    callback(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded), data);
+}
+
+QList<UnionPayService::Payment> UnionPayService::payments() const
+{
+    return m_payments;
+}
+
+void UnionPayService::setNextResult(const QString &code)
+{
+    m_nextCode = code;
+}
+
+void UnionPayService::reset()
+{
+    m_payments.clear();
+    m_nextCode = QStringLiteral("success");
+}
