@@ -1,0 +1,117 @@
+#include "platform/WebViewModule.h"
+
+#include "platform/WebViewCookieSync.h"
+#include "platform/WebViewEngine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPluginLoader>
+
+Q_LOGGING_CATEGORY(lcWebModule, "pmq.webview")
+
+namespace {
+const char kModuleFile[] = "pmq_webengine.so";
+}
+
+WebViewModule &WebViewModule::shared()
+{
+    static WebViewModule module;
+    return module;
+}
+
+WebViewModule::WebViewModule() = default;
+
+// The module stays loaded for the whole run: a web engine cannot be taken down and brought up
+// again in one process.
+WebViewModule::~WebViewModule() = default;
+
+QStringList WebViewModule::candidateFiles() const
+{
+    if (!m_override.isEmpty())
+        return {m_override};
+    QStringList files;
+    const QString fromEnv = qEnvironmentVariable("PMQ_WEBENGINE_MODULE");
+    if (!fromEnv.isEmpty())
+        files << fromEnv;
+    if (QCoreApplication::instance()) {
+        const QString appDir = QCoreApplication::applicationDirPath();
+        files << appDir + QStringLiteral("/plugins/") + QLatin1String(kModuleFile)
+              << appDir + QStringLiteral("/../lib/pmq/") + QLatin1String(kModuleFile);
+    }
+#ifdef PMQ_WEBENGINE_MODULE_DIR
+    files << QStringLiteral(PMQ_WEBENGINE_MODULE_DIR "/") + QLatin1String(kModuleFile);
+#endif
+    return files;
+}
+
+WebViewEngine *WebViewModule::engine()
+{
+    const QStringList files = candidateFiles();
+    if (m_engine && files.contains(m_loadedFile))
+        return m_engine;
+
+    QString file;
+    for (const QString &candidate : files) {
+        if (QFileInfo::exists(candidate)) {
+            file = QFileInfo(candidate).canonicalFilePath();
+            break;
+        }
+    }
+    if (m_engine && file == m_loadedFile)
+        return m_engine;
+
+    const QString key = files.join(QLatin1Char('|'));
+    auto fail = [&](const QString &why) -> WebViewEngine * {
+        m_error = why;
+        if (!m_reported.contains(key)) {
+            m_reported << key;
+            qCWarning(lcWebModule).noquote() << "web engine module unavailable, web pages stay empty:" << why;
+        }
+        return nullptr;
+    };
+    if (file.isEmpty())
+        return fail(QStringLiteral("no %1 in %2").arg(QLatin1String(kModuleFile), files.join(QStringLiteral(", "))));
+    if (m_engine)
+        return fail(QStringLiteral("another engine module is already loaded from %1").arg(m_loadedFile));
+
+    // The loader object may go: the library stays loaded as long as its instance is used.
+    QPluginLoader loader(file);
+    QObject *root = loader.instance();
+    auto *engine = qobject_cast<WebViewEngine *>(root);
+    if (!engine)
+        return fail(QStringLiteral("%1: %2").arg(file, root ? QStringLiteral("not a web engine module")
+                                                            : loader.errorString()));
+    auto sync = std::make_unique<WebViewCookieSync>(engine);
+    QString why;
+    if (!engine->initialize(sync.get(), &why))
+        return fail(QStringLiteral("%1: %2").arg(file, why));
+    m_engine = engine;
+    m_loadedFile = file;
+    m_cookieSync = std::move(sync);
+    m_cookieSync->start();
+    m_error.clear();
+    qCInfo(lcWebModule).noquote() << "web engine module loaded from" << file;
+    return m_engine;
+}
+
+bool WebViewModule::isLoaded() const
+{
+    return m_engine != nullptr;
+}
+
+QString WebViewModule::errorString() const
+{
+    return m_error;
+}
+
+void WebViewModule::clearHttpCache()
+{
+    if (m_engine)
+        m_engine->clearHttpCache();
+}
+
+void WebViewModule::setModuleFileOverride(const QString &path)
+{
+    m_override = path;
+}
