@@ -1,10 +1,12 @@
 #include "platform/FirstFrameProbe.h"
+#include "platform/WebView.h"
 
 #include <QApplication>
 #include <QWidget>
 
 int main(int argc, char *argv[])
 {
+    WebView::prepareApplication();
     QApplication app(argc, argv);
     QWidget window;
     window.resize(375, 667);

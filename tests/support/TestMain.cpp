@@ -1,3 +1,5 @@
+#include "platform/WebView.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -35,7 +37,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("HOME", root);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebView::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pmq-tests"));
     QApplication::setApplicationName(QStringLiteral("pmq-tests"));
