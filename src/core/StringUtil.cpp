@@ -1,5 +1,7 @@
 #include "core/StringUtil.h"
 
+#include "platform/AppSettings.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -333,6 +335,11 @@ QString StringUtil::ret32bitString()
     for (int i = 0; i < 32; ++i)
         out.append(QLatin1Char(char('A' + QRandomGenerator::global()->bounded(26))));
     return out;
+}
+
+QString StringUtil::createMd5Sign(const QMap<QString, QString> &dict)
+{
+    return createMd5Sign(dict, AppSettings::shared().value(AppSettings::kWeChatApiKey));
 }
 
 QString StringUtil::createMd5Sign(const QMap<QString, QString> &dict, const QString &merchantKey)

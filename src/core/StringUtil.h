@@ -12,7 +12,9 @@ public:
     [[nodiscard]] static QString getmd5WithString(const QString &text);
     // 32 random capital letters, the nonce of a WeChat Pay request.
     [[nodiscard]] static QString ret32bitString();
-    // The WeChat Pay request signature over the pairs and the merchant API key (a setting the caller reads).
+    // The WeChat Pay request signature over the pairs and the merchant API key from the settings.
+    [[nodiscard]] static QString createMd5Sign(const QMap<QString, QString> &dict);
+    // The WeChat Pay request signature over the pairs and the given merchant API key.
     [[nodiscard]] static QString createMd5Sign(const QMap<QString, QString> &dict, const QString &merchantKey);
     // The text with its \u escapes decoded, read as a quoted property-list string; a null text when it cannot be read.
     [[nodiscard]] static QString convertUnicodeToString(const QString &text);

@@ -1,5 +1,7 @@
 #include "core/StringUtil.h"
 
+#include "platform/AppSettings.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
@@ -60,6 +62,14 @@ TEST(StringUtilTest, WeChatSignatureOverSortedPairsAndKey)
     const QMap<QString, QString> onlySkipped{{QStringLiteral("sign"), QStringLiteral("1")},
                                              {QStringLiteral("empty"), QString()}};
     EXPECT_EQ(s(StringUtil::createMd5Sign(onlySkipped, kMerchantKey)), "3fd43ddf28dd5e1bbad431495891510d");
+}
+
+TEST(StringUtilTest, SignatureTakesTheMerchantKeyFromTheSettings)
+{
+    const QString saved = AppSettings::shared().value(AppSettings::kWeChatApiKey);
+    AppSettings::shared().setValue(AppSettings::kWeChatApiKey, kMerchantKey);
+    EXPECT_EQ(s(StringUtil::createMd5Sign({})), "3fd43ddf28dd5e1bbad431495891510d");
+    AppSettings::shared().setValue(AppSettings::kWeChatApiKey, saved);
 }
 
 TEST(StringUtilTest, SignatureOrdersDigitRunsByValue)
