@@ -1,0 +1,306 @@
+#include "support/FakeServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QThread>
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace {
+
+const QString kApiRoot = QStringLiteral("/pmq/app/v3/");
+
+// Decodes "a=1&b=%E4%B8%AD+x" the way a form or query is meant: '+' is a blank.
+QMap<QString, QString> decodePairs(const QByteArray &text)
+{
+    QMap<QString, QString> pairs;
+    if (text.isEmpty())
+        return pairs;
+    const QList<QByteArray> items = text.split('&');
+    for (const QByteArray &item : items) {
+        if (item.isEmpty())
+            continue;
+        const int eq = item.indexOf('=');
+        QByteArray key = eq < 0 ? item : item.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
+        key.replace('+', ' ');
+        value.replace('+', ' ');
+        pairs.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                     QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return pairs;
+}
+
+QMap<QString, QString> decodeCookies(const QString &header)
+{
+    QMap<QString, QString> cookies;
+    const QStringList items = header.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const QString trimmed = item.trimmed();
+        const int eq = trimmed.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        cookies.insert(trimmed.left(eq), trimmed.mid(eq + 1));
+    }
+    return cookies;
+}
+
+} // namespace
+
+QMap<QString, QString> RecordedRequest::arguments() const
+{
+    QMap<QString, QString> all = query;
+    for (auto it = form.cbegin(); it != form.cend(); ++it)
+        all.insert(it.key(), it.value());
+    return all;
+}
+
+FakeServer::Reply FakeServer::Reply::raw(const QByteArray &body, int status)
+{
+    Reply reply;
+    reply.body = body;
+    reply.status = status;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::envelope(const QJsonValue &success, const QString &message, const QJsonValue &data)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("success"), success);
+    object.insert(QStringLiteral("message"), message);
+    if (!data.isUndefined())
+        object.insert(QStringLiteral("data"), data);
+    return raw(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+FakeServer::Reply FakeServer::Reply::ok(const QJsonValue &data)
+{
+    return envelope(QStringLiteral("0"), QString(), data);
+}
+
+FakeServer::Reply FakeServer::Reply::httpStatus(int code)
+{
+    Reply reply;
+    reply.status = code;
+    reply.contentType = "text/plain";
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::delayed(int ms) const
+{
+    Reply reply = *this;
+    reply.delayMs = ms;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::heldUntilReleased() const
+{
+    Reply reply = *this;
+    reply.held = true;
+    return reply;
+}
+
+FakeServer::FakeServer()
+    : m_server(std::make_unique<httplib::Server>())
+    , m_defaultReply(Reply::ok())
+{
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    m_server->Get(".*", handler);
+    m_server->Post(".*", handler);
+    // One request per connection: an idle kept-alive connection would hold stop() for seconds.
+    m_server->set_keep_alive_max_count(1);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the loop runs would leave the thread listening for ever.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeServer::~FakeServer()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_shuttingDown = true;
+    }
+    m_wake.notify_all();
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+int FakeServer::port() const
+{
+    return m_port;
+}
+
+QString FakeServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(kApiRoot);
+}
+
+QString FakeServer::refusedBaseUrl()
+{
+    // A port that was free a moment ago and that nobody listens on now.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(kApiRoot);
+}
+
+void FakeServer::setReply(const QString &endpoint, const Reply &reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replies[endpoint] = reply;
+}
+
+void FakeServer::setDefaultReply(const Reply &reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_defaultReply = reply;
+}
+
+void FakeServer::setHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+void FakeServer::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_releasedTickets = m_nextTicket;
+    }
+    m_wake.notify_all();
+}
+
+void FakeServer::releaseOne()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_releasedTickets < m_nextTicket)
+            ++m_releasedTickets;
+    }
+    m_wake.notify_all();
+}
+
+QList<RecordedRequest> FakeServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+int FakeServer::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_requests.size());
+}
+
+RecordedRequest FakeServer::lastRequest() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests.isEmpty() ? RecordedRequest() : m_requests.last();
+}
+
+int FakeServer::activeCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_active;
+}
+
+int FakeServer::maxActiveCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_maxActive;
+}
+
+void FakeServer::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+    m_maxActive = m_active;
+}
+
+bool FakeServer::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+FakeServer::Reply FakeServer::replyFor(const RecordedRequest &request) const
+{
+    const auto it = m_replies.find(request.endpoint);
+    return it != m_replies.end() ? it->second : m_defaultReply;
+}
+
+void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
+{
+    RecordedRequest request;
+    request.method = QString::fromStdString(req.method);
+    request.path = QString::fromStdString(req.path);
+    request.endpoint = request.path.startsWith(kApiRoot) ? request.path.mid(kApiRoot.size()) : request.path;
+    const std::string::size_type mark = req.target.find('?');
+    if (mark != std::string::npos)
+        request.query = decodePairs(QByteArray::fromStdString(req.target.substr(mark + 1)));
+    for (const auto &[name, value] : req.headers)
+        request.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+    request.cookies = decodeCookies(request.headers.value(QStringLiteral("cookie")));
+    request.body = QByteArray::fromStdString(req.body);
+    if (req.is_multipart_form_data()) {
+        for (const auto &[name, part] : req.files) {
+            if (part.filename.empty()) {
+                request.form.insert(QString::fromStdString(name), QString::fromStdString(part.content));
+                continue;
+            }
+            RecordedPart file;
+            file.name = QString::fromStdString(part.name);
+            file.fileName = QString::fromStdString(part.filename);
+            file.contentType = QString::fromStdString(part.content_type);
+            file.data = QByteArray::fromStdString(part.content);
+            request.files.append(file);
+        }
+    } else if (request.headers.value(QStringLiteral("content-type")).startsWith(QLatin1String("application/x-www-form-urlencoded"))) {
+        request.form = decodePairs(request.body);
+    }
+
+    Reply reply;
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.append(request);
+        ++m_active;
+        m_maxActive = std::max(m_maxActive, m_active);
+        handler = m_handler;
+        if (!handler)
+            reply = replyFor(request);
+    }
+    // A test's handler may call back into the server, so it runs outside the lock.
+    if (handler)
+        reply = handler(request);
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (reply.held) {
+            const quint64 ticket = m_nextTicket++;
+            m_wake.wait(lock, [&] { return m_shuttingDown || ticket < m_releasedTickets; });
+        }
+        if (reply.delayMs > 0)
+            m_wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return m_shuttingDown; });
+        --m_active;
+    }
+    res.status = reply.status;
+    res.set_content(reply.body.toStdString(), reply.contentType.toStdString().c_str());
+}

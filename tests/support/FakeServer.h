@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+// One part of a multipart form body as the fake server received it.
+struct RecordedPart
+{
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray data;
+};
+
+// One request as the fake server received it.
+struct RecordedRequest
+{
+    // "GET" or "POST".
+    QString method;
+    // The whole path, e.g. "/pmq/app/v3/getStoreDetailInfo".
+    QString path;
+    // The path after the API root ("getStoreDetailInfo"), or the whole path when it is not under the root.
+    QString endpoint;
+    // The decoded query arguments of the URL.
+    QMap<QString, QString> query;
+    // The decoded fields of a URL-encoded form body, or the plain fields of a multipart body.
+    QMap<QString, QString> form;
+    // The cookies the client sent, by name.
+    QMap<QString, QString> cookies;
+    // The file parts of a multipart body.
+    QList<RecordedPart> files;
+    // The request headers by lower-case name.
+    QMap<QString, QString> headers;
+    // The raw body.
+    QByteArray body;
+
+    // The query arguments and the form fields together (what the request "sent" as arguments).
+    QMap<QString, QString> arguments() const;
+};
+
+// An in-process HTTP server on 127.0.0.1 for tests: it records every request and answers
+// from a per-test script. Handlers run on the server's threads; everything else is called
+// from the test's thread.
+class FakeServer
+{
+public:
+    // What the server answers to one request.
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
+        // Milliseconds to wait before answering (a delay past the client's time-out).
+        int delayMs = 0;
+        // When set, the answer waits until release() is called (or the server shuts down).
+        bool held = false;
+
+        // A body sent as it stands.
+        static Reply raw(const QByteArray &body, int status = 200);
+        // The envelope {"success": success, "message": message, "data": data}; an undefined data is left out.
+        static Reply envelope(const QJsonValue &success, const QString &message = QString(), const QJsonValue &data = QJsonValue(QJsonValue::Undefined));
+        // A correct answer ("success" "0") with the given payload.
+        static Reply ok(const QJsonValue &data = QJsonObject());
+        // An empty body with the given status.
+        static Reply httpStatus(int code);
+        // This reply, answered after `ms` milliseconds.
+        Reply delayed(int ms) const;
+        // This reply, answered only once release() is called.
+        Reply heldUntilReleased() const;
+    };
+    using Handler = std::function<Reply(const RecordedRequest &)>;
+
+    // Starts listening on 127.0.0.1 at a free port; returns once the server runs.
+    FakeServer();
+    // Wakes every waiting answer and stops the server.
+    ~FakeServer();
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    // The port the server listens on.
+    int port() const;
+    // "http://127.0.0.1:<port>/pmq/app/v3/", the API root clients are pointed at.
+    QString baseUrl() const;
+    // An API root on 127.0.0.1 at a port nothing listens on (a refused connection).
+    static QString refusedBaseUrl();
+
+    // The answer for requests whose endpoint is `endpoint`, from now on.
+    void setReply(const QString &endpoint, const Reply &reply);
+    // The answer for every endpoint without its own reply (a correct empty answer at first).
+    void setDefaultReply(const Reply &reply);
+    // A handler that decides every answer itself (replaces the per-endpoint replies).
+    void setHandler(Handler handler);
+
+    // Lets every held answer go.
+    void release();
+    // Lets the oldest held answer go.
+    void releaseOne();
+
+    // Every request received so far, in arrival order.
+    QList<RecordedRequest> requests() const;
+    // How many requests arrived so far.
+    int requestCount() const;
+    // The last request, or an empty record when none arrived.
+    RecordedRequest lastRequest() const;
+    // How many answers are being worked on right now (held or delayed included).
+    int activeCount() const;
+    // The most answers that were worked on at the same time.
+    int maxActiveCount() const;
+    // Forgets the recorded requests and the concurrency figures.
+    void clearRequests();
+
+    // Spins the event loop until `done` holds or `timeoutMs` passes; whether `done` held.
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+private:
+    void handle(const httplib::Request &req, httplib::Response &res);
+    Reply replyFor(const RecordedRequest &request) const;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_shuttingDown = false;
+    quint64 m_releasedTickets = 0;
+    quint64 m_nextTicket = 0;
+    QList<RecordedRequest> m_requests;
+    std::map<QString, Reply> m_replies;
+    Reply m_defaultReply;
+    Handler m_handler;
+    int m_active = 0;
+    int m_maxActive = 0;
+};
