@@ -1,0 +1,530 @@
+#include "SampleApi.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+constexpr std::size_t kPageSize = 10;
+
+std::string arg(const SampleApi::Args &args, const std::string &key)
+{
+    const auto it = args.find(key);
+    return it == args.end() ? std::string() : it->second;
+}
+
+bool isPhone(const std::string &text)
+{
+    return text.size() == 11 && text[0] == '1'
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+bool isMd5(const std::string &text)
+{
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+long pageNumber(const std::string &text)
+{
+    try {
+        const long page = std::stol(text);
+        return page < 1 ? 1 : page;
+    } catch (...) {
+        return 1;
+    }
+}
+
+std::string masked(const std::string &phone)
+{
+    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
+}
+
+} // namespace
+
+SampleApi::SampleApi(std::filesystem::path dataDir)
+    : m_dataDir(std::move(dataDir))
+    , m_random(std::random_device{}())
+{
+    m_smsSink = [](const std::string &phone, const std::string &text) {
+        std::cerr << "sample SMS to " << masked(phone) << ": " << text << std::endl;
+    };
+    m_handlers = {
+        {"getUserLogin", &SampleApi::login},
+        {"getMobileCode", &SampleApi::mobileCode},
+        {"getCheckCode4ChgMobile", &SampleApi::mobileCodeSignedIn},
+        {"getCheckCode", &SampleApi::checkCode},
+        {"postUserRegisterWeb", &SampleApi::registerUser},
+        {"postFindPassword", &SampleApi::findPassword},
+        {"getUserLogout", &SampleApi::logout},
+        {"getUserInfo", &SampleApi::userInfo},
+        {"postChangePassword", &SampleApi::changePassword},
+        {"postChangeNickName", &SampleApi::changeNickName},
+        {"postChangeBirthday", &SampleApi::changeBirthday},
+        {"postChangeSex", &SampleApi::changeSex},
+        {"postChangeEmail", &SampleApi::changeEmail},
+        {"postChangePhone", &SampleApi::changePhone},
+        {"getCategoryList", &SampleApi::categoryList},
+        {"getCarouselList", &SampleApi::carouselList},
+        {"getCategorTemplates1", &SampleApi::templates},
+        {"getRecommendStore", &SampleApi::recommendStores},
+        {"getPopularList", &SampleApi::popularStores},
+        {"getAreaList", &SampleApi::areaList},
+        {"getUpdate", &SampleApi::update},
+        {"getStoreDetailInfo", &SampleApi::storeDetail},
+    };
+    load();
+}
+
+SampleApi::Json SampleApi::ok(Json data)
+{
+    return Json{{"success", "0"}, {"message", ""}, {"data", std::move(data)}};
+}
+
+SampleApi::Json SampleApi::fail(const std::string &message)
+{
+    return Json{{"success", "1"}, {"message", message}, {"data", Json::object()}};
+}
+
+SampleApi::Json SampleApi::expired()
+{
+    return Json{{"success", "2"}, {"message", "登录已过期,请重新登录"}, {"data", Json::object()}};
+}
+
+SampleApi::Json SampleApi::readFile(const std::string &name)
+{
+    std::ifstream in(m_dataDir / name);
+    if (!in) {
+        m_problems.push_back(name + " cannot be read");
+        return Json();
+    }
+    Json value = Json::parse(in, nullptr, false);
+    if (value.is_discarded()) {
+        m_problems.push_back(name + " is not valid JSON");
+        return Json();
+    }
+    return value;
+}
+
+void SampleApi::load()
+{
+    const Json users = readFile("users.json");
+    if (users.is_array()) {
+        for (const Json &entry : users) {
+            if (!entry.is_object() || !entry.contains("profile") || !entry["profile"].is_object())
+                continue;
+            m_users.push_back({entry["profile"], lower(entry.value("passwordMd5", std::string()))});
+        }
+    }
+    const Json stores = readFile("stores.json");
+    if (stores.is_array())
+        m_stores = stores;
+    const Json home = readFile("home.json");
+    if (home.is_object())
+        m_home = home;
+    const Json server = readFile("server.json");
+    if (server.is_object()) {
+        m_fixedCode = server.value("fixedSmsCode", std::string());
+        m_areaVersion = server.value("areaVersion", std::string("1"));
+        if (server.contains("sessionLifetimeSeconds") && server["sessionLifetimeSeconds"].is_number_unsigned())
+            m_sessionLifetime = std::chrono::seconds(server["sessionLifetimeSeconds"].get<unsigned>());
+        if (server.contains("codeLifetimeSeconds") && server["codeLifetimeSeconds"].is_number_unsigned())
+            m_codeLifetime = std::chrono::seconds(server["codeLifetimeSeconds"].get<unsigned>());
+    }
+}
+
+std::vector<std::string> SampleApi::loadProblems() const
+{
+    return m_problems;
+}
+
+std::filesystem::path SampleApi::dataDir() const
+{
+    return m_dataDir;
+}
+
+bool SampleApi::knows(const std::string &path) const
+{
+    return m_handlers.count(path) != 0;
+}
+
+SampleApi::Json SampleApi::handle(const std::string &path, const Args &args)
+{
+    const auto it = m_handlers.find(path);
+    if (it == m_handlers.end())
+        return fail("未知的请求");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    try {
+        return (this->*(it->second))(args);
+    } catch (const std::exception &) {
+        return fail("服务器繁忙,请稍后再试");
+    }
+}
+
+void SampleApi::setSessionLifetime(std::chrono::milliseconds lifetime)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessionLifetime = lifetime;
+}
+
+void SampleApi::setCodeLifetime(std::chrono::milliseconds lifetime)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_codeLifetime = lifetime;
+}
+
+std::string SampleApi::lastSmsCode(const std::string &phone) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_lastCodes.find(phone);
+    return it == m_lastCodes.end() ? std::string() : it->second;
+}
+
+void SampleApi::setSmsSink(std::function<void(const std::string &, const std::string &)> sink)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_smsSink = std::move(sink);
+}
+
+std::string SampleApi::newToken(std::size_t length)
+{
+    std::string token;
+    std::uniform_int_distribution<int> digit(0, 15);
+    for (std::size_t i = 0; i < length; ++i)
+        token += kHex[digit(m_random)];
+    return token;
+}
+
+std::string SampleApi::newCode()
+{
+    if (!m_fixedCode.empty())
+        return m_fixedCode;
+    std::uniform_int_distribution<int> number(0, 999999);
+    std::ostringstream out;
+    out.width(6);
+    out.fill('0');
+    out << number(m_random);
+    return out.str();
+}
+
+SampleApi::User *SampleApi::findUser(const std::string &nameOrPhone)
+{
+    if (nameOrPhone.empty())
+        return nullptr;
+    for (User &user : m_users) {
+        if (user.profile.value("userName", std::string()) == nameOrPhone || user.profile.value("phone", std::string()) == nameOrPhone)
+            return &user;
+    }
+    return nullptr;
+}
+
+SampleApi::User *SampleApi::signedInUser(const Args &args)
+{
+    const auto it = m_sessions.find(arg(args, "sessionId"));
+    if (it == m_sessions.end())
+        return nullptr;
+    const auto now = Clock::now();
+    if (now >= it->second.expiresAt) {
+        m_sessions.erase(it);
+        return nullptr;
+    }
+    User *user = findUser(it->second.userName);
+    if (!user) {
+        m_sessions.erase(it);
+        return nullptr;
+    }
+    it->second.expiresAt = now + m_sessionLifetime;
+    return user;
+}
+
+SampleApi::Json SampleApi::userData(const User &user) const
+{
+    Json data = user.profile;
+    // Sign-in reads the invitation id as "inviterID", the user refreshes as "inviterId".
+    if (data.contains("inviterID"))
+        data["inviterId"] = data["inviterID"];
+    return data;
+}
+
+SampleApi::CodeSession *SampleApi::verifiedCodeFor(const std::string &phone)
+{
+    const auto now = Clock::now();
+    for (auto &[id, code] : m_codeSessions) {
+        if (code.phone == phone && code.verified && now < code.expiresAt)
+            return &code;
+    }
+    return nullptr;
+}
+
+SampleApi::Json SampleApi::login(const Args &args)
+{
+    const std::string name = arg(args, "userName");
+    const std::string password = lower(arg(args, "userPassword"));
+    if (name.empty() || password.empty())
+        return fail("请输入用户名和密码");
+    User *user = findUser(name);
+    if (!user || !isMd5(password) || user->passwordMd5 != password)
+        return fail("用户名或密码错误");
+    const std::string sessionId = newToken(32);
+    m_sessions[sessionId] = {user->profile.value("userName", std::string()), Clock::now() + m_sessionLifetime};
+    Json data = userData(*user);
+    data["sessionId"] = sessionId;
+    return ok(data);
+}
+
+SampleApi::Json SampleApi::sendCode(const std::string &phone)
+{
+    if (!isPhone(phone))
+        return fail("请输入正确的手机号");
+    const std::string code = newCode();
+    const std::string id = newToken(24);
+    m_codeSessions[id] = {phone, code, Clock::now() + m_codeLifetime, false};
+    m_lastCodes[phone] = code;
+    if (m_smsSink)
+        m_smsSink(phone, "您的验证码是" + code);
+    return ok(Json{{"sessionId", id}});
+}
+
+SampleApi::Json SampleApi::mobileCode(const Args &args)
+{
+    return sendCode(arg(args, "mobile"));
+}
+
+SampleApi::Json SampleApi::mobileCodeSignedIn(const Args &args)
+{
+    if (!signedInUser(args))
+        return expired();
+    return sendCode(arg(args, "mobile"));
+}
+
+SampleApi::Json SampleApi::checkCode(const Args &args)
+{
+    const auto it = m_codeSessions.find(arg(args, "sessionId"));
+    if (it == m_codeSessions.end() || Clock::now() >= it->second.expiresAt)
+        return fail("验证码已失效,请重新获取");
+    if (it->second.phone != arg(args, "mobile") || it->second.code != arg(args, "code"))
+        return fail("验证码错误");
+    it->second.verified = true;
+    return ok();
+}
+
+SampleApi::Json SampleApi::registerUser(const Args &args)
+{
+    const std::string phone = arg(args, "phone");
+    const std::string name = arg(args, "userName");
+    const std::string password = lower(arg(args, "password"));
+    if (!isPhone(phone))
+        return fail("请输入正确的手机号");
+    if (name.empty())
+        return fail("请输入用户名");
+    if (!isMd5(password))
+        return fail("密码格式不正确");
+    const auto code = m_codeSessions.find(arg(args, "sessionId"));
+    if (code == m_codeSessions.end() || Clock::now() >= code->second.expiresAt)
+        return fail("验证码已失效,请重新获取");
+    if (code->second.phone != phone || code->second.code != arg(args, "code"))
+        return fail("验证码错误");
+    if (findUser(phone))
+        return fail("该手机号已注册");
+    if (findUser(name))
+        return fail("该用户名已被使用");
+    const std::string invite = arg(args, "inviteId");
+    if (!invite.empty()) {
+        const bool known = std::any_of(m_users.begin(), m_users.end(),
+                                       [&](const User &u) { return u.profile.value("inviterID", std::string()) == invite; });
+        if (!known)
+            return fail("邀请码不存在");
+    }
+    m_codeSessions.erase(code);
+    Json profile = {{"phone", phone},    {"userName", name}, {"nickName", name}, {"sex", ""},
+                    {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
+                    {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
+                    {"nowExp", "0"}};
+    m_users.push_back({profile, password});
+    return ok();
+}
+
+SampleApi::Json SampleApi::findPassword(const Args &args)
+{
+    const std::string phone = arg(args, "phone");
+    const std::string password = lower(arg(args, "newPassword"));
+    User *user = findUser(phone);
+    if (!isPhone(phone) || !user)
+        return fail("该手机号未注册");
+    if (!isMd5(password))
+        return fail("密码格式不正确");
+    // Only a phone whose SMS code was just checked may set a new password.
+    CodeSession *code = verifiedCodeFor(phone);
+    if (!code)
+        return fail("请先验证手机号");
+    code->expiresAt = Clock::now();
+    user->passwordMd5 = password;
+    return ok();
+}
+
+SampleApi::Json SampleApi::logout(const Args &args)
+{
+    m_sessions.erase(arg(args, "sessionId"));
+    return ok();
+}
+
+SampleApi::Json SampleApi::userInfo(const Args &args)
+{
+    User *user = signedInUser(args);
+    if (!user)
+        return expired();
+    return ok(userData(*user));
+}
+
+SampleApi::Json SampleApi::changePassword(const Args &args)
+{
+    User *user = signedInUser(args);
+    if (!user)
+        return expired();
+    const std::string oldPassword = lower(arg(args, "oldPassword"));
+    const std::string newPassword = lower(arg(args, "newPassword"));
+    if (oldPassword != user->passwordMd5)
+        return fail("原密码错误");
+    if (!isMd5(newPassword))
+        return fail("密码格式不正确");
+    user->passwordMd5 = newPassword;
+    return ok();
+}
+
+SampleApi::Json SampleApi::changeField(const Args &args, const std::string &key)
+{
+    User *user = signedInUser(args);
+    if (!user)
+        return expired();
+    const std::string value = arg(args, key);
+    if (value.empty())
+        return fail("内容不能为空");
+    user->profile[key] = value;
+    return ok(userData(*user));
+}
+
+SampleApi::Json SampleApi::changeNickName(const Args &args)
+{
+    return changeField(args, "nickName");
+}
+
+SampleApi::Json SampleApi::changeBirthday(const Args &args)
+{
+    return changeField(args, "birthday");
+}
+
+SampleApi::Json SampleApi::changeSex(const Args &args)
+{
+    const std::string sex = arg(args, "sex");
+    if (sex != "0" && sex != "1") {
+        if (!signedInUser(args))
+            return expired();
+        return fail("性别不正确");
+    }
+    return changeField(args, "sex");
+}
+
+SampleApi::Json SampleApi::changeEmail(const Args &args)
+{
+    return changeField(args, "email");
+}
+
+SampleApi::Json SampleApi::changePhone(const Args &args)
+{
+    User *user = signedInUser(args);
+    if (!user)
+        return expired();
+    const std::string phone = arg(args, "phone");
+    if (!isPhone(phone))
+        return fail("请输入正确的手机号");
+    User *owner = findUser(phone);
+    if (owner && owner != user)
+        return fail("该手机号已注册");
+    // The new phone must have passed its SMS check first.
+    CodeSession *code = verifiedCodeFor(phone);
+    if (!code)
+        return fail("请先验证手机号");
+    code->expiresAt = Clock::now();
+    return changeField(args, "phone");
+}
+
+SampleApi::Json SampleApi::categoryList(const Args &)
+{
+    return ok(Json{{"dataList", m_home.value("categories", Json::array())}});
+}
+
+SampleApi::Json SampleApi::carouselList(const Args &)
+{
+    return ok(Json{{"dataList", m_home.value("carousel", Json::array())}});
+}
+
+SampleApi::Json SampleApi::templates(const Args &)
+{
+    return ok(Json{{"dataList", m_home.value("templates", Json::array())}});
+}
+
+std::vector<const SampleApi::Json *> SampleApi::storesInArea(const std::string &area) const
+{
+    std::vector<const Json *> found;
+    for (const Json &entry : m_stores) {
+        if (!entry.is_object() || !entry.contains("store"))
+            continue;
+        if (area.empty() || entry.value("city", std::string()) == area || entry.value("district", std::string()) == area)
+            found.push_back(&entry);
+    }
+    return found;
+}
+
+SampleApi::Json SampleApi::recommendStores(const Args &args)
+{
+    Json list = Json::array();
+    for (const Json *entry : storesInArea(arg(args, "area"))) {
+        if (entry->value("recommended", false))
+            list.push_back((*entry)["store"]);
+    }
+    return ok(Json{{"dataList", list}});
+}
+
+SampleApi::Json SampleApi::popularStores(const Args &args)
+{
+    const std::vector<const Json *> stores = storesInArea(arg(args, "area"));
+    const std::size_t first = static_cast<std::size_t>(pageNumber(arg(args, "page")) - 1) * kPageSize;
+    Json list = Json::array();
+    for (std::size_t i = first; i < stores.size() && i < first + kPageSize; ++i)
+        list.push_back((*stores[i])["store"]);
+    return ok(Json{{"dataList", list}, {"count", std::to_string(stores.size())}});
+}
+
+SampleApi::Json SampleApi::areaList(const Args &)
+{
+    // The client's bundled area database already matches the sample data, so the list is
+    // always empty and the client keeps what it has.
+    return ok(Json{{"ver", m_areaVersion}, {"dataList", Json::array()}});
+}
+
+SampleApi::Json SampleApi::update(const Args &)
+{
+    return ok(m_home.value("update", Json{{"isUpdate", "0"}, {"isCompel", "0"}, {"updateInfo", ""}}));
+}
+
+SampleApi::Json SampleApi::storeDetail(const Args &args)
+{
+    const std::string id = arg(args, "storeId");
+    for (const Json &entry : m_stores) {
+        if (entry.is_object() && entry.contains("store") && entry["store"].value("storeId", std::string()) == id) {
+            Json data = entry["store"];
+            data["dataList"] = entry.value("comments", Json::array());
+            return ok(data);
+        }
+    }
+    return fail("商家不存在");
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+// The client's server API answered from the sample data: accounts (sign-in with the
+// password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
+// sign-out), sessions that expire, and the home page's lists. Every answer is the API
+// envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
+// Thread-safe: the HTTP front calls it from its worker threads.
+class SampleApi
+{
+public:
+    using Json = nlohmann::ordered_json;
+    using Args = std::map<std::string, std::string>;
+    using Clock = std::chrono::steady_clock;
+
+    // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json).
+    explicit SampleApi(std::filesystem::path dataDir);
+
+    // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form arguments.
+    [[nodiscard]] Json handle(const std::string &path, const Args &args);
+    // Whether a path is one this server answers.
+    [[nodiscard]] bool knows(const std::string &path) const;
+
+    // How long a session lives after its last use.
+    void setSessionLifetime(std::chrono::milliseconds lifetime);
+    // How long an SMS code stays valid.
+    void setCodeLifetime(std::chrono::milliseconds lifetime);
+    // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
+    [[nodiscard]] std::string lastSmsCode(const std::string &phone) const;
+    // Where "sent" SMS texts go (the server's console by default).
+    void setSmsSink(std::function<void(const std::string &phone, const std::string &text)> sink);
+    // Problems met while loading the data (a missing or broken file); empty when all is well.
+    [[nodiscard]] std::vector<std::string> loadProblems() const;
+    // The directory the data came from.
+    [[nodiscard]] std::filesystem::path dataDir() const;
+
+    // The envelope of a correct answer.
+    static Json ok(Json data = Json::object());
+    // The envelope of a failed answer with a message for the user.
+    static Json fail(const std::string &message);
+    // The envelope of an expired or unknown session.
+    static Json expired();
+
+private:
+    struct User
+    {
+        Json profile;
+        std::string passwordMd5;
+    };
+    struct Session
+    {
+        std::string userName;
+        Clock::time_point expiresAt;
+    };
+    struct CodeSession
+    {
+        std::string phone;
+        std::string code;
+        Clock::time_point expiresAt;
+        bool verified = false;
+    };
+    using Handler = Json (SampleApi::*)(const Args &);
+
+    void load();
+    Json readFile(const std::string &name);
+    std::string newToken(std::size_t length);
+    std::string newCode();
+    User *findUser(const std::string &nameOrPhone);
+    User *signedInUser(const Args &args);
+    Json userData(const User &user) const;
+    CodeSession *verifiedCodeFor(const std::string &phone);
+
+    Json login(const Args &args);
+    Json mobileCode(const Args &args);
+    Json mobileCodeSignedIn(const Args &args);
+    Json checkCode(const Args &args);
+    Json registerUser(const Args &args);
+    Json findPassword(const Args &args);
+    Json logout(const Args &args);
+    Json userInfo(const Args &args);
+    Json changePassword(const Args &args);
+    Json changeField(const Args &args, const std::string &key);
+    Json changeNickName(const Args &args);
+    Json changeBirthday(const Args &args);
+    Json changeSex(const Args &args);
+    Json changeEmail(const Args &args);
+    Json changePhone(const Args &args);
+    Json categoryList(const Args &args);
+    Json carouselList(const Args &args);
+    Json templates(const Args &args);
+    Json recommendStores(const Args &args);
+    Json popularStores(const Args &args);
+    Json areaList(const Args &args);
+    Json update(const Args &args);
+    Json storeDetail(const Args &args);
+
+    Json sendCode(const std::string &phone);
+    std::vector<const Json *> storesInArea(const std::string &area) const;
+
+    std::filesystem::path m_dataDir;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Handler> m_handlers;
+    std::vector<User> m_users;
+    std::map<std::string, Session> m_sessions;
+    std::map<std::string, CodeSession> m_codeSessions;
+    std::map<std::string, std::string> m_lastCodes;
+    Json m_stores = Json::array();
+    Json m_home = Json::object();
+    std::string m_areaVersion = "1";
+    std::string m_fixedCode;
+    std::chrono::milliseconds m_sessionLifetime = std::chrono::minutes(30);
+    std::chrono::milliseconds m_codeLifetime = std::chrono::minutes(5);
+    std::function<void(const std::string &, const std::string &)> m_smsSink;
+    std::vector<std::string> m_problems;
+    std::mt19937_64 m_random;
+};

@@ -1,0 +1,196 @@
+#include "SampleServer.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#ifndef PMQ_SAMPLE_DATA_DIR
+#define PMQ_SAMPLE_DATA_DIR "data"
+#endif
+
+namespace {
+
+const std::string kApiRoot = "/pmq/app/v3/";
+
+// A page name under /static/ may only use plain characters; nothing climbs out of the folder.
+bool isSafePageName(const std::string &name)
+{
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+        return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
+            || c == '-' || c == '/';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::string readWhole(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string contentTypeFor(const std::filesystem::path &path)
+{
+    const std::string ext = path.extension().string();
+    if (ext == ".html" || ext == ".htm")
+        return "text/html; charset=utf-8";
+    if (ext == ".png")
+        return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg")
+        return "image/jpeg";
+    if (ext == ".js")
+        return "application/javascript; charset=utf-8";
+    if (ext == ".css")
+        return "text/css; charset=utf-8";
+    return "application/octet-stream";
+}
+
+} // namespace
+
+std::filesystem::path SampleServer::defaultDataDir()
+{
+    return std::filesystem::path(PMQ_SAMPLE_DATA_DIR);
+}
+
+SampleServer::SampleServer(std::filesystem::path dataDir)
+    : m_server(std::make_unique<httplib::Server>())
+    , m_api(std::move(dataDir))
+{
+    install();
+}
+
+SampleServer::~SampleServer()
+{
+    stop();
+}
+
+SampleApi &SampleServer::api()
+{
+    return m_api;
+}
+
+int SampleServer::port() const
+{
+    return m_port;
+}
+
+std::string SampleServer::baseAddress() const
+{
+    return "http://" + m_host + ":" + std::to_string(m_port);
+}
+
+std::string SampleServer::apiBaseUrl() const
+{
+    return baseAddress() + kApiRoot;
+}
+
+std::string SampleServer::withHost(std::string text) const
+{
+    const std::string marker = "{host}";
+    const std::string address = baseAddress();
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + address.size()))
+        text.replace(at, marker.size(), address);
+    return text;
+}
+
+void SampleServer::install()
+{
+    auto api = [this](const httplib::Request &req, httplib::Response &res) {
+        SampleApi::Args args;
+        for (const auto &[key, value] : req.params)
+            args.emplace(key, value); // the first value of a repeated argument wins
+        // A form body that the transport did not split into arguments.
+        if (req.method == "POST" && args.empty() && !req.body.empty()
+            && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+            httplib::Params form;
+            httplib::detail::parse_query_text(req.body, form);
+            for (const auto &[key, value] : form)
+                args.emplace(key, value);
+        }
+        const std::string path = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
+        res.set_content(withHost(m_api.handle(path, args).dump()), "application/json; charset=utf-8");
+    };
+    const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
+    m_server->Get(apiPattern, api);
+    m_server->Post(apiPattern, api);
+
+    m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {
+        const std::string name = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
+        const std::filesystem::path file = m_api.dataDir() / "static" / name;
+        std::error_code error;
+        if (isSafePageName(name) && std::filesystem::is_regular_file(file, error)) {
+            std::string body = readWhole(file);
+            res.set_content(contentTypeFor(file).rfind("text/", 0) == 0 ? withHost(body) : body, contentTypeFor(file));
+            return;
+        }
+        // Every other page of the web host shows one plain sample page.
+        const std::string page = readWhole(m_api.dataDir() / "static" / "sample.html");
+        res.set_content(page.empty() ? std::string("<html><body>sample</body></html>") : withHost(page), "text/html; charset=utf-8");
+    });
+
+    m_server->Get("/welcome.png", [this](const httplib::Request &, httplib::Response &res) {
+        const std::string picture = readWhole(m_api.dataDir() / "welcome.png");
+        if (picture.empty()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(picture, "image/png");
+    });
+
+    m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        res.status = 200;
+        res.set_content(SampleApi::fail("服务器繁忙,请稍后再试").dump(), "application/json; charset=utf-8");
+    });
+    m_server->set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+        // Anything under the API root answers with the envelope; other unknown paths stay plain 404s.
+        if (req.path.rfind(kApiRoot, 0) == 0) {
+            res.status = 200;
+            res.set_content(SampleApi::fail("未知的请求").dump(), "application/json; charset=utf-8");
+        }
+    });
+}
+
+bool SampleServer::start(const std::string &host, int port)
+{
+    if (m_thread.joinable())
+        return false;
+    m_host = host;
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+        if (m_port <= 0)
+            return false;
+    } else {
+        if (!m_server->bind_to_port(host, port))
+            return false;
+        m_port = port;
+    }
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // Stop must not run before the listening loop is up, or joining hangs.
+    while (!m_server->is_running())
+        std::this_thread::yield();
+    return true;
+}
+
+bool SampleServer::run(const std::string &host, int port)
+{
+    m_host = host;
+    if (!m_server->bind_to_port(host, port))
+        return false;
+    m_port = port;
+    return m_server->listen_after_bind();
+}
+
+void SampleServer::stop()
+{
+    if (m_server->is_running())
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}

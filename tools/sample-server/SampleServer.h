@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SampleApi.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// The HTTP front of the sample server: the API under "/pmq/app/v3/", the sample web pages
+// under "/static/" and the launch-advertisement picture "/welcome.png", all from the data
+// directory. "{host}" in the data stands for this server's own address.
+class SampleServer
+{
+public:
+    // The data directory checked in beside the server's sources.
+    static std::filesystem::path defaultDataDir();
+
+    // A server over the data of `dataDir`; nothing listens until start or run.
+    explicit SampleServer(std::filesystem::path dataDir = defaultDataDir());
+    ~SampleServer();
+    SampleServer(const SampleServer &) = delete;
+    SampleServer &operator=(const SampleServer &) = delete;
+
+    // Starts listening on its own thread; port 0 picks a free port. False when the port cannot be bound.
+    [[nodiscard]] bool start(const std::string &host = "127.0.0.1", int port = 0);
+    // Listens on the calling thread until stop (the command-line server).
+    [[nodiscard]] bool run(const std::string &host, int port);
+    // Stops listening and waits for the listening thread.
+    void stop();
+    // The port listened on (0 before start).
+    [[nodiscard]] int port() const;
+    // "http://host:port", the address clients use.
+    [[nodiscard]] std::string baseAddress() const;
+    // The API root clients use ("http://host:port/pmq/app/v3/").
+    [[nodiscard]] std::string apiBaseUrl() const;
+    // The API answered (for tests to read codes and change lifetimes).
+    [[nodiscard]] SampleApi &api();
+
+private:
+    void install();
+    std::string withHost(std::string text) const;
+
+    std::unique_ptr<httplib::Server> m_server;
+    SampleApi m_api;
+    std::thread m_thread;
+    std::string m_host;
+    int m_port = 0;
+};

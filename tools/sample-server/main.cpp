@@ -1,0 +1,62 @@
+#include "SampleServer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+SampleServer *g_server = nullptr;
+
+void onSignal(int)
+{
+    if (g_server)
+        g_server->stop();
+}
+
+int usage()
+{
+    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::filesystem::path data = SampleServer::defaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        const std::string value = argv[++i];
+        if (option == "--host") {
+            host = value;
+        } else if (option == "--port") {
+            char *end = nullptr;
+            const long parsed = std::strtol(value.c_str(), &end, 10);
+            if (!end || *end != '\0' || parsed < 1 || parsed > 65535)
+                return usage();
+            port = static_cast<int>(parsed);
+        } else if (option == "--data") {
+            data = value;
+        } else {
+            return usage();
+        }
+    }
+    SampleServer server(data);
+    for (const std::string &problem : server.api().loadProblems())
+        std::cerr << "sample data: " << problem << "\n";
+    g_server = &server;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::cerr << "sample server on http://" << host << ":" << port << "/pmq/app/v3/" << std::endl;
+    if (!server.run(host, port)) {
+        std::cerr << "cannot listen on " << host << ":" << port << "\n";
+        return 1;
+    }
+    return 0;
+}
