@@ -1,3 +1,5 @@
+#include "platform/Keychain.h"
+#include "platform/MemoryKeychain.h"
 #include "platform/WebView.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // One QApplication for the whole suite, on the offscreen platform so no display is needed.
 // When GoogleTest only lists the tests (ctest's discovery) no application is made.
@@ -41,6 +44,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pmq-tests"));
     QApplication::setApplicationName(QStringLiteral("pmq-tests"));
+    // Secrets stay in memory: tests never touch the machine's secret store.
+    Keychain::setShared(std::make_unique<MemoryKeychain>());
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     QApplication::setFont(font);
     return RUN_ALL_TESTS();
