@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -103,11 +105,28 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
     }
 }
 
+// The connections the calling thread holds open, by manager; those still open when the thread
+// ends are closed then. Managers are named by a serial number, never by address, so a manager
+// made where an old one stood never picks up the old one's connection.
+struct ThreadConnections
+{
+    std::unordered_map<quint64, sqlite3 *> handles;
+    ~ThreadConnections()
+    {
+        for (const auto &entry : handles)
+            sqlite3_close_v2(entry.second);
+    }
+};
+thread_local ThreadConnections t_connections;
+
+std::atomic<quint64> s_nextManagerId{1};
+
 } // namespace
 
 SQLiteManager::SQLiteManager(const QString &nameOrPath, OpenMode mode)
     : m_path(getDatabasePath(nameOrPath))
     , m_mode(mode)
+    , m_id(s_nextManagerId.fetch_add(1))
 {
 }
 
@@ -130,15 +149,10 @@ SQLiteManager::Error SQLiteManager::createDBErrorWithDescription(const QString &
     return Error{kErrorDomain, code, description};
 }
 
-SQLiteManager::ConnectionHolder::~ConnectionHolder()
+sqlite3 *SQLiteManager::connection() const
 {
-    if (db)
-        sqlite3_close_v2(db);
-}
-
-sqlite3 *SQLiteManager::connection()
-{
-    return m_connection.hasLocalData() && m_connection.localData() ? m_connection.localData()->db : nullptr;
+    const auto it = t_connections.handles.find(m_id);
+    return it == t_connections.handles.end() ? nullptr : it->second;
 }
 
 std::optional<SQLiteManager::Error> SQLiteManager::openDatabase()
@@ -159,9 +173,7 @@ std::optional<SQLiteManager::Error> SQLiteManager::openDatabase()
     }
     // A reader and the rebuild may meet on one file; give a busy file a moment instead of failing at once.
     sqlite3_busy_timeout(db, 2000);
-    if (!m_connection.hasLocalData() || !m_connection.localData())
-        m_connection.setLocalData(new ConnectionHolder);
-    m_connection.localData()->db = db;
+    t_connections.handles[m_id] = db;
     return std::nullopt;
 }
 
@@ -170,7 +182,7 @@ std::optional<SQLiteManager::Error> SQLiteManager::closeDatabase()
     sqlite3 *db = connection();
     if (!db)
         return std::nullopt;
-    m_connection.localData()->db = nullptr;
+    t_connections.handles.erase(m_id);
     // Every statement is finalised before a call returns, so a plain close normally succeeds.
     if (sqlite3_close(db) != SQLITE_OK) {
         Error error = createDBErrorWithDescription(

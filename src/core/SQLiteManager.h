@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QThreadStorage>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -78,20 +77,14 @@ public:
     void setIsWriting(bool writing) { m_isWriting.store(writing); }
 
 private:
-    // The calling thread's open connection; one that is still open when its thread ends is closed then.
-    struct ConnectionHolder
-    {
-        sqlite3 *db = nullptr;
-        ~ConnectionHolder();
-    };
-
     static QString getDatabasePath(const QString &nameOrPath);
     static Error createDBErrorWithDescription(const QString &description, int code);
-    sqlite3 *connection();
+    sqlite3 *connection() const;
     std::optional<Error> runStatement(const Statement &statement);
 
     QString m_path;
     OpenMode m_mode;
     std::atomic<bool> m_isWriting{false};
-    QThreadStorage<ConnectionHolder *> m_connection;
+    // Names this manager's connections among the calling thread's open connections.
+    quint64 m_id;
 };
