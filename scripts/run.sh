@@ -1,9 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and starts it in a phone-sized window.
+# Installs what is missing, builds the client and the sample server, starts the sample server on
+# 127.0.0.1 (a free port) and the client pointed at it in a phone-sized window. The sample server
+# stops when the client exits. Sample sign-in: 13800138000 / 123456.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug}
-cmake --build "$build" --parallel "$(nproc)" --target pmq
-exec "$build/src/app/pmq" "$@"
+cmake --build "$build" --parallel "$(nproc)" --target pmq pmq-sample-server
+
+portfile=$(mktemp)
+"$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 >"$portfile" &
+server=$!
+cleanup() {
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    rm -f "$portfile"
+}
+trap cleanup EXIT INT TERM
+
+port=""
+for _ in $(seq 100); do
+    port=$(head -n 1 "$portfile" 2>/dev/null || true)
+    [ -n "$port" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "the sample server did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -n "$port" ] || { echo "the sample server did not report its port" >&2; exit 1; }
+
+host="http://127.0.0.1:$port"
+PMQ_BASE_URL="$host/pmq/app/v3/" PMQ_WEB_HOST="$host" PMQ_AD_URL="$host/welcome.png" PMQ_ALLOW_PLAIN_HTTP=true \
+    "$build/src/app/pmq" "$@"

@@ -178,12 +178,20 @@ bool SampleServer::start(const std::string &host, int port)
     return true;
 }
 
-bool SampleServer::run(const std::string &host, int port)
+bool SampleServer::run(const std::string &host, int port, const std::function<void(int)> &onListening)
 {
     m_host = host;
-    if (!m_server->bind_to_port(host, port))
-        return false;
-    m_port = port;
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+        if (m_port <= 0)
+            return false;
+    } else {
+        if (!m_server->bind_to_port(host, port))
+            return false;
+        m_port = port;
+    }
+    if (onListening)
+        onListening(m_port);
     return m_server->listen_after_bind();
 }
 

@@ -3,6 +3,7 @@
 #include "SampleApi.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,8 +29,9 @@ public:
 
     // Starts listening on its own thread; port 0 picks a free port. False when the port cannot be bound.
     [[nodiscard]] bool start(const std::string &host = "127.0.0.1", int port = 0);
-    // Listens on the calling thread until stop (the command-line server).
-    [[nodiscard]] bool run(const std::string &host, int port);
+    // Listens on the calling thread until stop (the command-line server); port 0 picks a free
+    // port. `onListening` is told the port once it is bound. False when the port cannot be bound.
+    [[nodiscard]] bool run(const std::string &host, int port, const std::function<void(int port)> &onListening = {});
     // Stops listening and waits for the listening thread.
     void stop();
     // The port listened on (0 before start).

@@ -17,7 +17,8 @@ void onSignal(int)
 
 int usage()
 {
-    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR]\n";
+    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR]\n"
+                 "  --port 0 picks a free port and prints it alone on standard output\n";
     return 2;
 }
 
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
         } else if (option == "--port") {
             char *end = nullptr;
             const long parsed = std::strtol(value.c_str(), &end, 10);
-            if (!end || *end != '\0' || parsed < 1 || parsed > 65535)
+            if (!end || *end != '\0' || parsed < 0 || parsed > 65535)
                 return usage();
             port = static_cast<int>(parsed);
         } else if (option == "--data") {
@@ -53,8 +54,13 @@ int main(int argc, char **argv)
     g_server = &server;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::cerr << "sample server on http://" << host << ":" << port << "/pmq/app/v3/" << std::endl;
-    if (!server.run(host, port)) {
+    const bool printPort = port == 0;
+    const bool served = server.run(host, port, [&](int bound) {
+        if (printPort)
+            std::cout << bound << std::endl;
+        std::cerr << "sample server on http://" << host << ":" << bound << "/pmq/app/v3/" << std::endl;
+    });
+    if (!served) {
         std::cerr << "cannot listen on " << host << ":" << port << "\n";
         return 1;
     }
