@@ -9,6 +9,9 @@
 #ifndef PMQ_SAMPLE_DATA_DIR
 #define PMQ_SAMPLE_DATA_DIR "data"
 #endif
+#ifndef PMQ_SAMPLE_STATIC_DIR
+#define PMQ_SAMPLE_STATIC_DIR "static"
+#endif
 
 namespace {
 
@@ -59,9 +62,15 @@ std::filesystem::path SampleServer::defaultDataDir()
     return std::filesystem::path(PMQ_SAMPLE_DATA_DIR);
 }
 
-SampleServer::SampleServer(std::filesystem::path dataDir)
+std::filesystem::path SampleServer::defaultStaticDir()
+{
+    return std::filesystem::path(PMQ_SAMPLE_STATIC_DIR);
+}
+
+SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path staticDir)
     : m_server(std::make_unique<httplib::Server>())
     , m_api(std::move(dataDir))
+    , m_staticDir(std::move(staticDir))
 {
     install();
 }
@@ -123,20 +132,22 @@ void SampleServer::install()
 
     m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {
         const std::string name = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
-        const std::filesystem::path file = m_api.dataDir() / "static" / name;
+        std::filesystem::path file = m_staticDir / name;
         std::error_code error;
+        if (isSafePageName(name) && std::filesystem::is_directory(file, error))
+            file /= "index.html";
         if (isSafePageName(name) && std::filesystem::is_regular_file(file, error)) {
             std::string body = readWhole(file);
             res.set_content(contentTypeFor(file).rfind("text/", 0) == 0 ? withHost(body) : body, contentTypeFor(file));
             return;
         }
         // Every other page of the web host shows one plain sample page.
-        const std::string page = readWhole(m_api.dataDir() / "static" / "sample.html");
+        const std::string page = readWhole(m_staticDir / "sample.html");
         res.set_content(page.empty() ? std::string("<html><body>sample</body></html>") : withHost(page), "text/html; charset=utf-8");
     });
 
     m_server->Get("/welcome.png", [this](const httplib::Request &, httplib::Response &res) {
-        const std::string picture = readWhole(m_api.dataDir() / "welcome.png");
+        const std::string picture = readWhole(m_staticDir / "welcome.png");
         if (picture.empty()) {
             res.status = 404;
             return;

@@ -12,17 +12,19 @@ namespace httplib {
 class Server;
 }
 
-// The HTTP front of the sample server: the API under "/pmq/app/v3/", the sample web pages
-// under "/static/" and the launch-advertisement picture "/welcome.png", all from the data
-// directory. "{host}" in the data stands for this server's own address.
+// The HTTP front of the sample server: the API under "/pmq/app/v3/" from the data directory,
+// the sample web pages under "/static/" from the page folder, and the launch-advertisement
+// picture "/welcome.png". "{host}" in the data and the pages stands for this server's own address.
 class SampleServer
 {
 public:
     // The data directory checked in beside the server's sources.
     static std::filesystem::path defaultDataDir();
+    // The folder of the sample web pages checked in beside the server's sources.
+    static std::filesystem::path defaultStaticDir();
 
-    // A server over the data of `dataDir`; nothing listens until start or run.
-    explicit SampleServer(std::filesystem::path dataDir = defaultDataDir());
+    // A server over the data of `dataDir` and the pages of `staticDir`; nothing listens until start or run.
+    explicit SampleServer(std::filesystem::path dataDir = defaultDataDir(), std::filesystem::path staticDir = defaultStaticDir());
     ~SampleServer();
     SampleServer(const SampleServer &) = delete;
     SampleServer &operator=(const SampleServer &) = delete;
@@ -49,6 +51,7 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;
     SampleApi m_api;
+    std::filesystem::path m_staticDir;
     std::thread m_thread;
     std::string m_host;
     int m_port = 0;

@@ -17,7 +17,7 @@ void onSignal(int)
 
 int usage()
 {
-    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR]\n"
+    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR] [--static DIR]\n"
                  "  --port 0 picks a free port and prints it alone on standard output\n";
     return 2;
 }
@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     std::string host = "127.0.0.1";
     int port = 8080;
     std::filesystem::path data = SampleServer::defaultDataDir();
+    std::filesystem::path pages = SampleServer::defaultStaticDir();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -44,11 +45,13 @@ int main(int argc, char **argv)
             port = static_cast<int>(parsed);
         } else if (option == "--data") {
             data = value;
+        } else if (option == "--static") {
+            pages = value;
         } else {
             return usage();
         }
     }
-    SampleServer server(data);
+    SampleServer server(data, pages);
     for (const std::string &problem : server.api().loadProblems())
         std::cerr << "sample data: " << problem << "\n";
     g_server = &server;
