@@ -421,7 +421,9 @@ qint64 StringUtil::decimalfloatV(float value)
 
 QString StringUtil::getAppVersion()
 {
-    return QCoreApplication::applicationVersion();
+    // The marketing version of this build, unless the application was given another.
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(PMQ_APP_VERSION) : version;
 }
 
 QString StringUtil::libCachePath()

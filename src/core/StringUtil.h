@@ -28,7 +28,7 @@ public:
     [[nodiscard]] static QString stringDividWithString(const QString &a, const QString &b);
     // The value rounded to an integer, halves to the even neighbour (the star count of a rating).
     [[nodiscard]] static qint64 decimalfloatV(float value);
-    // The application's short version string.
+    // The application's short version string ("3.2.2").
     [[nodiscard]] static QString getAppVersion();
     // The application's caches folder.
     [[nodiscard]] static QString libCachePath();

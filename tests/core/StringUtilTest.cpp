@@ -245,8 +245,10 @@ TEST(StringUtilTest, LeadingNumbersOfTexts)
 TEST(StringUtilTest, VersionAndCachesFolder)
 {
     const QString saved = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion(QStringLiteral("3.2.2"));
-    EXPECT_EQ(s(StringUtil::getAppVersion()), "3.2.2");
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(s(StringUtil::getAppVersion()), "3.2.2") << "the build's marketing version";
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.9.9"));
+    EXPECT_EQ(s(StringUtil::getAppVersion()), "9.9.9");
     QCoreApplication::setApplicationVersion(saved);
     EXPECT_FALSE(StringUtil::libCachePath().isEmpty());
 }
