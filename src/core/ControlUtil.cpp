@@ -1,6 +1,9 @@
 #include "core/ControlUtil.h"
 
 #include "core/DictionaryAdditional.h"
+#include "core/ImageScale.h"
+
+#include "platform/Images.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -82,6 +85,16 @@ QLabel *ControlUtil::lableView(const QString &text, const QColor &backColor, con
     label->setAlignment(textAlignment);
     label->setGeometry(frame);
     return label;
+}
+
+QLabel *ControlUtil::imageView(const QString &imageName, const QRect &frame, QWidget *parent)
+{
+    auto *view = new QLabel(parent);
+    view->setPixmap(Images::named(imageName));
+    // The picture fills the frame, as an image view's default does.
+    view->setScaledContents(true);
+    view->setGeometry(frame);
+    return view;
 }
 
 QWidget *ControlUtil::lineView1pxWithFrame(const QRect &frame, QWidget *parent)
@@ -210,4 +223,18 @@ bool ControlUtil::validateNickName(const QString &text)
     if (encoder.hasError())
         return false;
     return bytes.size() >= 4 && bytes.size() <= 16;
+}
+
+QImage ControlUtil::getZhanweiImageWithSize(const QSize &size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return QImage();
+    const qreal width = size.width();
+    const qreal height = size.height();
+    const bool wider = width / height > 180.0 / 165.0;
+    const qreal s = wider ? width / 180.0 : height / 165.0;
+    const QImage scaled = ImageScale::scaleToSize(Images::named(QStringLiteral("zhanwei")).toImage(),
+                                                  QSize(int(180 * s), int(165 * s)));
+    const QPoint cut = wider ? QPoint(0, int((165 * s - height) / 2)) : QPoint(int((180 * s - width) / 2), 0);
+    return ImageScale::getSubImage(scaled, QRect(cut, size));
 }

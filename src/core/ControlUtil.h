@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -17,6 +19,8 @@ public:
     [[nodiscard]] static QLabel *lableView(const QString &text, const QColor &backColor, const QColor &textColor,
                                            const QFont &textFont, const QRect &frame, Qt::Alignment textAlignment,
                                            QWidget *parent = nullptr);
+    // A new image view of the frame showing the named picture of the application, taking touches.
+    [[nodiscard]] static QLabel *imageView(const QString &imageName, const QRect &frame, QWidget *parent = nullptr);
     // A new separator: an opaque view of the frame in RGB(231,231,231).
     [[nodiscard]] static QWidget *lineView1pxWithFrame(const QRect &frame, QWidget *parent = nullptr);
     // Moves a separator to a new frame.
@@ -49,6 +53,9 @@ public:
     [[nodiscard]] static bool validateMoney(const QString &text);
     // A nickname of 4 to 16 bytes in GB18030 (a Chinese character counts 2).
     [[nodiscard]] static bool validateNickName(const QString &text);
+
+    // The placeholder picture "zhanwei" scaled to cover the size and cut to it around its centre.
+    [[nodiscard]] static QImage getZhanweiImageWithSize(const QSize &size);
 
     ControlUtil() = delete;
 };

@@ -1,15 +1,12 @@
 #include "model/RecordLayout.h"
 
-#include <QGuiApplication>
+#include "platform/Screen.h"
 
-namespace {
-// The phone's main screen width in points.
-constexpr qreal kScreenWidth = 375;
-} // namespace
+#include <QGuiApplication>
 
 qreal RecordLayout::screenWidth()
 {
-    return kScreenWidth;
+    return Screen::width();
 }
 
 QFont RecordLayout::systemFont(int size)

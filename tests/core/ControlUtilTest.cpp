@@ -231,3 +231,25 @@ TEST(ControlUtilTest, SeparatorAndGapBand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControlUtilImageTest, ImageViewShowsTheNamedPictureInItsFrame)
+{
+    QWidget parent;
+    QLabel *view = ControlUtil::imageView(QStringLiteral("zanwushuju"), QRect(5, 6, 70, 80), &parent);
+    EXPECT_EQ(view->parentWidget(), &parent);
+    EXPECT_EQ(view->geometry(), QRect(5, 6, 70, 80));
+    EXPECT_FALSE(view->pixmap().isNull());
+    EXPECT_TRUE(view->hasScaledContents());
+    EXPECT_FALSE(view->testAttribute(Qt::WA_TransparentForMouseEvents)) << "it takes touches";
+}
+
+TEST(ControlUtilImageTest, PlaceholderPictureIsCutToTheSize)
+{
+    EXPECT_EQ(ControlUtil::getZhanweiImageWithSize(QSize(360, 100)).size(), QSize(360, 100));
+    EXPECT_EQ(ControlUtil::getZhanweiImageWithSize(QSize(90, 165)).size(), QSize(90, 165));
+    EXPECT_TRUE(ControlUtil::getZhanweiImageWithSize(QSize(0, 10)).isNull());
+}
+
+} // namespace
