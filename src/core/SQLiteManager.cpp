@@ -108,6 +108,8 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 // The connections the calling thread holds open, by manager; those still open when the thread
 // ends are closed then. Managers are named by a serial number, never by address, so a manager
 // made where an old one stood never picks up the old one's connection.
+// Managers that outlive the thread's own storage (static ones at exit) find it marked gone.
+thread_local bool t_connectionsGone = false;
 struct ThreadConnections
 {
     std::unordered_map<quint64, sqlite3 *> handles;
@@ -115,6 +117,8 @@ struct ThreadConnections
     {
         for (const auto &entry : handles)
             sqlite3_close_v2(entry.second);
+        handles.clear();
+        t_connectionsGone = true;
     }
 };
 thread_local ThreadConnections t_connections;
@@ -132,7 +136,8 @@ SQLiteManager::SQLiteManager(const QString &nameOrPath, OpenMode mode)
 
 SQLiteManager::~SQLiteManager()
 {
-    closeDatabase();
+    if (!t_connectionsGone)
+        closeDatabase();
 }
 
 // A path never depends on the working directory: a bare name always means the caches folder.
@@ -151,6 +156,8 @@ SQLiteManager::Error SQLiteManager::createDBErrorWithDescription(const QString &
 
 sqlite3 *SQLiteManager::connection() const
 {
+    if (t_connectionsGone)
+        return nullptr;
     const auto it = t_connections.handles.find(m_id);
     return it == t_connections.handles.end() ? nullptr : it->second;
 }
@@ -159,6 +166,8 @@ std::optional<SQLiteManager::Error> SQLiteManager::openDatabase()
 {
     if (connection())
         return std::nullopt;
+    if (t_connectionsGone)
+        return createDBErrorWithDescription(QStringLiteral("The database could not be opened: the thread is ending"), 1);
     int flags = SQLITE_OPEN_READONLY;
     if (m_mode == OpenMode::ReadWrite) {
         flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
