@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/OssClient.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The single gateway to the object storage that holds the avatars (bucket "pmq-header"). It owns
+// one storage client with federation credentials fetched from our server, and uploads or
+// downloads on that client's worker thread. Completions and the caller's progress callback run on
+// the worker; callers move screen updates to the GUI thread. The manager's own HUD updates go
+// through the GUI thread.
+class OSSManager
+{
+public:
+    // Reports whether an upload worked.
+    using UploadCompletion = std::function<void(bool isSuccess)>;
+    // Reports a download: whether an object came back, and the picture decoded from it.
+    using ImageCompletion = std::function<void(bool isSuccess, const QImage &image)>;
+
+    // The bucket of every object.
+    static inline const QString kBucketName = QStringLiteral("pmq-header");
+    // The token path on the server, joined to the built-in API root.
+    static inline const QString kTokenPath = QStringLiteral("postImageOss?bucketName=pmq-header");
+    // The setting naming the storage service's endpoint.
+    static inline const QString kEndpointSetting = QStringLiteral("oss_endpoint");
+
+    // The one manager, made on first use (GUI thread).
+    static OSSManager *sharedManager();
+
+    // Makes the storage client for `endPoint`, replacing any earlier one.
+    void initOSSClientWithEndPoint(const QUrl &endPoint);
+    // Stores `data` under `fileName`; returns at once. Shows the progress in the HUD and hides it at the end.
+    void uploadObjectAsyncWithData(const QByteArray &data, const QString &fileName, UploadCompletion isSuccess,
+                                   OssClient::ProgressHandler progressBlock);
+    // Reads the object `fileName` as a picture; returns at once. A transfer error reports nothing.
+    void downloadObjectAsyncWithFileName(const QString &fileName, ImageCompletion getImage);
+
+    // The endpoint from the settings: the "oss_endpoint" setting, else "oss/" on the API server.
+    [[nodiscard]] static QUrl endpointFromSettings();
+    // Where the credentials come from: the API root set at start-up plus the token path.
+    [[nodiscard]] static QUrl tokenUrl();
+    // Fetches credentials, blocking the calling (worker) thread; nothing on a transport error.
+    [[nodiscard]] static std::optional<OssClient::FederationToken> fetchToken();
+    // Reads credentials from the token answer's "data" (no envelope check; missing keys give empty fields).
+    [[nodiscard]] static OssClient::FederationToken parseToken(const QByteArray &body);
+
+    // The client in use (tests).
+    OssClient *client() const { return m_client.get(); }
+
+private:
+    OSSManager();
+    std::unique_ptr<OssClient> m_client;
+};

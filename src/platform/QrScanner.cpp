@@ -1,0 +1,54 @@
+#define ZX_USE_UTF8
+#include "platform/QrScanner.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <mutex>
+
+namespace {
+std::mutex g_mutex;
+QrScanner::Authorization g_status = QrScanner::Authorization::NotDetermined;
+std::optional<QString> g_scripted;
+}
+
+QrScanner::Authorization QrScanner::authorizationStatus()
+{
+    std::lock_guard lock(g_mutex);
+    return g_status;
+}
+
+void QrScanner::setAuthorizationStatus(Authorization status)
+{
+    std::lock_guard lock(g_mutex);
+    g_status = status;
+}
+
+void QrScanner::setScriptedResult(const std::optional<QString> &text)
+{
+    std::lock_guard lock(g_mutex);
+    g_scripted = text;
+}
+
+std::optional<QString> QrScanner::takeScriptedResult()
+{
+    std::lock_guard lock(g_mutex);
+    std::optional<QString> text = g_scripted;
+    g_scripted.reset();
+    return text;
+}
+
+std::optional<QString> QrScanner::decodeImage(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(gray.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return QString::fromStdString(result.text());
+}
