@@ -1,6 +1,7 @@
 #include "net/OSSManager.h"
 
 #include "core/DictionaryAdditional.h"
+#include "model/GlobalData.h"
 #include "platform/AppSettings.h"
 #include "platform/Dispatch.h"
 #include "platform/Hud.h"
@@ -13,10 +14,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QUrlQuery>
 
 namespace {
 
 constexpr int kTokenTimeoutMs = 10000;
+
+QString currentSessionId()
+{
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    return user ? user->sessionId() : QString();
+}
 
 OSSManager *g_manager = nullptr;
 
@@ -44,8 +52,16 @@ OSSManager *OSSManager::sharedManager()
 void OSSManager::initOSSClientWithEndPoint(const QUrl &endPoint)
 {
     m_client.reset();
+    m_endpoint = endPoint;
+    m_clientSession = currentSessionId();
     if (endPoint.isValid() && !endPoint.isEmpty())
         m_client = OssClient::create(endPoint, &OSSManager::fetchToken);
+}
+
+void OSSManager::followSession()
+{
+    if (m_client && currentSessionId() != m_clientSession)
+        initOSSClientWithEndPoint(m_endpoint);
 }
 
 QUrl OSSManager::endpointFromSettings()
@@ -62,7 +78,14 @@ QUrl OSSManager::endpointFromSettings()
 
 QUrl OSSManager::tokenUrl()
 {
-    return QUrl(AppSettings::shared().baseUrl() + kTokenPath);
+    QUrl url(AppSettings::shared().baseUrl() + kTokenPath);
+    const QString sessionId = currentSessionId();
+    if (isNonEmptyValue(sessionId)) {
+        QUrlQuery query(url);
+        query.addQueryItem(QStringLiteral("sessionId"), QString::fromLatin1(QUrl::toPercentEncoding(sessionId)));
+        url.setQuery(query);
+    }
+    return url;
 }
 
 std::optional<OssClient::FederationToken> OSSManager::fetchToken()
@@ -98,6 +121,7 @@ OssClient::FederationToken OSSManager::parseToken(const QByteArray &body)
 void OSSManager::uploadObjectAsyncWithData(const QByteArray &data, const QString &fileName, UploadCompletion isSuccess,
                                            OssClient::ProgressHandler progressBlock)
 {
+    followSession();
     if (!m_client) {
         if (isSuccess)
             Dispatch::globalAsync([isSuccess]() { isSuccess(false); });
@@ -122,6 +146,7 @@ void OSSManager::uploadObjectAsyncWithData(const QByteArray &data, const QString
 
 void OSSManager::downloadObjectAsyncWithFileName(const QString &fileName, ImageCompletion getImage)
 {
+    followSession();
     if (!m_client)
         return;
     OssClient::GetObjectRequest get;

@@ -44,7 +44,8 @@ public:
 
     // The endpoint from the settings: the "oss_endpoint" setting, else "oss/" on the API server.
     [[nodiscard]] static QUrl endpointFromSettings();
-    // Where the credentials come from: the API root set at start-up plus the token path.
+    // Where the credentials come from: the API root set at start-up plus the token path, with the
+    // signed-in user's session id (the server lets a user write only its own avatar).
     [[nodiscard]] static QUrl tokenUrl();
     // Fetches credentials, blocking the calling (worker) thread; nothing on a transport error.
     [[nodiscard]] static std::optional<OssClient::FederationToken> fetchToken();
@@ -56,5 +57,10 @@ public:
 
 private:
     OSSManager();
+    // Credentials are scoped to a session: a new client (with no held token) after a change of user.
+    void followSession();
+
     std::unique_ptr<OssClient> m_client;
+    QUrl m_endpoint;
+    QString m_clientSession;
 };

@@ -109,8 +109,14 @@ std::string SampleServer::withHost(std::string text) const
     return text;
 }
 
+AccountRoutes &SampleServer::accountRoutes()
+{
+    return m_accountRoutes;
+}
+
 void SampleServer::install()
 {
+    m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
         SampleApi::Args args;
         for (const auto &[key, value] : req.params)

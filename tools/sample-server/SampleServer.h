@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountRoutes.h"
 #include "SampleApi.h"
 
 #include <filesystem>
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] std::string apiBaseUrl() const;
     // The API answered (for tests to read codes and change lifetimes).
     [[nodiscard]] SampleApi &api();
+    // The avatar storage and its credentials route (for tests to look into the stored objects).
+    [[nodiscard]] AccountRoutes &accountRoutes();
 
 private:
     void install();
@@ -51,6 +54,7 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;
     SampleApi m_api;
+    AccountRoutes m_accountRoutes{m_api};
     std::filesystem::path m_staticDir;
     std::thread m_thread;
     std::string m_host;
