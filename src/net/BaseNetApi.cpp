@@ -1,0 +1,396 @@
+#include "net/BaseNetApi.h"
+
+#include "net/NetworkAgent.h"
+
+#include "core/DictionaryAdditional.h"
+#include "core/NetLoadingDelegate.h"
+#include "core/NoNetWorkingDelegate.h"
+#include "core/SessionExpireDelegate.h"
+#include "core/StringUtil.h"
+#include "model/GlobalData.h"
+#include "model/UserInfoModel.h"
+#include "platform/AppSettings.h"
+#include "platform/Hud.h"
+#include "platform/Timer.h"
+
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcNet, "pmq.net", QtWarningMsg)
+
+const QString BaseNetApi::kConnectFailedText = QStringLiteral("连接服务器失败,请稍后再试");
+
+namespace {
+
+// Until start-up or a test sets them, both come from the settings.
+std::optional<QString> g_baseUrl;
+std::optional<bool> g_allowInsecureHttp;
+
+// Every byte outside the unreserved set is escaped, so '+', '&' and '=' inside a value
+// reach the server as themselves.
+QByteArray encodeArguments(const QVariantMap &arguments)
+{
+    QByteArray encoded;
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += QUrl::toPercentEncoding(it.key());
+        encoded += '=';
+        encoded += QUrl::toPercentEncoding(it.value().toString());
+    }
+    return encoded;
+}
+
+// For the log: never the query (it may carry a session id or a password digest).
+QString redacted(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toDisplayString();
+}
+
+} // namespace
+
+BaseNetApi::BaseNetApi(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BaseNetApi::~BaseNetApi()
+{
+    // Going away without stop(): cancel quietly; the owner is being torn down too.
+    if (m_operation.m_executing)
+        NetworkAgent::shared().remove(this);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+int BaseNetApi::requestMethod() const
+{
+    return RequestMethodGet;
+}
+
+QVariantMap BaseNetApi::requestArgument() const
+{
+    return QVariantMap();
+}
+
+bool BaseNetApi::hasMultipartBody() const
+{
+    return false;
+}
+
+void BaseNetApi::appendMultipartParts(QHttpMultiPart *) const
+{
+}
+
+QVariantMap BaseNetApi::getBaseArgument() const
+{
+    QVariantMap arguments;
+    const auto user = GlobalData::sharedInstance()->selfInfo();
+    if (user && isNonEmptyValue(user->sessionId()))
+        arguments.insert(QStringLiteral("sessionId"), user->sessionId());
+    return arguments;
+}
+
+QVariantMap BaseNetApi::baseArgumentWhenDelegated() const
+{
+    return sessionDelegate() ? getBaseArgument() : QVariantMap();
+}
+
+SessionExpireDelegate *BaseNetApi::sessionDelegate() const
+{
+    return m_sessionObject ? m_sessionDelegate : nullptr;
+}
+
+void BaseNetApi::setSessionDelegate(SessionExpireDelegate *delegate)
+{
+    m_sessionDelegate = delegate;
+    m_sessionObject = delegate ? delegate->delegateObject() : nullptr;
+}
+
+NetLoadingDelegate *BaseNetApi::netLoadingDelegate() const
+{
+    return m_loadingObject ? m_loadingDelegate : nullptr;
+}
+
+void BaseNetApi::setNetLoadingDelegate(NetLoadingDelegate *delegate)
+{
+    m_loadingDelegate = delegate;
+    m_loadingObject = delegate ? delegate->delegateObject() : nullptr;
+}
+
+NoNetWorkingDelegate *BaseNetApi::noNetWorkingDelegate() const
+{
+    return m_noNetObject ? m_noNetDelegate : nullptr;
+}
+
+void BaseNetApi::setNoNetWorkingDelegate(NoNetWorkingDelegate *delegate)
+{
+    m_noNetDelegate = delegate;
+    m_noNetObject = delegate ? delegate->delegateObject() : nullptr;
+}
+
+QUrl BaseNetApi::fullRequestUrl() const
+{
+    const QString path = requestUrl();
+    if (path.startsWith(QLatin1String("http")))
+        return QUrl(path);
+    return QUrl(baseUrl() + path);
+}
+
+QString BaseNetApi::baseUrl()
+{
+    return g_baseUrl ? *g_baseUrl : AppSettings::shared().baseUrl();
+}
+
+void BaseNetApi::setBaseUrl(const QString &baseUrl)
+{
+    g_baseUrl = baseUrl;
+}
+
+QString BaseNetApi::defaultBaseUrl()
+{
+    return AppSettings::kDefaultBaseUrl;
+}
+
+bool BaseNetApi::allowInsecureHttp()
+{
+    return g_allowInsecureHttp ? *g_allowInsecureHttp : AppSettings::shared().allowPlainHttp();
+}
+
+void BaseNetApi::setAllowInsecureHttp(bool allow)
+{
+    g_allowInsecureHttp = allow;
+}
+
+int BaseNetApi::runningCount()
+{
+    return NetworkAgent::shared().runningCount();
+}
+
+int BaseNetApi::waitingCount()
+{
+    return NetworkAgent::shared().waitingCount();
+}
+
+void BaseNetApi::startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure)
+{
+    m_success = std::move(success);
+    m_failure = std::move(failure);
+    start();
+}
+
+void BaseNetApi::start()
+{
+    if (m_operation.m_executing)
+        return;
+    ++m_generation;
+    m_operation.m_executing = true;
+    m_operation.m_finished = false;
+
+    // The arguments are taken now, so they carry the user signed in at this moment.
+    m_sendUrl = fullRequestUrl();
+    m_sendMethod = requestMethod();
+    m_sendArguments = requestArgument();
+    m_sendMultipart = m_sendMethod == RequestMethodPost && hasMultipartBody();
+
+    startHook();
+
+    const QString scheme = m_sendUrl.scheme().toLower();
+    const bool schemeAllowed = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && allowInsecureHttp());
+    if (!m_sendUrl.isValid() || m_sendUrl.host().isEmpty() || !schemeAllowed) {
+        if (scheme == QLatin1String("http"))
+            qCWarning(lcNet) << "refused plain-http request to" << redacted(m_sendUrl);
+        else
+            qCWarning(lcNet) << "refused request to an unusable URL" << redacted(m_sendUrl);
+        const quint64 generation = m_generation;
+        // Even a request that never leaves reports its failure later, never inside start().
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation && m_operation.m_executing)
+                failBeforeSending();
+        });
+        return;
+    }
+    NetworkAgent::shared().add(this);
+}
+
+void BaseNetApi::stop()
+{
+    if (!m_operation.m_executing)
+        return;
+    NetworkAgent::shared().remove(this);
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    ++m_generation;
+    m_operation.m_executing = false;
+    m_operation.m_finished = true;
+    m_success = nullptr;
+    m_failure = nullptr;
+    stopHook();
+}
+
+QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
+{
+    QUrl url = m_sendUrl;
+    QNetworkRequest request;
+    request.setTransferTimeout(std::max(1, Timer::scaledMilliseconds(kTimeoutSeconds)));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    QNetworkReply *reply = nullptr;
+    if (m_sendMethod == RequestMethodPost) {
+        request.setUrl(url);
+        if (m_sendMultipart) {
+            auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            for (auto it = m_sendArguments.cbegin(); it != m_sendArguments.cend(); ++it) {
+                QHttpPart field;
+                field.setHeader(QNetworkRequest::ContentDispositionHeader,
+                                QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+                field.setBody(it.value().toString().toUtf8());
+                body->append(field);
+            }
+            appendMultipartParts(body);
+            reply = manager->post(request, body);
+            body->setParent(reply);
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+            reply = manager->post(request, encodeArguments(m_sendArguments));
+        }
+    } else {
+        if (!m_sendArguments.isEmpty()) {
+            QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+            if (!query.isEmpty())
+                query += '&';
+            query += encodeArguments(m_sendArguments);
+            url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+        }
+        request.setUrl(url);
+        reply = manager->get(request);
+    }
+    qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << redacted(url);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { transferEnded(reply); });
+    return reply;
+}
+
+void BaseNetApi::transferEnded(QNetworkReply *reply)
+{
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool valid = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+    m_responseStatusCode = status;
+    m_responseString = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    qCDebug(lcNet) << redacted(m_sendUrl) << "status" << status << reply->error();
+    // The slot goes to the next waiting request before this one's blocks run.
+    NetworkAgent::shared().finished(this);
+    if (valid)
+        finishWithAnswer();
+    else
+        finishWithFailure();
+}
+
+void BaseNetApi::failBeforeSending()
+{
+    m_responseStatusCode = 0;
+    m_responseString.clear();
+    finishWithFailure();
+}
+
+void BaseNetApi::finishWithAnswer()
+{
+    m_operation.m_executing = false;
+    m_operation.m_finished = true;
+    CompletionBlock success = std::move(m_success);
+    m_success = nullptr;
+    m_failure = nullptr;
+    QPointer<BaseNetApi> self(this);
+    stopHook();
+    if (!self)
+        return;
+    requestCompleteFilter();
+    if (!self)
+        return;
+    if (success)
+        success(this);
+}
+
+void BaseNetApi::finishWithFailure()
+{
+    m_operation.m_executing = false;
+    m_operation.m_finished = true;
+    CompletionBlock failure = std::move(m_failure);
+    m_success = nullptr;
+    m_failure = nullptr;
+    QPointer<BaseNetApi> self(this);
+    stopHook();
+    if (!self)
+        return;
+    requestFailedFilter();
+    if (!self)
+        return;
+    if (failure)
+        failure(this);
+}
+
+void BaseNetApi::startHook()
+{
+    if (NetLoadingDelegate *delegate = netLoadingDelegate())
+        delegate->startLoading();
+}
+
+void BaseNetApi::stopHook()
+{
+    if (NetLoadingDelegate *delegate = netLoadingDelegate())
+        delegate->stopLoading();
+}
+
+void BaseNetApi::requestCompleteFilter()
+{
+    const QJsonDocument document = QJsonDocument::fromJson(m_responseString.toUtf8());
+    if (!document.isObject())
+        return;
+    const QJsonObject envelope = document.object();
+    const QString success = strForKey(envelope, QStringLiteral("success"));
+    if (success == QLatin1String("2")) {
+        if (SessionExpireDelegate *delegate = sessionDelegate())
+            delegate->sessionIsExpire(this);
+        return;
+    }
+    if (success == QLatin1String("0")) {
+        m_isCorrectResult = true;
+        return;
+    }
+    const QJsonValue message = envelope.value(QStringLiteral("message"));
+    if (m_needShowError && message.isString()) {
+        const QString text = StringUtil::convertUnicodeToString(message.toString());
+        if (isNonEmptyValue(text))
+            Hud::showText(text);
+    }
+}
+
+void BaseNetApi::requestFailedFilter()
+{
+    if (m_needShowError)
+        Hud::showText(kConnectFailedText);
+    if (NoNetWorkingDelegate *delegate = noNetWorkingDelegate())
+        delegate->noNetWorking();
+}

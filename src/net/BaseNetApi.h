@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class NetLoadingDelegate;
+class NoNetWorkingDelegate;
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkReply;
+class SessionExpireDelegate;
+
+// Base of every server request. A request class names its path, method and arguments and
+// reads its own answer; this class sends it (GET query, URL-encoded form or multipart form,
+// 10-second time-out, at most four transfers at once), checks the answer's envelope, shows
+// the error messages and tells the screen's three delegates.
+class BaseNetApi : public QObject
+{
+    Q_OBJECT
+public:
+    // The request methods a request class can name.
+    enum RequestMethod { RequestMethodGet = 0, RequestMethodPost = 1 };
+    // A success or failure block; it receives the request that finished.
+    using CompletionBlock = std::function<void(BaseNetApi *request)>;
+
+    // Whether the transfer of a request runs or has ended.
+    class RequestOperation
+    {
+    public:
+        // Whether the transfer has ended (answer, failure or stop); false before it started.
+        bool isFinished() const { return m_finished; }
+        // Whether the transfer is waiting or running right now.
+        bool isExecuting() const { return m_executing; }
+
+    private:
+        friend class BaseNetApi;
+        bool m_finished = false;
+        bool m_executing = false;
+    };
+
+    // Transfers running at the same time; later ones wait in order.
+    static constexpr int kMaxConcurrentRequests = 4;
+    // Seconds a transfer may stay silent before it fails.
+    static constexpr double kTimeoutSeconds = 10.0;
+    // The text shown for every transport failure.
+    static const QString kConnectFailedText;
+
+    // A request with isCorrectResult false and the error messages on.
+    explicit BaseNetApi(QObject *parent = nullptr);
+    // A running transfer is cancelled; no block runs.
+    ~BaseNetApi() override;
+
+    // The path relative to the base URL; a path starting with "http" is used as it stands.
+    [[nodiscard]] virtual QString requestUrl() const = 0;
+    // RequestMethodGet or RequestMethodPost.
+    [[nodiscard]] virtual int requestMethod() const;
+    // The text arguments, built when the request starts.
+    [[nodiscard]] virtual QVariantMap requestArgument() const;
+    // Whether a POST is sent as a multipart form (the arguments become its plain fields).
+    [[nodiscard]] virtual bool hasMultipartBody() const;
+    // Adds the request's own parts (files) to a multipart form that already holds the arguments.
+    virtual void appendMultipartParts(QHttpMultiPart *body) const;
+
+    // The base arguments: "sessionId" of the signed-in user when there is one, else nothing.
+    [[nodiscard]] QVariantMap getBaseArgument() const;
+
+    // Starts the request; `success` runs for every 2xx answer after the envelope check, `failure` when no usable answer came.
+    void startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure);
+    // Starts the request with the blocks given before (or none).
+    void start();
+    // Cancels the transfer: the loading delegate is told, and neither block runs.
+    void stop();
+    // The state of the transfer.
+    [[nodiscard]] const RequestOperation &requestOperation() const { return m_operation; }
+
+    // Whether the last answer's "success" was "0".
+    [[nodiscard]] bool isCorrectResult() const { return m_isCorrectResult; }
+    // Sets whether the last answer counts as correct.
+    void setIsCorrectResult(bool correct) { m_isCorrectResult = correct; }
+    // Whether server messages and the connection failure are shown in the HUD.
+    [[nodiscard]] bool needShowError() const { return m_needShowError; }
+    // Turns the HUD messages of this request on or off.
+    void setNeedShowError(bool show) { m_needShowError = show; }
+
+    // The session-expiry delegate while its object lives, else null.
+    [[nodiscard]] SessionExpireDelegate *sessionDelegate() const;
+    // Sets the session-expiry delegate (held weakly).
+    void setSessionDelegate(SessionExpireDelegate *delegate);
+    // The loading delegate while its object lives, else null.
+    [[nodiscard]] NetLoadingDelegate *netLoadingDelegate() const;
+    // Sets the loading delegate (held weakly).
+    void setNetLoadingDelegate(NetLoadingDelegate *delegate);
+    // The no-network delegate while its object lives, else null.
+    [[nodiscard]] NoNetWorkingDelegate *noNetWorkingDelegate() const;
+    // Sets the no-network delegate (held weakly).
+    void setNoNetWorkingDelegate(NoNetWorkingDelegate *delegate);
+
+    // The text of the latest answer (also of a failed status), "" before one came.
+    [[nodiscard]] QString responseString() const { return m_responseString; }
+    // Puts in an answer text as if it had arrived, for reading a recorded answer.
+    void setResponseString(const QString &text) { m_responseString = text; }
+    // The HTTP status of the latest answer, 0 when none came.
+    [[nodiscard]] int responseStatusCode() const { return m_responseStatusCode; }
+    // The whole URL this request is sent to (base URL and path; no arguments).
+    [[nodiscard]] QUrl fullRequestUrl() const;
+
+    // The API root the paths are joined to (the settings' base URL until setBaseUrl replaces it).
+    static QString baseUrl();
+    // Replaces the API root (start-up, or a switch at run time).
+    static void setBaseUrl(const QString &baseUrl);
+    // The built-in API root (https).
+    static QString defaultBaseUrl();
+    // Whether plain-http URLs may be used (the settings' switch until setAllowInsecureHttp replaces it).
+    static bool allowInsecureHttp();
+    // Allows or refuses plain-http URLs (a local server, tests).
+    static void setAllowInsecureHttp(bool allow);
+    // How many transfers of the whole layer run right now.
+    static int runningCount();
+    // How many started requests of the whole layer wait for a free transfer.
+    static int waitingCount();
+
+protected:
+    // "sessionId" as getBaseArgument gives it when a session-expiry delegate is set, else nothing.
+    [[nodiscard]] QVariantMap baseArgumentWhenDelegated() const;
+    // The envelope check, run for every 2xx answer before the success block.
+    virtual void requestCompleteFilter();
+    // The failure handling, run before the failure block.
+    virtual void requestFailedFilter();
+
+private:
+    friend class NetworkAgent;
+    QNetworkReply *send(QNetworkAccessManager *manager);
+    void transferEnded(QNetworkReply *reply);
+    void failBeforeSending();
+    void finishWithAnswer();
+    void finishWithFailure();
+    void startHook();
+    void stopHook();
+
+    bool m_isCorrectResult = false;
+    bool m_needShowError = true;
+    QPointer<QObject> m_sessionObject;
+    SessionExpireDelegate *m_sessionDelegate = nullptr;
+    QPointer<QObject> m_loadingObject;
+    NetLoadingDelegate *m_loadingDelegate = nullptr;
+    QPointer<QObject> m_noNetObject;
+    NoNetWorkingDelegate *m_noNetDelegate = nullptr;
+
+    CompletionBlock m_success;
+    CompletionBlock m_failure;
+    RequestOperation m_operation;
+    QPointer<QNetworkReply> m_reply;
+    quint64 m_generation = 0;
+
+    QUrl m_sendUrl;
+    int m_sendMethod = RequestMethodGet;
+    QVariantMap m_sendArguments;
+    bool m_sendMultipart = false;
+
+    QString m_responseString;
+    int m_responseStatusCode = 0;
+};

@@ -1,1 +1,0 @@
-// Classes of this folder are added beside this file.
