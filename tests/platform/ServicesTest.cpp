@@ -44,17 +44,24 @@ TEST(TimerTest, OneShotFiresOnceAndStopsWithItsOwner)
     {
         auto owner = std::make_unique<QObject>();
         Timer::scheduled(3.0, false, owner.get(), [&] { ++fired; });
-        QTest::qWait(30);
-        EXPECT_EQ(fired, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 5000));
+        QTest::qWait(20);
+        EXPECT_EQ(fired, 1) << "a one-shot timer fires once";
         Timer::scheduled(3.0, false, owner.get(), [&] { ++fired; });
     }
-    QTest::qWait(30);
+    // A witness scheduled after the dead one fires only once the dead one's time has passed.
+    QObject witnessOwner;
+    bool witness = false;
+    Timer::scheduled(6.0, false, &witnessOwner, [&] { witness = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return witness; }, 5000));
     EXPECT_EQ(fired, 1) << "a timer must not fire after its owner went away";
 
     auto context = std::make_unique<QObject>();
     Timer::after(0.3, context.get(), [&] { ++fired; });
     context.reset();
-    QTest::qWait(30);
+    witness = false;
+    Timer::scheduled(0.6, false, &witnessOwner, [&] { witness = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return witness; }, 5000));
     EXPECT_EQ(fired, 1);
 }
 
