@@ -9,7 +9,22 @@
 
 #include <algorithm>
 
+// Outside any namespace, as the resource initialiser requires.
+static void initImageResources()
+{
+    Q_INIT_RESOURCE(images);
+}
+
 namespace {
+void ensureResources()
+{
+    static const bool done = [] {
+        initImageResources();
+        return true;
+    }();
+    (void)done;
+}
+
 QHash<QString, QPixmap> &cache()
 {
     static QHash<QString, QPixmap> images;
@@ -18,6 +33,7 @@ QHash<QString, QPixmap> &cache()
 
 QString resourcePath(const QString &name)
 {
+    ensureResources();
     if (name.isEmpty() || name.contains(QLatin1String("..")))
         return QString();
     const QString base = QStringLiteral(":/images/") + name;

@@ -1,0 +1,50 @@
+#include "platform/LoadingPanel.h"
+
+#include "platform/ImageView.h"
+
+#include <QApplication>
+#include <QLabel>
+
+LoadingPanel::LoadingPanel(QWidget *parent, const QString &caption)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loadingPanel"));
+    const int side = 100;
+    const int pw = parent ? parent->width() : side;
+    const int ph = parent ? parent->height() : side;
+    setGeometry((pw - side) / 2, (ph - side) / 2, side, side);
+
+    m_imageView = new ImageView(this);
+    m_imageView->setGeometry(10, 0, 80, 80);
+    m_imageView->setAnimationImageNames(frameNames());
+    m_imageView->setAnimationDuration(2.0);
+    m_imageView->setAnimationRepeatCount(0);
+
+    m_caption = new QLabel(caption, this);
+    m_caption->setObjectName(QStringLiteral("loadingCaption"));
+    m_caption->setGeometry(0, 80, side, 20);
+    m_caption->setAlignment(Qt::AlignCenter);
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    m_caption->setFont(font);
+    m_caption->setStyleSheet(QStringLiteral("color: rgb(165,165,165); background: transparent;"));
+
+    m_imageView->startAnimating();
+    show();
+}
+
+ImageView *LoadingPanel::imageView() const
+{
+    return m_imageView;
+}
+
+QLabel *LoadingPanel::captionLabel() const
+{
+    return m_caption;
+}
+
+QStringList LoadingPanel::frameNames()
+{
+    return {QStringLiteral("loading_1"), QStringLiteral("loading_2"), QStringLiteral("loading_3"),
+            QStringLiteral("loading_4"), QStringLiteral("loading_3"), QStringLiteral("loading_2")};
+}

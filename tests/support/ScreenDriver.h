@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class ViewController;
+class Window;
+
+// Drives the app's window as a user would: finds what is on screen by object name or by the
+// text it shows, taps it with real mouse events at its place (so a widget covered by an alert
+// is not reached), types into fields, waits until the screen shows something, reads the HUD
+// texts shown so far and saves screenshots.
+class ScreenDriver
+{
+public:
+    // A driver for `window` (the key window when none is given).
+    explicit ScreenDriver(Window *window = nullptr);
+
+    // The window driven (nullptr when it went away).
+    Window *window() const;
+    // The controller on top: the last one presented, and inside a navigation stack its top screen.
+    ViewController *topViewController() const;
+
+    // The top-most visible widget whose object name is `name`, or nullptr.
+    QWidget *findByName(const QString &name) const;
+    // The top-most visible widget showing exactly `text` (label, button, field text or placeholder), or nullptr.
+    QWidget *findByText(const QString &text) const;
+    // A widget by object name, else by text.
+    QWidget *find(const QString &nameOrText) const;
+    // Every visible widget showing `text`, bottom-most first.
+    QList<QWidget *> findAllByText(const QString &text) const;
+    // The top-most visible widget of type T with that object name (any name when empty).
+    template <class T>
+    T *findWidget(const QString &name = QString()) const
+    {
+        T *found = nullptr;
+        for (QWidget *w : visibleWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && (name.isEmpty() || w->objectName() == name))
+                found = t;
+        }
+        return found;
+    }
+    // Whether something with that object name or text is visible.
+    bool isShown(const QString &nameOrText) const;
+    // Every text visible on screen, in painting order (to see what the user sees).
+    QStringList visibleTexts() const;
+    // Every visible widget of the window, in painting order.
+    QList<QWidget *> visibleWidgets() const;
+    // The part of `widget` the user can see, in window coordinates (empty when none).
+    QRect visibleRect(QWidget *widget) const;
+
+    // Taps the widget found by name or text; false when there is none or it is covered.
+    bool tap(const QString &nameOrText);
+    // Taps the middle of the visible part of `widget`; false when it is hidden or covered.
+    bool tap(QWidget *widget);
+    // Taps the window at a point (window coordinates), whatever is there.
+    void tapAt(const QPoint &point);
+
+    // Taps the field found by name or text, clears it and types `text`; false when there is none.
+    bool typeText(const QString &nameOrText, const QString &text);
+    // Focuses `field` and types `text` at the cursor, character by character.
+    bool typeInto(QWidget *field, const QString &text);
+    // Clears a line edit or text edit.
+    bool clearText(QWidget *field);
+
+    // Spins the event loop until `condition` holds or `timeoutMs` passes; whether it held.
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
+    // Waits until something with that name or text is visible.
+    bool waitForShown(const QString &nameOrText, int timeoutMs = 3000) const;
+    // Waits until the HUD has shown `text` (since the last clear).
+    static bool waitForHudText(const QString &text, int timeoutMs = 3000);
+    // Lets pending events (and zero-length timers) run.
+    static void processEvents(int ms = 0);
+
+    // Every HUD text shown since the last clear.
+    static QStringList hudTexts();
+    // The last HUD text shown ("" when none).
+    static QString lastHudText();
+    // Forgets the HUD texts shown so far.
+    static void clearHudTexts();
+
+    // Taps the button titled `title` of the top alert or action sheet; false when there is none.
+    bool tapAlertButton(const QString &title);
+
+    // What the window shows now.
+    QImage grab() const;
+    // Saves what the window shows as <screenshot folder>/<name>.png; returns the path ("" on failure).
+    QString screenshot(const QString &name) const;
+    // The folder screenshots go to: PMQ_SCREENSHOT_DIR, else "screenshots" beside the test program.
+    static QString screenshotFolder();
+    // How many characters of `text` the font has no glyph for (glyph index 0) when laid out in `font`.
+    static int missingGlyphCount(const QString &text, const QFont &font);
+    // The font families the glyphs of `text` were actually taken from.
+    static QStringList glyphFamilies(const QString &text, const QFont &font);
+
+private:
+    QPointer<Window> m_window;
+};
