@@ -1,4 +1,5 @@
 #include "support/QtPrinters.h"
+#include "support/ScreenDriver.h"
 
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationBar.h"
@@ -232,4 +233,35 @@ TEST_F(NavigationFixture, PushOntoAStackThatIsNotShownCallsNothingUntilItAppears
     window->setRootViewController(offscreen);
     EXPECT_EQ(hiddenLog, (QStringList{"Q:load", "Q:willAppear", "Q:didAppear"}));
     EXPECT_FALSE(hiddenLog.contains(QStringLiteral("P:load"))) << "a screen never shown is never built";
+}
+
+TEST(NavigationAppearanceTest, TheApplicationWideLookReachesNewBars)
+{
+    NavigationBarAppearance &look = NavigationBar::appearance();
+    const NavigationBarAppearance saved = look;
+    look.barTintColor = QColor(241, 161, 72);
+    look.tintColor = Qt::white;
+    look.titleColor = Qt::white;
+    QFont titleFont = look.titleFont;
+    titleFont.setPixelSize(18);
+    look.titleFont = titleFont;
+    look.backTitleHidden = true;
+
+    QStringList log;
+    Window window;
+    auto *nav = new NavigationController(new LoggingController(QStringLiteral("首页"), &log));
+    window.setRootViewController(nav);
+    window.show();
+    nav->pushViewController(new LoggingController(QStringLiteral("我的消息"), &log), false);
+    NavigationBar *bar = nav->navigationBar();
+    EXPECT_EQ(bar->barTintColor(), QColor(241, 161, 72));
+    EXPECT_EQ(bar->titleColor(), QColor(Qt::white));
+    EXPECT_EQ(bar->titleFont().pixelSize(), 18);
+    EXPECT_TRUE(bar->backButton()->isVisible());
+    EXPECT_TRUE(bar->backButton()->text().isEmpty());
+
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(200, 5), QColor(241, 161, 72)) << "the bar covers the status-bar strip too";
+    shot.save(ScreenDriver::screenshotFolder() + QStringLiteral("/navigation-bar.png"));
+    look = saved;
 }
