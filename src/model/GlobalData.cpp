@@ -1,6 +1,7 @@
 #include "model/GlobalData.h"
 
 #include "core/DictionaryAdditional.h"
+#include "core/SignedInState.h"
 #include "model/DBUtil.h"
 #include "platform/UserDefaults.h"
 
@@ -35,6 +36,12 @@ QJsonObject templateOf(int id, const QString &name, const QList<QPair<int, QStri
 GlobalData *GlobalData::sharedInstance()
 {
     static GlobalData instance;
+    // The base screen sits below the records and reaches the signed-in user through this.
+    static const bool hooked = [] {
+        SignedInState::setHandlers([] { return instance.isSignedIn(); }, [] { instance.setSelfInfo(std::nullopt); });
+        return true;
+    }();
+    Q_UNUSED(hooked);
     return &instance;
 }
 
