@@ -1,17 +1,20 @@
+#include "app/AppDelegate.h"
+
 #include "platform/FirstFrameProbe.h"
 #include "platform/WebView.h"
+#include "platform/Window.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     WebView::prepareApplication();
     QApplication app(argc, argv);
-    QWidget window;
-    window.resize(375, 667);
-    window.setWindowTitle(QStringLiteral("拼便宜"));
-    FirstFrameProbe::installIfRequested(&window);
-    window.show();
+    QApplication::setOrganizationName(QStringLiteral("pmq"));
+    QApplication::setApplicationName(QStringLiteral("pmq"));
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
+    // The launch advertisement lies over the first screen, so it is what paints first.
+    FirstFrameProbe::installIfRequested(delegate.lunchView() ? delegate.lunchView() : delegate.window());
     return app.exec();
 }

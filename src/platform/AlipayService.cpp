@@ -40,6 +40,7 @@ QVariantMap AlipayService::resultFromUrl(const QUrl &url)
 
 void AlipayService::processOrderWithPaymentResult(const QUrl &url, ResultCallback standbyCallback)
 {
+    m_paymentResultUrls.append(url);
     if (url.host() != QLatin1String("safepay"))
         return;
     const QVariantMap result = resultFromUrl(url);
@@ -54,6 +55,7 @@ void AlipayService::processOrderWithPaymentResult(const QUrl &url, ResultCallbac
 
 void AlipayService::processAuthResult(const QUrl &url, ResultCallback standbyCallback)
 {
+    m_authResultUrls.append(url);
     if (url.host() != QLatin1String("platformapi"))
         return;
     if (standbyCallback)
@@ -65,6 +67,16 @@ QList<AlipayService::Order> AlipayService::orders() const
     return m_orders;
 }
 
+QList<QUrl> AlipayService::paymentResultUrls() const
+{
+    return m_paymentResultUrls;
+}
+
+QList<QUrl> AlipayService::authResultUrls() const
+{
+    return m_authResultUrls;
+}
+
 void AlipayService::setNextResult(const QString &resultStatus, const QString &memo)
 {
     m_nextStatus = resultStatus;
@@ -74,6 +86,8 @@ void AlipayService::setNextResult(const QString &resultStatus, const QString &me
 void AlipayService::reset()
 {
     m_orders.clear();
+    m_paymentResultUrls.clear();
+    m_authResultUrls.clear();
     m_pending = nullptr;
     m_nextStatus = QStringLiteral("9000");
     m_nextMemo.clear();

@@ -38,6 +38,10 @@ public:
     void processAuthResult(const QUrl &url, ResultCallback standbyCallback);
     // Every order asked for, in order.
     QList<Order> orders() const;
+    // Every return URL handed over for a payment result, in order.
+    QList<QUrl> paymentResultUrls() const;
+    // Every return URL handed over for an authorisation result, in order.
+    QList<QUrl> authResultUrls() const;
     // Reads the result fields ("resultStatus", "memo", "result") carried by a return URL.
     static QVariantMap resultFromUrl(const QUrl &url);
 
@@ -49,6 +53,8 @@ public:
 private:
     AlipayService() = default;
     QList<Order> m_orders;
+    QList<QUrl> m_paymentResultUrls;
+    QList<QUrl> m_authResultUrls;
     ResultCallback m_pending;
     QString m_nextStatus = QStringLiteral("9000");
     QString m_nextMemo;

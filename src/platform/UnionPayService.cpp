@@ -27,6 +27,7 @@ bool UnionPayService::startPay(const QString &transactionNumber, const QString &
 
 void UnionPayService::handlePaymentResult(const QUrl &url, const ResultCallback &callback)
 {
+    m_resultUrls.append(url);
     if (url.host() != QLatin1String("uppayresult") || !callback)
         return;
     const QUrlQuery query(url);
@@ -42,6 +43,11 @@ QList<UnionPayService::Payment> UnionPayService::payments() const
     return m_payments;
 }
 
+QList<QUrl> UnionPayService::resultUrls() const
+{
+    return m_resultUrls;
+}
+
 void UnionPayService::setNextResult(const QString &code)
 {
     m_nextCode = code;
@@ -50,5 +56,6 @@ void UnionPayService::setNextResult(const QString &code)
 void UnionPayService::reset()
 {
     m_payments.clear();
+    m_resultUrls.clear();
     m_nextCode = QStringLiteral("success");
 }

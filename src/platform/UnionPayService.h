@@ -40,6 +40,8 @@ public:
     void handlePaymentResult(const QUrl &url, const ResultCallback &callback);
     // Every payment asked for, in order.
     QList<Payment> payments() const;
+    // Every return URL handed over for a result, in order.
+    QList<QUrl> resultUrls() const;
 
     // Tests: the code the plugin answers the following payments with ("success" unless set).
     void setNextResult(const QString &code);
@@ -49,5 +51,6 @@ public:
 private:
     UnionPayService() = default;
     QList<Payment> m_payments;
+    QList<QUrl> m_resultUrls;
     QString m_nextCode = QStringLiteral("success");
 };

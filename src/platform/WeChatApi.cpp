@@ -63,6 +63,7 @@ QList<WeChatPayRequest> WeChatApi::payRequests() const
 
 bool WeChatApi::handleOpenUrl(const QUrl &url, WeChatApiDelegate *delegate)
 {
+    m_handledUrls.append(url);
     if (!isRegistered() || url.scheme().toLower() != returnScheme())
         return false;
     const QUrlQuery query(url);
@@ -77,6 +78,11 @@ bool WeChatApi::handleOpenUrl(const QUrl &url, WeChatApiDelegate *delegate)
     return true;
 }
 
+QList<QUrl> WeChatApi::handledUrls() const
+{
+    return m_handledUrls;
+}
+
 void WeChatApi::setNextPayResult(std::optional<int> errCode)
 {
     m_nextPayResult = errCode;
@@ -87,5 +93,6 @@ void WeChatApi::reset()
     m_appId.clear();
     m_description.clear();
     m_payRequests.clear();
+    m_handledUrls.clear();
     m_nextPayResult = Success;
 }

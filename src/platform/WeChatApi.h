@@ -70,6 +70,8 @@ public:
     QList<WeChatPayRequest> payRequests() const;
     // Reads an answer from a return URL and gives it to `delegate`; false when the URL is not WeChat's answer to this app.
     bool handleOpenUrl(const QUrl &url, WeChatApiDelegate *delegate);
+    // Every URL handed to handleOpenUrl, in order (read or not).
+    QList<QUrl> handledUrls() const;
 
     // Tests: the error code WeChat answers the following pay requests with (none: the user never comes back).
     void setNextPayResult(std::optional<int> errCode);
@@ -81,5 +83,6 @@ private:
     QString m_appId;
     QString m_description;
     QList<WeChatPayRequest> m_payRequests;
+    QList<QUrl> m_handledUrls;
     std::optional<int> m_nextPayResult = Success;
 };

@@ -1,0 +1,525 @@
+#include "app/AppDelegate.h"
+
+#include "app/LaunchViewController.h"
+#include "app/TabBarView.h"
+#include "app/TabBarViewController.h"
+#include "app/CommunityPage.h"
+
+#include "discovery/MainViewController.h"
+#include "discovery/NearbyViewController.h"
+#include "orders/UPPayUtil.h"
+#include "orders/WealthViewController.h"
+#include "usercentre/KWMyViewController.h"
+
+#if __has_include("net/BaseNetApi.h")
+#include "net/BaseNetApi.h"
+#define PMQ_HAS_REQUEST_LAYER 1
+#endif
+
+#include "platform/AlipayService.h"
+#include "platform/Analytics.h"
+#include "platform/AppSettings.h"
+#include "platform/CrashReporter.h"
+#include "platform/Hud.h"
+#include "platform/Images.h"
+#include "platform/KeyboardManager.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushService.h"
+#include "platform/Reachability.h"
+#include "platform/ReturnUrlChannel.h"
+#include "platform/Screen.h"
+#include "platform/ShareService.h"
+#include "platform/Timer.h"
+#include "platform/UnionPayService.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPalette>
+
+namespace {
+
+AppDelegate *g_delegate = nullptr;
+
+const QString kDefaultCity = QStringLiteral("临沂市");
+const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
+
+// The apps whose return URLs the app acts on.
+bool isKnownReturnSource(const QString &source)
+{
+    return source == WeChatApi::kSourceApplication || source == AlipayService::kSourceApplication
+        || source == UnionPayService::kSourceApplication;
+}
+
+void logMissing(const char *service, const QString &key)
+{
+    qInfo().noquote() << service << "off: the setting" << ('"' + key + '"') << "is not set";
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+    g_delegate = this;
+    AppServices::setShared(this);
+}
+
+AppDelegate::~AppDelegate()
+{
+    ReturnUrlChannel::shared().setReceiver(nullptr);
+    if (AppServices::shared() == this)
+        AppServices::setShared(nullptr);
+    if (g_delegate == this)
+        g_delegate = nullptr;
+    if (m_lunchView && !m_lunchView->parent())
+        delete m_lunchView.data();
+    m_window.reset();
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return g_delegate;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    startServices(launchOptions);
+    styleBars();
+
+    m_window = std::make_unique<Window>();
+    m_window->setWindowTitle(QStringLiteral("拼便宜"));
+
+    UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.boolForKey(QStringLiteral("isLaunched"))) {
+        jump2MainViewCtrl();
+    } else {
+        m_window->setRootViewController(new LaunchViewController);
+        defaults.setObject(kDefaultCity, QStringLiteral("select_city"));
+        defaults.setObject(kDefaultCity, QStringLiteral("select_city_dis"));
+        m_window->makeKeyAndVisible();
+        // Written before the guide was seen: a run that ends on the guide does not show it again.
+        defaults.setBool(true, QStringLiteral("isLaunched"));
+        defaults.synchronize();
+    }
+    setLunchImage();
+    return true;
+}
+
+void AppDelegate::startServices(const QVariantMap &launchOptions)
+{
+    const AppSettings &settings = AppSettings::shared();
+
+    CrashReporter::shared().start(settings.value(AppSettings::kCrashReporterAppId));
+
+    PushService &push = PushService::shared();
+    push.start(settings.value(AppSettings::kPushAppKey), launchOptions);
+    connect(&push, &PushService::deviceTokenArrived, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken,
+            Qt::UniqueConnection);
+    connect(&push, &PushService::registrationFailed, this, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError,
+            Qt::UniqueConnection);
+    connect(&push, &PushService::remoteNotificationArrived, this, &AppDelegate::didReceiveRemoteNotification,
+            Qt::UniqueConnection);
+    registerForPush();
+
+    KeyboardManager &keyboard = KeyboardManager::shared();
+    keyboard.setEnableAutoToolbar(false);
+    keyboard.setEnabled(true);
+    keyboard.setShouldResignOnTouchOutside(true);
+
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("changeBaseUrl"),
+                                                    [this](const Notification &n) { changeBaseUrl(n); });
+
+#ifdef PMQ_HAS_REQUEST_LAYER
+    BaseNetApi::setBaseUrl(settings.baseUrl());
+#endif
+    Hud::setDefaultStyle(Hud::Style::Dark);
+    Reachability::shared().startMonitoring();
+    Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
+    registerSharing();
+    WeChatApi::shared().registerApp(settings.value(AppSettings::kWeChatAppId), QStringLiteral("pmq"));
+
+    // Outside apps reopen this one through the newer open-URL entry.
+    QPointer<AppDelegate> self(this);
+    ReturnUrlChannel::shared().setReceiver([self](const QUrl &url, const QString &source) {
+        if (self)
+            self->openURL(url, QVariantMap{{kSourceApplicationKey, source}});
+    });
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_lastState = gui->applicationState();
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && m_lastState != Qt::ApplicationActive)
+                applicationWillEnterForeground();
+            m_lastState = state;
+        });
+    }
+}
+
+void AppDelegate::registerForPush()
+{
+    NotificationAction accept;
+    accept.identifier = QStringLiteral("action1_identifier");
+    accept.title = QStringLiteral("Accept");
+    accept.activation = NotificationAction::Activation::Foreground;
+
+    NotificationAction reject;
+    reject.identifier = QStringLiteral("action2_identifier");
+    reject.title = QStringLiteral("Reject");
+    reject.activation = NotificationAction::Activation::Background;
+    reject.authenticationRequired = true;
+    reject.destructive = true;
+
+    NotificationCategory category;
+    category.identifier = QStringLiteral("category1");
+    category.actions = {accept, reject};
+
+    PushService &push = PushService::shared();
+    push.registerForRemoteNotifications(PushService::Badge | PushService::Sound | PushService::Alert, {category});
+    push.setLogEnabled(true);
+}
+
+void AppDelegate::registerSharing()
+{
+    const AppSettings &settings = AppSettings::shared();
+    ShareService::shared().registerApp(
+        settings.value(AppSettings::kShareAppKey),
+        {ShareService::WeChatSession, ShareService::WeChatTimeline, ShareService::QQFriend},
+        [&settings](int platform, ShareService::Connection &connection) {
+            if (platform == ShareService::QQ) {
+                connection.library = QStringLiteral("QQ");
+                connection.appId = settings.value(AppSettings::kQQAppId);
+                connection.appKey = settings.value(AppSettings::kQQAppKey);
+                connection.authType = QStringLiteral("both");
+                if (connection.appId.isEmpty())
+                    logMissing("QQ sharing", AppSettings::kQQAppId);
+            } else if (platform == ShareService::WeChat) {
+                connection.library = QStringLiteral("WeChat");
+                connection.appId = settings.value(AppSettings::kWeChatAppId);
+                connection.appSecret = settings.value(AppSettings::kWeChatAppSecret);
+                if (connection.appId.isEmpty())
+                    logMissing("WeChat sharing", AppSettings::kWeChatAppId);
+            }
+        });
+}
+
+void AppDelegate::styleBars()
+{
+    NavigationBarAppearance &appearance = NavigationBar::appearance();
+    appearance.barTintColor = QColor(241, 161, 72);
+    appearance.tintColor = Qt::white;
+    appearance.titleColor = Qt::white;
+    QFont title = appearance.titleFont;
+    title.setPixelSize(18);
+    appearance.titleFont = title;
+    // Only the back arrow shows; its title stays out of sight.
+    appearance.backTitleHidden = true;
+}
+
+void AppDelegate::setLunchImage()
+{
+    if (!m_window)
+        return;
+    auto *lunch = new QWidget;
+    lunch->setObjectName(QStringLiteral("lunchView"));
+    lunch->setGeometry(0, 0, Screen::width(), Screen::height());
+    lunch->setAutoFillBackground(true);
+    QPalette palette = lunch->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    lunch->setPalette(palette);
+    m_lunchView = lunch;
+    m_window->addSubview(lunch);
+
+    auto *imageView = new QLabel(lunch);
+    imageView->setObjectName(QStringLiteral("lunchImageView"));
+    imageView->setGeometry(0, 0, Screen::width(), Screen::height());
+    imageView->setScaledContents(true);
+    imageView->setPixmap(Images::named(QStringLiteral("welcome_first")));
+    loadAdvertisement(imageView);
+    imageView->show();
+    m_window->bringSubviewToFront(lunch);
+
+    // The advertisement goes after 3 s whatever the download did; it cannot be closed earlier.
+    Timer::scheduled(3.0, false, this, [this] { removeLun(); });
+}
+
+void AppDelegate::loadAdvertisement(QWidget *imageView)
+{
+    const QUrl url(AppSettings::shared().adUrl());
+    if (!url.isValid() || url.isEmpty() || !AppSettings::shared().isAllowedServerUrl(url))
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    // Fetched anew at every launch.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = m_network->get(request);
+    QPointer<QLabel> target = qobject_cast<QLabel *>(imageView);
+    connect(reply, &QNetworkReply::finished, this, [reply, target] {
+        reply->deleteLater();
+        if (!target || reply->error() != QNetworkReply::NoError)
+            return;
+        QPixmap picture;
+        if (picture.loadFromData(reply->readAll()))
+            target->setPixmap(picture);
+    });
+}
+
+void AppDelegate::removeLun()
+{
+    if (!m_lunchView)
+        return;
+    m_lunchView->hide();
+    m_lunchView->setParent(nullptr);
+}
+
+void AppDelegate::jump2MainViewCtrl()
+{
+    if (!m_window)
+        return;
+    if (m_tabBarViewCtrl) {
+        m_window->makeKeyAndVisible();
+        return;
+    }
+    auto *main = new MainViewController;
+    m_mainCtrl = main;
+    auto *nearby = new NearbyViewController;
+    m_nearbyCtrl = nearby;
+    auto *wealth = new WealthViewController;
+    ViewController *community = CommunityPage::create();
+    auto *my = new KWMyViewController;
+    m_myCtrl = my;
+
+    auto *shell = new TabBarViewController({new NavigationController(main), new NavigationController(nearby),
+                                            new NavigationController(wealth), new NavigationController(community),
+                                            new NavigationController(my)});
+    m_tabBarViewCtrl = shell;
+    m_window->setRootViewController(shell);
+    m_window->makeKeyAndVisible();
+}
+
+void AppDelegate::changeBaseUrl(const Notification &notification)
+{
+    const QString base = notification.userInfo.value(QStringLiteral("type")).toString();
+    const QUrl url(base);
+    // Only a whole server URL the settings accept replaces the request layer's root.
+    if (!url.isValid() || url.host().isEmpty() || !AppSettings::shared().isAllowedServerUrl(url)) {
+        qWarning("changeBaseUrl: the new base URL is not an accepted server URL; the request layer keeps its own");
+        return;
+    }
+#ifdef PMQ_HAS_REQUEST_LAYER
+    BaseNetApi::setBaseUrl(base);
+#endif
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+{
+    PushService::shared().registerDeviceToken(token);
+    // During the first-run guide there is no home screen yet: nobody is signed in then.
+    if (m_mainCtrl)
+        m_mainCtrl->autoLoginNet();
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString &) {}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo)
+{
+    PushService::shared().handleRemoteNotification(userInfo);
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    PushService &push = PushService::shared();
+    push.setBadgeNumber(0);
+    push.cancelAllLocalNotifications();
+}
+
+bool AppDelegate::isPaymentReturn(const QUrl &url, const QString &sourceApplication) const
+{
+    // A payment result counts only when it comes back on the app's own scheme from one of the
+    // payment apps; anything else could fake a payment.
+    return url.scheme().compare(kReturnScheme, Qt::CaseInsensitive) == 0 && isKnownReturnSource(sourceApplication);
+}
+
+void AppDelegate::alipayOrderResult(const QUrl &url)
+{
+    AlipayService::shared().processOrderWithPaymentResult(url, [](const QVariantMap &) {});
+}
+
+void AppDelegate::alipayAuthResult(const QUrl &url)
+{
+    AlipayService::shared().processAuthResult(url, [](const QVariantMap &) {});
+}
+
+void AppDelegate::wechatResult(const QUrl &url)
+{
+    WeChatApi::shared().handleOpenUrl(url, this);
+}
+
+bool AppDelegate::openURL(const QUrl &url, const QVariantMap &options)
+{
+    const QString source = options.value(kSourceApplicationKey).toString();
+    if (source == WeChatApi::kSourceApplication) {
+        wechatResult(url);
+        return true;
+    }
+    if (!isPaymentReturn(url, source))
+        return true;
+    const QString host = url.host();
+    if (host == QLatin1String("safepay"))
+        alipayOrderResult(url);
+    else if (host == QLatin1String("platformapi"))
+        alipayAuthResult(url);
+    else if (host == QLatin1String("uppayresult"))
+        UPPayUtil::handleURL(url);
+    return true;
+}
+
+bool AppDelegate::openURL(const QUrl &url, const QString &sourceApplication, const QVariant &)
+{
+    const QString host = url.host();
+    const bool payment = isPaymentReturn(url, sourceApplication);
+    if (payment && host == QLatin1String("safepay"))
+        alipayOrderResult(url);
+    else if (payment && host == QLatin1String("platformapi"))
+        alipayAuthResult(url);
+    else if (sourceApplication == WeChatApi::kSourceApplication)
+        wechatResult(url);
+    else if (payment && host == QLatin1String("uppayresult"))
+        UPPayUtil::handleURL(url);
+    return true;
+}
+
+void AppDelegate::onResp(const WeChatResponse &response)
+{
+    if (response.kind != WeChatResponse::Kind::Pay)
+        return;
+    if (response.errCode == WeChatApi::Success) {
+        NotificationCenter::defaultCenter().postNotification(kPaySuccessNotification);
+        Hud::showText(QStringLiteral("支付成功"));
+    } else {
+        Hud::showText(QStringLiteral("支付失败"));
+    }
+}
+
+void AppDelegate::onReq(const QUrl &) {}
+
+void AppDelegate::postPaySuccessNotiDelay()
+{
+    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(kPaySuccessNotification); });
+}
+
+QString AppDelegate::successOrderID() const
+{
+    return m_successOrderID;
+}
+
+void AppDelegate::setSuccessOrderID(const QString &orderId)
+{
+    m_successOrderID = orderId;
+}
+
+void AppDelegate::showTabBar()
+{
+    if (m_tabBarViewCtrl && m_tabBarViewCtrl->tabbar())
+        m_tabBarViewCtrl->tabbar()->setHidden(false);
+}
+
+void AppDelegate::hiddenTabBar()
+{
+    if (m_tabBarViewCtrl && m_tabBarViewCtrl->tabbar())
+        m_tabBarViewCtrl->tabbar()->setHidden(true);
+}
+
+void AppDelegate::changeToNearWithType(const QString &type)
+{
+    if (!m_tabBarViewCtrl || !m_tabBarViewCtrl->tabbar())
+        return;
+    // Whether the nearby page was there before the switch decides between now and 0.1 s later.
+    const bool loaded = m_nearbyCtrl && m_nearbyCtrl->nearbyView();
+    m_tabBarViewCtrl->tabbar()->selectItem(TabBarViewController::Nearby);
+    if (loaded && m_nearbyCtrl) {
+        m_nearbyCtrl->selectedCategoryFromMain(type);
+        return;
+    }
+    m_currentType = type;
+    Timer::after(0.1, this, [this] { jump2nearByTypeThread(); });
+}
+
+void AppDelegate::changeToNearWithKey(const QString &key)
+{
+    if (!m_tabBarViewCtrl || !m_tabBarViewCtrl->tabbar())
+        return;
+    const bool loaded = m_nearbyCtrl && m_nearbyCtrl->nearbyView();
+    m_tabBarViewCtrl->tabbar()->selectItem(TabBarViewController::Nearby);
+    if (loaded && m_nearbyCtrl) {
+        m_nearbyCtrl->selectedKeyFromMain(key);
+        return;
+    }
+    m_currentKey = key;
+    Timer::after(0.1, this, [this] { jump2nearByKeyThread(); });
+}
+
+void AppDelegate::jump2nearByTypeThread()
+{
+    if (m_nearbyCtrl)
+        m_nearbyCtrl->selectedCategoryFromMain(m_currentType);
+}
+
+void AppDelegate::jump2nearByKeyThread()
+{
+    if (m_nearbyCtrl)
+        m_nearbyCtrl->selectedKeyFromMain(m_currentKey);
+}
+
+void AppDelegate::changeToCirecles()
+{
+    if (m_tabBarViewCtrl && m_tabBarViewCtrl->tabbar())
+        m_tabBarViewCtrl->tabbar()->selectItem(TabBarViewController::Community);
+}
+
+Window *AppDelegate::window() const
+{
+    return m_window.get();
+}
+
+TabBarViewController *AppDelegate::tabBarViewCtrl() const
+{
+    return m_tabBarViewCtrl;
+}
+
+MainViewController *AppDelegate::mainCtrl() const
+{
+    return m_mainCtrl;
+}
+
+NearbyViewController *AppDelegate::nearbyCtrl() const
+{
+    return m_nearbyCtrl;
+}
+
+KWMyViewController *AppDelegate::myCtrl() const
+{
+    return m_myCtrl;
+}
+
+QWidget *AppDelegate::lunchView() const
+{
+    return m_lunchView;
+}
+
+QString AppDelegate::currentType() const
+{
+    return m_currentType;
+}
+
+QString AppDelegate::currentKey() const
+{
+    return m_currentKey;
+}

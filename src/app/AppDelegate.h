@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/AppServices.h"
+
+#include "platform/WeChatApi.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+class KWMyViewController;
+class MainViewController;
+class NearbyViewController;
+class QNetworkAccessManager;
+class QWidget;
+class TabBarViewController;
+class Window;
+struct Notification;
+
+// The application delegate: starts the outside services, points the request layer at the
+// server, styles the bars, creates the window and shows the first-run guide or the tab shell
+// with the launch advertisement over it. For the rest of the run it receives the push token,
+// notifications, return URLs and WeChat's answers, and serves the other screens (AppServices).
+class AppDelegate : public QObject, public AppServices, public WeChatApiDelegate
+{
+    Q_OBJECT
+public:
+    // The options key holding the identifier of the app that opened a URL.
+    static inline const QString kSourceApplicationKey = QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
+    // The app's own URL scheme, given to the payment services for their return.
+    static inline const QString kReturnScheme = QStringLiteral("pppmmmqqq");
+
+    // The delegate of the running application; it becomes the shared AppServices.
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running delegate, or nullptr.
+    static AppDelegate *shared();
+
+    // The launch sequence; returns true.
+    bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
+    // Lays the launch advertisement over the window and schedules its removal after 3 s.
+    void setLunchImage();
+    // Takes the launch advertisement off the window.
+    void removeLun();
+    // Builds the five tabs and makes the tab shell the window's root (once).
+    void jump2MainViewCtrl();
+    // Gives the request layer the base URL carried by a "changeBaseUrl" notification.
+    void changeBaseUrl(const Notification &notification);
+
+    // The phone delivered the push device token.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token);
+    // The phone could not register for remote notifications.
+    void didFailToRegisterForRemoteNotificationsWithError(const QString &error);
+    // A remote notification arrived.
+    void didReceiveRemoteNotification(const QVariantMap &userInfo);
+    // The app comes back to the foreground: badge and local notifications cleared.
+    void applicationWillEnterForeground();
+
+    // The newer open-URL entry: WeChat by source first, then the payment hosts; always true.
+    bool openURL(const QUrl &url, const QVariantMap &options);
+    // The older open-URL entry: the payment hosts first, then WeChat, then UnionPay; always true.
+    bool openURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation);
+
+    // WeChat answered: a pay answer shows its result (and posts "pay_success_noti" on success).
+    void onResp(const WeChatResponse &response) override;
+    // WeChat asked the app for something: nothing to do.
+    void onReq(const QUrl &request) override;
+
+    void showTabBar() override;
+    void hiddenTabBar() override;
+    void changeToNearWithType(const QString &type) override;
+    void changeToNearWithKey(const QString &key) override;
+    void postPaySuccessNotiDelay() override;
+    QString successOrderID() const override;
+    void setSuccessOrderID(const QString &orderId) override;
+
+    // Hands the kept category to the nearby tab (0.1 s after a switch that found it unloaded).
+    void jump2nearByTypeThread();
+    // Hands the kept keyword to the nearby tab (0.1 s after a switch that found it unloaded).
+    void jump2nearByKeyThread();
+    // Selects the community item, which pushes a community page.
+    void changeToCirecles();
+
+    // The application window.
+    Window *window() const;
+    // The tab shell (nullptr until the tabs are built).
+    TabBarViewController *tabBarViewCtrl() const;
+    // The home tab's root (nullptr until the tabs are built).
+    MainViewController *mainCtrl() const;
+    // The nearby tab's root (nullptr until the tabs are built).
+    NearbyViewController *nearbyCtrl() const;
+    // The personal tab's root (nullptr until the tabs are built).
+    KWMyViewController *myCtrl() const;
+    // The launch-advertisement view (kept after it left the window).
+    QWidget *lunchView() const;
+    // The category waiting for the nearby tab.
+    QString currentType() const;
+    // The keyword waiting for the nearby tab.
+    QString currentKey() const;
+
+private:
+    void startServices(const QVariantMap &launchOptions);
+    void registerForPush();
+    void registerSharing();
+    void styleBars();
+    void loadAdvertisement(QWidget *imageView);
+    bool isPaymentReturn(const QUrl &url, const QString &sourceApplication) const;
+    void alipayOrderResult(const QUrl &url);
+    void alipayAuthResult(const QUrl &url);
+    void wechatResult(const QUrl &url);
+
+    std::unique_ptr<Window> m_window;
+    QPointer<TabBarViewController> m_tabBarViewCtrl;
+    QPointer<MainViewController> m_mainCtrl;
+    QPointer<NearbyViewController> m_nearbyCtrl;
+    QPointer<KWMyViewController> m_myCtrl;
+    QPointer<QWidget> m_lunchView;
+    QNetworkAccessManager *m_network = nullptr;
+    QString m_successOrderID;
+    QString m_currentType;
+    QString m_currentKey;
+    Qt::ApplicationState m_lastState = Qt::ApplicationActive;
+};

@@ -1,0 +1,55 @@
+#include "app/TabBarViewController.h"
+
+#include "app/CommunityPage.h"
+#include "app/TabBarView.h"
+
+#include "platform/NavigationController.h"
+
+#include <QPointer>
+
+TabBarViewController::TabBarViewController(const QList<ViewController *> &controllers, QObject *parent)
+    : JRTabbarViewController(controllers, parent)
+{
+}
+
+TabBarView *TabBarViewController::tabBarView() const
+{
+    return qobject_cast<TabBarView *>(tabbar());
+}
+
+void TabBarViewController::makeTabbar()
+{
+    const QList<JRTabbarItem> items = {
+        {QStringLiteral("shouye_o"), QStringLiteral("shouye_g")},
+        {QStringLiteral("fujin_o"), QStringLiteral("fujin_g")},
+        {QStringLiteral("caifuzhongxin"), QStringLiteral("caifuzhongxin")},
+        {QStringLiteral("quanzi_h"), QStringLiteral("quanzi_g")},
+        {QStringLiteral("gerenzhongxin_o"), QStringLiteral("gerenzhongxin_g")},
+    };
+    QPointer<TabBarViewController> self(this);
+    setTabbar(new TabBarView(kBarHeight, items, [self](int index) {
+        if (self)
+            self->selectionMade(index);
+    }));
+}
+
+void TabBarViewController::selectionMade(int index)
+{
+    if (index == selectedIndex())
+        return;
+    if (index == Community) {
+        const QList<ViewController *> stacks = curViewControllsers();
+        if (selectedIndex() < stacks.size()) {
+            if (auto *stack = qobject_cast<NavigationController *>(stacks.at(selectedIndex())))
+                stack->pushViewController(CommunityPage::create(), true);
+        }
+    } else {
+        setSelectedIndex(index);
+    }
+    if (TabBarView *bar = tabBarView()) {
+        if (index == Wealth)
+            bar->showMidBtnBorder();
+        else
+            bar->hiddenMidBtnBorder();
+    }
+}

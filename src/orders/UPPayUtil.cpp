@@ -1,0 +1,28 @@
+#include "orders/UPPayUtil.h"
+
+#include "core/AppServices.h"
+
+#include "platform/Hud.h"
+#include "platform/UnionPayService.h"
+
+#include <QUrl>
+
+void UPPayUtil::uppayWithTN(const QString &transactionNumber, QObject *controller)
+{
+    UnionPayService::shared().startPay(transactionNumber, kScheme, kMode, controller);
+}
+
+void UPPayUtil::handleURL(const QUrl &url)
+{
+    UnionPayService::shared().handlePaymentResult(url, [](const QString &code, const QVariantMap &) {
+        if (code == QLatin1String("success")) {
+            Hud::showText(QStringLiteral("支付成功"));
+            if (AppServices *app = AppServices::shared())
+                app->postPaySuccessNotiDelay();
+        } else if (code == QLatin1String("fail")) {
+            Hud::showText(QStringLiteral("支付失败"));
+        } else if (code == QLatin1String("cancel")) {
+            Hud::showText(QStringLiteral("支付取消"));
+        }
+    });
+}

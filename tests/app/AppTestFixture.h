@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/LaunchViewController.h"
+#include "app/TabBarView.h"
+#include "app/TabBarViewController.h"
+
+#include "platform/AlipayService.h"
+#include "platform/Analytics.h"
+#include "platform/AppSettings.h"
+#include "platform/CrashReporter.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/PushService.h"
+#include "platform/ReturnUrlChannel.h"
+#include "platform/ShareService.h"
+#include "platform/Timer.h"
+#include "platform/UnionPayService.h"
+#include "platform/UserDefaults.h"
+#include "platform/WeChatApi.h"
+#include "platform/Window.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh install with every outside service reset, the launch advertisement kept off the
+// network and timers running a hundred times faster. launch() runs the start-up.
+class AppTestFixture : public ::testing::Test
+{
+protected:
+    static constexpr double kTimeScale = 0.01;
+
+    void SetUp() override
+    {
+        Timer::setTimeScale(kTimeScale);
+        UserDefaults::standard().resetAll();
+        AppSettings::shared().reload();
+        AppSettings::shared().setValue(AppSettings::kAdUrl, QString());
+        CrashReporter::shared().reset();
+        PushService::shared().reset();
+        Analytics::shared().reset();
+        ShareService::shared().reset();
+        WeChatApi::shared().reset();
+        AlipayService::shared().reset();
+        UnionPayService::shared().reset();
+        ReturnUrlChannel::shared().clearDeliveries();
+        Hud::clearShownTexts();
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        Timer::setTimeScale(1.0);
+        AppSettings::shared().reload();
+        UserDefaults::standard().resetAll();
+    }
+
+    // Runs the start-up as the platform would.
+    AppDelegate &launch()
+    {
+        delegate = std::make_unique<AppDelegate>();
+        EXPECT_TRUE(delegate->didFinishLaunchingWithOptions());
+        return *delegate;
+    }
+
+    // Starts as a user who went through the guide before.
+    AppDelegate &launchAgain()
+    {
+        UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
+        return launch();
+    }
+
+    TabBarViewController *shell() const { return delegate ? delegate->tabBarViewCtrl() : nullptr; }
+    TabBarView *bar() const { return shell() ? shell()->tabBarView() : nullptr; }
+
+    // The navigation stack of the tab shown.
+    NavigationController *shownStack() const
+    {
+        return shell() ? qobject_cast<NavigationController *>(shell()->selectedViewController()) : nullptr;
+    }
+
+    // Taps the bar item at `index` as a finger would.
+    void tapItem(int index)
+    {
+        ASSERT_TRUE(bar());
+        QAbstractButton *button = bar()->curItemBtns().at(index);
+        QPoint inside = button->rect().center();
+        // The middle button rises above the bar: tap its part inside the bar.
+        if (button->y() < 0)
+            inside.setY(-button->y() + bar()->height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, inside);
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+};

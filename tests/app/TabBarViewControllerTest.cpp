@@ -1,0 +1,143 @@
+#include "AppTestFixture.h"
+
+#include "app/CommunityPage.h"
+#include "discovery/MainViewController.h"
+#include "discovery/NearbyViewController.h"
+#include "orders/WealthViewController.h"
+#include "usercentre/KWMyViewController.h"
+
+#include <QWidget>
+
+namespace {
+
+class TabShellTest : public AppTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppTestFixture::SetUp();
+        launchAgain();
+        ASSERT_TRUE(shell());
+        ASSERT_TRUE(bar());
+    }
+};
+
+template <typename Root>
+bool shows(NavigationController *stack)
+{
+    return stack && stack->viewControllers().size() == 1 && qobject_cast<Root *>(stack->topViewController())
+        && stack->topViewController()->view()->isVisible();
+}
+
+} // namespace
+
+TEST_F(TabShellTest, EachTabShowsItsRootAndKeepsItsStack)
+{
+    EXPECT_TRUE(shows<MainViewController>(shownStack()));
+    tapItem(TabBarViewController::Nearby);
+    EXPECT_EQ(shell()->selectedIndex(), 1);
+    EXPECT_TRUE(shows<NearbyViewController>(shownStack()));
+    tapItem(TabBarViewController::Wealth);
+    EXPECT_EQ(shell()->selectedIndex(), 2);
+    EXPECT_TRUE(shows<WealthViewController>(shownStack()));
+    EXPECT_EQ(shownStack()->topViewController()->title(), QStringLiteral("财富中心"));
+    tapItem(TabBarViewController::Personal);
+    EXPECT_EQ(shell()->selectedIndex(), 4);
+    EXPECT_TRUE(shows<KWMyViewController>(shownStack()));
+
+    tapItem(TabBarViewController::Home);
+    NavigationController *home = shownStack();
+    home->pushViewController(new ViewController, false);
+    tapItem(TabBarViewController::Nearby);
+    tapItem(TabBarViewController::Home);
+    EXPECT_EQ(shownStack(), home);
+    EXPECT_EQ(home->viewControllers().size(), 2) << "switching tabs keeps the pushed screens";
+    EXPECT_EQ(shell()->curViewControllsers().size(), 5);
+}
+
+TEST_F(TabShellTest, TheBarShowsTheSelectedImagesAndTheTabBarLiesOverTheStack)
+{
+    EXPECT_EQ(bar()->shownImageNames(), QStringList({"shouye_o", "fujin_g", "caifuzhongxin", "quanzi_g", "gerenzhongxin_g"}));
+    tapItem(TabBarViewController::Personal);
+    EXPECT_EQ(bar()->shownImageNames(), QStringList({"shouye_g", "fujin_g", "caifuzhongxin", "quanzi_g", "gerenzhongxin_o"}));
+    EXPECT_EQ(bar()->geometry(), QRect(0, 667 - 49, 375, 49));
+    QWidget *stackView = shownStack()->view();
+    EXPECT_EQ(stackView->geometry(), QRect(0, 0, 375, 667)) << "each stack keeps its full-screen frame";
+}
+
+TEST_F(TabShellTest, TheCommunityItemPushesAPageOnTheShownStackAndIsNeverSelected)
+{
+    tapItem(TabBarViewController::Wealth);
+    ASSERT_TRUE(bar()->isMidBtnBorderShown());
+    const QStringList images = bar()->shownImageNames();
+    NavigationController *wealth = shownStack();
+
+    tapItem(TabBarViewController::Community);
+    EXPECT_EQ(shell()->selectedIndex(), 2);
+    EXPECT_EQ(shownStack(), wealth);
+    ASSERT_EQ(wealth->viewControllers().size(), 2);
+    EXPECT_TRUE(CommunityPage::isCommunityPage(wealth->topViewController()));
+    EXPECT_FALSE(bar()->isMidBtnBorderShown()) << "the community tap hides the ring";
+    EXPECT_EQ(bar()->shownImageNames(), images) << "the community item never shows as selected";
+
+    tapItem(TabBarViewController::Community);
+    EXPECT_EQ(wealth->viewControllers().size(), 3) << "a second tap pushes a second page";
+}
+
+TEST_F(TabShellTest, TheRingIsDrawnOnTheWealthTapAndHiddenByAnyOther)
+{
+    EXPECT_FALSE(bar()->hasRing());
+    bar()->hiddenMidBtnBorder(); // before the ring exists: nothing
+    EXPECT_FALSE(bar()->hasRing());
+
+    tapItem(TabBarViewController::Wealth);
+    EXPECT_TRUE(bar()->isMidBtnBorderShown());
+    EXPECT_EQ(bar()->ringCenter(), QPointF(187.5, 12.5));
+    EXPECT_DOUBLE_EQ(TabBarView::ringRadius(), 30.75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar()->ringProgress() >= 1.0; }, 2000)) << "drawn whole in 1 s (scaled)";
+
+    tapItem(TabBarViewController::Wealth);
+    EXPECT_DOUBLE_EQ(bar()->ringProgress(), 1.0) << "a tap on the tab shown does not redraw the ring";
+
+    tapItem(TabBarViewController::Nearby);
+    EXPECT_FALSE(bar()->isMidBtnBorderShown());
+    tapItem(TabBarViewController::Wealth);
+    EXPECT_TRUE(bar()->isMidBtnBorderShown());
+    EXPECT_LT(bar()->ringProgress(), 1.0) << "each wealth tap draws the ring anew from the top";
+}
+
+TEST_F(TabShellTest, ATapOnTheTabShownDoesNothing)
+{
+    NavigationController *home = shownStack();
+    tapItem(TabBarViewController::Home);
+    EXPECT_EQ(shownStack(), home);
+    EXPECT_EQ(home->viewControllers().size(), 1);
+    EXPECT_FALSE(bar()->hasRing());
+}
+
+TEST_F(TabShellTest, SelectItemActsAsATap)
+{
+    tapItem(TabBarViewController::Wealth);
+    bar()->selectItem(TabBarViewController::Nearby);
+    EXPECT_EQ(shell()->selectedIndex(), 1);
+    EXPECT_FALSE(bar()->isMidBtnBorderShown());
+    EXPECT_EQ(bar()->shownImageNames().at(1), QStringLiteral("fujin_o"));
+}
+
+TEST_F(TabShellTest, TheRaisedPartOfTheMiddleButtonTakesNoTouches)
+{
+    delegate->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    QTest::qWait(40); // the advertisement has gone
+    QWidget *window = delegate->window();
+    const QPoint aboveBar(187, bar()->y() - 10);
+    QWidget *hit = window->childAt(aboveBar);
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, aboveBar));
+    EXPECT_EQ(shell()->selectedIndex(), 0);
+    const QPoint insideBar(187, bar()->y() + 20);
+    hit = window->childAt(insideBar);
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, insideBar));
+    EXPECT_EQ(shell()->selectedIndex(), 2);
+}
