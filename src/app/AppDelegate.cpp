@@ -11,10 +11,7 @@
 #include "orders/WealthViewController.h"
 #include "usercentre/KWMyViewController.h"
 
-#if __has_include("net/BaseNetApi.h")
 #include "net/BaseNetApi.h"
-#define PMQ_HAS_REQUEST_LAYER 1
-#endif
 
 #include "platform/AlipayService.h"
 #include "platform/Analytics.h"
@@ -136,9 +133,7 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("changeBaseUrl"),
                                                     [this](const Notification &n) { changeBaseUrl(n); });
 
-#ifdef PMQ_HAS_REQUEST_LAYER
     BaseNetApi::setBaseUrl(settings.baseUrl());
-#endif
     Hud::setDefaultStyle(Hud::Style::Dark);
     Reachability::shared().startMonitoring();
     Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
@@ -313,9 +308,7 @@ void AppDelegate::changeBaseUrl(const Notification &notification)
         qWarning("changeBaseUrl: the new base URL is not an accepted server URL; the request layer keeps its own");
         return;
     }
-#ifdef PMQ_HAS_REQUEST_LAYER
     BaseNetApi::setBaseUrl(base);
-#endif
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)

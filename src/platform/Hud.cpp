@@ -49,8 +49,10 @@ public:
     {
         ++m_generation;
         if (m_fade) {
-            m_fade->stop();
-            delete m_fade;
+            QVariantAnimation *fade = m_fade;
+            m_fade = nullptr;
+            fade->stop();
+            delete fade;
         }
         m_kind = kind;
         m_text = text;
