@@ -23,7 +23,6 @@
 #include <QJsonObject>
 
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -58,7 +57,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Some records measure text, which needs a GUI application (offscreen, no display).
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(*argc, *argv));
+    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
+    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+    (void)app;
     return 0;
 }
 
