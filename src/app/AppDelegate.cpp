@@ -66,6 +66,7 @@ AppDelegate::AppDelegate(QObject *parent)
 {
     g_delegate = this;
     AppServices::setShared(this);
+    TabBarHost::setShared(this);
 }
 
 AppDelegate::~AppDelegate()
@@ -73,6 +74,8 @@ AppDelegate::~AppDelegate()
     ReturnUrlChannel::shared().setReceiver(nullptr);
     if (AppServices::shared() == this)
         AppServices::setShared(nullptr);
+    if (TabBarHost::shared() == this)
+        TabBarHost::setShared(nullptr);
     if (g_delegate == this)
         g_delegate = nullptr;
     if (m_lunchView && !m_lunchView->parent())

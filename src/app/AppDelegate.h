@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppServices.h"
+#include "core/TabBarHost.h"
 
 #include "platform/WeChatApi.h"
 
@@ -25,8 +26,9 @@ struct Notification;
 // The application delegate: starts the outside services, points the request layer at the
 // server, styles the bars, creates the window and shows the first-run guide or the tab shell
 // with the launch advertisement over it. For the rest of the run it receives the push token,
-// notifications, return URLs and WeChat's answers, and serves the other screens (AppServices).
-class AppDelegate : public QObject, public AppServices, public WeChatApiDelegate
+// notifications, return URLs and WeChat's answers, and serves the other screens (AppServices,
+// TabBarHost).
+class AppDelegate : public QObject, public AppServices, public TabBarHost, public WeChatApiDelegate
 {
     Q_OBJECT
 public:
@@ -72,7 +74,9 @@ public:
     // WeChat asked the app for something: nothing to do.
     void onReq(const QUrl &request) override;
 
+    // Shows the tab bar (a tab root came on top); nothing while the tab shell does not exist.
     void showTabBar() override;
+    // Hides the tab bar (another screen came on top); nothing while the tab shell does not exist.
     void hiddenTabBar() override;
     void changeToNearWithType(const QString &type) override;
     void changeToNearWithKey(const QString &key) override;

@@ -1,6 +1,6 @@
 #include "app/CommunityPage.h"
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QVariant>
 
@@ -11,7 +11,7 @@ const char *const kCommunityProperty = "pmqCommunityPage";
 ViewController *CommunityPage::create()
 {
     // Stands in for the web-page screen until it is part of the app.
-    auto *page = new ViewController;
+    auto *page = new BaseViewController;
     page->setTitle(QStringLiteral("圈子"));
     page->setProperty(kCommunityProperty, true);
     return page;

@@ -71,13 +71,13 @@ private:
 
 
 LaunchViewController::LaunchViewController(QObject *parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
 }
 
 void LaunchViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
     m_pageCount = 5;
     QWidget *root = view();
     const QRect bounds = root->rect();
@@ -143,7 +143,7 @@ bool LaunchViewController::eventFilter(QObject *watched, QEvent *event)
 {
     auto *page = qobject_cast<QWidget *>(watched);
     if (!page || !m_pages.contains(page))
-        return ViewController::eventFilter(watched, event);
+        return BaseViewController::eventFilter(watched, event);
     QScrollBar *bar = m_myScrollView->horizontalScrollBar();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -187,7 +187,7 @@ bool LaunchViewController::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return ViewController::eventFilter(watched, event);
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void LaunchViewController::scrollViewDidScroll()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +13,7 @@ class GuidePageControl;
 // The first-run guide: five full-screen pictures to page through sideways, with a page
 // indicator; a tap on a picture moves to the next one, and the last one carries the button
 // that enters the app.
-class LaunchViewController : public ViewController
+class LaunchViewController : public BaseViewController
 {
     Q_OBJECT
 public:

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// What the application delegate offers the screens below it: the tab bar, the hand-off to
-// the nearby tab, the delayed payment-success notice and the id of the order rated last.
+// What the application delegate offers the screens below it besides the tab bar (TabBarHost):
+// the hand-off to the nearby tab, the delayed payment-success notice and the id of the order rated last.
 // Screens reach it through shared(), which is nullptr until the delegate has started (and in
 // tests that run a screen alone), so every caller checks it first.
 class AppServices
@@ -16,10 +16,6 @@ public:
     // Installs (or, with nullptr, removes) the running application's services.
     static void setShared(AppServices *services);
 
-    // Shows the tab bar (a tab root came on top); nothing while the tab shell does not exist.
-    virtual void showTabBar() = 0;
-    // Hides the tab bar (another screen came on top); nothing while the tab shell does not exist.
-    virtual void hiddenTabBar() = 0;
     // Switches to the nearby tab filtered by a category id.
     virtual void changeToNearWithType(const QString &type) = 0;
     // Switches to the nearby tab searching for a keyword.

@@ -1,7 +1,7 @@
 #include "discovery/MainViewController.h"
 
 MainViewController::MainViewController(QObject *parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
     setTitle(QStringLiteral("首页"));
 }
@@ -12,6 +12,13 @@ void MainViewController::autoLoginNet()
 
 void MainViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
+    // Its own bar takes the navigation bar's place.
+    setNeedNav(false);
     setTitle(QStringLiteral("首页"));
+}
+
+bool MainViewController::isTabRoot() const
+{
+    return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 // The home tab's root screen (banners, category rows, recommended and popular stores).
-class MainViewController : public ViewController
+class MainViewController : public BaseViewController
 {
     Q_OBJECT
 public:
@@ -14,4 +14,6 @@ public:
     void autoLoginNet();
 
     void viewDidLoad() override;
+    // One of the four tab roots: the tab bar shows while it is on top.
+    bool isTabRoot() const override;
 };

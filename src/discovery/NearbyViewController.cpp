@@ -3,14 +3,16 @@
 #include <QWidget>
 
 NearbyViewController::NearbyViewController(QObject *parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
     setTitle(QStringLiteral("附近"));
 }
 
 void NearbyViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
+    // Its own bar takes the navigation bar's place.
+    setNeedNav(false);
     m_nearbyView = new QWidget(view());
     m_nearbyView->setObjectName(QStringLiteral("nearbyView"));
     m_nearbyView->setGeometry(view()->rect());
@@ -39,4 +41,9 @@ QString NearbyViewController::categoryFromMain() const
 QString NearbyViewController::keyFromMain() const
 {
     return m_keyFromMain;
+}
+
+bool NearbyViewController::isTabRoot() const
+{
+    return true;
 }

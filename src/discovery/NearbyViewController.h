@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,7 +9,7 @@ class QWidget;
 
 // The nearby tab's root screen: stores around the user as a list and on a map, filtered by
 // category, area and sort, or searched by keyword.
-class NearbyViewController : public ViewController
+class NearbyViewController : public BaseViewController
 {
     Q_OBJECT
 public:
@@ -28,6 +28,8 @@ public:
     QString keyFromMain() const;
 
     void viewDidLoad() override;
+    // One of the four tab roots: the tab bar shows while it is on top.
+    bool isTabRoot() const override;
 
 private:
     QPointer<QWidget> m_nearbyView;

@@ -1,13 +1,18 @@
 #include "orders/WealthViewController.h"
 
 WealthViewController::WealthViewController(QObject *parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
     setTitle(QStringLiteral("财富中心"));
 }
 
 void WealthViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("财富中心"));
+}
+
+bool WealthViewController::isTabRoot() const
+{
+    return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 // The wealth tab's root screen: balance, fund and rebate records, card binding and withdrawal.
-class WealthViewController : public ViewController
+class WealthViewController : public BaseViewController
 {
     Q_OBJECT
 public:
@@ -11,4 +11,6 @@ public:
     explicit WealthViewController(QObject *parent = nullptr);
 
     void viewDidLoad() override;
+    // One of the four tab roots: the tab bar shows while it is on top.
+    bool isTabRoot() const override;
 };

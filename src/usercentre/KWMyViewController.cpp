@@ -1,13 +1,18 @@
 #include "usercentre/KWMyViewController.h"
 
 KWMyViewController::KWMyViewController(QObject *parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
     setTitle(QStringLiteral("个人中心"));
 }
 
 void KWMyViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("个人中心"));
+}
+
+bool KWMyViewController::isTabRoot() const
+{
+    return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "core/BaseViewController.h"
 
 // The personal tab's root screen: the user summary and the entries to the user's own pages.
-class KWMyViewController : public ViewController
+class KWMyViewController : public BaseViewController
 {
     Q_OBJECT
 public:
@@ -11,4 +11,6 @@ public:
     explicit KWMyViewController(QObject *parent = nullptr);
 
     void viewDidLoad() override;
+    // One of the four tab roots: the tab bar shows while it is on top.
+    bool isTabRoot() const override;
 };

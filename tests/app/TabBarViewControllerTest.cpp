@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 
 #include "app/CommunityPage.h"
+#include "core/BaseViewController.h"
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
 #include "orders/WealthViewController.h"
@@ -140,4 +141,28 @@ TEST_F(TabShellTest, TheRaisedPartOfTheMiddleButtonTakesNoTouches)
     ASSERT_TRUE(hit);
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, insideBar));
     EXPECT_EQ(shell()->selectedIndex(), 2);
+}
+
+TEST_F(TabShellTest, TheTabBarShowsOnlyWhileATabRootIsOnTop)
+{
+    delegate->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    EXPECT_FALSE(bar()->isHidden());
+
+    NavigationController *home = shownStack();
+    home->pushViewController(new BaseViewController, false);
+    EXPECT_TRUE(bar()->isHidden()) << "a pushed screen hides the tab bar";
+    home->popViewController(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->viewControllers().size() == 1; }, 1000));
+    EXPECT_FALSE(bar()->isHidden()) << "back on the tab root it shows again";
+
+    for (int tab : {TabBarViewController::Nearby, TabBarViewController::Wealth, TabBarViewController::Personal}) {
+        tapItem(tab);
+        EXPECT_FALSE(bar()->isHidden()) << "tab " << tab;
+    }
+    tapItem(TabBarViewController::Community);
+    EXPECT_TRUE(bar()->isHidden()) << "the community page is no tab root";
+    QWidget *overhang = delegate->window()->findChild<QWidget *>(QStringLiteral("tabBarOverhang"));
+    ASSERT_TRUE(overhang);
+    EXPECT_FALSE(overhang->isVisible()) << "the raised button goes with the bar";
 }
