@@ -1,5 +1,7 @@
 #include "platform/WebView.h"
 
+#include "platform/Images.h"
+#include "platform/Screen.h"
 #include "platform/WebViewEngine.h"
 #include "platform/WebViewModule.h"
 
@@ -10,7 +12,10 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 // How far a page at its top must be pulled down before it refreshes.
@@ -29,6 +34,12 @@ WebView::WebView(QWidget *parent)
         m_backend->widget()->setGeometry(rect());
         watch(m_backend->widget());
     }
+    if (!m_backend) {
+        m_noEngineImage = new QLabel(this);
+        m_noEngineImage->setObjectName(QStringLiteral("noNetWorkingImage"));
+        m_noEngineImage->setProperty("imageName", QStringLiteral("wangluocuowu"));
+        m_noEngineImage->setAlignment(Qt::AlignCenter);
+    }
     m_refreshHeader = new QLabel(QStringLiteral("正在刷新…"), this);
     m_refreshHeader->setObjectName(QStringLiteral("webRefreshHeader"));
     m_refreshHeader->setAlignment(Qt::AlignCenter);
@@ -40,6 +51,38 @@ WebView::~WebView()
 {
     // The page goes before the widgets it paints into.
     m_backend.reset();
+}
+
+void WebView::whenCookiesSettled(std::function<void()> action)
+{
+    // The engine stores cookies asynchronously; a page asked for before they land would reach
+    // its server without the session the app just wrote.
+    constexpr int kPollMs = 5;
+    constexpr int kMaxWaitMs = 1000;
+    if (WebViewModule::shared().cookiesSettled()) {
+        if (m_settleTimer)
+            m_settleTimer->stop();
+        m_afterSettle = {};
+        action();
+        return;
+    }
+    m_afterSettle = std::move(action);
+    m_settleWaited = 0;
+    if (!m_settleTimer) {
+        m_settleTimer = new QTimer(this);
+        m_settleTimer->setInterval(kPollMs);
+        connect(m_settleTimer, &QTimer::timeout, this, [this] {
+            m_settleWaited += kPollMs;
+            if (!WebViewModule::shared().cookiesSettled() && m_settleWaited < kMaxWaitMs)
+                return;
+            m_settleTimer->stop();
+            auto run = std::move(m_afterSettle);
+            m_afterSettle = {};
+            if (run)
+                run();
+        });
+    }
+    m_settleTimer->start();
 }
 
 bool WebView::isEngineAvailable() const
@@ -56,7 +99,10 @@ void WebView::load(const QUrl &url)
 {
     m_requested = url;
     if (m_backend && url.isValid() && !url.isEmpty()) {
-        m_backend->load(url);
+        whenCookiesSettled([this, url] {
+            if (m_backend)
+                m_backend->load(url);
+        });
         return;
     }
     // Nothing can load: report it the way a failed load is reported, after the caller returns.
@@ -65,10 +111,14 @@ void WebView::load(const QUrl &url)
 
 void WebView::reload()
 {
-    if (m_backend && !m_backend->url().isEmpty())
-        m_backend->reload();
-    else
+    if (m_backend && !m_backend->url().isEmpty()) {
+        whenCookiesSettled([this] {
+            if (m_backend)
+                m_backend->reload();
+        });
+    } else {
         load(m_requested);
+    }
 }
 
 void WebView::stop()
@@ -174,6 +224,13 @@ void WebView::resizeEvent(QResizeEvent *event)
     if (m_backend && m_backend->widget())
         m_backend->widget()->setGeometry(rect());
     m_refreshHeader->setGeometry(0, 0, width(), kHeaderHeight);
+    if (m_noEngineImage) {
+        // The same square as the screens' own placeholders, in the middle of the page.
+        const int side = int(std::lround(Screen::width() * 640.0 / 750.0));
+        m_noEngineImage->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+        m_noEngineImage->setPixmap(Images::named(QStringLiteral("wangluocuowu"))
+                                       .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
 }
 
 void WebView::watch(QObject *object)

@@ -10,10 +10,11 @@
 #include <memory>
 
 class QLabel;
+class QTimer;
 
 // A web page inside a screen. The engine comes from a module loaded the first time a web view is
-// made; without it the view stays empty and every load fails. Cookies are those of
-// CookieStore::shared().
+// made; without it the view shows the no-network picture and every load fails. Cookies are
+// those of CookieStore::shared().
 class WebView : public QWidget, private WebViewBackendClient
 {
     Q_OBJECT
@@ -111,6 +112,8 @@ private:
     void backendUrlChanged(const QUrl &url) override;
 
     void watch(QObject *object);
+    // Runs `action` once the app's cookie changes have reached the engine (at once when they have).
+    void whenCookiesSettled(std::function<void()> action);
     bool atTop() const;
 
     std::unique_ptr<WebViewBackend> m_backend;
@@ -121,7 +124,11 @@ private:
     bool m_pullEnabled = false;
     bool m_refreshing = false;
     QLabel *m_refreshHeader = nullptr;
+    QLabel *m_noEngineImage = nullptr;
     QPoint m_pressPos;
     bool m_pressAtTop = false;
     int m_wheelPull = 0;
+    QTimer *m_settleTimer = nullptr;
+    std::function<void()> m_afterSettle;
+    int m_settleWaited = 0;
 };

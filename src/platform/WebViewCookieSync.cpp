@@ -2,6 +2,8 @@
 
 #include "platform/CookieStore.h"
 
+#include <algorithm>
+
 namespace {
 QString bareDomain(const QNetworkCookie &cookie)
 {
@@ -17,9 +19,24 @@ QString pathOf(const QNetworkCookie &cookie)
 }
 } // namespace
 
+namespace {
+// A change the engine has not confirmed after this long is taken as refused (a cookie it will
+// not store); it no longer holds pages back.
+constexpr qint64 kConfirmWindowMs = 1000;
+} // namespace
+
 WebViewCookieSync::WebViewCookieSync(WebViewEngine *engine)
     : m_engine(engine)
 {
+    m_clock.start();
+}
+
+bool WebViewCookieSync::isSettled()
+{
+    const qint64 now = m_clock.elapsed();
+    auto fresh = [now](const Pending &p) { return now - p.sentAt < kConfirmWindowMs; };
+    return std::none_of(m_pendingSets.cbegin(), m_pendingSets.cend(), fresh)
+        && std::none_of(m_pendingDeletes.cbegin(), m_pendingDeletes.cend(), fresh);
 }
 
 bool WebViewCookieSync::sameSlot(const QNetworkCookie &a, const QNetworkCookie &b)
@@ -53,7 +70,7 @@ void WebViewCookieSync::storeAdded(const QNetworkCookie &cookie)
 {
     if (m_applyingEngineChange || !m_engine || cookie.domain().isEmpty())
         return;
-    m_pendingSets.append(cookie);
+    m_pendingSets.append({cookie, m_clock.elapsed()});
     m_engine->setCookie(cookie);
 }
 
@@ -61,14 +78,15 @@ void WebViewCookieSync::storeRemoved(const QNetworkCookie &cookie)
 {
     if (m_applyingEngineChange || !m_engine || cookie.domain().isEmpty())
         return;
-    m_pendingDeletes.append(cookie);
+    m_pendingDeletes.append({cookie, m_clock.elapsed()});
     m_engine->deleteCookie(cookie);
 }
 
 void WebViewCookieSync::engineCookieAdded(const QNetworkCookie &cookie)
 {
     for (qsizetype i = 0; i < m_pendingSets.size(); ++i) {
-        if (sameSlot(m_pendingSets.at(i), cookie) && m_pendingSets.at(i).value() == cookie.value()) {
+        const QNetworkCookie &sent = m_pendingSets.at(i).cookie;
+        if (sameSlot(sent, cookie) && sent.value() == cookie.value()) {
             m_pendingSets.removeAt(i);
             return;
         }
@@ -88,15 +106,15 @@ void WebViewCookieSync::engineCookieAdded(const QNetworkCookie &cookie)
 void WebViewCookieSync::engineCookieRemoved(const QNetworkCookie &cookie)
 {
     for (qsizetype i = 0; i < m_pendingDeletes.size(); ++i) {
-        if (sameSlot(m_pendingDeletes.at(i), cookie)) {
+        if (sameSlot(m_pendingDeletes.at(i).cookie, cookie)) {
             m_pendingDeletes.removeAt(i);
             return;
         }
     }
     // A value this link is still putting in replaces the old one: the engine reports the old one
     // as removed first, which says nothing about the store.
-    for (const QNetworkCookie &pending : std::as_const(m_pendingSets)) {
-        if (sameSlot(pending, cookie))
+    for (const Pending &pending : std::as_const(m_pendingSets)) {
+        if (sameSlot(pending.cookie, cookie))
             return;
     }
     QNetworkCookie held;

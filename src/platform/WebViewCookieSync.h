@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QNetworkCookie>
+#include <QElapsedTimer>
 #include <QObject>
 
 // Keeps the engine's cookies and the app's one cookie store (CookieStore::shared()) the same,
@@ -22,6 +23,10 @@ public:
     void engineCookieAdded(const QNetworkCookie &cookie) override;
     void engineCookieRemoved(const QNetworkCookie &cookie) override;
 
+    // Whether every change sent to the engine lately has been confirmed by it, so a page
+    // request made now carries the app's cookies.
+    bool isSettled();
+
     // Same cookie slot: name, path and domain (a leading dot aside).
     static bool sameSlot(const QNetworkCookie &a, const QNetworkCookie &b);
 
@@ -34,7 +39,13 @@ private:
     WebViewEngine *m_engine;
     // Changes this link made to the engine whose reports have not come back yet; the engine
     // reports them like any other change, and they must not travel back.
-    QList<QNetworkCookie> m_pendingSets;
-    QList<QNetworkCookie> m_pendingDeletes;
+    struct Pending
+    {
+        QNetworkCookie cookie;
+        qint64 sentAt;
+    };
+    QList<Pending> m_pendingSets;
+    QList<Pending> m_pendingDeletes;
+    QElapsedTimer m_clock;
     bool m_applyingEngineChange = false;
 };

@@ -105,6 +105,11 @@ QString WebViewModule::errorString() const
     return m_error;
 }
 
+bool WebViewModule::cookiesSettled() const
+{
+    return !m_cookieSync || m_cookieSync->isSettled();
+}
+
 void WebViewModule::clearHttpCache()
 {
     if (m_engine)

@@ -24,6 +24,8 @@ public:
     bool isLoaded() const;
     // Why the last attempt found no engine.
     QString errorString() const;
+    // Whether the app's latest cookie changes have reached the engine.
+    bool cookiesSettled() const;
     // Drops every cached web response (nothing when no engine is loaded).
     void clearHttpCache();
 

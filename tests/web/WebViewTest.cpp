@@ -1,4 +1,5 @@
 #include "LocalPages.h"
+#include "WebPageFixture.h"
 
 #include "platform/CookieStore.h"
 #include "platform/WebView.h"
@@ -102,13 +103,13 @@ TEST_F(WebViewTest, HookSeesScriptedPmqLinkAsRequestedAndCanRefuseIt)
     });
     ASSERT_TRUE(open("/a.html"));
     view->evaluateJavaScript(QStringLiteral("go()"), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return seen.size() >= 2; }, 5000));
     const WebView::NavigationRequest &link = seen.at(1);
     EXPECT_EQ(link.url.toString(QUrl::FullyEncoded), QStringLiteral("pmq://pay?productId=7&series=12&acount=3"));
     EXPECT_EQ(link.origin, QUrl(pages.url("/a.html")));
     EXPECT_TRUE(link.mainFrame);
     EXPECT_FALSE(link.redirect);
-    QTest::qWait(100);
+    spinFor(100);
     EXPECT_EQ(view->url(), QUrl(pages.url("/a.html"))) << "a refused link must leave the page where it was";
 }
 
@@ -123,7 +124,7 @@ TEST_F(WebViewTest, InnerFrameNavigationIsMarked)
         return r.url.scheme() != QLatin1String("pmq");
     });
     ASSERT_TRUE(open("/outer.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pmq.isEmpty(); }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return !pmq.isEmpty(); }, 5000));
     EXPECT_FALSE(pmq.first().mainFrame);
 }
 
@@ -139,7 +140,7 @@ TEST_F(WebViewTest, BackWalksThePageHistory)
     EXPECT_EQ(view->url(), QUrl(pages.url("/b.html")));
     EXPECT_TRUE(view->canGoBack());
     view->goBack();
-    const bool back = QTest::qWaitFor([&] { return view->url() == QUrl(pages.url("/a.html")); }, 10000);
+    const bool back = spinUntil([&] { return view->url() == QUrl(pages.url("/a.html")); }, 10000);
     ASSERT_TRUE(back) << qPrintable(view->url().toString());
     EXPECT_FALSE(view->canGoBack());
 }
@@ -170,7 +171,7 @@ TEST_F(WebViewTest, AppCookiesReachThePageAndLeaveWithTheirDeletion)
     sent = pages.cookiesOfLast("/a.html");
     EXPECT_FALSE(sent.contains("sessionId"));
     EXPECT_EQ(sent.value("clientType"), QStringLiteral("1"));
-    QTest::qWait(100);
+    spinFor(100);
     EXPECT_EQ(cookieValue("clientType"), QStringLiteral("1")) << "the engine's echo must not delete the app's cookie";
 }
 
@@ -179,12 +180,12 @@ TEST_F(WebViewTest, CookiesSetByThePageOrItsServerReachTheAppStore)
     pages.setPage("/a.html", "<html><body><script>document.cookie='fromScript=js-1; path=/';</script></body></html>",
                   "fromServer=srv-1; Path=/");
     ASSERT_TRUE(open("/a.html"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return cookieValue("fromScript") == QLatin1String("js-1"); }, 5000));
+    ASSERT_TRUE(spinUntil([] { return cookieValue("fromScript") == QLatin1String("js-1"); }, 5000));
     EXPECT_EQ(cookieValue("fromServer"), QStringLiteral("srv-1"));
 
     // A page replacing a value: the app store follows, and keeps one cookie in that slot.
     view->evaluateJavaScript(QStringLiteral("document.cookie='fromScript=js-2; path=/'"), {});
-    ASSERT_TRUE(QTest::qWaitFor([] { return cookieValue("fromScript") == QLatin1String("js-2"); }, 5000));
+    ASSERT_TRUE(spinUntil([] { return cookieValue("fromScript") == QLatin1String("js-2"); }, 5000));
     int held = 0;
     for (const QNetworkCookie &c : CookieStore::shared()->cookies())
         held += c.name() == "fromScript" ? 1 : 0;
@@ -197,7 +198,7 @@ TEST_F(WebViewTest, RapidAppChangesEndWithTheLastValue)
     ASSERT_TRUE(open("/a.html"));
     for (int i = 1; i <= 5; ++i)
         CookieStore::shared()->setCookie(hostCookie("appVersion", QByteArray::number(i), "127.0.0.1"));
-    QTest::qWait(300);
+    spinFor(300);
     EXPECT_EQ(cookieValue("appVersion"), QStringLiteral("5"));
     ASSERT_TRUE(open("/a.html"));
     EXPECT_EQ(pages.cookiesOfLast("/a.html").value("appVersion"), QStringLiteral("5"));

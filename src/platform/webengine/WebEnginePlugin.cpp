@@ -40,7 +40,10 @@ bool WebEnginePlugin::initialize(WebViewCookieClient *cookies, QString *error)
     // No storage name: an in-memory profile, so nothing of one run's pages outlives it; the
     // client's cookie store is the one that counts.
     m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    // Pages are always fetched afresh (the client empties the web cache before every page).
+    // Nothing is cached at all, because clearing the cache of a Qt 6.4 profile also drops its
+    // cookies, the session among them.
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->installUrlSchemeHandler("pmq", new PmqSchemeHandler(m_profile));
     m_cookies = cookies;
     QWebEngineCookieStore *store = m_profile->cookieStore();
@@ -95,8 +98,7 @@ void WebEnginePlugin::deleteCookie(const QNetworkCookie &cookie)
 
 void WebEnginePlugin::clearHttpCache()
 {
-    if (m_profile)
-        m_profile->clearHttpCache();
+    // Nothing to drop: the profile caches no response (see initialize()).
 }
 
 void WebEnginePlugin::shutdown()
