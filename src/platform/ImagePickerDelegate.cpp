@@ -1,0 +1,4 @@
+#include "platform/ImagePickerDelegate.h"
+
+void ImagePickerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePicker *, const QVariantMap &) {}
+void ImagePickerDelegate::imagePickerControllerDidCancel(ImagePicker *) {}

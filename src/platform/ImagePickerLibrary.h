@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ImagePickerAsset.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The phone's photo library, stood in for by the pictures of the user's Pictures folder (or,
+// in tests, by the photos a test puts in).
+class ImagePickerLibrary
+{
+public:
+    // The library of this run.
+    static ImagePickerLibrary &shared();
+
+    // Every photo, newest first.
+    QList<ImagePickerAsset> assets() const;
+    // Replaces the library's photos (tests); an empty value goes back to the Pictures folder.
+    void setAssets(std::optional<QList<ImagePickerAsset>> assets);
+    // A library of `count` drawn photos, named "photo-1" ... (tests and demos).
+    static QList<ImagePickerAsset> drawnAssets(int count);
+    // Adds a photo taken with the camera (the system saves camera pictures to the library).
+    void addAsset(const ImagePickerAsset &asset);
+
+private:
+    ImagePickerLibrary() = default;
+    QList<ImagePickerAsset> folderAssets() const;
+
+    std::optional<QList<ImagePickerAsset>> m_override;
+    QList<ImagePickerAsset> m_added;
+};
