@@ -7,10 +7,12 @@
 
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
+#include "orders/QVPayNowViewController.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WealthViewController.h"
 #include "usercentre/KWMyViewController.h"
 
+#include "core/QVH5PayPage.h"
 #include "net/BaseNetApi.h"
 
 #include "platform/AlipayService.h"
@@ -142,6 +144,8 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
     registerSharing();
     WeChatApi::shared().registerApp(settings.value(AppSettings::kWeChatAppId), QStringLiteral("pmq"));
+    // Web pages open the pay page through this: they sit below the orders folder.
+    QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
 
     // Outside apps reopen this one through the newer open-URL entry.
     QPointer<AppDelegate> self(this);

@@ -1,6 +1,7 @@
 #include "app/CommunityPage.h"
 
-#include "core/BaseViewController.h"
+#include "core/H5PageType.h"
+#include "core/QVH5ViewController.h"
 
 #include <QVariant>
 
@@ -10,9 +11,7 @@ const char *const kCommunityProperty = "pmqCommunityPage";
 
 ViewController *CommunityPage::create()
 {
-    // Stands in for the web-page screen until it is part of the app.
-    auto *page = new BaseViewController;
-    page->setTitle(QStringLiteral("圈子"));
+    auto *page = new QVH5ViewController(qint64(H5PageType::Community));
     page->setProperty(kCommunityProperty, true);
     return page;
 }

@@ -1,6 +1,7 @@
 #include "model/GlobalData.h"
 
 #include "core/DictionaryAdditional.h"
+#include "core/QVH5Context.h"
 #include "core/SignedInState.h"
 #include "model/DBUtil.h"
 #include "platform/UserDefaults.h"
@@ -39,6 +40,11 @@ GlobalData *GlobalData::sharedInstance()
     // The base screen sits below the records and reaches the signed-in user through this.
     static const bool hooked = [] {
         SignedInState::setHandlers([] { return instance.isSignedIn(); }, [] { instance.setSelfInfo(std::nullopt); });
+        QVH5Context web;
+        web.sessionId = [] { const auto user = instance.selfInfo(); return user ? user->sessionId() : QString(); };
+        web.inviterId = [] { const auto user = instance.selfInfo(); return user ? user->inviterID() : QString(); };
+        web.setPopToAfterPayVC = [](ViewController *page) { instance.setPopToAfterPayVC(page); };
+        QVH5Context::install(std::move(web));
         return true;
     }();
     Q_UNUSED(hooked);

@@ -19,7 +19,8 @@ NavigationController::NavigationController(ViewController *root, QObject *parent
 
 NavigationController::~NavigationController()
 {
-    for (ViewController *controller : std::as_const(m_stack))
+    // Screens already taken off the stack but not yet deleted are children too.
+    for (ViewController *controller : childViewControllers())
         disconnect(controller, nullptr, this, nullptr);
 }
 

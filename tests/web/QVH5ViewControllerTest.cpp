@@ -1,0 +1,366 @@
+#include "WebPageFixture.h"
+
+#include "support/QtPrinters.h"
+
+#include "core/H5PageType.h"
+#include "core/QVH5ViewController.h"
+#include "core/QVPublishViewController.h"
+#include "core/StringUtil.h"
+#include "core/UUID.h"
+#include "model/GlobalData.h"
+#include "orders/QVPayNowViewController.h"
+#include "platform/BarButtonItem.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/ShareService.h"
+#include "platform/WebView.h"
+#include "platform/Window.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTreasurePath = QStringLiteral("/static/coinone/index.html");
+const QString kCommunityPath = QStringLiteral("/static/lebbs/index.html");
+
+QByteArray pageWithLink(const QString &title, const QString &href)
+{
+    return QStringLiteral("<html><head><title>%1</title></head><body>"
+                          "<a id='link' href='%2'>link</a></body></html>")
+        .arg(title, href)
+        .toUtf8();
+}
+
+class H5Test : public ::testing::Test
+{
+protected:
+    // Opens a page of `type` and waits for its first load to end well.
+    QVH5ViewController *open(qint64 type)
+    {
+        auto *page = new QVH5ViewController(type);
+        if (!f.push(page))
+            return nullptr;
+        if (!page->webView() || !page->webView()->isEngineAvailable())
+            return nullptr;
+        if (!spinUntil([&] { return !page->webView()->isLoading() && page->webView()->progress() >= 1.0; }, 10000))
+            return nullptr;
+        return page;
+    }
+
+    // Clicks the page's link and lets the navigation happen.
+    static void clickLink(QVH5ViewController *page)
+    {
+        runScript(page->webView(), QStringLiteral("document.getElementById('link').click()"));
+    }
+
+    ViewController *presented() const { return f.nav->presentedViewController(); }
+
+    WebPageFixture f;
+};
+
+} // namespace
+
+// ---- cookies ---------------------------------------------------------------------------------
+
+TEST_F(H5Test, SignedInPageGetsSessionAndIdentityCookies)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-42"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    ASSERT_NE(open(0), nullptr);
+    const QMap<QString, QString> cookies = f.cookiesOfLast(kTreasurePath);
+    EXPECT_EQ(cookies.value("sessionID"), QStringLiteral("sess-42"));
+    EXPECT_EQ(cookies.value("sessionId"), QStringLiteral("sess-42"));
+    EXPECT_EQ(cookies.value("appVersion"), StringUtil::getAppVersion());
+    EXPECT_EQ(cookies.value("clientType"), QStringLiteral("1"));
+    EXPECT_EQ(cookies.value("deviceType"), QStringLiteral("2"));
+    EXPECT_EQ(cookies.value("deviceId"), UUID::getUUID());
+    EXPECT_FALSE(cookies.value("deviceId").isEmpty());
+}
+
+TEST_F(H5Test, SignedOutPageGetsNoSessionCookie)
+{
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    ASSERT_NE(open(0), nullptr);
+    const QMap<QString, QString> cookies = f.cookiesOfLast(kTreasurePath);
+    EXPECT_FALSE(cookies.contains("sessionID"));
+    EXPECT_FALSE(cookies.contains("sessionId"));
+    EXPECT_EQ(cookies.value("clientType"), QStringLiteral("1"));
+}
+
+TEST_F(H5Test, SignOutOnAScreenAboveRemovesTheSessionCookiesOfTheNextRequest)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-42"));
+    f.setPage(kCommunityPath, pageWithLink("圈子", "#"));
+    QVH5ViewController *page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(f.cookiesOfLast(kCommunityPath).value("sessionId"), QStringLiteral("sess-42"));
+
+    auto *above = new ViewController;
+    ASSERT_TRUE(f.push(above));
+    WebPageFixture::signOut();
+    f.nav->popViewController(false);
+    ASSERT_TRUE(spinUntil([&] { return f.nav->topViewController() == page; }, 3000));
+
+    QSignalSpy finished(page->webView(), &WebView::loadFinished);
+    page->webView()->reload();
+    ASSERT_TRUE(finished.wait(10000));
+    const QMap<QString, QString> cookies = f.cookiesOfLast(kCommunityPath);
+    EXPECT_FALSE(cookies.contains("sessionID"));
+    EXPECT_FALSE(cookies.contains("sessionId"));
+    EXPECT_EQ(cookies.value("appVersion"), StringUtil::getAppVersion());
+    EXPECT_EQ(cookies.value("clientType"), QStringLiteral("1"));
+    EXPECT_EQ(cookies.value("deviceType"), QStringLiteral("2"));
+    EXPECT_EQ(cookies.value("deviceId"), UUID::getUUID());
+}
+
+// ---- the pay link, as read -------------------------------------------------------------------
+
+namespace {
+struct PayLinkRow
+{
+    const char *name;
+    const char *link;
+    QVH5ViewController::PayLink::Outcome outcome;
+    const char *productId;
+    const char *series;
+    const char *acount;
+};
+
+class PayLinkTable : public ::testing::TestWithParam<PayLinkRow>
+{
+};
+
+using Outcome = QVH5ViewController::PayLink::Outcome;
+} // namespace
+
+TEST_P(PayLinkTable, Reads)
+{
+    const PayLinkRow &row = GetParam();
+    const QVH5ViewController::PayLink link = QVH5ViewController::parsePayLink(QString::fromUtf8(row.link));
+    EXPECT_EQ(link.outcome, row.outcome);
+    if (row.outcome == Outcome::Malformed)
+        return;
+    EXPECT_EQ(link.productId, QString::fromUtf8(row.productId));
+    EXPECT_EQ(link.series, QString::fromUtf8(row.series));
+    EXPECT_EQ(link.acount, QString::fromUtf8(row.acount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    H5, PayLinkTable,
+    ::testing::Values(
+        PayLinkRow{"AllFields", "pmq://pay?productId=7&series=12&acount=3", Outcome::Valid, "7", "12", "3"},
+        PayLinkRow{"FieldsInAnyOrder", "pmq://pay?acount=2&series=5&productId=9", Outcome::Valid, "9", "5", "2"},
+        PayLinkRow{"NoSeries", "pmq://pay?productId=7&acount=3", Outcome::Valid, "7", "", "3"},
+        PayLinkRow{"NoProduct", "pmq://pay?series=12&acount=3", Outcome::Refused, "", "12", "3"},
+        PayLinkRow{"NoCount", "pmq://pay?productId=7&series=12", Outcome::Refused, "7", "12", ""},
+        PayLinkRow{"EmptyCount", "pmq://pay?productId=7&series=12&acount=", Outcome::Refused, "7", "12", ""},
+        PayLinkRow{"ZeroCount", "pmq://pay?productId=7&series=12&acount=0", Outcome::Refused, "7", "12", "0"},
+        PayLinkRow{"NegativeCount", "pmq://pay?productId=7&series=12&acount=-3", Outcome::Refused, "7", "12", "-3"},
+        PayLinkRow{"FractionCount", "pmq://pay?productId=7&series=12&acount=1.5", Outcome::Refused, "7", "12", "1.5"},
+        PayLinkRow{"WordCount", "pmq://pay?productId=7&series=12&acount=all", Outcome::Refused, "7", "12", "all"},
+        PayLinkRow{"HugeCount", "pmq://pay?productId=7&series=12&acount=99999999999999999999", Outcome::Refused, "7",
+                   "12", "99999999999999999999"},
+        PayLinkRow{"PartWithTwoEqualsSkipped", "pmq://pay?productId=7&series=1=2&acount=3", Outcome::Valid, "7", "",
+                   "3"},
+        PayLinkRow{"LaterPairWins", "pmq://pay?productId=7&acount=3&acount=4", Outcome::Valid, "7", "", "4"},
+        PayLinkRow{"UnknownKeysIgnored", "pmq://pay?productId=7&acount=3&price=100", Outcome::Valid, "7", "", "3"},
+        PayLinkRow{"ValuesNotDecoded", "pmq://pay?productId=a%20b&acount=3", Outcome::Valid, "a%20b", "", "3"},
+        PayLinkRow{"NoQuery", "pmq://pay", Outcome::Malformed, "", "", ""},
+        PayLinkRow{"TwoQuestionMarks", "pmq://pay?productId=7?&acount=3", Outcome::Malformed, "", "", ""}),
+    [](const ::testing::TestParamInfo<PayLinkRow> &info) { return std::string(info.param.name); });
+
+// ---- links followed in the page --------------------------------------------------------------
+
+TEST_F(H5Test, PayLinkOpensThePayPageWithTheFieldsAndIsNotLoaded)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "pmq://pay?productId=7&series=12&acount=3"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    clickLink(page);
+    ASSERT_TRUE(spinUntil([&] { return f.nav->topViewController() != page; }, 5000));
+    auto *pay = qobject_cast<QVPayNowViewController *>(f.nav->topViewController());
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->productId(), QStringLiteral("7"));
+    EXPECT_EQ(pay->series(), QStringLiteral("12"));
+    EXPECT_EQ(pay->acount(), QStringLiteral("3"));
+    EXPECT_EQ(pay->totalFee(), QStringLiteral("3"));
+    EXPECT_EQ(pay->name(), QStringLiteral("一元夺宝-第12期"));
+    EXPECT_EQ(pay->payType(), 2);
+    EXPECT_EQ(pay->title(), QStringLiteral("支付订单"));
+    EXPECT_EQ(page->webView()->url().path(), kTreasurePath) << "the link itself is never loaded";
+}
+
+TEST_F(H5Test, PayLinkWhileSignedOutPresentsLoginOnly)
+{
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "pmq://pay?productId=7&series=12&acount=3"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    clickLink(page);
+    ASSERT_TRUE(spinUntil([&] { return presented() != nullptr; }, 5000));
+    EXPECT_EQ(f.nav->topViewController(), page);
+}
+
+TEST_F(H5Test, PayLinkWithABadCountOpensNothing)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "pmq://pay?productId=7&series=12&acount=-1"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    clickLink(page);
+    spinFor(500);
+    EXPECT_EQ(f.nav->topViewController(), page);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(page->webView()->url().path(), kTreasurePath);
+}
+
+TEST_F(H5Test, LoginLinkPresentsLoginAndIsNotLoaded)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"));
+    f.setPage(kCommunityPath, pageWithLink("圈子", "pmq://login"));
+    QVH5ViewController *page = open(1);
+    ASSERT_NE(page, nullptr);
+    clickLink(page);
+    ASSERT_TRUE(spinUntil([&] { return presented() != nullptr; }, 5000)) << "also when signed in";
+    EXPECT_EQ(page->webView()->url().path(), kCommunityPath);
+}
+
+TEST_F(H5Test, LinksFromAPageOffTheWebHostDoNothing)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"));
+    FakeServer foreign;
+    foreign.setHandler([](const RecordedRequest &request) {
+        const QString href = request.path.contains("login") ? QStringLiteral("pmq://login")
+                                                            : QStringLiteral("pmq://pay?productId=7&series=12&acount=3");
+        FakeServer::Reply reply = FakeServer::Reply::raw(pageWithLink("外站", href));
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
+    f.setPage(kTreasurePath, pageWithLink("夺宝", QStringLiteral("http://127.0.0.1:%1/pay.html").arg(foreign.port())));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    for (const QString &which : {QStringLiteral("pay.html"), QStringLiteral("login.html")}) {
+        QSignalSpy finished(page->webView(), &WebView::loadFinished);
+        page->webView()->load(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(foreign.port()).arg(which)));
+        ASSERT_TRUE(finished.wait(10000));
+        clickLink(page);
+        spinFor(500);
+        EXPECT_EQ(f.nav->topViewController(), page) << qPrintable(which);
+        EXPECT_EQ(presented(), nullptr) << qPrintable(which);
+    }
+}
+
+// ---- back, titles, types ---------------------------------------------------------------------
+
+TEST_F(H5Test, BackWalksThePageHistoryBeforeLeaving)
+{
+    f.setPage(kCommunityPath, pageWithLink("圈子首页", "/static/lebbs/topic.html"));
+    f.setPage("/static/lebbs/topic.html", pageWithLink("帖子", "#"));
+    QVH5ViewController *page = open(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(spinUntil([&] { return page->title() == QStringLiteral("圈子首页"); }, 5000));
+    clickLink(page);
+    ASSERT_TRUE(spinUntil([&] { return page->webView()->url().path() == "/static/lebbs/topic.html"; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return page->title() == QStringLiteral("帖子"); }, 5000));
+
+    ASSERT_NE(page->leftBtn(), nullptr);
+    QTest::mouseClick(page->leftBtn(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return page->webView()->url().path() == kCommunityPath; }, 10000));
+    EXPECT_EQ(f.nav->topViewController(), page) << "the first back step stays on the screen";
+
+    QTest::mouseClick(page->leftBtn(), Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return f.nav->topViewController() == f.root; }, 3000));
+}
+
+TEST_F(H5Test, PageWithoutTitleShowsTheTypesTitle)
+{
+    f.setPage("/static/dial/index.html", "<html><body>no title</body></html>");
+    QVH5ViewController *page = open(2);
+    ASSERT_NE(page, nullptr);
+    spinFor(200);
+    EXPECT_EQ(page->title(), QStringLiteral("幸运大转盘"));
+}
+
+TEST_F(H5Test, OnlyTheTreasurePageRegistersItselfForAfterPaying)
+{
+    f.setPage(kCommunityPath, pageWithLink("圈子", "#"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    auto *earlier = new ViewController;
+    GlobalData::sharedInstance()->setPopToAfterPayVC(earlier);
+    QVH5ViewController *community = open(1);
+    ASSERT_NE(community, nullptr);
+    EXPECT_EQ(GlobalData::sharedInstance()->popToAfterPayVC(), earlier);
+    for (qint64 type : {2, 3, 4, 5}) {
+        auto *other = new QVH5ViewController(type);
+        other->view();
+        EXPECT_EQ(GlobalData::sharedInstance()->popToAfterPayVC(), earlier) << type;
+        delete other;
+    }
+    QVH5ViewController *treasure = open(0);
+    ASSERT_NE(treasure, nullptr);
+    EXPECT_EQ(GlobalData::sharedInstance()->popToAfterPayVC(), treasure);
+    delete earlier;
+}
+
+namespace {
+struct TypeRow
+{
+    qint64 type;
+    const char *path;
+    const char *title;
+    bool shareButton;
+};
+class PageTypeTable : public ::testing::TestWithParam<TypeRow>
+{
+};
+} // namespace
+
+TEST_P(PageTypeTable, PathTitleAndShareButton)
+{
+    const TypeRow &row = GetParam();
+    EXPECT_EQ(H5Page::path(row.type), QString::fromUtf8(row.path));
+    QVH5ViewController page(row.type);
+    page.view();
+    EXPECT_EQ(page.title(), QString::fromUtf8(row.title));
+    EXPECT_EQ(page.navigationItem()->rightBarButtonItem() != nullptr, row.shareButton);
+    EXPECT_NE(page.navigationItem()->leftBarButtonItem(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(H5, PageTypeTable,
+                         ::testing::Values(TypeRow{0, "/static/coinone/index.html", "一元夺宝", true},
+                                           TypeRow{1, "/static/lebbs/index.html", "圈子", true},
+                                           TypeRow{2, "/static/dial/index.html", "幸运大转盘", false},
+                                           TypeRow{3, "/static/address/index.html", "绑定地址", false},
+                                           TypeRow{4, "/static/experience/index.html", "个人等级", false},
+                                           TypeRow{5, "/static/lebbs/myTopic.html", "我的帖子", true},
+                                           TypeRow{9, "", "", true}),
+                         [](const ::testing::TestParamInfo<TypeRow> &info) {
+                             return "Type" + std::to_string(info.param.type);
+                         });
+
+// ---- sharing ---------------------------------------------------------------------------------
+
+TEST_F(H5Test, ShareOpensThePostPageAtOnce)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"), QStringLiteral("INV9"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    page->shareAction();
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<QVPublishViewController *>(f.nav->topViewController()); },
+                                3000));
+}
+
+TEST_F(H5Test, ShareOnMyPostsDoesNothing)
+{
+    f.setPage("/static/lebbs/myTopic.html", pageWithLink("我的帖子", "#"));
+    QVH5ViewController *page = open(5);
+    ASSERT_NE(page, nullptr);
+    page->shareAction();
+    spinFor(300);
+    EXPECT_EQ(f.nav->topViewController(), page);
+}
