@@ -9,11 +9,13 @@
 #include "core/UUID.h"
 #include "model/GlobalData.h"
 #include "orders/QVPayNowViewController.h"
+#include "platform/ActionSheet.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/ShareService.h"
 #include "platform/WebView.h"
+#include "platform/WebViewModule.h"
 #include "platform/Window.h"
 
 #include <QPushButton>
@@ -363,4 +365,91 @@ TEST_F(H5Test, ShareOnMyPostsDoesNothing)
     page->shareAction();
     spinFor(300);
     EXPECT_EQ(f.nav->topViewController(), page);
+}
+
+TEST_F(H5Test, SessionExpiryTakesTheSessionCookiesOffTheNextRequest)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-7"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(f.cookiesOfLast(kTreasurePath).value("sessionID"), QStringLiteral("sess-7"));
+
+    page->sessionIsExpire(nullptr);
+    EXPECT_FALSE(BaseViewController::isSignedIn());
+    QSignalSpy finished(page->webView(), &WebView::loadFinished);
+    page->webView()->reload();
+    ASSERT_TRUE(finished.wait(10000));
+    const QMap<QString, QString> cookies = f.cookiesOfLast(kTreasurePath);
+    EXPECT_FALSE(cookies.contains("sessionID"));
+    EXPECT_FALSE(cookies.contains("sessionId"));
+    EXPECT_EQ(cookies.value("clientType"), QStringLiteral("1"));
+}
+
+namespace {
+// The sharing service registered as the app registers it, and forgotten afterwards.
+struct RegisteredSharing
+{
+    RegisteredSharing()
+    {
+        ShareService::shared().reset();
+        ShareService::shared().registerApp(QStringLiteral("key"),
+                                           {ShareService::WeChatSession, ShareService::WeChatTimeline,
+                                            ShareService::QQFriend},
+                                           [](int, ShareService::Connection &c) { c.appId = QStringLiteral("id"); });
+    }
+    ~RegisteredSharing() { ShareService::shared().reset(); }
+};
+} // namespace
+
+TEST_F(H5Test, ShareSendsTheTypesContentWithTheInvitationInTheLink)
+{
+    RegisteredSharing sharing;
+    WebPageFixture::signIn(QStringLiteral("sess-1"), QStringLiteral("INV9"));
+    f.setPage(kTreasurePath, pageWithLink("夺宝", "#"));
+    QVH5ViewController *page = open(0);
+    ASSERT_NE(page, nullptr);
+    page->shareAction();
+    ActionSheet *sheet = ActionSheet::topSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->tapButton(0);
+    ASSERT_TRUE(spinUntil([] { return !ShareService::shared().shareRequests().isEmpty(); }));
+    const ShareService::ShareRequest request = ShareService::shared().shareRequests().last();
+    EXPECT_EQ(request.platform, int(ShareService::WeChatSession));
+    EXPECT_EQ(request.content.value("url").toString(), f.webHost() + kTreasurePath + QStringLiteral("?inviteId=INV9"));
+    EXPECT_EQ(request.content.value("text").toString(), QStringLiteral("保留本金\n骑士理应身经百战"));
+    EXPECT_EQ(request.content.value("title").toString(), QStringLiteral("乐夺宝\n妙趣无穷"));
+    EXPECT_EQ(request.content.value("image").toStringList(), QStringList{QStringLiteral("一元夺宝_03")});
+}
+
+TEST_F(H5Test, ShareWhileSignedOutLinksWithoutInvitation)
+{
+    RegisteredSharing sharing;
+    f.setPage(kCommunityPath, pageWithLink("圈子", "#"));
+    QVH5ViewController *page = open(1);
+    ASSERT_NE(page, nullptr);
+    page->shareAction();
+    ActionSheet *sheet = ActionSheet::topSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->tapButton(1);
+    ASSERT_TRUE(spinUntil([] { return !ShareService::shared().shareRequests().isEmpty(); }));
+    const ShareService::ShareRequest request = ShareService::shared().shareRequests().last();
+    EXPECT_EQ(request.content.value("url").toString(), f.webHost() + kCommunityPath);
+    EXPECT_EQ(request.content.value("title").toString(), QStringLiteral("享圈子\n为你而生"));
+}
+
+TEST_F(H5Test, WithoutTheEngineModuleThePageShowsTheNoNetworkPicture)
+{
+    WebViewModule::shared().setModuleFileOverride(QStringLiteral("/nonexistent/pmq_webengine.so"));
+    auto *page = new QVH5ViewController(1);
+    const bool pushed = f.push(page);
+    WebViewModule::shared().setModuleFileOverride(QString());
+    ASSERT_TRUE(pushed);
+    ASSERT_NE(page->webView(), nullptr);
+    EXPECT_FALSE(page->webView()->isEngineAvailable());
+    QWidget *picture = page->view()->findChild<QWidget *>(QStringLiteral("noNetWorkingImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    page->goBack();
+    EXPECT_TRUE(spinUntil([&] { return f.nav->topViewController() == f.root; }, 3000));
 }

@@ -1,0 +1,174 @@
+#include "WebPageFixture.h"
+
+#include "core/QVPublishViewController.h"
+#include "platform/ImagePicker.h"
+#include "platform/ImagePickerBrowser.h"
+#include "platform/ImagePickerCameraAccess.h"
+#include "platform/ImagePickerLibrary.h"
+#include "platform/ImagePickerMulti.h"
+#include "platform/NavigationController.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PublishTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ImagePickerLibrary::shared().setAssets(ImagePickerLibrary::drawnAssets(20));
+        ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
+        ImagePickerCameraAccess::shared().setUserChoice(true);
+        page = new QVPublishViewController;
+        ASSERT_TRUE(f.push(page));
+    }
+    void TearDown() override
+    {
+        ImagePickerLibrary::shared().setAssets(std::nullopt);
+        ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
+    }
+
+    // Opens the picker and waits for it.
+    ImagePickerMulti *openPicker()
+    {
+        page->multipleSelectionAction();
+        if (!spinUntil([&] { return qobject_cast<ImagePickerMulti *>(page->presentedViewController()); }))
+            return nullptr;
+        return qobject_cast<ImagePickerMulti *>(page->presentedViewController());
+    }
+
+    // Picks the library photos `from` .. `from + count - 1` and finishes.
+    bool pick(int from, int count)
+    {
+        ImagePickerMulti *picker = openPicker();
+        if (!picker)
+            return false;
+        for (int i = from; i < from + count; ++i)
+            picker->toggleAssetAt(i);
+        picker->finish();
+        return spinUntil([&] { return page->presentedViewController() == nullptr; });
+    }
+
+    QWidget *strip() const { return page->scrollView()->widget(); }
+    QList<QToolButton *> thumbnails() const
+    {
+        QList<QToolButton *> found;
+        for (int i = 0;; ++i) {
+            auto *thumb = strip()->findChild<QToolButton *>(QStringLiteral("publishPhoto_%1").arg(i));
+            if (!thumb)
+                return found;
+            found << thumb;
+        }
+    }
+    QPushButton *addButton() const
+    {
+        const QList<QPushButton *> buttons = strip()->findChildren<QPushButton *>(QStringLiteral("publishAddPhoto"));
+        return buttons.isEmpty() ? nullptr : buttons.last();
+    }
+
+    WebPageFixture f;
+    QVPublishViewController *page = nullptr;
+};
+
+} // namespace
+
+TEST_F(PublishTest, TwoPicksAddUpOnTheStrip)
+{
+    ASSERT_TRUE(pick(0, 3));
+    ASSERT_TRUE(pick(3, 2));
+    spinFor(0);
+    ASSERT_EQ(page->photos().size(), 5);
+    const QList<QToolButton *> thumbs = thumbnails();
+    ASSERT_EQ(thumbs.size(), 5);
+    for (int i = 0; i < thumbs.size(); ++i) {
+        EXPECT_EQ(thumbs.at(i)->geometry(), QRect(65 * i, 0, 60, 60)) << i;
+        EXPECT_EQ(thumbs.at(i)->property("tag").toInt(), i);
+    }
+    ASSERT_NE(addButton(), nullptr);
+    EXPECT_EQ(addButton()->geometry(), QRect(325, 0, 60, 60));
+    EXPECT_EQ(page->stripContentWidth(), 390);
+    EXPECT_EQ(strip()->findChildren<QPushButton *>(QStringLiteral("publishAddPhoto")).size(), 1)
+        << "no stale add button stays under the thumbnails";
+}
+
+TEST_F(PublishTest, OnePickTakesAtMostFifteenPhotos)
+{
+    ImagePickerMulti *picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->maximumNumberOfSelection(), 15);
+    for (int i = 0; i < 17; ++i)
+        picker->toggleAssetAt(i);
+    EXPECT_EQ(picker->selectedAssets().size(), 15);
+    picker->toggleAssetAt(0); // letting one go makes room again
+    picker->toggleAssetAt(16);
+    EXPECT_EQ(picker->selectedAssets().size(), 15);
+    EXPECT_TRUE(picker->selectedAssets().contains(picker->assets().at(16)));
+    picker->finish();
+    ASSERT_TRUE(spinUntil([&] { return page->presentedViewController() == nullptr; }));
+    EXPECT_EQ(page->photos().size(), 15);
+}
+
+TEST_F(PublishTest, TheBrowserHandsBackWhatRemains)
+{
+    ASSERT_TRUE(pick(0, 5));
+    QToolButton *second = thumbnails().value(1);
+    ASSERT_NE(second, nullptr);
+    second->click();
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<ImagePickerBrowser *>(page->presentedViewController()); }));
+    auto *browser = qobject_cast<ImagePickerBrowser *>(page->presentedViewController());
+    EXPECT_EQ(browser->currentIndex(), 1);
+    browser->deleteCurrent();
+    browser->done();
+    ASSERT_TRUE(spinUntil([&] { return page->presentedViewController() == nullptr; }));
+    spinFor(0);
+    ASSERT_EQ(page->photos().size(), 4);
+    EXPECT_EQ(page->photos().at(1).identifier(), QStringLiteral("photo-3"));
+    const QList<QToolButton *> thumbs = thumbnails();
+    ASSERT_EQ(thumbs.size(), 4);
+    for (int i = 0; i < thumbs.size(); ++i)
+        EXPECT_EQ(thumbs.at(i)->geometry(), QRect(55 * i, 0, 50, 50)) << i;
+    ASSERT_NE(addButton(), nullptr);
+    EXPECT_EQ(addButton()->geometry(), QRect(220, 0, 60, 60));
+    EXPECT_TRUE(addButton()->isVisible()) << "the add button must stay reachable";
+    EXPECT_EQ(page->stripContentWidth(), 220);
+}
+
+TEST_F(PublishTest, FirstCameraTapAsksAndACameraPictureNeverReachesTheStrip)
+{
+    ASSERT_TRUE(pick(0, 2));
+    ImagePickerMulti *picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    const int asked = ImagePickerCameraAccess::shared().requestCount();
+    picker->tapCamera();
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<ImagePicker *>(page->presentedViewController()); }));
+    EXPECT_EQ(ImagePickerCameraAccess::shared().requestCount(), asked + 1);
+    auto *camera = qobject_cast<ImagePicker *>(page->presentedViewController());
+    EXPECT_EQ(camera->sourceType(), ImagePicker::SourceType::Camera);
+    EXPECT_FALSE(camera->allowsEditing());
+    camera->takePicture();
+    ASSERT_TRUE(spinUntil([&] { return page->presentedViewController() == nullptr; }));
+    EXPECT_EQ(page->photos().size(), 2);
+    EXPECT_EQ(thumbnails().size(), 2);
+}
+
+TEST_F(PublishTest, RefusedCameraDoesNothing)
+{
+    ImagePickerCameraAccess::shared().setUserChoice(false);
+    ImagePickerMulti *picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    picker->tapCamera();
+    spinFor(200);
+    EXPECT_EQ(page->presentedViewController(), picker) << "the picker stays, no camera opens";
+
+    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::Restricted);
+    const int asked = ImagePickerCameraAccess::shared().requestCount();
+    picker->tapCamera();
+    spinFor(200);
+    EXPECT_EQ(page->presentedViewController(), picker);
+    EXPECT_EQ(ImagePickerCameraAccess::shared().requestCount(), asked) << "a decided permission is not asked again";
+}
