@@ -4,18 +4,14 @@
 #include "core/TabBarHost.h"
 #include "platform/BarButtonItem.h"
 #include "platform/CookieStore.h"
-#include "platform/Images.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/Screen.h"
-#include "platform/Timer.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QStringList>
 #include <QWidget>
 
 #include <cmath>
@@ -27,11 +23,6 @@ BaseViewController::LoginControllerFactory &loginFactory()
     static BaseViewController::LoginControllerFactory factory;
     return factory;
 }
-
-const QStringList kLoadingFrames{QStringLiteral("loading_1"), QStringLiteral("loading_2"), QStringLiteral("loading_3"),
-                                 QStringLiteral("loading_4"), QStringLiteral("loading_3"), QStringLiteral("loading_2")};
-constexpr double kLoadingCycleSeconds = 2.0;
-constexpr int kLoadingPanelSide = 100;
 
 } // namespace
 
@@ -93,15 +84,12 @@ int BaseViewController::placeholderSide()
     return int(std::lround(Screen::width() * 640.0 / 750.0));
 }
 
-QLabel *BaseViewController::makePlaceholder(const QString &imageName, const QString &objectName)
+ImageView *BaseViewController::makePlaceholder(const QString &imageName, const QString &objectName)
 {
     QWidget *root = view();
     const int side = placeholderSide();
-    auto *image = new QLabel(root);
+    auto *image = new ImageView(imageName, root);
     image->setObjectName(objectName);
-    image->setProperty("imageName", imageName);
-    image->setPixmap(Images::named(imageName));
-    image->setScaledContents(true);
     image->setGeometry((root->width() - side) / 2, (root->height() - side) / 2, side, side);
     image->show();
     image->raise();
@@ -130,38 +118,8 @@ void BaseViewController::noNetWorking()
 void BaseViewController::startLoading()
 {
     removeAllWarning();
-    QWidget *root = view();
-    auto *panel = new QWidget(root);
+    auto *panel = new LoadingPanel(view());
     panel->setObjectName(QStringLiteral("loadingView"));
-    panel->setGeometry((root->width() - kLoadingPanelSide) / 2, (root->height() - kLoadingPanelSide) / 2, kLoadingPanelSide,
-                       kLoadingPanelSide);
-
-    auto *animation = new QLabel(panel);
-    animation->setObjectName(QStringLiteral("loadingAnimation"));
-    animation->setGeometry(10, 0, 80, 80);
-    animation->setScaledContents(true);
-    animation->setPixmap(Images::named(kLoadingFrames.first()));
-    animation->setProperty("imageName", kLoadingFrames.first());
-    animation->setProperty("frameIndex", 0);
-
-    auto *text = new QLabel(QStringLiteral("努力加载中…"), panel);
-    text->setObjectName(QStringLiteral("loadingText"));
-    text->setGeometry(0, 80, 100, 20);
-    text->setAlignment(Qt::AlignCenter);
-    QFont font = QApplication::font();
-    font.setPixelSize(12);
-    text->setFont(font);
-    text->setStyleSheet(QStringLiteral("color: rgb(165,165,165); background: transparent;"));
-
-    // Six frames per cycle; the timer belongs to the panel and ends with it.
-    Timer::scheduled(kLoadingCycleSeconds / kLoadingFrames.size(), true, animation, [animation] {
-        const int next = (animation->property("frameIndex").toInt() + 1) % kLoadingFrames.size();
-        animation->setProperty("frameIndex", next);
-        animation->setProperty("imageName", kLoadingFrames.at(next));
-        animation->setPixmap(Images::named(kLoadingFrames.at(next)));
-    });
-
-    panel->show();
     panel->raise();
     m_loadingView = panel;
 }

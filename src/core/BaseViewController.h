@@ -3,12 +3,12 @@
 #include "core/NetLoadingDelegate.h"
 #include "core/NoNetWorkingDelegate.h"
 #include "core/SessionExpireDelegate.h"
+#include "platform/ImageView.h"
+#include "platform/LoadingPanel.h"
 #include "platform/ViewController.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -61,11 +61,11 @@ public:
     void presentLoginCtrl();
 
     // The no-data placeholder while shown, else nullptr.
-    QLabel *noDataImage() const { return m_noDataImage; }
+    ImageView *noDataImage() const { return m_noDataImage; }
     // The no-network placeholder while shown, else nullptr.
-    QLabel *noNetWorkingImage() const { return m_noNetWorkingImage; }
+    ImageView *noNetWorkingImage() const { return m_noNetWorkingImage; }
     // The loading panel while shown, else nullptr.
-    QWidget *loadingView() const { return m_loadingView; }
+    LoadingPanel *loadingView() const { return m_loadingView; }
 
     // The local sign-out shared by logout and session expiry: no user, push alias "un_valid_Alias", session cookies deleted.
     static void resetSignedInState();
@@ -77,10 +77,10 @@ public:
     [[nodiscard]] static int placeholderSide();
 
 private:
-    QLabel *makePlaceholder(const QString &imageName, const QString &objectName);
+    ImageView *makePlaceholder(const QString &imageName, const QString &objectName);
 
     bool m_needNav = true;
-    QPointer<QLabel> m_noDataImage;
-    QPointer<QLabel> m_noNetWorkingImage;
-    QPointer<QWidget> m_loadingView;
+    QPointer<ImageView> m_noDataImage;
+    QPointer<ImageView> m_noNetWorkingImage;
+    QPointer<LoadingPanel> m_loadingView;
 };

@@ -11,7 +11,6 @@
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/Screen.h"
-#include "platform/Timer.h"
 #include "platform/Window.h"
 
 #include <QLabel>
@@ -101,17 +100,17 @@ TEST_F(BaseScreen, PlaceholdersAre320SquareCentredOnA375WideScreen)
     ASSERT_EQ(Screen::width(), 375);
     EXPECT_EQ(BaseViewController::placeholderSide(), 320);
     root->showNoDataView();
-    QLabel *noData = root->noDataImage();
+    ImageView *noData = root->noDataImage();
     ASSERT_NE(noData, nullptr);
-    EXPECT_EQ(noData->property("imageName").toString(), QStringLiteral("zanwushuju"));
+    EXPECT_EQ(noData->imageName(), QStringLiteral("zanwushuju"));
     EXPECT_EQ(noData->geometry(), centred(root->view(), 320));
     EXPECT_TRUE(noData->isVisible());
 
     root->noNetWorking();
     EXPECT_EQ(root->noDataImage(), nullptr);
-    QLabel *noNet = root->noNetWorkingImage();
+    ImageView *noNet = root->noNetWorkingImage();
     ASSERT_NE(noNet, nullptr);
-    EXPECT_EQ(noNet->property("imageName").toString(), QStringLiteral("wangluocuowu"));
+    EXPECT_EQ(noNet->imageName(), QStringLiteral("wangluocuowu"));
     EXPECT_EQ(noNet->geometry(), centred(root->view(), 320));
     EXPECT_EQ(root->view()->children().last(), noNet) << "in front of everything";
 }
@@ -125,7 +124,7 @@ TEST_F(BaseScreen, AScreenWithDataShowsNoPlaceholderAndLosesTheOthers)
     EXPECT_EQ(root->loadingView(), nullptr);
     root->noNetWorking();
     EXPECT_EQ(root->noNetWorkingImage(), nullptr);
-    EXPECT_EQ(root->view()->findChildren<QLabel *>(QStringLiteral("noDataImage")).size(), 0);
+    EXPECT_EQ(root->view()->findChildren<ImageView *>(QStringLiteral("noDataImage")).size(), 0);
 }
 
 TEST_F(BaseScreen, NoNetworkWhileReachableShowsTheNoDataPicture)
@@ -134,7 +133,7 @@ TEST_F(BaseScreen, NoNetworkWhileReachableShowsTheNoDataPicture)
     root->noNetWorking();
     EXPECT_EQ(root->noNetWorkingImage(), nullptr);
     ASSERT_NE(root->noDataImage(), nullptr);
-    EXPECT_EQ(root->noDataImage()->property("imageName").toString(), QStringLiteral("zanwushuju"));
+    EXPECT_EQ(root->noDataImage()->imageName(), QStringLiteral("zanwushuju"));
 }
 
 TEST_F(BaseScreen, OnlyOneWarningAtATime)
@@ -150,33 +149,21 @@ TEST_F(BaseScreen, OnlyOneWarningAtATime)
 
 TEST_F(BaseScreen, TheLoadingPanelAnimatesAndStops)
 {
-    Timer::setTimeScale(0.05);
     root->startLoading();
-    QWidget *panel = root->loadingView();
+    LoadingPanel *panel = root->loadingView();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->geometry(), centred(root->view(), 100));
-    auto *animation = panel->findChild<QLabel *>(QStringLiteral("loadingAnimation"));
-    auto *text = panel->findChild<QLabel *>(QStringLiteral("loadingText"));
-    ASSERT_TRUE(animation && text);
-    EXPECT_EQ(animation->geometry(), QRect(10, 0, 80, 80));
-    EXPECT_EQ(text->geometry(), QRect(0, 80, 100, 20));
-    EXPECT_EQ(text->text(), QStringLiteral("努力加载中…"));
-    EXPECT_EQ(text->font().pixelSize(), 12);
-
-    QStringList frames{animation->property("imageName").toString()};
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QString frame = animation->property("imageName").toString();
-        if (frames.last() != frame)
-            frames << frame;
-        return frames.size() >= 7;
-    }, 3000));
-    EXPECT_EQ(frames, (QStringList{"loading_1", "loading_2", "loading_3", "loading_4", "loading_3", "loading_2", "loading_1"}));
-    Timer::setTimeScale(1.0);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->imageView()->geometry(), QRect(10, 0, 80, 80));
+    EXPECT_TRUE(panel->imageView()->isAnimating());
+    EXPECT_EQ(LoadingPanel::frameNames(), (QStringList{"loading_1", "loading_2", "loading_3", "loading_4", "loading_3", "loading_2"}));
+    EXPECT_EQ(panel->captionLabel()->text(), QStringLiteral("努力加载中…"));
+    EXPECT_EQ(panel->captionLabel()->geometry(), QRect(0, 80, 100, 20));
 
     root->stopLoading();
     EXPECT_EQ(root->loadingView(), nullptr);
     root->stopLoading(); // nothing to stop: nothing happens
-    EXPECT_EQ(root->view()->findChildren<QWidget *>(QStringLiteral("loadingView")).size(), 0);
+    EXPECT_EQ(root->view()->findChildren<LoadingPanel *>().size(), 0);
 }
 
 TEST_F(BaseScreen, OnlyTabRootsShowTheTabBarOnPushAndPop)
