@@ -7,20 +7,7 @@
 
 namespace {
 std::mutex g_mutex;
-QrScanner::Authorization g_status = QrScanner::Authorization::NotDetermined;
 std::optional<QString> g_scripted;
-}
-
-QrScanner::Authorization QrScanner::authorizationStatus()
-{
-    std::lock_guard lock(g_mutex);
-    return g_status;
-}
-
-void QrScanner::setAuthorizationStatus(Authorization status)
-{
-    std::lock_guard lock(g_mutex);
-    g_status = status;
 }
 
 void QrScanner::setScriptedResult(const std::optional<QString> &text)

@@ -5,20 +5,12 @@
 
 #include <optional>
 
-// The phone's camera permission and QR reading. This machine has no camera: the camera source is
-// a stand-in whose permission and next "seen" code are set by configuration or tests; codes in
-// still pictures are really decoded (zxing).
+// QR reading. This machine has no camera: the scanner's camera source is a stand-in whose next
+// "seen" code is scripted by tests (the camera permission is ImagePickerCameraAccess's); codes
+// in still pictures are really decoded (zxing).
 class QrScanner
 {
 public:
-    // The camera (video) permission as the platform reports it.
-    enum class Authorization { NotDetermined, Restricted, Denied, Authorized };
-
-    // The current camera permission (not yet decided until configured).
-    [[nodiscard]] static Authorization authorizationStatus();
-    // Sets what the camera permission reports.
-    static void setAuthorizationStatus(Authorization status);
-
     // The text the stand-in camera "sees" next: a scanner view that starts reports it once.
     static void setScriptedResult(const std::optional<QString> &text);
     // The scripted text, if any; taking it clears it.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/BaseView.h"
+
+class QLineEdit;
+class QPushButton;
+
+// The sign-in form: the phone (or user name) and password fields, login, cancel, new-user
+// registration and forgotten password. It reaches its screen through the view's owner.
+class LoginView : public BaseView
+{
+    Q_OBJECT
+public:
+    // Builds the form for a screen of `frame`; the fields are pre-filled from the stored phone and password.
+    explicit LoginView(const QRect &frame, QWidget *parent = nullptr);
+
+    // The phone number or user name.
+    QLineEdit *usrNameField() const { return m_usrNameField; }
+    // The password as typed (echo off).
+    QLineEdit *passwordField() const { return m_passwordField; }
+    // Signs in.
+    QPushButton *loginBtn() const { return m_loginBtn; }
+    // Closes the screen.
+    QPushButton *cancelBtn() const { return m_cancelBtn; }
+    // Opens the registration.
+    QPushButton *registerBtn() const { return m_registerBtn; }
+    // Opens the password recovery.
+    QPushButton *fogetPswdBtn() const { return m_fogetPswdBtn; }
+
+    // Checks the name and hands over to the screen's sign-in.
+    void loginAction();
+    // Pushes the registration screen.
+    void registerAction();
+    // Pushes the password recovery.
+    void findPwdAction();
+    // Closes the login screen.
+    void cancelAction();
+
+protected:
+    // A touch ending on the form closes the keyboard.
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QLineEdit *m_usrNameField = nullptr;
+    QLineEdit *m_passwordField = nullptr;
+    QPushButton *m_loginBtn = nullptr;
+    QPushButton *m_cancelBtn = nullptr;
+    QPushButton *m_registerBtn = nullptr;
+    QPushButton *m_fogetPswdBtn = nullptr;
+};

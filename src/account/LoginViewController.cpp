@@ -1,0 +1,146 @@
+#include "account/LoginViewController.h"
+
+#include "account/LoginView.h"
+#include "core/DictionaryAdditional.h"
+#include "core/KeyChainStore.h"
+#include "core/StringUtil.h"
+#include "model/GlobalData.h"
+#include "net/LoginNetApi.h"
+#include "net/OSSManager.h"
+#include "platform/Dispatch.h"
+#include "platform/Hud.h"
+#include "platform/PushService.h"
+#include "platform/UserDefaults.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+const QString kUserPhone = QStringLiteral("user_phone");
+const QString kHeaderImage = QStringLiteral("headerImage_now");
+const QString kAliasType = QStringLiteral("PMQ_User");
+const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
+
+// A request may outlive its screen (a sign-in that is under way when the user closes the
+// screen still completes); once it has no screen to belong to it deletes itself at the end.
+void releaseIfOrphaned(BaseNetApi *request)
+{
+    if (request && !request->parent())
+        request->deleteLater();
+}
+
+} // namespace
+
+LoginViewController::LoginViewController(QObject *parent)
+    : BaseViewController(parent)
+{
+}
+
+LoginViewController::~LoginViewController()
+{
+    if (m_loginApi && !m_loginApi->requestOperation().isFinished() && m_loginApi->requestOperation().isExecuting())
+        m_loginApi->setParent(nullptr);
+}
+
+void LoginViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setNeedNav(false);
+    setTitle(QStringLiteral("账号登录"));
+    m_loginView = new LoginView(QRect(QPoint(0, 0), view()->size()), view());
+}
+
+void LoginViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (!m_loginView)
+        return;
+    const QString phone = UserDefaults::standard().stringForKey(kUserPhone);
+    const bool hasPhone = isNonEmptyValue(phone);
+    if (hasPhone)
+        m_loginView->usrNameField()->setText(phone);
+    const std::optional<QString> password = KeyChainStore::load(KeyChainStore::kUserPassword);
+    if (hasPhone && password && isNonEmptyValue(*password))
+        m_loginView->passwordField()->setText(*password);
+    else
+        m_loginView->passwordField()->setText(QString());
+}
+
+void LoginViewController::loginNet()
+{
+    if (!m_loginView)
+        return;
+    if (m_loginApi && !m_loginApi->requestOperation().isFinished())
+        m_loginApi->stop();
+    if (m_loginApi)
+        m_loginApi->deleteLater();
+
+    // The password is kept as it was when its digest was sent, so the one remembered is the one the server accepted.
+    const QString password = m_loginView->passwordField()->text();
+    auto *api = new LoginNetApi(m_loginView->usrNameField()->text(), StringUtil::getmd5WithString(password), this);
+    m_loginApi = api;
+    api->setNetLoadingDelegate(this);
+    QPointer<LoginViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf, password](BaseNetApi *request) {
+            auto *login = static_cast<LoginNetApi *>(request);
+            if (!login->isCorrectResult()) {
+                PushService::shared().setAlias(kInvalidAlias, kAliasType);
+                releaseIfOrphaned(request);
+                return;
+            }
+            const std::optional<UserInfoModel> user = login->getUserInfo();
+            if (!user) {
+                // A "correct" answer without a user record signs nobody in.
+                PushService::shared().setAlias(kInvalidAlias, kAliasType);
+                Hud::showText(QStringLiteral("登录失败,请稍后再试"));
+                releaseIfOrphaned(request);
+                return;
+            }
+            // The picture stored so far may be another user's: it goes until this user's arrives.
+            UserDefaults::standard().removeObjectForKey(kHeaderImage);
+            GlobalData::sharedInstance()->setSelfInfo(user);
+            PushService::shared().setAlias(user->userName(), kAliasType);
+            KeyChainStore::save(KeyChainStore::kUserPassword, password);
+            if (weakSelf)
+                weakSelf->cancel();
+            downloadHeaderImage(user->userName());
+            releaseIfOrphaned(request);
+        },
+        [](BaseNetApi *request) {
+            PushService::shared().setAlias(kInvalidAlias, kAliasType);
+            releaseIfOrphaned(request);
+        });
+}
+
+void LoginViewController::cancel()
+{
+    ViewController *holder = navigationController() ? static_cast<ViewController *>(navigationController()) : this;
+    if (holder->presentingViewController())
+        holder->dismissViewController(true);
+}
+
+void LoginViewController::downloadHeaderImage(const QString &userName)
+{
+    OSSManager::sharedManager()->downloadObjectAsyncWithFileName(
+        QStringLiteral("%1.png").arg(userName), [userName](bool isSuccess, const QImage &image) {
+            if (!isSuccess || image.isNull())
+                return;
+            // Encoded here on the storage worker; stored on the GUI thread, and only while the
+            // same user is still signed in.
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "JPEG", 100))
+                return;
+            Dispatch::mainAsync(nullptr, [userName, jpeg]() {
+                const std::optional<UserInfoModel> current = GlobalData::sharedInstance()->selfInfo();
+                if (!current || current->userName() != userName)
+                    return;
+                UserDefaults::standard().setObject(jpeg, kHeaderImage);
+            });
+        });
+}
