@@ -7,6 +7,7 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
+#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
@@ -20,7 +21,7 @@ namespace {
 
 LoginViewController *controllerOf(QWidget *view)
 {
-    return qobject_cast<LoginViewController *>(ViewController::controllerForView(view));
+    return qobject_cast<LoginViewController *>(ViewAdditional::viewController(view));
 }
 
 } // namespace

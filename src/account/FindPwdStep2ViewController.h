@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class FindPwdNetApi;
+class FindPwdStep2View;
+
+// Password recovery, step 2: the new password for the phone verified in step 1. Success stores
+// the phone and the new password and goes back to the login form.
+class FindPwdStep2ViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    // A step-2 screen for the verified `phone`.
+    explicit FindPwdStep2ViewController(const QString &phone, QObject *parent = nullptr);
+    ~FindPwdStep2ViewController() override;
+
+    void viewDidLoad() override;
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Sends the MD5 of `newPassword` for the verified phone.
+    void findPwdNetWithNewPwd(const QString &newPassword);
+
+    // The phone verified in step 1.
+    QString phone() const { return m_phone; }
+    // The form, once loaded.
+    FindPwdStep2View *findPwdStep2View() const { return m_findPwdStep2View; }
+
+private:
+    QString m_phone;
+    QPointer<FindPwdStep2View> m_findPwdStep2View;
+    QPointer<FindPwdNetApi> m_findPwdNetApi;
+};

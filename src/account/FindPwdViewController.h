@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class FindPwdView;
+class MobileCheckNetApi;
+class MobileCodeNetApi;
+
+// Password recovery, step 1: the phone and its SMS code; a code the server accepts opens step 2.
+class FindPwdViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    // A plain step-1 screen.
+    explicit FindPwdViewController(QObject *parent = nullptr);
+    ~FindPwdViewController() override;
+
+    void viewDidLoad() override;
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Asks for an SMS code for `phone`.
+    void getPhoneCodeNet(const QString &phone);
+    // Has the server check `code` for `phone`; a correct answer pushes step 2 with that phone.
+    void checkPhoneCodeNet(const QString &phone, const QString &code);
+
+    // The form, once loaded.
+    FindPwdView *findPwdView() const { return m_findPwdView; }
+    // The code session id of the last successful code request.
+    QString sessionId() const { return m_sessionId; }
+
+private:
+    void stopAll();
+
+    QPointer<FindPwdView> m_findPwdView;
+    QPointer<MobileCodeNetApi> m_mobileCodeNetApi;
+    QPointer<MobileCheckNetApi> m_mobileCheckNetApi;
+    QString m_sessionId;
+};

@@ -1,0 +1,196 @@
+#include "account/QVChangePhoneViewController.h"
+
+#include "account/AccountForm.h"
+#include "account/CaptchaCountdown.h"
+#include "core/ControlUtil.h"
+#include "core/DictionaryAdditional.h"
+#include "net/ChangeSelfNetApi.h"
+#include "net/MobileCheckNetApi.h"
+#include "net/MobileCodeNetApi.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+const QColor kOrange(241, 161, 72);
+}
+
+QVChangePhoneViewController::QVChangePhoneViewController(QObject *parent)
+    : BaseViewController(parent)
+{
+}
+
+QVChangePhoneViewController::~QVChangePhoneViewController()
+{
+    stopAll();
+}
+
+void QVChangePhoneViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("修改手机号"));
+    QWidget *root = view();
+    root->setStyleSheet(QStringLiteral("background-color: rgb(246,246,246);"));
+    const int W = root->width();
+
+    auto *phoneRow = new QWidget(root);
+    phoneRow->setGeometry(0, 15, W, 44);
+    phoneRow->setStyleSheet(QStringLiteral("background-color: white;"));
+    m_phoneTF = AccountForm::textField(phoneRow, QStringLiteral("phoneTF"), QStringLiteral("请输入新手机号"));
+    m_phoneTF->setGeometry(0, 0, W - 120, 44);
+    m_getCodeBtn = AccountForm::colouredButton(phoneRow, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), kOrange, 4);
+    m_getCodeBtn->setGeometry(W - 110, 7, 100, 30);
+    m_codeTF = AccountForm::textField(root, QStringLiteral("codeTF"), QStringLiteral("请输入验证码"));
+    m_codeTF->setGeometry(0, 60, W, 44);
+    for (QLineEdit *field : {m_codeTF, m_phoneTF}) {
+        field->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
+        AccountForm::addLeftSpacer(field);
+    }
+    m_saveBtn = AccountForm::colouredButton(root, QStringLiteral("saveBtn"), QStringLiteral("保存"), kOrange, 20);
+    m_saveBtn->setGeometry(30, 135, W - 60, 40);
+
+    connect(m_getCodeBtn, &QPushButton::clicked, this, &QVChangePhoneViewController::getcodeAction);
+    connect(m_saveBtn, &QPushButton::clicked, this, &QVChangePhoneViewController::saveAction);
+    m_countdown = new CaptchaCountdown(m_getCodeBtn, this);
+    m_countdown->start();
+}
+
+void QVChangePhoneViewController::didMoveToParentViewController(ViewController *parent)
+{
+    BaseViewController::didMoveToParentViewController(parent);
+    if (!parent)
+        stopAll();
+}
+
+void QVChangePhoneViewController::stopAll()
+{
+    stopTimer();
+    if (m_mobileCodeNetApi)
+        m_mobileCodeNetApi->stop();
+    if (m_mobileCheckNetApi)
+        m_mobileCheckNetApi->stop();
+    if (m_changeSelfNetApi)
+        m_changeSelfNetApi->stop();
+}
+
+void QVChangePhoneViewController::getcodeAction()
+{
+    if (!ControlUtil::validatePhone(m_phoneTF->text())) {
+        Hud::showText(QStringLiteral("手机号码格式错误"));
+        return;
+    }
+    getPhoneCodeNet(m_phoneTF->text());
+}
+
+void QVChangePhoneViewController::getPhoneCodeNet(const QString &phone)
+{
+    if (m_mobileCodeNetApi && !m_mobileCodeNetApi->requestOperation().isFinished())
+        m_mobileCodeNetApi->stop();
+    if (m_mobileCodeNetApi)
+        m_mobileCodeNetApi->deleteLater();
+    auto *api = new MobileCodeNetApi(phone, 0, this);
+    m_mobileCodeNetApi = api;
+    api->setNetLoadingDelegate(this);
+    QPointer<QVChangePhoneViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf || !request->isCorrectResult())
+                return;
+            const QJsonValue data = QJsonDocument::fromJson(request->responseString().toUtf8()).object().value(QStringLiteral("data"));
+            if (!data.isObject())
+                return;
+            weakSelf->codeNetSucess();
+            weakSelf->m_sessionId = strForKey(data.toObject(), QStringLiteral("sessionId"));
+            Hud::showText(QStringLiteral("验证码发送成功"));
+        },
+        [](BaseNetApi *) {});
+}
+
+void QVChangePhoneViewController::saveAction()
+{
+    if (!ControlUtil::validatePhone(m_phoneTF->text())) {
+        Hud::showText(QStringLiteral("手机号码格式错误"));
+        return;
+    }
+    if (m_codeTF->text().isEmpty()) {
+        Hud::showText(QStringLiteral("请输入验证码"));
+        return;
+    }
+    checkPhoneCodeNet(m_phoneTF->text(), m_codeTF->text());
+}
+
+void QVChangePhoneViewController::checkPhoneCodeNet(const QString &phone, const QString &code)
+{
+    if (m_mobileCheckNetApi && !m_mobileCheckNetApi->requestOperation().isFinished())
+        m_mobileCheckNetApi->stop();
+    if (m_mobileCheckNetApi)
+        m_mobileCheckNetApi->deleteLater();
+    auto *api = new MobileCheckNetApi(phone, code, m_sessionId, this);
+    m_mobileCheckNetApi = api;
+    api->setNetLoadingDelegate(this);
+    QPointer<QVChangePhoneViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf, phone](BaseNetApi *request) {
+            if (!weakSelf)
+                return;
+            if (!request->isCorrectResult()) {
+                Hud::showText(QStringLiteral("验证码验证失败"));
+                return;
+            }
+            // The number the server checked is the one that changes, whatever the field shows by now.
+            weakSelf->m_verifiedPhone = phone;
+            weakSelf->changeNewPhoneNet();
+        },
+        [weakSelf](BaseNetApi *) {
+            if (weakSelf)
+                Hud::showText(QStringLiteral("验证码验证失败"));
+        });
+}
+
+void QVChangePhoneViewController::changeNewPhoneNet()
+{
+    if (m_verifiedPhone.isEmpty())
+        return;
+    auto *api = new ChangeSelfNetApi(QStringLiteral("postChangePhone"), QStringLiteral("phone"), m_verifiedPhone, this);
+    m_changeSelfNetApi = api;
+    api->setNetLoadingDelegate(this);
+    api->setSessionDelegate(this);
+    QPointer<QVChangePhoneViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf || !request->isCorrectResult())
+                return;
+            static_cast<ChangeSelfNetApi *>(request)->saveSelfInfo();
+            if (NavigationController *nav = weakSelf->navigationController())
+                nav->popViewController(true);
+        },
+        [](BaseNetApi *) {});
+}
+
+void QVChangePhoneViewController::codeNetSucess()
+{
+    if (m_countdown)
+        m_countdown->codeNetSucess();
+}
+
+void QVChangePhoneViewController::intervalTimerCallback()
+{
+    if (m_countdown)
+        m_countdown->intervalTimerCallback();
+}
+
+void QVChangePhoneViewController::stopTimer()
+{
+    if (m_countdown)
+        m_countdown->stopTimer();
+}
+
+qint64 QVChangePhoneViewController::captchaDownTime() const
+{
+    return m_countdown ? m_countdown->captchaDownTime() : 0;
+}
