@@ -1,0 +1,118 @@
+#include "AccountScreenFixture.h"
+
+#include "core/KeyChainStore.h"
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "net/OSSManager.h"
+#include "platform/Alert.h"
+#include "platform/AppSettings.h"
+#include "platform/CookieStore.h"
+#include "platform/Hud.h"
+#include "platform/ImagePickerCameraAccess.h"
+#include "platform/PushService.h"
+#include "platform/QrScanner.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QJsonObject>
+
+void AccountScreenFixture::SetUp()
+{
+    UserDefaults::standard().resetAll();
+    KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    PushService::shared().reset();
+    CookieStore::shared()->clear();
+    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
+    QrScanner::setScriptedResult(std::nullopt);
+    Hud::clearShownTexts();
+    pointClientAt(server.baseUrl());
+
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *root = new ViewController;
+    root->setTitle(QStringLiteral("个人资料"));
+    host = new NavigationController(root);
+    window->setRootViewController(host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void AccountScreenFixture::TearDown()
+{
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
+    window.reset();
+    QApplication::processEvents();
+    OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl());
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    AppSettings::shared().reload();
+    Timer::setTimeScale(1.0);
+}
+
+void AccountScreenFixture::pointClientAt(const QString &apiBaseUrl)
+{
+    BaseNetApi::setAllowInsecureHttp(true);
+    BaseNetApi::setBaseUrl(apiBaseUrl);
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    AppSettings::shared().setValue(AppSettings::kBaseUrl, apiBaseUrl);
+    AppSettings::shared().setValue(OSSManager::kEndpointSetting, QString());
+    OSSManager::sharedManager()->initOSSClientWithEndPoint(OSSManager::endpointFromSettings());
+}
+
+bool AccountScreenFixture::waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void AccountScreenFixture::type(QLineEdit *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, text);
+    if (field->text() != text) // input the key events cannot type (Chinese)
+        field->setText(text);
+}
+
+void AccountScreenFixture::tap(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+bool AccountScreenFixture::waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs)
+{
+    return waitFor(
+        [nav, screen] {
+            return nav && nav->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void AccountScreenFixture::push(ViewController *screen)
+{
+    host->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(host, screen));
+}
+
+void AccountScreenFixture::signIn(const QString &userName, const QString &phone, const QString &sessionId)
+{
+    QJsonObject user;
+    user.insert(QStringLiteral("userName"), userName);
+    user.insert(QStringLiteral("phone"), phone);
+    user.insert(QStringLiteral("sessionId"), sessionId);
+    GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(user));
+}
+
+QStringList AccountScreenFixture::huds()
+{
+    return Hud::shownTexts();
+}
+
+bool AccountScreenFixture::hudShown(const QString &text, int timeoutMs)
+{
+    return waitFor([&text] { return Hud::shownTexts().contains(text); }, timeoutMs);
+}
