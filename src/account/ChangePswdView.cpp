@@ -16,12 +16,12 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("changePswdView"));
     const int S = Screen::width();
     int y = 0;
-    ControlUtil::lineWithFrame(QRect(0, 0, S, int(lineHeight)), this);
+    static_cast<void>(ControlUtil::lineWithFrame(QRect(0, 0, S, int(lineHeight)), this));
     y = int(lineHeight);
     const QStringList titles = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认新密码")};
     for (int tag = 0; tag < titles.size(); ++tag) {
         cellWithTitle(titles.at(tag), QRect(0, y, S, int(cellHeight)), tag);
-        ControlUtil::lineView1pxWithFrame(QRect(0, y + int(cellHeight), S, 1), this);
+        static_cast<void>(ControlUtil::lineView1pxWithFrame(QRect(0, y + int(cellHeight), S, 1), this));
         y += int(cellHeight) + 1;
     }
     m_oriTF->setFocus();

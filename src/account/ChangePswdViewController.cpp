@@ -53,3 +53,8 @@ void ChangePswdViewController::changePwdNet(const QString &oldPassword, const QS
         },
         [](BaseNetApi *) {});
 }
+
+ChangePswdView *ChangePswdViewController::changePswdView() const
+{
+    return m_changePswdView;
+}

@@ -25,7 +25,7 @@ public:
     void changePwdNet(const QString &oldPassword, const QString &newPassword);
 
     // The form, once loaded.
-    ChangePswdView *changePswdView() const { return m_changePswdView; }
+    ChangePswdView *changePswdView() const;
 
 private:
     QPointer<ChangePswdView> m_changePswdView;

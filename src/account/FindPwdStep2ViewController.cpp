@@ -57,3 +57,8 @@ void FindPwdStep2ViewController::findPwdNetWithNewPwd(const QString &newPassword
         },
         [](BaseNetApi *) {});
 }
+
+FindPwdStep2View *FindPwdStep2ViewController::findPwdStep2View() const
+{
+    return m_findPwdStep2View;
+}

@@ -27,7 +27,7 @@ public:
     // The phone verified in step 1.
     QString phone() const { return m_phone; }
     // The form, once loaded.
-    FindPwdStep2View *findPwdStep2View() const { return m_findPwdStep2View; }
+    FindPwdStep2View *findPwdStep2View() const;
 
 private:
     QString m_phone;

@@ -90,3 +90,8 @@ void FindPwdViewController::checkPhoneCodeNet(const QString &phone, const QStrin
         },
         [](BaseNetApi *) {});
 }
+
+FindPwdView *FindPwdViewController::findPwdView() const
+{
+    return m_findPwdView;
+}

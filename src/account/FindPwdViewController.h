@@ -27,7 +27,7 @@ public:
     void checkPhoneCodeNet(const QString &phone, const QString &code);
 
     // The form, once loaded.
-    FindPwdView *findPwdView() const { return m_findPwdView; }
+    FindPwdView *findPwdView() const;
     // The code session id of the last successful code request.
     QString sessionId() const { return m_sessionId; }
 

@@ -9,6 +9,7 @@
 #include "net/OSSManager.h"
 #include "platform/Dispatch.h"
 #include "platform/Hud.h"
+#include "platform/NavigationController.h"
 #include "platform/PushService.h"
 #include "platform/UserDefaults.h"
 
@@ -118,7 +119,9 @@ void LoginViewController::loginNet()
 
 void LoginViewController::cancel()
 {
-    ViewController *holder = navigationController() ? static_cast<ViewController *>(navigationController()) : this;
+    ViewController *holder = this;
+    if (NavigationController *nav = navigationController())
+        holder = nav;
     if (holder->presentingViewController())
         holder->dismissViewController(true);
 }
@@ -143,4 +146,14 @@ void LoginViewController::downloadHeaderImage(const QString &userName)
                 UserDefaults::standard().setObject(jpeg, kHeaderImage);
             });
         });
+}
+
+LoginNetApi *LoginViewController::loginApi() const
+{
+    return m_loginApi;
+}
+
+LoginView *LoginViewController::loginView() const
+{
+    return m_loginView;
 }

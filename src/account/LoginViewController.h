@@ -31,9 +31,9 @@ public:
     static void downloadHeaderImage(const QString &userName);
 
     // The last sign-in request, or null.
-    LoginNetApi *loginApi() const { return m_loginApi; }
+    LoginNetApi *loginApi() const;
     // The form, or null before the view loads.
-    LoginView *loginView() const { return m_loginView; }
+    LoginView *loginView() const;
 
 private:
     QPointer<LoginNetApi> m_loginApi;

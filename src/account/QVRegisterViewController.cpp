@@ -250,3 +250,8 @@ qint64 QVRegisterViewController::captchaDownTime() const
 {
     return m_countdown ? m_countdown->captchaDownTime() : 0;
 }
+
+ScannerViewController *QVRegisterViewController::scanCtrl() const
+{
+    return m_scanCtrl;
+}

@@ -54,7 +54,7 @@ public:
     // Seconds left of the countdown.
     qint64 captchaDownTime() const;
     // The scanner last opened, while it lives.
-    ScannerViewController *scanCtrl() const { return m_scanCtrl; }
+    ScannerViewController *scanCtrl() const;
 
 private:
     void fieldReturned(QLineEdit *field);

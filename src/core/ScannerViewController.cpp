@@ -102,3 +102,8 @@ void ScannerViewController::finish(const std::optional<QString> &text)
     if (auto *target = dynamic_cast<ScannerViewControllerDelegate *>(delegate.data()))
         target->didFinshedScanning(result);
 }
+
+QrScannerView *ScannerViewController::scannerView() const
+{
+    return m_scannerView;
+}

@@ -42,7 +42,7 @@ public:
     void imagePickerControllerDidCancel(ImagePicker *picker) override;
 
     // The camera view, once loaded.
-    QrScannerView *scannerView() const { return m_scannerView; }
+    QrScannerView *scannerView() const;
 
 private:
     void finish(const std::optional<QString> &text);
