@@ -82,3 +82,12 @@ void ChangePswdView::mouseReleaseEvent(QMouseEvent *event)
     m_confirmTF->clearFocus();
     BaseView::mouseReleaseEvent(event);
 }
+
+void ChangePswdView::showEvent(QShowEvent *event)
+{
+    BaseView::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_oriTF->setFocus();
+    }
+}

@@ -34,6 +34,8 @@ public:
     void savePswd();
 
 protected:
+    // The old-password field has the keyboard as soon as the form is on screen.
+    void showEvent(QShowEvent *event) override;
     // A touch ending on the form closes the keyboard.
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -42,4 +44,5 @@ private:
     QLineEdit *m_nTF = nullptr;
     QLineEdit *m_confirmTF = nullptr;
     QPushButton *m_saveBtn = nullptr;
+    bool m_shown = false;
 };

@@ -33,7 +33,18 @@ void releaseIfOrphaned(BaseNetApi *request)
         request->deleteLater();
 }
 
+// Every sign-in-only action presents this screen through the base screen.
+const bool g_registered = [] {
+    LoginViewController::registerAsLoginScreen();
+    return true;
+}();
+
 } // namespace
+
+void LoginViewController::registerAsLoginScreen()
+{
+    BaseViewController::setLoginControllerFactory([] { return new LoginViewController; });
+}
 
 LoginViewController::LoginViewController(QObject *parent)
     : BaseViewController(parent)

@@ -27,6 +27,8 @@ public:
     void loginNet();
     // Closes the login screen's navigation stack, animated.
     void cancel();
+    // Makes this the screen every presentLoginCtrl presents (done when the account library is linked in).
+    static void registerAsLoginScreen();
     // Reads the avatar "<userName>.png" from storage into "headerImage_now" (while that user stays signed in).
     static void downloadHeaderImage(const QString &userName);
 

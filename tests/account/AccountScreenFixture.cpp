@@ -1,5 +1,6 @@
 #include "AccountScreenFixture.h"
 
+#include "account/LoginViewController.h"
 #include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
@@ -23,6 +24,7 @@ void AccountScreenFixture::SetUp()
     KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     PushService::shared().reset();
+    LoginViewController::registerAsLoginScreen();
     CookieStore::shared()->clear();
     ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
     QrScanner::setScriptedResult(std::nullopt);
@@ -70,8 +72,12 @@ void AccountScreenFixture::type(QLineEdit *field, const QString &text)
     ASSERT_NE(field, nullptr);
     field->setFocus();
     field->clear();
-    QTest::keyClicks(field, text);
-    if (field->text() != text) // input the key events cannot type (Chinese)
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (ascii)
+        QTest::keyClicks(field, text);
+    else // what key events cannot type (Chinese) arrives as an input method would commit it
         field->setText(text);
 }
 
