@@ -5,6 +5,7 @@
 #include "app/TabBarViewController.h"
 #include "app/CommunityPage.h"
 
+#include "account/LoginViewController.h"
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
 #include "orders/QVPayNowViewController.h"
@@ -139,6 +140,7 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
                                                     [this](const Notification &n) { changeBaseUrl(n); });
 
     BaseNetApi::setBaseUrl(settings.baseUrl());
+    LoginViewController::registerAsLoginScreen();
     Hud::setDefaultStyle(Hud::Style::Dark);
     Reachability::shared().startMonitoring();
     Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
