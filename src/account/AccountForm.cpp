@@ -37,6 +37,15 @@ QPushButton *colouredButton(QWidget *parent, const QString &objectName, const QS
     return button;
 }
 
+void whitenBackground(QWidget *background)
+{
+    if (!background)
+        return;
+    QPalette pal = background->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    background->setPalette(pal);
+}
+
 void addLeftSpacer(QLineEdit *field)
 {
     field->setTextMargins(15, 0, 0, 0);

@@ -15,6 +15,8 @@ QLineEdit *textField(QWidget *parent, const QString &objectName, const QString &
 // A flat button with a background colour, white title and rounded corners.
 QPushButton *colouredButton(QWidget *parent, const QString &objectName, const QString &title, const QColor &background,
                             int cornerRadius);
+// Paints a page view's background white (the sign-in and recovery forms).
+void whitenBackground(QWidget *background);
 // Gives a field the 15-point left spacer of the storyboard forms.
 void addLeftSpacer(QLineEdit *field);
 

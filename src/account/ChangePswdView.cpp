@@ -17,11 +17,17 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
     const int S = Screen::width();
     int y = 0;
     static_cast<void>(ControlUtil::lineWithFrame(QRect(0, 0, S, int(lineHeight)), this));
+    auto paintLine = [](QWidget *line) {
+        // The line has no painting of its own: its background must be drawn.
+        line->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        line->setAttribute(Qt::WA_StyledBackground, true);
+        line->setStyleSheet(QStringLiteral("background-color: rgb(221,221,221);"));
+    };
     y = int(lineHeight);
     const QStringList titles = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认新密码")};
     for (int tag = 0; tag < titles.size(); ++tag) {
         cellWithTitle(titles.at(tag), QRect(0, y, S, int(cellHeight)), tag);
-        static_cast<void>(ControlUtil::lineView1pxWithFrame(QRect(0, y + int(cellHeight), S, 1), this));
+        paintLine(ControlUtil::lineView1pxWithFrame(QRect(0, y + int(cellHeight), S, 1), this));
         y += int(cellHeight) + 1;
     }
     m_oriTF->setFocus();

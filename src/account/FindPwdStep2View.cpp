@@ -37,6 +37,7 @@ FindPwdStep2View::FindPwdStep2View(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("findPwdStep2View"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("FindPwdStep2View { background-color: white; }"));
+    AccountForm::whitenBackground(backgroundView());
     const int W = frame.width();
     const int e = W * 80 / 750;
     const QRect first(20, 20, W - 40, e);

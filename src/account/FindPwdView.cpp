@@ -50,6 +50,7 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("findPwdView"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("FindPwdView { background-color: white; }"));
+    AccountForm::whitenBackground(backgroundView());
     const int W = frame.width();
     const int e = W * 80 / 750;
 

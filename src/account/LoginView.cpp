@@ -31,6 +31,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
 {
     setObjectName(QStringLiteral("loginView"));
     setStyleSheet(QStringLiteral("LoginView { background-color: white; }"));
+    AccountForm::whitenBackground(backgroundView());
     setAttribute(Qt::WA_StyledBackground, true);
     const int W = frame.width();
 
@@ -49,6 +50,8 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_usrNameField = AccountForm::textField(box, QStringLiteral("usrNameField"), QStringLiteral("手机号码"));
     m_usrNameField->setGeometry(10, 0, W - 75, h);
     auto *separator = ControlUtil::lineView1pxWithFrame(QRect(0, box->height() / 2, box->width(), 1), box);
+    separator->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    separator->setAttribute(Qt::WA_StyledBackground, true);
     separator->setStyleSheet(QStringLiteral("background-color: rgb(221,221,221);"));
     m_passwordField = AccountForm::textField(box, QStringLiteral("passwordField"), QStringLiteral("密码"), true);
     m_passwordField->setGeometry(10, h + 1, W - 75, h);

@@ -122,3 +122,11 @@ bool AccountScreenFixture::hudShown(const QString &text, int timeoutMs)
 {
     return waitFor([&text] { return Hud::shownTexts().contains(text); }, timeoutMs);
 }
+
+void AccountScreenFixture::saveScreenshot(const QString &name) const
+{
+    const QString folder = qEnvironmentVariable("PMQ_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !window)
+        return;
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}

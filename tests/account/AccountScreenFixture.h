@@ -45,6 +45,8 @@ protected:
     bool waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs = 5000);
     // Signs a user in locally (with a session id).
     static void signIn(const QString &userName, const QString &phone, const QString &sessionId = QStringLiteral("S-1"));
+    // Saves what the window shows as "<name>.png" in the folder PMQ_SCREENSHOT_DIR names (nothing when unset).
+    void saveScreenshot(const QString &name) const;
     // The HUD texts shown since the test began.
     static QStringList huds();
     // Whether `text` has been shown in the HUD (waiting for it a little).

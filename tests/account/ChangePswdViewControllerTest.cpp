@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ChangePswdCheckTest,
 
 TEST_F(ChangePswdViewControllerTest, AllThreeFieldsAreSecureAndTheOldOneHasTheKeyboard)
 {
+    saveScreenshot(QStringLiteral("change-password"));
     EXPECT_EQ(screen->changePswdView()->oriTF()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(screen->changePswdView()->nTF()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(screen->changePswdView()->confirmTF()->echoMode(), QLineEdit::Password);

@@ -182,6 +182,7 @@ TEST_F(LoginViewControllerTest, FormIsPrefilledFromTheStoredPhoneAndPassword)
     presentLogin();
     EXPECT_EQ(nameField()->text(), QStringLiteral("13800138000"));
     EXPECT_EQ(passwordField()->text(), QStringLiteral("abc123"));
+    saveScreenshot(QStringLiteral("login"));
 }
 
 TEST_F(LoginViewControllerTest, WithoutAStoredPhoneThePasswordFieldIsEmptiedOnAppearance)

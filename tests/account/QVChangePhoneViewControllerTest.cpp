@@ -66,6 +66,7 @@ TEST_F(ChangePhoneTest, ConfirmationShowsTheMaskedNumberAndRefusesAnotherOne)
     push(confirm);
     EXPECT_EQ(confirm->title(), QStringLiteral("修改手机号"));
     EXPECT_EQ(confirm->phoneLabel()->text(), QStringLiteral("    139****5678"));
+    saveScreenshot(QStringLiteral("confirm-phone"));
     type(confirm->confimPhoneTF(), QStringLiteral("13912345678 "));
     tap(confirm->confirmBtn());
     EXPECT_TRUE(hudShown(QStringLiteral("验证失败")));

@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QVRegisterViewControllerTest, PasswordFieldsAreSecure)
 {
+    saveScreenshot(QStringLiteral("register"));
     EXPECT_EQ(field("passWordTF")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(field("confirmPSWTF")->echoMode(), QLineEdit::Password);
 }
