@@ -306,4 +306,18 @@ TEST_F(QVRegisterViewControllerTest, AnAlbumPictureWithoutACodeSaysInvalid)
     EXPECT_TRUE(waitUntilTop(host, screen));
 }
 
+TEST_F(QVRegisterViewControllerTest, ScannedTextFillsTheInviteCodeOrSaysInvalid)
+{
+    type(field("inviteCodeTF"), QStringLiteral("KEEP"));
+    for (const std::optional<QString> &bad : {std::optional<QString>(), std::optional<QString>(QStringLiteral("x?inviteid=")),
+                                              std::optional<QString>(QStringLiteral("https://h/store?id=1"))}) {
+        Hud::clearShownTexts();
+        screen->didFinshedScanning(bad);
+        EXPECT_TRUE(hudShown(QStringLiteral("无效二维码")));
+        EXPECT_EQ(field("inviteCodeTF")->text(), QStringLiteral("KEEP"));
+    }
+    screen->didFinshedScanning(QStringLiteral("https://h/pmq/resources/wap/register.html?inviteID=ab12cd&x=1"));
+    EXPECT_EQ(field("inviteCodeTF")->text(), QStringLiteral("AB12CD"));
+}
+
 } // namespace
