@@ -17,6 +17,7 @@
 #include "net/BaseNetApi.h"
 
 #include "platform/AlipayService.h"
+#include "platform/Application.h"
 #include "platform/Analytics.h"
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
@@ -28,7 +29,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
-#include "platform/ReturnUrlChannel.h"
 #include "platform/Screen.h"
 #include "platform/ShareService.h"
 #include "platform/Timer.h"
@@ -36,7 +36,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -65,7 +64,7 @@ void logMissing(const char *service, const QString &key)
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent)
+    : ApplicationDelegate(parent)
 {
     g_delegate = this;
     AppServices::setShared(this);
@@ -74,7 +73,6 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    ReturnUrlChannel::shared().setReceiver(nullptr);
     if (AppServices::shared() == this)
         AppServices::setShared(nullptr);
     if (TabBarHost::shared() == this)
@@ -91,9 +89,16 @@ AppDelegate *AppDelegate::shared()
     return g_delegate;
 }
 
+bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
+{
+    return didFinishLaunchingWithOptions(launchOptions);
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
     startServices(launchOptions);
+    Application::shared().setStatusBarHidden(false);
+    Application::shared().setStatusBarStyle(Application::StatusBarStyle::LightContent);
     styleBars();
 
     m_window = std::make_unique<Window>();
@@ -121,14 +126,7 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
 
     CrashReporter::shared().start(settings.value(AppSettings::kCrashReporterAppId));
 
-    PushService &push = PushService::shared();
-    push.start(settings.value(AppSettings::kPushAppKey), launchOptions);
-    connect(&push, &PushService::deviceTokenArrived, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken,
-            Qt::UniqueConnection);
-    connect(&push, &PushService::registrationFailed, this, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError,
-            Qt::UniqueConnection);
-    connect(&push, &PushService::remoteNotificationArrived, this, &AppDelegate::didReceiveRemoteNotification,
-            Qt::UniqueConnection);
+    PushService::shared().start(settings.value(AppSettings::kPushAppKey), launchOptions);
     registerForPush();
 
     KeyboardManager &keyboard = KeyboardManager::shared();
@@ -148,21 +146,6 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     WeChatApi::shared().registerApp(settings.value(AppSettings::kWeChatAppId), QStringLiteral("pmq"));
     // Web pages open the pay page through this: they sit below the orders folder.
     QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
-
-    // Outside apps reopen this one through the newer open-URL entry.
-    QPointer<AppDelegate> self(this);
-    ReturnUrlChannel::shared().setReceiver([self](const QUrl &url, const QString &source) {
-        if (self)
-            self->openURL(url, QVariantMap{{kSourceApplicationKey, source}});
-    });
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        m_lastState = gui->applicationState();
-        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive && m_lastState != Qt::ApplicationActive)
-                applicationWillEnterForeground();
-            m_lastState = state;
-        });
-    }
 }
 
 void AppDelegate::registerForPush()
@@ -320,7 +303,7 @@ void AppDelegate::changeBaseUrl(const Notification &notification)
     BaseNetApi::setBaseUrl(base);
 }
 
-void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray &token)
 {
     PushService::shared().registerDeviceToken(token);
     // During the first-run guide there is no home screen yet: nobody is signed in then.
@@ -328,18 +311,26 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
         m_mainCtrl->autoLoginNet();
 }
 
-void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString &) {}
+void AppDelegate::didFailToRegisterForRemoteNotifications(const QString &) {}
+
+void AppDelegate::didRegisterUserNotificationSettings(int) {}
+
+void AppDelegate::handleNotificationAction(const QString &, const QVariantMap &, bool, std::function<void()> completion)
+{
+    if (completion)
+        completion();
+}
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo)
 {
     PushService::shared().handleRemoteNotification(userInfo);
 }
 
-void AppDelegate::applicationWillEnterForeground()
+void AppDelegate::willEnterForeground()
 {
-    PushService &push = PushService::shared();
-    push.setBadgeNumber(0);
-    push.cancelAllLocalNotifications();
+    Application &app = Application::shared();
+    app.setApplicationIconBadgeNumber(0);
+    app.cancelAllLocalNotifications();
 }
 
 bool AppDelegate::isPaymentReturn(const QUrl &url, const QString &sourceApplication) const
@@ -364,9 +355,9 @@ void AppDelegate::wechatResult(const QUrl &url)
     WeChatApi::shared().handleOpenUrl(url, this);
 }
 
-bool AppDelegate::openURL(const QUrl &url, const QVariantMap &options)
+bool AppDelegate::openUrl(const QUrl &url, const QVariantMap &options)
 {
-    const QString source = options.value(kSourceApplicationKey).toString();
+    const QString source = options.value(QString::fromLatin1(Application::OpenUrlSourceApplicationKey)).toString();
     if (source == WeChatApi::kSourceApplication) {
         wechatResult(url);
         return true;
@@ -383,7 +374,7 @@ bool AppDelegate::openURL(const QUrl &url, const QVariantMap &options)
     return true;
 }
 
-bool AppDelegate::openURL(const QUrl &url, const QString &sourceApplication, const QVariant &)
+bool AppDelegate::openUrlFromSource(const QUrl &url, const QString &sourceApplication, const QVariant &)
 {
     const QString host = url.host();
     const bool payment = isPaymentReturn(url, sourceApplication);

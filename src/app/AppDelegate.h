@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/TabBarHost.h"
 
+#include "platform/ApplicationDelegate.h"
 #include "platform/WeChatApi.h"
 
 #include <QByteArray>
@@ -28,12 +29,10 @@ struct Notification;
 // with the launch advertisement over it. For the rest of the run it receives the push token,
 // notifications, return URLs and WeChat's answers, and serves the other screens (AppServices,
 // TabBarHost).
-class AppDelegate : public QObject, public AppServices, public TabBarHost, public WeChatApiDelegate
+class AppDelegate : public ApplicationDelegate, public AppServices, public TabBarHost, public WeChatApiDelegate
 {
     Q_OBJECT
 public:
-    // The options key holding the identifier of the app that opened a URL.
-    static inline const QString kSourceApplicationKey = QStringLiteral("UIApplicationOpenURLOptionsSourceApplicationKey");
     // The app's own URL scheme, given to the payment services for their return.
     static inline const QString kReturnScheme = QStringLiteral("pppmmmqqq");
 
@@ -44,6 +43,8 @@ public:
     // The running delegate, or nullptr.
     static AppDelegate *shared();
 
+    // The platform's launch entry: the launch sequence.
+    bool didFinishLaunching(const QVariantMap &launchOptions) override;
     // The launch sequence; returns true.
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
     // Lays the launch advertisement over the window and schedules its removal after 3 s.
@@ -55,19 +56,24 @@ public:
     // Gives the request layer the base URL carried by a "changeBaseUrl" notification.
     void changeBaseUrl(const Notification &notification);
 
-    // The phone delivered the push device token.
-    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token);
-    // The phone could not register for remote notifications.
-    void didFailToRegisterForRemoteNotificationsWithError(const QString &error);
-    // A remote notification arrived.
-    void didReceiveRemoteNotification(const QVariantMap &userInfo);
+    // The phone delivered the push device token: to the push service, then the home page signs in.
+    void didRegisterForRemoteNotifications(const QByteArray &token) override;
+    // The phone could not register for remote notifications: nothing to do.
+    void didFailToRegisterForRemoteNotifications(const QString &error) override;
+    // A remote notification arrived: handed to the push service.
+    void didReceiveRemoteNotification(const QVariantMap &userInfo) override;
+    // The user answered the notification permission: nothing to do.
+    void didRegisterUserNotificationSettings(int types) override;
+    // The user chose a notification action: nothing to do but finish.
+    void handleNotificationAction(const QString &identifier, const QVariantMap &notification, bool remote,
+                                  std::function<void()> completion) override;
     // The app comes back to the foreground: badge and local notifications cleared.
-    void applicationWillEnterForeground();
+    void willEnterForeground() override;
 
     // The newer open-URL entry: WeChat by source first, then the payment hosts; always true.
-    bool openURL(const QUrl &url, const QVariantMap &options);
+    bool openUrl(const QUrl &url, const QVariantMap &options) override;
     // The older open-URL entry: the payment hosts first, then WeChat, then UnionPay; always true.
-    bool openURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation);
+    bool openUrlFromSource(const QUrl &url, const QString &sourceApplication, const QVariant &annotation) override;
 
     // WeChat answered: a pay answer shows its result (and posts "pay_success_noti" on success).
     void onResp(const WeChatResponse &response) override;
@@ -129,5 +135,4 @@ private:
     QString m_successOrderID;
     QString m_currentType;
     QString m_currentKey;
-    Qt::ApplicationState m_lastState = Qt::ApplicationActive;
 };

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
@@ -9,12 +10,18 @@
 int main(int argc, char *argv[])
 {
     WebView::prepareApplication();
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("pmq"));
-    QApplication::setApplicationName(QStringLiteral("pmq"));
-    AppDelegate delegate;
-    delegate.didFinishLaunchingWithOptions();
+    QApplication qapp(argc, argv);
+    Application::configure(qapp);
+    Application &app = Application::shared();
+    app.setParent(&qapp);
+    auto *delegate = new AppDelegate;
+    app.setDelegate(delegate);
+    if (!app.finishLaunching())
+        return 1;
     // The launch advertisement lies over the first screen, so it is what paints first.
-    FirstFrameProbe::installIfRequested(delegate.lunchView() ? delegate.lunchView() : delegate.window());
-    return app.exec();
+    FirstFrameProbe::installIfRequested(delegate->lunchView() ? delegate->lunchView() : delegate->window());
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+    const int result = QApplication::exec();
+    app.setDelegate(nullptr);
+    return result;
 }

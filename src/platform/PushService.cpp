@@ -1,5 +1,8 @@
 #include "platform/PushService.h"
 
+#include "platform/Application.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 
@@ -29,13 +32,16 @@ void PushService::registerForRemoteNotifications(int types, const QList<Notifica
 {
     m_requestedTypes = types;
     m_categories = categories;
+    Application &phone = Application::shared();
+    phone.registerUserNotificationSettings(types);
+    phone.registerForRemoteNotifications();
     const std::optional<QByteArray> answer = m_registrationAnswer;
     // The phone answers a registration later, never inside the call.
-    QTimer::singleShot(0, this, [this, answer] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [answer] {
         if (answer && !answer->isEmpty())
-            emit deviceTokenArrived(*answer);
+            Application::shared().deliverDeviceToken(*answer);
         else
-            emit registrationFailed(QStringLiteral("remote notifications are not available on this device"));
+            Application::shared().failRemoteNotificationRegistration(QStringLiteral("remote notifications are not available"));
     });
 }
 
@@ -99,49 +105,9 @@ QList<QPair<QString, QString>> PushService::aliasHistory() const
     return m_aliases;
 }
 
-int PushService::allowedNotificationTypes() const
-{
-    return m_allowedTypes;
-}
-
-int PushService::badgeNumber() const
-{
-    return m_badge;
-}
-
-void PushService::setBadgeNumber(int number)
-{
-    m_badge = number;
-}
-
-void PushService::scheduleLocalNotification(const QVariantMap &notification)
-{
-    m_localNotifications.append(notification);
-}
-
-QList<QVariantMap> PushService::localNotifications() const
-{
-    return m_localNotifications;
-}
-
-void PushService::cancelAllLocalNotifications()
-{
-    m_localNotifications.clear();
-}
-
 void PushService::setRegistrationAnswer(const std::optional<QByteArray> &token)
 {
     m_registrationAnswer = token;
-}
-
-void PushService::setAllowedNotificationTypes(int types)
-{
-    m_allowedTypes = types;
-}
-
-void PushService::simulateRemoteNotification(const QVariantMap &payload)
-{
-    emit remoteNotificationArrived(payload);
 }
 
 void PushService::reset()
@@ -149,12 +115,9 @@ void PushService::reset()
     m_started = false;
     m_logEnabled = false;
     m_requestedTypes = 0;
-    m_allowedTypes = 0;
-    m_badge = 0;
     m_categories.clear();
     m_deviceToken.clear();
     m_handled.clear();
     m_aliases.clear();
-    m_localNotifications.clear();
-    m_registrationAnswer.reset();
+    m_registrationAnswer = QByteArray("local-device-token");
 }

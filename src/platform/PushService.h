@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
@@ -29,13 +28,12 @@ struct NotificationCategory
     QList<NotificationAction> actions;
 };
 
-// The push service with user aliases, together with the phone's side of notifications
-// (registration, device token, badge, local notifications). The local stand-in records every
-// call; by default the phone gives no device token (as on a device without push), and tests
-// script the token, the user's notification settings and arriving notifications.
-class PushService : public QObject
+// The push service with user aliases. Its combined registration asks the phone (Application)
+// for the notification types and a device token; the local stand-in then has the phone give a
+// token later, as a device with push would (tests script a failure instead), and records the
+// token, the notifications handed to it and every alias set.
+class PushService
 {
-    Q_OBJECT
 public:
     // Notification types, combined as flags (badge | sound | alert is 7).
     enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
@@ -47,8 +45,8 @@ public:
     bool start(const QString &appKey, const QVariantMap &launchOptions = {});
     // Whether the service was started with a key.
     bool isStarted() const;
-    // Asks the phone for remote notifications of `types` with interactive `categories`; the answer
-    // comes later as deviceTokenArrived or registrationFailed.
+    // Asks the phone for notifications of `types` with interactive `categories` and for a device
+    // token; the token (or the failure) reaches the application delegate later.
     void registerForRemoteNotifications(int types, const QList<NotificationCategory> &categories);
     // The types asked for at registration (0 before).
     int requestedTypes() const;
@@ -77,35 +75,10 @@ public:
     // Every (alias, type) set, in order.
     QList<QPair<QString, QString>> aliasHistory() const;
 
-    // The notification types the user allows in the phone's settings (0 = none).
-    int allowedNotificationTypes() const;
-    // The application's badge number.
-    int badgeNumber() const;
-    // Sets the application's badge number.
-    void setBadgeNumber(int number);
-    // Schedules a local notification (its fields as a map).
-    void scheduleLocalNotification(const QVariantMap &notification);
-    // The local notifications still scheduled.
-    QList<QVariantMap> localNotifications() const;
-    // Cancels every scheduled local notification.
-    void cancelAllLocalNotifications();
-
-    // Tests: what the phone answers the next registrations with (a token, or a failure when empty).
+    // Tests: the token the phone gives after the next registrations (none: the registration fails).
     void setRegistrationAnswer(const std::optional<QByteArray> &token);
-    // Tests: the notification types the user allows.
-    void setAllowedNotificationTypes(int types);
-    // Tests: a remote notification arrives on the phone.
-    void simulateRemoteNotification(const QVariantMap &payload);
     // Back to the state of a fresh install (tests).
     void reset();
-
-signals:
-    // The phone registered the app for remote notifications and gave its token.
-    void deviceTokenArrived(const QByteArray &token);
-    // The phone could not register the app for remote notifications.
-    void registrationFailed(const QString &error);
-    // A remote notification arrived while the app runs.
-    void remoteNotificationArrived(const QVariantMap &payload);
 
 private:
     PushService() = default;
@@ -113,12 +86,9 @@ private:
     bool m_started = false;
     bool m_logEnabled = false;
     int m_requestedTypes = 0;
-    int m_allowedTypes = 0;
-    int m_badge = 0;
     QList<NotificationCategory> m_categories;
     QByteArray m_deviceToken;
     QList<QVariantMap> m_handled;
     QList<QPair<QString, QString>> m_aliases;
-    QList<QVariantMap> m_localNotifications;
-    std::optional<QByteArray> m_registrationAnswer;
+    std::optional<QByteArray> m_registrationAnswer = QByteArray("local-device-token");
 };

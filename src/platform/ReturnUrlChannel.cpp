@@ -1,5 +1,7 @@
 #include "platform/ReturnUrlChannel.h"
 
+#include "platform/Application.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -27,6 +29,8 @@ void ReturnUrlChannel::deliverNow(const QUrl &url, const QString &sourceApplicat
     m_deliveries.append({url, sourceApplication});
     if (m_receiver)
         m_receiver(url, sourceApplication);
+    else
+        Application::shared().openUrl(url, sourceApplication);
 }
 
 QList<ReturnUrlChannel::Delivery> ReturnUrlChannel::deliveries() const

@@ -7,8 +7,9 @@
 #include <functional>
 
 // The way other apps (WeChat, Alipay, UnionPay) reopen this app: with a URL and the
-// identifier of the app that opened it. The application delegate installs the receiver;
-// the service stand-ins hand their results back through here, as the real apps do.
+// identifier of the app that opened it. The service stand-ins hand their results back through
+// here, as the real apps do; the URL reaches the application delegate's newer open-URL entry
+// unless a test installed a receiver of its own.
 class ReturnUrlChannel
 {
 public:
@@ -23,9 +24,9 @@ public:
     // The channel of this run.
     static ReturnUrlChannel &shared();
 
-    // Installs what receives every URL opened into the app (replacing any earlier receiver).
+    // Installs what receives every URL instead of the application (tests; nullptr goes back to it).
     void setReceiver(Receiver receiver);
-    // Opens `url` into the app later on the GUI thread, as an app switch would; dropped when no receiver is installed.
+    // Opens `url` into the app later on the GUI thread, as an app switch would.
     void deliver(const QUrl &url, const QString &sourceApplication);
     // Opens `url` into the app at once (tests and the platform's own open-URL entry).
     void deliverNow(const QUrl &url, const QString &sourceApplication);

@@ -92,6 +92,7 @@ TEST_F(AppDelegateTest, WithoutKeysEveryServiceStaysOffAndTheAppStillStarts)
 
 TEST_F(AppDelegateTest, CallsOnTheShellDuringTheFirstRunGuideDoNothing)
 {
+    PushService::shared().setRegistrationAnswer(std::nullopt);
     launch();
     ASSERT_FALSE(shell());
     delegate->showTabBar();
@@ -99,7 +100,7 @@ TEST_F(AppDelegateTest, CallsOnTheShellDuringTheFirstRunGuideDoNothing)
     delegate->changeToNearWithType(QStringLiteral("11"));
     delegate->changeToNearWithKey(QStringLiteral("火锅"));
     delegate->changeToCirecles();
-    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray("token"));
+    Application::shared().deliverDeviceToken(QByteArray("token"));
     QTest::qWait(5);
     EXPECT_FALSE(shell());
     EXPECT_FALSE(delegate->mainCtrl());
@@ -119,20 +120,23 @@ TEST_F(AppDelegateTest, TheTabBarIsShownAndHiddenByItsFlag)
 TEST_F(AppDelegateTest, TheForegroundClearsTheBadgeAndLocalNotifications)
 {
     launchAgain();
-    PushService::shared().setBadgeNumber(5);
-    PushService::shared().scheduleLocalNotification({{QStringLiteral("alertBody"), QStringLiteral("提醒")}});
-    delegate->applicationWillEnterForeground();
-    EXPECT_EQ(PushService::shared().badgeNumber(), 0);
-    EXPECT_TRUE(PushService::shared().localNotifications().isEmpty());
+    Application &app = Application::shared();
+    app.setApplicationIconBadgeNumber(5);
+    const int cancelled = app.localNotificationCancellations();
+    app.enterBackground();
+    app.enterForeground();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(app.localNotificationCancellations(), cancelled + 1);
 }
 
 TEST_F(AppDelegateTest, ARegisteredDeviceTokenReachesThePushService)
 {
     PushService::shared().setRegistrationAnswer(QByteArray("device-token"));
     launchAgain();
+    EXPECT_EQ(Application::shared().currentUserNotificationTypes(), 7);
     ASSERT_TRUE(QTest::qWaitFor([] { return !PushService::shared().deviceToken().isEmpty(); }, 1000));
     EXPECT_EQ(PushService::shared().deviceToken(), QByteArray("device-token"));
-    PushService::shared().simulateRemoteNotification({{QStringLiteral("aps"), QStringLiteral("x")}});
+    Application::shared().deliverRemoteNotification({{QStringLiteral("aps"), QStringLiteral("x")}});
     EXPECT_EQ(PushService::shared().handledNotifications().size(), 1);
 }
 
@@ -202,21 +206,19 @@ TEST_F(AppDelegateTest, AUnionPaySuccessPostsTheNotice300msLater)
 {
     launchAgain();
     PaySuccessWatcher watcher;
-    delegate->openURL(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success")),
-                      {{AppDelegate::kSourceApplicationKey, UnionPayService::kSourceApplication}});
+    Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success")), UnionPayService::kSourceApplication);
     EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付成功")}));
     EXPECT_TRUE(watcher.hudAtPost.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hudAtPost.size() == 1; }, 1000));
 
     for (const auto &[code, text] : {std::pair{"fail", "支付失败"}, std::pair{"cancel", "支付取消"}}) {
         Hud::clearShownTexts();
-        delegate->openURL(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=%1").arg(QLatin1String(code))),
-                          {{AppDelegate::kSourceApplicationKey, UnionPayService::kSourceApplication}});
+        Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=%1").arg(QLatin1String(code))),
+                                      UnionPayService::kSourceApplication);
         EXPECT_EQ(Hud::shownTexts(), QStringList({QString::fromUtf8(text)}));
     }
     Hud::clearShownTexts();
-    delegate->openURL(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=other")),
-                      {{AppDelegate::kSourceApplicationKey, UnionPayService::kSourceApplication}});
+    Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=other")), UnionPayService::kSourceApplication);
     EXPECT_TRUE(Hud::shownTexts().isEmpty());
     QTest::qWait(20);
     EXPECT_EQ(watcher.hudAtPost.size(), 1);
@@ -225,7 +227,7 @@ TEST_F(AppDelegateTest, AUnionPaySuccessPostsTheNotice300msLater)
 TEST_F(AppDelegateTest, TheRatedOrderIdIsKeptForTheOrderList)
 {
     launchAgain();
-    ASSERT_EQ(AppServices::shared(), delegate.get());
+    ASSERT_EQ(AppServices::shared(), delegate.data());
     EXPECT_TRUE(AppServices::shared()->successOrderID().isEmpty());
     AppServices::shared()->setSuccessOrderID(QStringLiteral("20160901"));
     EXPECT_EQ(delegate->successOrderID(), QStringLiteral("20160901"));
@@ -254,9 +256,8 @@ TEST_P(ReturnUrlTest, ReachesOnlyItsHandler)
     launchAgain();
     const QUrl url(QString::fromUtf8(c.url));
     const QString source = QString::fromUtf8(c.source);
-    const bool answered = c.entry == ReturnCase::Newer
-        ? delegate->openURL(url, QVariantMap{{AppDelegate::kSourceApplicationKey, source}})
-        : delegate->openURL(url, source, QVariant());
+    const bool answered = c.entry == ReturnCase::Newer ? Application::shared().openUrl(url, source)
+                                                       : Application::shared().openUrlLegacy(url, source, QVariant());
     EXPECT_TRUE(answered) << "every URL is answered with YES";
 
     ReturnCase::Handler reached = ReturnCase::None;

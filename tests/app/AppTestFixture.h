@@ -6,6 +6,7 @@
 #include "app/TabBarViewController.h"
 
 #include "platform/AlipayService.h"
+#include "platform/Application.h"
 #include "platform/Analytics.h"
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
@@ -25,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <QPointer>
 
 // A fresh install with every outside service reset, the launch advertisement kept off the
 // network and timers running a hundred times faster. launch() runs the start-up.
@@ -48,12 +49,14 @@ protected:
         AlipayService::shared().reset();
         UnionPayService::shared().reset();
         ReturnUrlChannel::shared().clearDeliveries();
+        ReturnUrlChannel::shared().setReceiver(nullptr);
+        Application::shared().setApplicationIconBadgeNumber(0);
         Hud::clearShownTexts();
     }
 
     void TearDown() override
     {
-        delegate.reset();
+        Application::shared().setDelegate(nullptr); // deletes the delegate
         Timer::setTimeScale(1.0);
         AppSettings::shared().reload();
         UserDefaults::standard().resetAll();
@@ -62,8 +65,9 @@ protected:
     // Runs the start-up as the platform would.
     AppDelegate &launch()
     {
-        delegate = std::make_unique<AppDelegate>();
-        EXPECT_TRUE(delegate->didFinishLaunchingWithOptions());
+        delegate = new AppDelegate;
+        Application::shared().setDelegate(delegate);
+        EXPECT_TRUE(Application::shared().finishLaunching());
         return *delegate;
     }
 
@@ -95,5 +99,5 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, inside);
     }
 
-    std::unique_ptr<AppDelegate> delegate;
+    QPointer<AppDelegate> delegate;
 };

@@ -1,17 +1,38 @@
+#include "platform/Application.h"
+#include "platform/ApplicationDelegate.h"
 #include "platform/PushService.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+struct RecordingDelegate : ApplicationDelegate
+{
+    void didRegisterForRemoteNotifications(const QByteArray &token) override { tokens << token; }
+    void didFailToRegisterForRemoteNotifications(const QString &error) override { failures << error; }
+    QList<QByteArray> tokens;
+    QStringList failures;
+};
+
 class PushServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { PushService::shared().reset(); }
-    void TearDown() override { PushService::shared().reset(); }
+    void SetUp() override
+    {
+        PushService::shared().reset();
+        recorder = new RecordingDelegate;
+        Application::shared().setDelegate(recorder);
+    }
+    void TearDown() override
+    {
+        Application::shared().setDelegate(nullptr);
+        PushService::shared().reset();
+    }
+    RecordingDelegate *recorder = nullptr;
 };
+
 } // namespace
 
 TEST_F(PushServiceTest, WithoutAKeyTheServiceStaysOffButAliasesAreKept)
@@ -26,32 +47,19 @@ TEST_F(PushServiceTest, WithoutAKeyTheServiceStaysOffButAliasesAreKept)
     EXPECT_EQ(push.aliasHistory().size(), 2);
 }
 
-TEST_F(PushServiceTest, RegistrationIsAnsweredLaterWithTheScriptedTokenOrAFailure)
+TEST_F(PushServiceTest, RegistrationAsksThePhoneAndTheTokenReachesTheDelegateLater)
 {
     PushService &push = PushService::shared();
-    QSignalSpy tokens(&push, &PushService::deviceTokenArrived);
-    QSignalSpy failures(&push, &PushService::registrationFailed);
-
-    push.registerForRemoteNotifications(PushService::Badge | PushService::Sound | PushService::Alert, {});
-    EXPECT_EQ(failures.count(), 0) << "the phone answers after the call";
-    ASSERT_TRUE(failures.wait(1000));
-    EXPECT_EQ(tokens.count(), 0);
-    EXPECT_EQ(push.requestedTypes(), 7);
-
     push.setRegistrationAnswer(QByteArray("token-bytes"));
-    push.registerForRemoteNotifications(7, {});
-    ASSERT_TRUE(tokens.wait(1000));
-    EXPECT_EQ(tokens.first().first().toByteArray(), QByteArray("token-bytes"));
-}
+    push.registerForRemoteNotifications(PushService::Badge | PushService::Sound | PushService::Alert, {});
+    EXPECT_TRUE(recorder->tokens.isEmpty()) << "the phone answers after the call";
+    EXPECT_EQ(push.requestedTypes(), 7);
+    EXPECT_TRUE(Application::shared().isRegisteredForRemoteNotifications());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->tokens.isEmpty(); }, 1000));
+    EXPECT_EQ(recorder->tokens.first(), QByteArray("token-bytes"));
 
-TEST_F(PushServiceTest, BadgeAndLocalNotificationsCanBeCleared)
-{
-    PushService &push = PushService::shared();
-    push.setBadgeNumber(3);
-    push.scheduleLocalNotification({{QStringLiteral("alertBody"), QStringLiteral("x")}});
-    EXPECT_EQ(push.localNotifications().size(), 1);
-    push.setBadgeNumber(0);
-    push.cancelAllLocalNotifications();
-    EXPECT_EQ(push.badgeNumber(), 0);
-    EXPECT_TRUE(push.localNotifications().isEmpty());
+    push.setRegistrationAnswer(std::nullopt);
+    push.registerForRemoteNotifications(7, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->failures.isEmpty(); }, 1000));
+    EXPECT_EQ(recorder->tokens.size(), 1);
 }
