@@ -41,6 +41,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPalette>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +63,36 @@ void logMissing(const char *service, const QString &key)
 {
     qInfo().noquote() << service << "off: the setting" << ('"' + key + '"') << "is not set";
 }
+
+// Runs a job once, right after the watched widget's first paint: start-up work that the first
+// frame does not show (the TLS library load of a download) waits until that frame is out.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *widget, std::function<void()> job)
+        : QObject(widget)
+        , m_job(std::move(job))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_job) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> job = std::move(m_job);
+                job();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_job;
+};
 
 } // namespace
 
@@ -240,6 +273,19 @@ void AppDelegate::loadAdvertisement(QWidget *imageView)
     const QUrl url(AppSettings::shared().adUrl());
     if (!url.isValid() || url.isEmpty() || !AppSettings::shared().isAllowedServerUrl(url))
         return;
+    if (!imageView)
+        return;
+    QPointer<AppDelegate> self(this);
+    QPointer<QLabel> target = qobject_cast<QLabel *>(imageView);
+    // The request (and the TLS library it loads) waits for the launch picture's first frame.
+    new AfterFirstPaint(imageView, [self, target, url] {
+        if (self && target)
+            self->requestAdvertisement(target, url);
+    });
+}
+
+void AppDelegate::requestAdvertisement(QLabel *imageView, const QUrl &url)
+{
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
@@ -247,7 +293,7 @@ void AppDelegate::loadAdvertisement(QWidget *imageView)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(10000);
     QNetworkReply *reply = m_network->get(request);
-    QPointer<QLabel> target = qobject_cast<QLabel *>(imageView);
+    QPointer<QLabel> target = imageView;
     connect(reply, &QNetworkReply::finished, this, [reply, target] {
         reply->deleteLater();
         if (!target || reply->error() != QNetworkReply::NoError)

@@ -18,6 +18,7 @@
 class KWMyViewController;
 class MainViewController;
 class NearbyViewController;
+class QLabel;
 class QNetworkAccessManager;
 class QWidget;
 class TabBarViewController;
@@ -120,6 +121,8 @@ private:
     void registerSharing();
     void styleBars();
     void loadAdvertisement(QWidget *imageView);
+    // Sends the advertisement request; a picture that arrives replaces the launch picture.
+    void requestAdvertisement(QLabel *imageView, const QUrl &url);
     bool isPaymentReturn(const QUrl &url, const QString &sourceApplication) const;
     void alipayOrderResult(const QUrl &url);
     void alipayAuthResult(const QUrl &url);
