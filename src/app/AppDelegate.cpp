@@ -81,10 +81,13 @@ protected:
     {
         if (event->type() == QEvent::Paint && m_job) {
             watched->removeEventFilter(this);
+            // Twice round the event loop: what that paint queued (the frame's own follow-up) goes first.
             QTimer::singleShot(0, this, [this] {
-                const std::function<void()> job = std::move(m_job);
-                job();
-                deleteLater();
+                QTimer::singleShot(0, this, [this] {
+                    const std::function<void()> job = std::move(m_job);
+                    job();
+                    deleteLater();
+                });
             });
         }
         return QObject::eventFilter(watched, event);
