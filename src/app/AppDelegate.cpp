@@ -36,6 +36,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
