@@ -177,7 +177,6 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     BaseNetApi::setBaseUrl(settings.baseUrl());
     LoginViewController::registerAsLoginScreen();
     Hud::setDefaultStyle(Hud::Style::Dark);
-    Reachability::shared().startMonitoring();
     Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
     registerSharing();
     WeChatApi::shared().registerApp(settings.value(AppSettings::kWeChatAppId), QStringLiteral("pmq"));
@@ -265,6 +264,9 @@ void AppDelegate::setLunchImage()
     imageView->setScaledContents(true);
     imageView->setPixmap(Images::named(QStringLiteral("welcome_first")));
     loadAdvertisement(imageView);
+    // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
+    // until then the network counts as there, as without a backend.
+    new AfterFirstPaint(imageView, [] { Reachability::shared().startMonitoring(); });
     imageView->show();
     m_window->bringSubviewToFront(lunch);
 
@@ -310,6 +312,7 @@ void AppDelegate::requestAdvertisement(QLabel *imageView, const QUrl &url)
 
 void AppDelegate::removeLun()
 {
+    Reachability::shared().startMonitoring();
     if (!m_lunchView)
         return;
     m_lunchView->hide();
