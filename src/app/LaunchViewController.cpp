@@ -141,8 +141,13 @@ void LaunchViewController::loadScrollViewWithPage(QWidget *page)
 
 bool LaunchViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only touches matter here. Other events also arrive while the guide's widgets are being
+    // destroyed, when the scroll view may already be gone.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return BaseViewController::eventFilter(watched, event);
     auto *page = qobject_cast<QWidget *>(watched);
-    if (!page || !m_pages.contains(page))
+    if (!page || !m_pages.contains(page) || !m_myScrollView)
         return BaseViewController::eventFilter(watched, event);
     QScrollBar *bar = m_myScrollView->horizontalScrollBar();
     switch (event->type()) {

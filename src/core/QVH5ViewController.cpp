@@ -177,6 +177,12 @@ void QVH5ViewController::viewDidLoad()
     m_webView->load(pageUrl(m_h5Type));
 }
 
+QVH5ViewController::~QVH5ViewController()
+{
+    // The progress line lives on the navigation bar while shown and has no parent before that.
+    delete m_progressView.data();
+}
+
 void QVH5ViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);

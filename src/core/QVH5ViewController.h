@@ -37,6 +37,8 @@ public:
 
     // A page of type `h5Type` (see H5PageType); nothing loads until the view does.
     explicit QVH5ViewController(qint64 h5Type, QObject *parent = nullptr);
+    // Takes its progress line off the navigation bar (or frees it when it was never shown).
+    ~QVH5ViewController() override;
 
     // The page type.
     qint64 h5Type() const;

@@ -49,7 +49,9 @@ WebView::WebView(QWidget *parent)
 
 WebView::~WebView()
 {
-    // The page goes before the widgets it paints into.
+    // The page goes before the widgets it paints into. Script answers still pending are
+    // delivered as the page goes; by then the screen that asked is being torn down too.
+    m_destroying = true;
     m_backend.reset();
 }
 
@@ -170,7 +172,7 @@ void WebView::evaluateJavaScript(const QString &script, std::function<void(const
         return;
     QPointer<WebView> self(this);
     m_backend->runJavaScript(script, [self, done = std::move(done)](const QVariant &result) {
-        if (self && done)
+        if (self && !self->m_destroying && done)
             done(result);
     });
 }

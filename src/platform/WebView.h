@@ -117,6 +117,7 @@ private:
     bool atTop() const;
 
     std::unique_ptr<WebViewBackend> m_backend;
+    bool m_destroying = false;
     NavigationHook m_hook;
     QUrl m_requested;
     double m_progress = 0.0;
