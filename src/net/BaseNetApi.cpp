@@ -317,38 +317,34 @@ void BaseNetApi::failBeforeSending()
 
 void BaseNetApi::finishWithAnswer()
 {
-    m_operation.m_executing = false;
-    m_operation.m_finished = true;
-    CompletionBlock success = std::move(m_success);
-    m_success = nullptr;
-    m_failure = nullptr;
-    QPointer<BaseNetApi> self(this);
-    stopHook();
-    if (!self)
-        return;
-    requestCompleteFilter();
-    if (!self)
-        return;
-    if (success)
-        success(this);
+    finish(true);
 }
 
 void BaseNetApi::finishWithFailure()
 {
+    finish(false);
+}
+
+void BaseNetApi::finish(bool answered)
+{
     m_operation.m_executing = false;
     m_operation.m_finished = true;
-    CompletionBlock failure = std::move(m_failure);
+    CompletionBlock block = std::move(answered ? m_success : m_failure);
     m_success = nullptr;
     m_failure = nullptr;
+    // Any hook or filter may end with this request deleted by its owner.
     QPointer<BaseNetApi> self(this);
     stopHook();
     if (!self)
         return;
-    requestFailedFilter();
+    if (answered)
+        requestCompleteFilter();
+    else
+        requestFailedFilter();
     if (!self)
         return;
-    if (failure)
-        failure(this);
+    if (block)
+        block(this);
 }
 
 void BaseNetApi::startHook()

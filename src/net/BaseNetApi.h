@@ -140,6 +140,7 @@ private:
     void failBeforeSending();
     void finishWithAnswer();
     void finishWithFailure();
+    void finish(bool answered);
     void startHook();
     void stopHook();
 
