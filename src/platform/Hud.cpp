@@ -25,6 +25,17 @@ QStringList &shownLog()
     return texts;
 }
 
+// Only the latest texts are kept: a long session shows messages without end.
+constexpr qsizetype kShownLogLimit = 100;
+
+void remember(const QString &text)
+{
+    QStringList &log = shownLog();
+    if (log.size() >= kShownLogLimit)
+        log.remove(0, log.size() - kShownLogLimit + 1);
+    log.append(text);
+}
+
 Hud::Style g_style = Hud::Style::Dark;
 
 // The HUD overlay: fills the window, paints one panel in the middle, takes no touches.
@@ -240,7 +251,7 @@ HudView *viewForKeyWindow()
 void present(Kind kind, const QString &text, double progress = 0)
 {
     if (!text.isEmpty() && (kind != Kind::Progress || Hud::currentText() != text || !Hud::isVisible()))
-        shownLog().append(text);
+        remember(text);
     if (HudView *view = viewForKeyWindow())
         view->present(kind, text, progress);
 }

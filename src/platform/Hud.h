@@ -29,7 +29,8 @@ public:
     static bool isVisible();
     // The text on screen now ("" when none).
     static QString currentText();
-    // Every text shown since the start or the last clearShownTexts(), in order (for tests).
+    // The texts shown since the start or the last clearShownTexts(), in order, at most the
+    // latest 100 (for tests).
     static QStringList shownTexts();
     // Forgets the texts shown so far.
     static void clearShownTexts();

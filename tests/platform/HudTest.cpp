@@ -96,6 +96,16 @@ TEST_F(HudFixture, KeepsEveryTextShownInOrder)
     EXPECT_TRUE(Hud::shownTexts().isEmpty());
 }
 
+TEST_F(HudFixture, KeepsOnlyTheLatestTextsOfALongSession)
+{
+    for (int i = 0; i < 250; ++i)
+        Hud::showText(QStringLiteral("消息%1").arg(i));
+    const QStringList texts = Hud::shownTexts();
+    ASSERT_EQ(texts.size(), 100);
+    EXPECT_EQ(texts.first(), QStringLiteral("消息150"));
+    EXPECT_EQ(texts.last(), QStringLiteral("消息249"));
+}
+
 TEST_F(HudFixture, TextMessageFadesByItselfButProgressStays)
 {
     TimeScale scale(0.01);
