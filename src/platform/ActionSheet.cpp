@@ -30,12 +30,10 @@ QString rowStyle(const QColor &color)
 
 ActionSheet::ActionSheet(ModalOverlay *overlay, const QString &title, const QStringList &buttons, const QString &cancelTitle,
                          Callback callback)
-    : QObject(overlay)
-    , m_overlay(overlay)
+    : ModalChoice(overlay, std::move(callback))
     , m_title(title)
     , m_buttons(buttons)
     , m_cancelTitle(cancelTitle)
-    , m_callback(std::move(callback))
 {
 }
 
@@ -59,10 +57,10 @@ ActionSheet *ActionSheet::show(const QString &title, const QStringList &buttons,
 
 void ActionSheet::build()
 {
-    QWidget *panel = m_overlay->panel();
+    QWidget *panel = overlay()->panel();
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("#overlayPanel { background: rgb(239,239,244); }"));
-    const int width = m_overlay->width();
+    const int width = overlay()->width();
     int y = 0;
     if (!m_title.isEmpty()) {
         auto *label = new QLabel(m_title, panel);
@@ -85,9 +83,8 @@ void ActionSheet::build()
         button->setStyleSheet(rowStyle(QColor(51, 51, 51)));
         button->setGeometry(0, y, width, kRowHeight);
         y += kRowHeight;
-        connect(button, &QPushButton::clicked, this, [this, index] { tapButton(index); });
+        addButton(button);
         button->show();
-        m_buttonWidgets.append(button);
     };
     for (int i = 0; i < m_buttons.size(); ++i)
         addRow(m_buttons.at(i), i);
@@ -95,20 +92,13 @@ void ActionSheet::build()
         y += kGap;
         addRow(m_cancelTitle, int(m_buttons.size()));
     }
-    panel->setGeometry(0, m_overlay->height() - y, width, y);
+    panel->setGeometry(0, overlay()->height() - y, width, y);
     panel->show();
 }
 
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
-    QList<ActionSheet *> result;
-    auto &list = sheets();
-    list.removeAll(nullptr);
-    for (const auto &sheet : std::as_const(list)) {
-        if (!sheet->m_closed && sheet->m_overlay && !sheet->m_overlay->isHidden())
-            result.append(sheet);
-    }
-    return result;
+    return onScreen(sheets());
 }
 
 ActionSheet *ActionSheet::topSheet()
@@ -139,31 +129,4 @@ void ActionSheet::setDestructiveButtonIndex(int index)
 {
     if (QPushButton *row = button(index))
         row->setStyleSheet(rowStyle(QColor(255, 59, 48)));
-}
-
-QPushButton *ActionSheet::button(int index) const
-{
-    return index >= 0 && index < m_buttonWidgets.size() ? m_buttonWidgets.at(index) : nullptr;
-}
-
-void ActionSheet::tapButton(int index)
-{
-    if (m_closed || index < 0 || index >= m_buttonWidgets.size())
-        return;
-    auto callback = m_callback;
-    dismiss();
-    emit buttonTapped(index);
-    if (callback)
-        callback(index);
-}
-
-void ActionSheet::dismiss()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_overlay) {
-        m_overlay->hide();
-        m_overlay->deleteLater();
-    }
 }

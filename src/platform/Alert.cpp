@@ -38,12 +38,10 @@ QFrame *hairline(QWidget *parent, const QRect &frame)
 } // namespace
 
 Alert::Alert(ModalOverlay *overlay, const QString &title, const QString &message, const QStringList &buttons, Callback callback)
-    : QObject(overlay)
-    , m_overlay(overlay)
+    : ModalChoice(overlay, std::move(callback))
     , m_title(title)
     , m_message(message)
     , m_buttons(buttons.isEmpty() ? QStringList{QStringLiteral("确定")} : buttons)
-    , m_callback(std::move(callback))
 {
 }
 
@@ -62,7 +60,7 @@ Alert *Alert::show(const QString &title, const QString &message, const QStringLi
 
 void Alert::build()
 {
-    QWidget *panel = m_overlay->panel();
+    QWidget *panel = overlay()->panel();
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("#overlayPanel { background: rgb(248,248,248); border-radius: 12px; }"));
 
@@ -103,28 +101,20 @@ void Alert::build()
             if (i > 0)
                 hairline(panel, QRect(0, y + i * (kButtonHeight + 1), kPanelWidth, 1));
         }
-        connect(button, &QPushButton::clicked, this, [this, i] { tapButton(i); });
+        addButton(button);
         button->show();
-        m_buttonWidgets.append(button);
     }
     if (sideBySide)
         hairline(panel, QRect(kPanelWidth / 2, y + 1, 1, kButtonHeight));
     const int rows = sideBySide ? 1 : int(m_buttons.size());
     const int height = y + 1 + rows * (kButtonHeight + 1) - 1;
-    panel->setGeometry((m_overlay->width() - kPanelWidth) / 2, (m_overlay->height() - height) / 2, kPanelWidth, height);
+    panel->setGeometry((overlay()->width() - kPanelWidth) / 2, (overlay()->height() - height) / 2, kPanelWidth, height);
     panel->show();
 }
 
 QList<Alert *> Alert::visibleAlerts()
 {
-    QList<Alert *> result;
-    auto &list = alerts();
-    list.removeAll(nullptr);
-    for (const auto &alert : std::as_const(list)) {
-        if (!alert->m_closed && alert->m_overlay && !alert->m_overlay->isHidden())
-            result.append(alert);
-    }
-    return result;
+    return onScreen(alerts());
 }
 
 Alert *Alert::topAlert()
@@ -146,31 +136,4 @@ QString Alert::message() const
 QStringList Alert::buttonTitles() const
 {
     return m_buttons;
-}
-
-QPushButton *Alert::button(int index) const
-{
-    return index >= 0 && index < m_buttonWidgets.size() ? m_buttonWidgets.at(index) : nullptr;
-}
-
-void Alert::tapButton(int index)
-{
-    if (m_closed || index < 0 || index >= m_buttons.size())
-        return;
-    auto callback = m_callback;
-    dismiss();
-    emit buttonTapped(index);
-    if (callback)
-        callback(index);
-}
-
-void Alert::dismiss()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_overlay) {
-        m_overlay->hide();
-        m_overlay->deleteLater();
-    }
 }
