@@ -85,10 +85,8 @@ void LoginViewController::loginNet()
 {
     if (!m_loginView)
         return;
-    if (m_loginApi && !m_loginApi->requestOperation().isFinished())
-        m_loginApi->stop();
     if (m_loginApi)
-        m_loginApi->deleteLater();
+        m_loginApi->discard();
 
     // The password is kept as it was when its digest was sent, so the one remembered is the one the server accepted.
     const QString password = m_loginView->passwordField()->text();

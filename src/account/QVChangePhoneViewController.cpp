@@ -2,16 +2,14 @@
 
 #include "account/AccountForm.h"
 #include "account/CaptchaCountdown.h"
+#include "account/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
-#include "core/DictionaryAdditional.h"
 #include "net/ChangeSelfNetApi.h"
 #include "net/MobileCheckNetApi.h"
 #include "net/MobileCodeNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -89,26 +87,14 @@ void QVChangePhoneViewController::getcodeAction()
 
 void QVChangePhoneViewController::getPhoneCodeNet(const QString &phone)
 {
-    if (m_mobileCodeNetApi && !m_mobileCodeNetApi->requestOperation().isFinished())
-        m_mobileCodeNetApi->stop();
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->deleteLater();
-    auto *api = new MobileCodeNetApi(phone, 0, this);
-    m_mobileCodeNetApi = api;
-    api->setNetLoadingDelegate(this);
-    QPointer<QVChangePhoneViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            const QJsonValue data = QJsonDocument::fromJson(request->responseString().toUtf8()).object().value(QStringLiteral("data"));
-            if (!data.isObject())
-                return;
-            weakSelf->codeNetSucess();
-            weakSelf->m_sessionId = strForKey(data.toObject(), QStringLiteral("sessionId"));
-            Hud::showText(QStringLiteral("验证码发送成功"));
-        },
-        [](BaseNetApi *) {});
+    // The answer comes only while this screen is alive.
+    SmsCodeRequests::requestCode(m_mobileCodeNetApi, phone, this, [this](const std::optional<QString> &sessionId) {
+        if (!sessionId)
+            return;
+        codeNetSucess();
+        m_sessionId = *sessionId;
+        Hud::showText(QStringLiteral("验证码发送成功"));
+    });
 }
 
 void QVChangePhoneViewController::saveAction()
@@ -126,30 +112,15 @@ void QVChangePhoneViewController::saveAction()
 
 void QVChangePhoneViewController::checkPhoneCodeNet(const QString &phone, const QString &code)
 {
-    if (m_mobileCheckNetApi && !m_mobileCheckNetApi->requestOperation().isFinished())
-        m_mobileCheckNetApi->stop();
-    if (m_mobileCheckNetApi)
-        m_mobileCheckNetApi->deleteLater();
-    auto *api = new MobileCheckNetApi(phone, code, m_sessionId, this);
-    m_mobileCheckNetApi = api;
-    api->setNetLoadingDelegate(this);
-    QPointer<QVChangePhoneViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf, phone](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
-            if (!request->isCorrectResult()) {
-                Hud::showText(QStringLiteral("验证码验证失败"));
-                return;
-            }
-            // The number the server checked is the one that changes, whatever the field shows by now.
-            weakSelf->m_verifiedPhone = phone;
-            weakSelf->changeNewPhoneNet();
-        },
-        [weakSelf](BaseNetApi *) {
-            if (weakSelf)
-                Hud::showText(QStringLiteral("验证码验证失败"));
-        });
+    SmsCodeRequests::checkCode(m_mobileCheckNetApi, phone, code, m_sessionId, this, [this, phone](bool accepted) {
+        if (!accepted) {
+            Hud::showText(QStringLiteral("验证码验证失败"));
+            return;
+        }
+        // The number the server checked is the one that changes, whatever the field shows by now.
+        m_verifiedPhone = phone;
+        changeNewPhoneNet();
+    });
 }
 
 void QVChangePhoneViewController::changeNewPhoneNet()

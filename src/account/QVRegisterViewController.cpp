@@ -2,8 +2,8 @@
 
 #include "account/AccountForm.h"
 #include "account/CaptchaCountdown.h"
+#include "account/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
-#include "core/DictionaryAdditional.h"
 #include "core/InviteLink.h"
 #include "core/KeyChainStore.h"
 #include "core/ScannerViewController.h"
@@ -16,8 +16,6 @@
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -144,26 +142,14 @@ void QVRegisterViewController::getCodeAction()
 
 void QVRegisterViewController::getPhoneCodeNet(const QString &phone)
 {
-    if (m_mobileCodeNetApi && !m_mobileCodeNetApi->requestOperation().isFinished())
-        m_mobileCodeNetApi->stop();
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->deleteLater();
-    auto *api = new MobileCodeNetApi(phone, 0, this);
-    m_mobileCodeNetApi = api;
-    api->setNetLoadingDelegate(this);
-    QPointer<QVRegisterViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            weakSelf->codeNetSucess();
-            const QJsonValue data = QJsonDocument::fromJson(request->responseString().toUtf8()).object().value(QStringLiteral("data"));
-            if (data.isObject()) {
-                weakSelf->m_sessionId = strForKey(data.toObject(), QStringLiteral("sessionId"));
-                Hud::showText(QStringLiteral("验证码发送成功"));
-            }
-        },
-        [](BaseNetApi *) {});
+    // The answer comes only while this screen is alive.
+    SmsCodeRequests::requestCode(m_mobileCodeNetApi, phone, this, [this](const std::optional<QString> &sessionId) {
+        codeNetSucess();
+        if (sessionId) {
+            m_sessionId = *sessionId;
+            Hud::showText(QStringLiteral("验证码发送成功"));
+        }
+    });
 }
 
 void QVRegisterViewController::submitAction()

@@ -245,6 +245,12 @@ void BaseNetApi::stop()
     stopHook();
 }
 
+void BaseNetApi::discard()
+{
+    stop();
+    deleteLater();
+}
+
 QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
 {
     QUrl url = m_sendUrl;

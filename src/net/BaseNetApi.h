@@ -76,6 +76,9 @@ public:
     void start();
     // Cancels the transfer: the loading delegate is told, and neither block runs.
     void stop();
+    // Cancels the transfer as `stop` does and deletes the request later: a screen's new request
+    // of one kind takes the place of the old one.
+    void discard();
     // The state of the transfer.
     [[nodiscard]] const RequestOperation &requestOperation() const { return m_operation; }
 

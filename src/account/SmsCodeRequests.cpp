@@ -1,0 +1,52 @@
+#include "account/SmsCodeRequests.h"
+
+#include "core/BaseViewController.h"
+#include "core/DictionaryAdditional.h"
+#include "net/MobileCheckNetApi.h"
+#include "net/MobileCodeNetApi.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace SmsCodeRequests {
+
+void requestCode(QPointer<MobileCodeNetApi> &slot, const QString &phone, BaseViewController *form,
+                 std::function<void(const std::optional<QString> &sessionId)> sent)
+{
+    if (slot)
+        slot->discard();
+    auto *api = new MobileCodeNetApi(phone, 0, form);
+    slot = api;
+    api->setNetLoadingDelegate(form);
+    QPointer<BaseViewController> alive(form);
+    api->startWithCompletionBlockWithSuccess(
+        [alive, sent = std::move(sent)](BaseNetApi *request) {
+            if (!alive || !request->isCorrectResult())
+                return;
+            const QJsonValue data = QJsonDocument::fromJson(request->responseString().toUtf8()).object().value(QStringLiteral("data"));
+            sent(data.isObject() ? std::optional<QString>(strForKey(data.toObject(), QStringLiteral("sessionId"))) : std::nullopt);
+        },
+        [](BaseNetApi *) {});
+}
+
+void checkCode(QPointer<MobileCheckNetApi> &slot, const QString &phone, const QString &code, const QString &sessionId,
+               BaseViewController *form, std::function<void(bool accepted)> checked)
+{
+    if (slot)
+        slot->discard();
+    auto *api = new MobileCheckNetApi(phone, code, sessionId, form);
+    slot = api;
+    api->setNetLoadingDelegate(form);
+    QPointer<BaseViewController> alive(form);
+    api->startWithCompletionBlockWithSuccess(
+        [alive, checked](BaseNetApi *request) {
+            if (alive)
+                checked(request->isCorrectResult());
+        },
+        [alive, checked](BaseNetApi *) {
+            if (alive)
+                checked(false);
+        });
+}
+
+} // namespace SmsCodeRequests

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class BaseViewController;
+class MobileCheckNetApi;
+class MobileCodeNetApi;
+
+// The SMS-code requests the registration, recovery and phone-change forms share. Each one
+// takes the place of the form's earlier request of its kind (kept in `slot`), shows the form's
+// loading panel, and answers only while the form is alive.
+namespace SmsCodeRequests {
+
+// Asks for a code for `phone`. On a correct answer `sent` runs with the code session's
+// "sessionId" from the answer's "data", or with nothing when the answer has no "data" object.
+void requestCode(QPointer<MobileCodeNetApi> &slot, const QString &phone, BaseViewController *form,
+                 std::function<void(const std::optional<QString> &sessionId)> sent);
+
+// Has the server check `code` for `phone` in the code session `sessionId`; `checked` runs with
+// whether the server accepted it (false also when no answer came).
+void checkCode(QPointer<MobileCheckNetApi> &slot, const QString &phone, const QString &code, const QString &sessionId,
+               BaseViewController *form, std::function<void(bool accepted)> checked);
+
+} // namespace SmsCodeRequests
