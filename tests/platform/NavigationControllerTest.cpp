@@ -1,3 +1,4 @@
+#include "support/LoggingController.h"
 #include "support/QtPrinters.h"
 #include "support/ScreenDriver.h"
 
@@ -20,52 +21,10 @@
 
 namespace {
 
-// A screen that writes every life-cycle call into a shared log.
-class LoggingController : public ViewController
-{
-public:
-    LoggingController(const QString &name, QStringList *log, bool hidesBar = false)
-        : m_name(name)
-        , m_log(log)
-        , m_hidesBar(hidesBar)
-    {
-        setTitle(name);
-    }
-    void viewDidLoad() override { m_log->append(m_name + QStringLiteral(":load")); }
-    void viewWillAppear(bool) override
-    {
-        m_log->append(m_name + QStringLiteral(":willAppear"));
-        if (NavigationController *nav = navigationController())
-            nav->setNavigationBarHidden(m_hidesBar, true);
-    }
-    void viewDidAppear(bool) override { m_log->append(m_name + QStringLiteral(":didAppear")); }
-    void viewWillDisappear(bool) override { m_log->append(m_name + QStringLiteral(":willDisappear")); }
-    void viewDidDisappear(bool) override { m_log->append(m_name + QStringLiteral(":didDisappear")); }
-
-private:
-    QString m_name;
-    QStringList *m_log;
-    bool m_hidesBar;
-};
-
-class NavigationFixture : public ::testing::Test
+class NavigationFixture : public ::testing::Test, public LoggingWindow
 {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<Window>();
-        root = new LoggingController(QStringLiteral("A"), &log);
-        nav = new NavigationController(root);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        log.clear();
-    }
-
-    QStringList log;
-    std::unique_ptr<Window> window;
-    LoggingController *root = nullptr;
-    NavigationController *nav = nullptr;
+    void SetUp() override { ASSERT_TRUE(exposed); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/LoggingController.h"
 #include "support/QtPrinters.h"
 
 #include "platform/NavigationController.h"
@@ -13,48 +14,10 @@
 
 namespace {
 
-class LoggingController : public ViewController
-{
-public:
-    LoggingController(const QString &name, QStringList *log)
-        : m_name(name)
-        , m_log(log)
-    {
-    }
-    void viewDidLoad() override
-    {
-        m_log->append(m_name + QStringLiteral(":load"));
-        m_label = new QLabel(m_name, view());
-    }
-    void viewWillAppear(bool) override { m_log->append(m_name + QStringLiteral(":willAppear")); }
-    void viewDidAppear(bool) override { m_log->append(m_name + QStringLiteral(":didAppear")); }
-    void viewWillDisappear(bool) override { m_log->append(m_name + QStringLiteral(":willDisappear")); }
-    void viewDidDisappear(bool) override { m_log->append(m_name + QStringLiteral(":didDisappear")); }
-    QLabel *m_label = nullptr;
-
-private:
-    QString m_name;
-    QStringList *m_log;
-};
-
-class ModalFixture : public ::testing::Test
+class ModalFixture : public ::testing::Test, public LoggingWindow
 {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<Window>();
-        screen = new LoggingController(QStringLiteral("A"), &log);
-        nav = new NavigationController(screen);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        log.clear();
-    }
-
-    QStringList log;
-    std::unique_ptr<Window> window;
-    LoggingController *screen = nullptr;
-    NavigationController *nav = nullptr;
+    void SetUp() override { ASSERT_TRUE(exposed); }
 };
 
 } // namespace
@@ -68,7 +31,7 @@ TEST(ViewControllerTest, ViewIsBuiltOnceOnFirstUse)
     EXPECT_TRUE(controller.isViewLoaded());
     EXPECT_EQ(controller.view(), view);
     EXPECT_EQ(log, QStringList{"A:load"});
-    EXPECT_EQ(ViewController::controllerForView(controller.m_label), &controller);
+    EXPECT_EQ(ViewController::controllerForView(controller.label()), &controller);
     EXPECT_EQ(ViewController::controllerForView(nullptr), nullptr);
 }
 
@@ -78,7 +41,7 @@ TEST(ViewControllerTest, ControllerForViewFindsTheNearestOwner)
     NavigationController nav(new LoggingController(QStringLiteral("A"), &log));
     nav.view();
     auto *top = static_cast<LoggingController *>(nav.topViewController());
-    EXPECT_EQ(ViewController::controllerForView(top->m_label), top);
+    EXPECT_EQ(ViewController::controllerForView(top->label()), top);
     EXPECT_EQ(ViewController::controllerForView(nav.view()), &nav);
 }
 
@@ -123,15 +86,15 @@ TEST_F(ModalFixture, PresentAndDismissCallTheScreenBelow)
 {
     auto *modal = new LoggingController(QStringLiteral("M"), &log);
     bool presented = false;
-    screen->presentViewController(modal, false, [&] { presented = true; });
+    root->presentViewController(modal, false, [&] { presented = true; });
     EXPECT_TRUE(presented);
     EXPECT_EQ(log, (QStringList{"M:load", "A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear"}));
-    EXPECT_EQ(screen->presentedViewController(), modal);
+    EXPECT_EQ(root->presentedViewController(), modal);
     EXPECT_EQ(modal->presentingViewController(), nav) << "the whole stack presents";
     EXPECT_EQ(window->topViewController(), modal);
     EXPECT_TRUE(modal->view()->isVisible());
     EXPECT_EQ(modal->view()->geometry(), window->rect());
-    EXPECT_FALSE(screen->view()->isVisible());
+    EXPECT_FALSE(root->view()->isVisible());
 
     log.clear();
     QPointer<ViewController> gone = modal;
@@ -139,8 +102,8 @@ TEST_F(ModalFixture, PresentAndDismissCallTheScreenBelow)
     modal->dismissViewController(false, [&] { dismissed = true; });
     EXPECT_TRUE(dismissed);
     EXPECT_EQ(log, (QStringList{"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear"}));
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
-    EXPECT_TRUE(screen->view()->isVisible());
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(root->view()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
 }
@@ -150,7 +113,7 @@ TEST_F(ModalFixture, AnimatedPresentOfANavigationStackReachesItsRoot)
     auto *login = new LoggingController(QStringLiteral("L"), &log);
     auto *modalNav = new NavigationController(login);
     bool done = false;
-    screen->presentViewController(modalNav, true, [&] { done = true; });
+    root->presentViewController(modalNav, true, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
     EXPECT_EQ(log, (QStringList{"L:load", "A:willDisappear", "L:willAppear", "A:didDisappear", "L:didAppear"}));
     log.clear();
@@ -163,14 +126,14 @@ TEST_F(ModalFixture, AnimatedPresentOfANavigationStackReachesItsRoot)
 TEST_F(ModalFixture, SecondPresentWhileOneIsShowingDoesNothing)
 {
     auto *first = new LoggingController(QStringLiteral("M"), &log);
-    screen->presentViewController(first, false);
+    root->presentViewController(first, false);
     auto second = std::make_unique<LoggingController>(QStringLiteral("N"), &log);
     bool called = false;
-    screen->presentViewController(second.get(), false, [&] { called = true; });
+    root->presentViewController(second.get(), false, [&] { called = true; });
     nav->presentViewController(second.get(), false);
     EXPECT_FALSE(called);
     EXPECT_FALSE(second->isViewLoaded());
-    EXPECT_EQ(screen->presentedViewController(), first);
+    EXPECT_EQ(root->presentedViewController(), first);
 }
 
 TEST_F(ModalFixture, PresentFromAScreenOutsideAnyWindowDoesNothing)
@@ -185,12 +148,12 @@ TEST_F(ModalFixture, PresentFromAScreenOutsideAnyWindowDoesNothing)
 TEST_F(ModalFixture, DismissingAPresentedScreenTakesTheOnesAboveIt)
 {
     auto *first = new LoggingController(QStringLiteral("M"), &log);
-    screen->presentViewController(first, false);
+    root->presentViewController(first, false);
     auto *second = new LoggingController(QStringLiteral("N"), &log);
     first->presentViewController(second, false);
     EXPECT_EQ(window->topViewController(), second);
     log.clear();
-    screen->dismissViewController(false);
+    root->dismissViewController(false);
     EXPECT_EQ(window->topViewController(), nav);
     EXPECT_TRUE(log.contains(QStringLiteral("N:didDisappear")));
     EXPECT_EQ(log.last(), QStringLiteral("A:didAppear"));
