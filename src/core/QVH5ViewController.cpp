@@ -128,7 +128,8 @@ QVH5ViewController::PayLink QVH5ViewController::parsePayLink(const QString &link
     }
     // The count is also the total in yuan: only a positive whole number may reach the pay page,
     // and without a product the purchase would be taken for a payment to a store.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    // Anchored to the very end: "$" alone would let a count with a trailing line break through.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
     const bool countOk = digits.match(result.acount).hasMatch() && result.acount.toLongLong() > 0;
     result.outcome = countOk && !result.productId.isEmpty() ? PayLink::Outcome::Valid : PayLink::Outcome::Refused;
     return result;

@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         PayLinkRow{"NegativeCount", "pmq://pay?productId=7&series=12&acount=-3", Outcome::Refused, "7", "12", "-3"},
         PayLinkRow{"FractionCount", "pmq://pay?productId=7&series=12&acount=1.5", Outcome::Refused, "7", "12", "1.5"},
         PayLinkRow{"WordCount", "pmq://pay?productId=7&series=12&acount=all", Outcome::Refused, "7", "12", "all"},
+        PayLinkRow{"CountWithLineBreak", "pmq://pay?productId=12&series=3&acount=5\n", Outcome::Refused, "12", "3", "5\n"},
         PayLinkRow{"HugeCount", "pmq://pay?productId=7&series=12&acount=99999999999999999999", Outcome::Refused, "7",
                    "12", "99999999999999999999"},
         PayLinkRow{"PartWithTwoEqualsSkipped", "pmq://pay?productId=7&series=1=2&acount=3", Outcome::Valid, "7", "",
