@@ -42,6 +42,25 @@ TEST(SampleServerTest, AnswersTheApiOverHttpOnLoopback)
     server.stop();
 }
 
+TEST(SampleServerTest, PagesShareOneStylesheetAndScript)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Result page = client.Get("/static/address/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("href=\"/static/page.css\""), std::string::npos);
+    EXPECT_NE(page->body.find("src=\"/static/page.js\""), std::string::npos);
+    for (const auto &[path, type] : {std::pair{"/static/page.css", "text/css"}, std::pair{"/static/page.js", "application/javascript"}}) {
+        const httplib::Result file = client.Get(path);
+        ASSERT_TRUE(file) << path;
+        EXPECT_EQ(file->status, 200) << path;
+        EXPECT_EQ(file->get_header_value("Content-Type").rfind(type, 0), 0u) << path;
+        EXPECT_GT(file->body.size(), 100u) << path;
+    }
+    server.stop();
+}
+
 TEST(SampleServerTest, BadRequestsGetTheFailureEnvelopeNeverACrash)
 {
     SampleServer server;
