@@ -4,8 +4,8 @@
 #include "core/DictionaryAdditional.h"
 #include "net/MobileCheckNetApi.h"
 #include "net/MobileCodeNetApi.h"
+#include "net/ResponseReader.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace SmsCodeRequests {
@@ -23,8 +23,8 @@ void requestCode(QPointer<MobileCodeNetApi> &slot, const QString &phone, BaseVie
         [alive, sent = std::move(sent)](BaseNetApi *request) {
             if (!alive || !request->isCorrectResult())
                 return;
-            const QJsonValue data = QJsonDocument::fromJson(request->responseString().toUtf8()).object().value(QStringLiteral("data"));
-            sent(data.isObject() ? std::optional<QString>(strForKey(data.toObject(), QStringLiteral("sessionId"))) : std::nullopt);
+            const std::optional<QJsonObject> data = ResponseReader::dataObject(request->responseString());
+            sent(data ? std::optional<QString>(strForKey(*data, QStringLiteral("sessionId"))) : std::nullopt);
         },
         [](BaseNetApi *) {});
 }
