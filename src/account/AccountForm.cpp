@@ -1,5 +1,7 @@
 #include "account/AccountForm.h"
 
+#include "core/Theme.h"
+
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -13,7 +15,7 @@ QLineEdit *textField(QWidget *parent, const QString &objectName, const QString &
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     QPalette pal = field->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(190, 190, 190));
+    pal.setColor(QPalette::PlaceholderText, Theme::placeholderLight());
     pal.setColor(QPalette::Text, Qt::black);
     field->setPalette(pal);
     if (secure) {
@@ -31,9 +33,10 @@ QPushButton *colouredButton(QWidget *parent, const QString &objectName, const QS
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: %2px; }"
-                                         "QPushButton:disabled { background-color: %1; color: rgb(235,235,235); }")
-                              .arg(background.name())
-                              .arg(cornerRadius));
+                                         "QPushButton:disabled { background-color: %1; color: %3; }")
+                              .arg(Theme::css(background))
+                              .arg(cornerRadius)
+                              .arg(Theme::css(Theme::disabledTitle())));
     return button;
 }
 

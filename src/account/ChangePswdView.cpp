@@ -3,6 +3,7 @@
 #include "account/AccountForm.h"
 #include "account/ChangePswdViewController.h"
 #include "core/ControlUtil.h"
+#include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Screen.h"
@@ -21,7 +22,7 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
         // The line has no painting of its own: its background must be drawn.
         line->setAttribute(Qt::WA_OpaquePaintEvent, false);
         line->setAttribute(Qt::WA_StyledBackground, true);
-        line->setStyleSheet(QStringLiteral("background-color: rgb(221,221,221);"));
+        line->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
     };
     y = int(lineHeight);
     const QStringList titles = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认新密码")};
@@ -32,7 +33,7 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
     }
     m_oriTF->setFocus();
 
-    m_saveBtn = AccountForm::colouredButton(this, QStringLiteral("saveBtn"), QStringLiteral("保存"), QColor(241, 161, 72), 21);
+    m_saveBtn = AccountForm::colouredButton(this, QStringLiteral("saveBtn"), QStringLiteral("保存"), Theme::barOrange(), 21);
     m_saveBtn->setGeometry(42, y + int(cellHeight), S - 84, int(cellHeight));
     connect(m_saveBtn, &QPushButton::clicked, this, &ChangePswdView::savePswd);
 }

@@ -3,6 +3,7 @@
 #include "account/AccountForm.h"
 #include "account/FindPwdStep2ViewController.h"
 #include "core/ControlUtil.h"
+#include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Images.h"
@@ -18,12 +19,12 @@ QLineEdit *passwordBox(QWidget *parent, const QRect &frame, const QString &name,
     auto *box = new QWidget(parent);
     box->setGeometry(frame);
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("background-color: rgb(240,240,240); border-radius: 2px;"));
+    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(Theme::css(Theme::chosenBackground())));
     QLineEdit *field = AccountForm::textField(box, name, placeholder, true);
     field->setGeometry(5, 0, frame.width() - 10, frame.height());
-    field->setStyleSheet(QStringLiteral("background-color: rgb(240,240,240); font-size: 12px;"));
+    field->setStyleSheet(QStringLiteral("background-color: %1; font-size: 12px;").arg(Theme::css(Theme::chosenBackground())));
     QPalette pal = field->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(204, 204, 204));
+    pal.setColor(QPalette::PlaceholderText, Theme::placeholder());
     field->setPalette(pal);
     QObject::connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
     return field;
@@ -52,7 +53,7 @@ FindPwdStep2View::FindPwdStep2View(const QRect &frame, QWidget *parent)
     m_submitLbl->setObjectName(QStringLiteral("submitLbl"));
     m_submitLbl->setGeometry(0, 0, W - 40, e);
     m_submitLbl->setAlignment(Qt::AlignCenter);
-    m_submitLbl->setStyleSheet(QStringLiteral("background-color: rgb(241,161,72); color: white; font-size: 15px;"));
+    m_submitLbl->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 15px;").arg(Theme::css(Theme::barOrange())));
     m_submitLbl->installEventFilter(this);
 }
 

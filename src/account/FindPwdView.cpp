@@ -4,6 +4,7 @@
 #include "account/CaptchaCountdown.h"
 #include "account/FindPwdViewController.h"
 #include "core/ControlUtil.h"
+#include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Images.h"
@@ -25,7 +26,7 @@ QWidget *grayBox(QWidget *parent, const QRect &frame)
     auto *box = new QWidget(parent);
     box->setGeometry(frame);
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("background-color: rgb(240,240,240); border-radius: 2px;"));
+    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(Theme::css(Theme::chosenBackground())));
     return box;
 }
 
@@ -33,9 +34,9 @@ QLineEdit *boxField(QWidget *box, const QString &name, const QString &placeholde
 {
     QLineEdit *field = AccountForm::textField(box, name, placeholder);
     field->setGeometry(5, 0, width, height);
-    field->setStyleSheet(QStringLiteral("background-color: rgb(240,240,240); font-size: 12px;"));
+    field->setStyleSheet(QStringLiteral("background-color: %1; font-size: 12px;").arg(Theme::css(Theme::chosenBackground())));
     QPalette pal = field->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(204, 204, 204));
+    pal.setColor(QPalette::PlaceholderText, Theme::placeholder());
     field->setPalette(pal);
     // A number pad.
     field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -60,8 +61,9 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
     m_getMsgBtn = new QPushButton(QStringLiteral("获取验证码"), this);
     m_getMsgBtn->setObjectName(QStringLiteral("getMsgBtn"));
     m_getMsgBtn->setGeometry(phoneRight + 10, 20, W - phoneRight - 30, e);
-    m_getMsgBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(241,161,72); color: white; font-size: 12px; border: none; }"
-                                              "QPushButton:disabled { background-color: rgb(200,200,200); }"));
+    m_getMsgBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; font-size: 12px; border: none; }"
+                                              "QPushButton:disabled { background-color: %2; }")
+                                  .arg(Theme::css(Theme::barOrange()), Theme::css(Theme::disabledButton())));
     QWidget *codeBox = grayBox(this, QRect(20, phoneBox->geometry().bottom() + 1 + 10, W - 40, e));
     m_checkMsgTF = boxField(codeBox, QStringLiteral("checkMsgTF"), QStringLiteral("验证码"), phoneBox->width() - 10, e);
 
@@ -72,7 +74,7 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
     m_nextLbl->setObjectName(QStringLiteral("nextLbl"));
     m_nextLbl->setGeometry(0, 0, W - 40, e);
     m_nextLbl->setAlignment(Qt::AlignCenter);
-    m_nextLbl->setStyleSheet(QStringLiteral("background-color: rgb(241,161,72); color: white; font-size: 15px;"));
+    m_nextLbl->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 15px;").arg(Theme::css(Theme::barOrange())));
     m_nextLbl->installEventFilter(this);
 
     connect(m_getMsgBtn, &QPushButton::clicked, this, &FindPwdView::getVerifyMsg);

@@ -7,6 +7,7 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
+#include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Images.h"
@@ -45,14 +46,14 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     box->setObjectName(QStringLiteral("inputBox"));
     box->setGeometry(30, headerHeight, W - 60, 2 * h + 1);
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("#inputBox { border: 1px solid rgb(221,221,221); border-radius: 8px; background: white; }"));
+    box->setStyleSheet(QStringLiteral("#inputBox { border: 1px solid %1; border-radius: 8px; background: white; }").arg(Theme::css(Theme::border())));
 
     m_usrNameField = AccountForm::textField(box, QStringLiteral("usrNameField"), QStringLiteral("手机号码"));
     m_usrNameField->setGeometry(10, 0, W - 75, h);
     auto *separator = ControlUtil::lineView1pxWithFrame(QRect(0, box->height() / 2, box->width(), 1), box);
     separator->setAttribute(Qt::WA_OpaquePaintEvent, false);
     separator->setAttribute(Qt::WA_StyledBackground, true);
-    separator->setStyleSheet(QStringLiteral("background-color: rgb(221,221,221);"));
+    separator->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
     m_passwordField = AccountForm::textField(box, QStringLiteral("passwordField"), QStringLiteral("密码"), true);
     m_passwordField->setGeometry(10, h + 1, W - 75, h);
     for (QLineEdit *field : {m_usrNameField, m_passwordField}) {
@@ -62,9 +63,9 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
 
     const int b = W * 80 / 750;
     const int boxBottom = box->geometry().bottom() + 1;
-    m_loginBtn = AccountForm::colouredButton(this, QStringLiteral("loginBtn"), QStringLiteral("登录"), QColor(255, 157, 44), 5);
+    m_loginBtn = AccountForm::colouredButton(this, QStringLiteral("loginBtn"), QStringLiteral("登录"), Theme::brightOrange(), 5);
     m_loginBtn->setGeometry(30, boxBottom + 10, W - 60, b);
-    m_cancelBtn = AccountForm::colouredButton(this, QStringLiteral("cancelBtn"), QStringLiteral("取消"), QColor(153, 153, 153), 5);
+    m_cancelBtn = AccountForm::colouredButton(this, QStringLiteral("cancelBtn"), QStringLiteral("取消"), Theme::textGrey(), 5);
     m_cancelBtn->setGeometry(30, m_loginBtn->geometry().bottom() + 1 + 10, W - 60, b);
 
     auto *row = new QWidget(this);
@@ -74,11 +75,11 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_registerBtn = new QPushButton(QStringLiteral("新用户注册"), row);
     m_registerBtn->setObjectName(QStringLiteral("registerBtn"));
     m_registerBtn->setGeometry(0, 0, cw / 2 - 11, ch);
-    m_registerBtn->setStyleSheet(QStringLiteral("QPushButton { color: rgb(255,103,54); font-size: 14px; border: none; background: transparent; text-align: right; }"));
+    m_registerBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent; text-align: right; }").arg(Theme::css(Theme::highlight())));
     m_fogetPswdBtn = new QPushButton(QStringLiteral("忘记密码"), row);
     m_fogetPswdBtn->setObjectName(QStringLiteral("fogetPswdBtn"));
     m_fogetPswdBtn->setGeometry(cw / 2 + 11, 0, cw / 2 - 1, ch);
-    m_fogetPswdBtn->setStyleSheet(QStringLiteral("QPushButton { color: rgb(160,160,160); font-size: 14px; border: none; background: transparent; text-align: left; }"));
+    m_fogetPswdBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent; text-align: left; }").arg(Theme::css(Theme::textFaint())));
     auto *divider = new QLabel(row);
     divider->setGeometry(cw / 2, ch * 2 / 7, 1, ch * 3 / 7);
     divider->setPixmap(Images::named(QStringLiteral("fenge")).scaled(1, qMax(1, ch * 3 / 7)));

@@ -4,6 +4,7 @@
 #include "account/CaptchaCountdown.h"
 #include "account/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
+#include "core/Theme.h"
 #include "net/ChangeSelfNetApi.h"
 #include "net/MobileCheckNetApi.h"
 #include "net/MobileCodeNetApi.h"
@@ -13,10 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
-
-namespace {
-const QColor kOrange(241, 161, 72);
-}
 
 QVChangePhoneViewController::QVChangePhoneViewController(QObject *parent)
     : BaseViewController(parent)
@@ -33,7 +30,7 @@ void QVChangePhoneViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("修改手机号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: rgb(246,246,246);"));
+    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
     const int W = root->width();
 
     auto *phoneRow = new QWidget(root);
@@ -41,7 +38,7 @@ void QVChangePhoneViewController::viewDidLoad()
     phoneRow->setStyleSheet(QStringLiteral("background-color: white;"));
     m_phoneTF = AccountForm::textField(phoneRow, QStringLiteral("phoneTF"), QStringLiteral("请输入新手机号"));
     m_phoneTF->setGeometry(0, 0, W - 120, 44);
-    m_getCodeBtn = AccountForm::colouredButton(phoneRow, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), kOrange, 4);
+    m_getCodeBtn = AccountForm::colouredButton(phoneRow, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), Theme::barOrange(), 4);
     m_getCodeBtn->setGeometry(W - 110, 7, 100, 30);
     m_codeTF = AccountForm::textField(root, QStringLiteral("codeTF"), QStringLiteral("请输入验证码"));
     m_codeTF->setGeometry(0, 60, W, 44);
@@ -49,7 +46,7 @@ void QVChangePhoneViewController::viewDidLoad()
         field->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
         AccountForm::addLeftSpacer(field);
     }
-    m_saveBtn = AccountForm::colouredButton(root, QStringLiteral("saveBtn"), QStringLiteral("保存"), kOrange, 20);
+    m_saveBtn = AccountForm::colouredButton(root, QStringLiteral("saveBtn"), QStringLiteral("保存"), Theme::barOrange(), 20);
     m_saveBtn->setGeometry(30, 135, W - 60, 40);
 
     connect(m_getCodeBtn, &QPushButton::clicked, this, &QVChangePhoneViewController::getcodeAction);

@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/QVChangePhoneViewController.h"
+#include "core/Theme.h"
 #include "core/ViewControllerAdditional.h"
 #include "model/GlobalData.h"
 #include "platform/Hud.h"
@@ -29,12 +30,12 @@ void QVConfirmPhoneViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("修改手机号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: rgb(246,246,246);"));
+    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
     const int W = root->width();
 
     auto *hint = new QLabel(QStringLiteral("当前绑定的手机号"), root);
     hint->setGeometry(15, 15, W - 30, 20);
-    hint->setStyleSheet(QStringLiteral("color: rgb(120,120,120); font-size: 13px;"));
+    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Theme::css(Theme::textHint())));
     m_phoneLabel = new QLabel(root);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setGeometry(0, 40, W, 44);
@@ -45,7 +46,7 @@ void QVConfirmPhoneViewController::viewDidLoad()
     m_confimPhoneTF->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
     AccountForm::addLeftSpacer(m_confimPhoneTF);
 
-    m_confirmBtn = AccountForm::colouredButton(root, QStringLiteral("confirmBtn"), QStringLiteral("确定"), QColor(241, 161, 72), 20);
+    m_confirmBtn = AccountForm::colouredButton(root, QStringLiteral("confirmBtn"), QStringLiteral("确定"), Theme::barOrange(), 20);
     m_confirmBtn->setGeometry(30, 170, W - 60, 40);
     connect(m_confirmBtn, &QPushButton::clicked, this, &QVConfirmPhoneViewController::confirmAction);
 }

@@ -8,6 +8,7 @@
 #include "core/KeyChainStore.h"
 #include "core/ScannerViewController.h"
 #include "core/StringUtil.h"
+#include "core/Theme.h"
 #include "net/MobileCodeNetApi.h"
 #include "net/RegisterNetApi.h"
 #include "platform/Alert.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QColor kOrange(255, 157, 44);
 constexpr int kRowHeight = 44;
 
 } // namespace
@@ -43,7 +43,7 @@ void QVRegisterViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("注册账号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: rgb(246,246,246);"));
+    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
     const int W = root->width();
 
     int y = 10;
@@ -60,17 +60,17 @@ void QVRegisterViewController::viewDidLoad()
     };
     m_inviteCodeTF = row(QStringLiteral("inviteCodeTF"), QStringLiteral("邀请码(选填)"), false, 100);
     m_QRCodeBtn = AccountForm::colouredButton(m_inviteCodeTF->parentWidget(), QStringLiteral("QRCodeBtn"),
-                                              QStringLiteral("扫一扫"), kOrange, 4);
+                                              QStringLiteral("扫一扫"), Theme::brightOrange(), 4);
     m_QRCodeBtn->setGeometry(W - 90, 7, 80, kRowHeight - 14);
     m_phoneNumTF = row(QStringLiteral("phoneNumTF"), QStringLiteral("手机号"), false, 120);
     m_getCodeBtn = AccountForm::colouredButton(m_phoneNumTF->parentWidget(), QStringLiteral("getCodeBtn"),
-                                               QStringLiteral("获取验证码"), kOrange, 4);
+                                               QStringLiteral("获取验证码"), Theme::brightOrange(), 4);
     m_getCodeBtn->setGeometry(W - 110, 7, 100, kRowHeight - 14);
     m_checkCodeTF = row(QStringLiteral("checkCodeTF"), QStringLiteral("验证码"), false, 0);
     m_userNameTF = row(QStringLiteral("userNameTF"), QStringLiteral("用户名"), false, 0);
     m_passWordTF = row(QStringLiteral("passWordTF"), QStringLiteral("密码(6-16位数字或字母的组合)"), true, 0);
     m_confirmPSWTF = row(QStringLiteral("confirmPSWTF"), QStringLiteral("确认密码"), true, 0);
-    m_submitBtn = AccountForm::colouredButton(root, QStringLiteral("submitBtn"), QStringLiteral("注册"), kOrange, 5);
+    m_submitBtn = AccountForm::colouredButton(root, QStringLiteral("submitBtn"), QStringLiteral("注册"), Theme::brightOrange(), 5);
     m_submitBtn->setGeometry(20, y + 20, W - 40, 42);
 
     for (QLineEdit *field : {m_inviteCodeTF, m_phoneNumTF, m_checkCodeTF, m_userNameTF, m_passWordTF, m_confirmPSWTF})

@@ -6,11 +6,13 @@
 #include "app/CommunityPage.h"
 
 #include "account/LoginViewController.h"
+#include "core/Theme.h"
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WealthViewController.h"
+#include "platform/SystemStyle.h"
 #include "usercentre/KWMyViewController.h"
 
 #include "core/QVH5PayPage.h"
@@ -234,14 +236,14 @@ void AppDelegate::registerSharing()
 void AppDelegate::styleBars()
 {
     NavigationBarAppearance &appearance = NavigationBar::appearance();
-    appearance.barTintColor = QColor(241, 161, 72);
+    appearance.barTintColor = Theme::barOrange();
     appearance.tintColor = Qt::white;
     appearance.titleColor = Qt::white;
-    QFont title = appearance.titleFont;
-    title.setPixelSize(18);
-    appearance.titleFont = title;
+    appearance.titleFont = Theme::systemFont(18);
     // Only the back arrow shows; its title stays out of sight.
     appearance.backTitleHidden = true;
+    // The toolkit's own controls (progress lines, selections) draw in the bars' orange.
+    SystemStyle::setTintColor(Theme::barOrange());
 }
 
 void AppDelegate::setLunchImage()

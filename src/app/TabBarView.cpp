@@ -1,5 +1,6 @@
 #include "app/TabBarView.h"
 
+#include "core/Theme.h"
 #include "platform/Images.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
@@ -20,9 +21,6 @@ constexpr double kMidHeight = 73.0;
 constexpr double kMidRise = 28.0;
 constexpr double kRingRadius = 30.75;
 constexpr double kRingLineWidth = 2.5;
-const QColor kBarColor(237, 237, 237);
-const QColor kLineColor(231, 231, 231);
-const QColor kRingColor(233, 197, 1);
 
 // The top margin of the item buttons: they sit centred in the bar below its hairline.
 double itemTop(double barHeight)
@@ -110,8 +108,8 @@ void TabBarView::createUI()
 void TabBarView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBarColor);
-    painter.fillRect(QRectF(0, 0, width(), kLineHeight), kLineColor);
+    painter.fillRect(rect(), Theme::tabBarBackground());
+    painter.fillRect(QRectF(0, 0, width(), kLineHeight), Theme::line());
 }
 
 void TabBarView::paintRaisedParts(QPainter &painter, const QPointF &barOrigin) const
@@ -128,7 +126,7 @@ void TabBarView::paintRaisedParts(QPainter &painter, const QPointF &barOrigin) c
         painter.restore();
     }
     if (m_ringShown && m_ringProgress > 0) {
-        QPen pen(kRingColor, kRingLineWidth);
+        QPen pen(Theme::tabBarRing(), kRingLineWidth);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

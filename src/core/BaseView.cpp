@@ -1,5 +1,7 @@
 #include "core/BaseView.h"
 
+#include "core/Theme.h"
+
 #include <QLabel>
 #include <QPalette>
 
@@ -13,7 +15,7 @@ BaseView::BaseView(const QRect &frame, QWidget *parent)
     background->setGeometry(QRect(QPoint(0, 0), frame.size()));
     background->setAutoFillBackground(true);
     QPalette palette = background->palette();
-    palette.setColor(QPalette::Window, QColor(246, 246, 246));
+    palette.setColor(QPalette::Window, Theme::background());
     background->setPalette(palette);
     background->lower();
     m_background = background;

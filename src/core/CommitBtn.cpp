@@ -1,19 +1,10 @@
 #include "core/CommitBtn.h"
 
-#include <QApplication>
+#include "core/Theme.h"
+
 #include <QLabel>
 
 namespace {
-
-const QColor kSelected(241, 161, 72);
-const QColor kUnselected(191, 191, 191);
-
-QFont systemFont(int size)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(size);
-    return font;
-}
 
 void setTextColor(QLabel *label, const QColor &color)
 {
@@ -42,13 +33,13 @@ CommitBtn::CommitBtn(const QRect &frame, const QString &title, const QString &co
     m_countLabel = new QLabel(count, this);
     m_countLabel->setGeometry(0, 0, w, countHeight);
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setFont(systemFont(17));
+    m_countLabel->setFont(Theme::systemFont(17));
     m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_titleLabel = new QLabel(title, this);
     m_titleLabel->setGeometry(0, countHeight, w, h - countHeight);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(systemFont(14));
+    m_titleLabel->setFont(Theme::systemFont(14));
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     if (!hasCount) {
@@ -59,18 +50,18 @@ CommitBtn::CommitBtn(const QRect &frame, const QString &title, const QString &co
     m_lineBg = new QWidget(this);
     m_lineBg->setGeometry(0, h - 2, w, 2);
     QPalette linePalette = m_lineBg->palette();
-    linePalette.setColor(QPalette::Window, kSelected);
+    linePalette.setColor(QPalette::Window, Theme::barOrange());
     m_lineBg->setPalette(linePalette);
     m_lineBg->setAutoFillBackground(true);
     m_lineBg->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    setTextColor(m_countLabel, kSelected);
-    setTextColor(m_titleLabel, kSelected);
+    setTextColor(m_countLabel, Theme::barOrange());
+    setTextColor(m_titleLabel, Theme::barOrange());
 }
 
 void CommitBtn::setBtnState(bool selected)
 {
-    const QColor color = selected ? kSelected : kUnselected;
+    const QColor color = selected ? Theme::barOrange() : Theme::textUnselected();
     setTextColor(m_countLabel, color);
     setTextColor(m_titleLabel, color);
     m_lineBg->setVisible(selected);

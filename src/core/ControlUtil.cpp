@@ -3,6 +3,7 @@
 #include "core/DictionaryAdditional.h"
 #include "core/ImageScale.h"
 
+#include "core/Theme.h"
 #include "platform/Images.h"
 
 #include <QLabel>
@@ -15,9 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kLineColor(231, 231, 231);
-const QColor kGapColor(246, 246, 246);
 
 void fill(QWidget *view, const QColor &color)
 {
@@ -100,7 +98,7 @@ QLabel *ControlUtil::imageView(const QString &imageName, const QRect &frame, QWi
 QWidget *ControlUtil::lineView1pxWithFrame(const QRect &frame, QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    fill(line, kLineColor);
+    fill(line, Theme::line());
     line->setAttribute(Qt::WA_OpaquePaintEvent);
     line->setGeometry(frame);
     return line;
@@ -115,14 +113,14 @@ void ControlUtil::reset1pxLineView(QWidget *view, const QRect &frame)
 QWidget *ControlUtil::lineWithFrame(const QRect &frame, QWidget *parent)
 {
     auto *band = new QWidget(parent);
-    fill(band, kGapColor);
+    fill(band, Theme::background());
     band->setGeometry(frame);
     if (frame.height() > 2.01) {
         auto *top = new QWidget(band);
-        fill(top, kLineColor);
+        fill(top, Theme::line());
         top->setGeometry(0, 0, frame.width(), 1);
         auto *bottom = new QWidget(band);
-        fill(bottom, kLineColor);
+        fill(bottom, Theme::line());
         bottom->setGeometry(0, frame.height() - 1, frame.width(), 1);
     }
     return band;

@@ -1,5 +1,6 @@
 #include "core/WebViewController.h"
 
+#include "core/Theme.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -13,7 +14,6 @@
 Q_LOGGING_CATEGORY(lcWebPage, "pmq.webpage")
 
 namespace {
-const QColor kBackground(246, 246, 246);
 
 bool isWebUrl(const QUrl &url)
 {
@@ -50,11 +50,11 @@ void WebViewController::viewDidLoad()
     auto *background = new QLabel(view());
     background->setObjectName(QStringLiteral("webPageBackground"));
     background->setGeometry(view()->rect());
-    background->setStyleSheet(QStringLiteral("background: rgb(246,246,246);"));
+    background->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(Theme::background())));
 
     m_webView = new WebView(view());
     m_webView->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44);
-    m_webView->setPageBackgroundColor(kBackground);
+    m_webView->setPageBackgroundColor(Theme::background());
     m_webView->setPullToRefreshEnabled(true);
     QPointer<WebViewController> self(this);
     connect(m_webView, &WebView::refreshRequested, this, [self] {

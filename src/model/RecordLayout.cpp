@@ -1,8 +1,7 @@
 #include "model/RecordLayout.h"
 
+#include "core/Theme.h"
 #include "platform/Screen.h"
-
-#include <QGuiApplication>
 
 qreal RecordLayout::screenWidth()
 {
@@ -11,7 +10,5 @@ qreal RecordLayout::screenWidth()
 
 QFont RecordLayout::systemFont(int size)
 {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(size);
-    return font;
+    return Theme::systemFont(size);
 }

@@ -1,9 +1,9 @@
 #include "platform/ActionSheet.h"
 
 #include "platform/ModalOverlay.h"
+#include "platform/SystemStyle.h"
 #include "platform/Window.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -65,9 +65,7 @@ void ActionSheet::build()
     if (!m_title.isEmpty()) {
         auto *label = new QLabel(m_title, panel);
         label->setObjectName(QStringLiteral("actionSheetTitle"));
-        QFont font = QApplication::font();
-        font.setPixelSize(13);
-        label->setFont(font);
+        label->setFont(SystemStyle::font(13));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("background: white; color: rgb(143,143,143); border-bottom: 1px solid rgb(224,224,224);"));
@@ -80,7 +78,7 @@ void ActionSheet::build()
         auto *button = new QPushButton(text, panel);
         button->setObjectName(QStringLiteral("actionSheetButton%1").arg(index));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(rowStyle(QColor(51, 51, 51)));
+        button->setStyleSheet(rowStyle(SystemStyle::darkText()));
         button->setGeometry(0, y, width, kRowHeight);
         y += kRowHeight;
         addButton(button);

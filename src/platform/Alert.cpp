@@ -1,9 +1,9 @@
 #include "platform/Alert.h"
 
 #include "platform/ModalOverlay.h"
+#include "platform/SystemStyle.h"
 #include "platform/Window.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -21,9 +21,9 @@ const int kButtonHeight = 44;
 
 QString buttonStyle(bool bold)
 {
-    return QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(0,122,255); font-size: 17px; %1 }"
+    return QStringLiteral("QPushButton { border: none; background: transparent; color: %2; font-size: 17px; %1 }"
                           "QPushButton:pressed { background: rgba(0,0,0,20); }")
-        .arg(bold ? QStringLiteral("font-weight: bold;") : QString());
+        .arg(bold ? QStringLiteral("font-weight: bold;") : QString(), SystemStyle::systemBlue().name());
 }
 
 QFrame *hairline(QWidget *parent, const QRect &frame)
@@ -71,10 +71,7 @@ void Alert::build()
             return;
         auto *label = new QLabel(text, panel);
         label->setObjectName(QString::fromLatin1(name));
-        QFont font = QApplication::font();
-        font.setPixelSize(pixelSize);
-        font.setBold(bold);
-        label->setFont(font);
+        label->setFont(bold ? SystemStyle::boldFont(pixelSize) : SystemStyle::font(pixelSize));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));

@@ -1,9 +1,9 @@
 #include "platform/Hud.h"
 
+#include "platform/SystemStyle.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -123,10 +123,9 @@ protected:
         p.setOpacity(m_opacity);
         const bool dark = g_style == Hud::Style::Dark;
         const QColor panel = dark ? QColor(0, 0, 0, 204) : QColor(255, 255, 255, 242);
-        const QColor ink = dark ? Qt::white : QColor(51, 51, 51);
+        const QColor ink = dark ? QColor(Qt::white) : SystemStyle::darkText();
 
-        QFont font = QApplication::font();
-        font.setPixelSize(15);
+        const QFont font = SystemStyle::font(15);
         const QFontMetrics fm(font);
         const int maxTextWidth = std::min(240, width() - 80);
         const bool hasIcon = m_kind != Kind::Text;

@@ -3,6 +3,7 @@
 #include "platform/ImagePickerLibrary.h"
 #include "platform/ImagePickerMultiDelegate.h"
 #include "platform/Screen.h"
+#include "platform/SystemStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -137,7 +138,8 @@ void ImagePickerMulti::viewDidLoad()
         tile->setIcon(m_assets.at(i).filledPixmap(QSize(side, side)));
         tile->setIconSize(QSize(side - 6, side - 6));
         tile->setStyleSheet(QStringLiteral("QToolButton{border:3px solid transparent;}"
-                                           "QToolButton:checked{border:3px solid rgb(241,161,72);}"));
+                                           "QToolButton:checked{border:3px solid %1;}")
+                                .arg(SystemStyle::tintColor().name()));
         place(tile, slot++);
         // The tile's own check state follows the model, not the click.
         connect(tile, &QToolButton::clicked, this, [this, i] { toggleAssetAt(i); });

@@ -1,8 +1,8 @@
 #include "platform/LoadingPanel.h"
 
 #include "platform/ImageView.h"
+#include "platform/SystemStyle.h"
 
-#include <QApplication>
 #include <QLabel>
 
 LoadingPanel::LoadingPanel(QWidget *parent, const QString &caption)
@@ -24,9 +24,7 @@ LoadingPanel::LoadingPanel(QWidget *parent, const QString &caption)
     m_caption->setObjectName(QStringLiteral("loadingCaption"));
     m_caption->setGeometry(0, 80, side, 20);
     m_caption->setAlignment(Qt::AlignCenter);
-    QFont font = QApplication::font();
-    font.setPixelSize(12);
-    m_caption->setFont(font);
+    m_caption->setFont(SystemStyle::font(12));
     m_caption->setStyleSheet(QStringLiteral("color: rgb(165,165,165); background: transparent;"));
 
     m_imageView->startAnimating();

@@ -4,6 +4,7 @@
 #include "platform/Images.h"
 #include "platform/NavigationItem.h"
 #include "platform/Screen.h"
+#include "platform/SystemStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,10 +98,7 @@ private:
 
 QFont defaultTitleFont()
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(17);
-    font.setBold(true);
-    return font;
+    return SystemStyle::boldFont(17);
 }
 
 } // namespace
@@ -233,9 +231,7 @@ void NavigationBar::restyle()
     QPalette pal = m_titleLabel->palette();
     pal.setColor(QPalette::WindowText, m_titleColor);
     m_titleLabel->setPalette(pal);
-    QFont buttonFont = QApplication::font();
-    buttonFont.setPixelSize(17);
-    m_backButton->setFont(buttonFont);
+    m_backButton->setFont(SystemStyle::font(17));
     static_cast<BarButton *>(m_backButton)->setTint(m_tint);
 }
 
@@ -255,8 +251,7 @@ void NavigationBar::rebuild()
     m_titleView = nullptr;
     restyle();
 
-    QFont buttonFont = QApplication::font();
-    buttonFont.setPixelSize(17);
+    const QFont buttonFont = SystemStyle::font(17);
     auto makeButtons = [&](const QList<BarButtonItem *> &items, QList<QAbstractButton *> &buttons, const char *name) {
         for (BarButtonItem *item : items) {
             if (QWidget *custom = item->customView()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemStyle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -16,7 +18,7 @@ struct NavigationBarAppearance
     // Colour of the bar's background.
     QColor barTintColor = QColor(247, 247, 247);
     // Colour of the bar buttons and the back arrow.
-    QColor tintColor = QColor(0, 122, 255);
+    QColor tintColor = SystemStyle::systemBlue();
     // Colour of the title.
     QColor titleColor = Qt::black;
     // Font of the title (pixel size = points); an empty family means the application font.

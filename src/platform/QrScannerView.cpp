@@ -1,6 +1,7 @@
 #include "platform/QrScannerView.h"
 
 #include "platform/QrScanner.h"
+#include "platform/SystemStyle.h"
 #include "platform/Timer.h"
 
 #include <QLabel>
@@ -70,6 +71,6 @@ void QrScannerView::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(QColor(241, 161, 72), 2));
+    painter.setPen(QPen(SystemStyle::tintColor(), 2));
     painter.drawRect(scanFrame(size()));
 }

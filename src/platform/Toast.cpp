@@ -1,9 +1,9 @@
 #include "platform/Toast.h"
 
+#include "platform/SystemStyle.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
@@ -63,8 +63,7 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QFont font = QApplication::font();
-        font.setPixelSize(14);
+        const QFont font = SystemStyle::font(14);
         const QFontMetrics fm(font);
         const int maxWidth = width() - 80;
         const QRect textRect = fm.boundingRect(QRect(0, 0, maxWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, m_text);

@@ -1,5 +1,7 @@
 #include "platform/WebViewProgressBar.h"
 
+#include "platform/SystemStyle.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -43,5 +45,5 @@ void WebViewProgressBar::paintEvent(QPaintEvent *)
     if (m_shown <= 0.0 || m_progress >= 1.0)
         return;
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width() * m_shown, height()), QColor(241, 161, 72));
+    painter.fillRect(QRectF(0, 0, width() * m_shown, height()), SystemStyle::tintColor());
 }

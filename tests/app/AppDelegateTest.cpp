@@ -4,6 +4,7 @@
 
 #include "platform/NavigationBar.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SystemStyle.h"
 
 #include <QObject>
 
@@ -76,6 +77,7 @@ TEST_F(AppDelegateTest, TheLaunchStartsEveryServiceWithItsSettings)
     EXPECT_EQ(bars.titleColor, QColor(Qt::white));
     EXPECT_EQ(bars.titleFont.pixelSize(), 18);
     EXPECT_TRUE(bars.backTitleHidden);
+    EXPECT_EQ(SystemStyle::tintColor(), QColor(241, 161, 72)) << "the toolkit's accents draw in the bars' orange";
     EXPECT_EQ(Hud::defaultStyle(), Hud::Style::Dark);
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// The client's one palette and font set. Screens, rows and views take their colours and fonts
+// from here, never from literals of their own, so one colour is written once.
+//
+// The platform layer cannot see this class (it sits below core); what the platform draws in the
+// client's colour reads SystemStyle::tintColor(), which the launch sets from Theme::barOrange().
+class Theme
+{
+public:
+    // The orange of the navigation bars, the search bars and most filled buttons.
+    [[nodiscard]] static QColor barOrange() { return QColor(241, 161, 72); }
+    // The brighter orange of the sign-in, share and logout buttons and of the store and deal bars.
+    [[nodiscard]] static QColor brightOrange() { return QColor(255, 157, 44); }
+    // The red-orange that marks the current choice of a filter and the text links.
+    [[nodiscard]] static QColor highlight() { return QColor(255, 103, 54); }
+    // The teal of the prices in the home list.
+    [[nodiscard]] static QColor price() { return QColor(11, 196, 181); }
+
+    // Main text: names, titles, field values.
+    [[nodiscard]] static QColor textDark() { return QColor(51, 51, 51); }
+    // Secondary text: counts, times, hints, distances.
+    [[nodiscard]] static QColor textGrey() { return QColor(153, 153, 153); }
+    // The title of a filter button that is closed.
+    [[nodiscard]] static QColor textMid() { return QColor(107, 107, 107); }
+    // Rows of the category filter that are not chosen.
+    [[nodiscard]] static QColor textLight() { return QColor(165, 164, 163); }
+    // Muted text of hints and secondary links.
+    [[nodiscard]] static QColor textFaint() { return QColor(160, 160, 160); }
+    // The hint above a form's fields (the phone confirmation).
+    [[nodiscard]] static QColor textHint() { return QColor(120, 120, 120); }
+    // Tabs and counts that are not selected.
+    [[nodiscard]] static QColor textUnselected() { return QColor(191, 191, 191); }
+    // The strike-through line over an old price.
+    [[nodiscard]] static QColor strike() { return QColor(114, 114, 114); }
+    // Placeholders of the grey-boxed fields (recovery, feedback).
+    [[nodiscard]] static QColor placeholder() { return QColor(204, 204, 204); }
+    // Placeholders of the white-boxed fields (sign-in).
+    [[nodiscard]] static QColor placeholderLight() { return QColor(190, 190, 190); }
+    // The title of a coloured button while it is disabled.
+    [[nodiscard]] static QColor disabledTitle() { return QColor(235, 235, 235); }
+    // The background of a coloured button while it waits (a countdown running).
+    [[nodiscard]] static QColor disabledButton() { return QColor(200, 200, 200); }
+
+    // The grey of page backgrounds and of the gap bands between groups.
+    [[nodiscard]] static QColor background() { return QColor(246, 246, 246); }
+    // The background of a chosen row and of the grey-boxed fields.
+    [[nodiscard]] static QColor chosenBackground() { return QColor(240, 240, 240); }
+    // Section header strips.
+    [[nodiscard]] static QColor sectionBackground() { return QColor(245, 245, 245); }
+    // Thin lines between rows and along the edges of gap bands.
+    [[nodiscard]] static QColor line() { return QColor(231, 231, 231); }
+    // Borders and separators of the input boxes.
+    [[nodiscard]] static QColor border() { return QColor(221, 221, 221); }
+    // The background of the tab bar.
+    [[nodiscard]] static QColor tabBarBackground() { return QColor(237, 237, 237); }
+    // The ring around the tab bar's middle button.
+    [[nodiscard]] static QColor tabBarRing() { return QColor(233, 197, 1); }
+
+    // The system font at `points` (one point is one pixel at the design's scale).
+    [[nodiscard]] static QFont systemFont(qreal points);
+    // The bold system font at `points`.
+    [[nodiscard]] static QFont boldSystemFont(qreal points);
+
+    // `color` as a style-sheet value ("rgb(r,g,b)", or "rgba(r,g,b,a)" when not opaque).
+    [[nodiscard]] static QString css(const QColor &color);
+
+    Theme() = delete;
+};

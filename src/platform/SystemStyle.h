@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The phone toolkit's own look: its system colours and font, and the application-wide tint that
+// its controls draw their accents in (progress lines, selections, segment highlights). The
+// client's palette lives above this layer; the launch hands its accent over with setTintColor.
+class SystemStyle
+{
+public:
+    // The accent the toolkit's controls draw in; the system blue until the app sets its own.
+    [[nodiscard]] static QColor tintColor();
+    // Sets the application-wide accent (once, at launch).
+    static void setTintColor(const QColor &color);
+
+    // The toolkit's blue of alert buttons and default bar buttons.
+    [[nodiscard]] static QColor systemBlue() { return QColor(0, 122, 255); }
+    // The dark grey of the toolkit's own texts (HUD, sheets).
+    [[nodiscard]] static QColor darkText() { return QColor(51, 51, 51); }
+
+    // The system font at `points` (one point is one logical pixel).
+    [[nodiscard]] static QFont font(qreal points);
+    // The bold system font at `points`.
+    [[nodiscard]] static QFont boldFont(qreal points);
+
+    SystemStyle() = delete;
+};
