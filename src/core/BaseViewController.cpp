@@ -136,11 +136,6 @@ void BaseViewController::sessionIsExpire(QObject *)
     presentLoginCtrl();
 }
 
-QObject *BaseViewController::delegateObject()
-{
-    return this;
-}
-
 void BaseViewController::presentLoginCtrl()
 {
     NavigationController *navigation = navigationController();

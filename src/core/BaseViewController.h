@@ -55,8 +55,6 @@ public:
     void stopLoading() override;
     // The server reported an expired session: signs out locally and presents login.
     void sessionIsExpire(QObject *request) override;
-    // This screen, for the requests that hold it weakly.
-    QObject *delegateObject() override;
     // Presents a new login screen in a new navigation stack, modally, from this screen's navigation stack.
     void presentLoginCtrl();
 

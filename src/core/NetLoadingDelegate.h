@@ -3,7 +3,7 @@
 class QObject;
 
 // The role of a screen that shows a loading panel while one of its requests runs.
-// Requests hold the role weakly, through the object that delegateObject() names.
+// Requests hold the role weakly (WeakDelegate): it must be played by a QObject.
 class NetLoadingDelegate
 {
 public:
@@ -12,6 +12,4 @@ public:
     virtual void startLoading() = 0;
     // Called when the request ends in any way (answer, failure or stop), before its blocks.
     virtual void stopLoading() = 0;
-    // The object whose lifetime the role lives by; a request stops calling it once it is gone.
-    virtual QObject *delegateObject() = 0;
 };

@@ -20,7 +20,7 @@ ScannerViewController::ScannerViewController(bool isRegister, QObject *parent)
 
 void ScannerViewController::setDelegate(QObject *delegate)
 {
-    m_delegate = delegate;
+    m_delegate = WeakDelegate<ScannerViewControllerDelegate>::fromObject(delegate);
 }
 
 QString ScannerViewController::hintText() const
@@ -89,7 +89,7 @@ void ScannerViewController::finish(const std::optional<QString> &text)
     // Leave first, so what the delegate shows appears on its own screen. Leaving may delete this
     // screen, so nothing of it is touched afterwards.
     const std::optional<QString> result = text;
-    QPointer<QObject> delegate = m_delegate;
+    const WeakDelegate<ScannerViewControllerDelegate> delegate = m_delegate;
     if (NavigationController *nav = navigationController()) {
         if (nav->topViewController() == this) {
             nav->popViewController(false);
@@ -99,7 +99,7 @@ void ScannerViewController::finish(const std::optional<QString> &text)
             nav->setViewControllers(stack, false);
         }
     }
-    if (auto *target = dynamic_cast<ScannerViewControllerDelegate *>(delegate.data()))
+    if (ScannerViewControllerDelegate *target = delegate.get())
         target->didFinshedScanning(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "platform/ImagePickerDelegate.h"
+#include "platform/WeakDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,8 +26,8 @@ public:
 
     // Whether this is the invitation variant.
     bool isRegister() const { return m_isRegister; }
-    // The delegate (held weakly; an object that is not a ScannerViewControllerDelegate is told nothing).
-    QObject *delegate() const { return m_delegate; }
+    // The delegate while it lives (held weakly; an object that is not a ScannerViewControllerDelegate is not held).
+    QObject *delegate() const { return m_delegate.object(); }
     // Sets the delegate.
     void setDelegate(QObject *delegate);
     // The hint under the scan frame for this variant.
@@ -49,6 +50,6 @@ private:
 
     bool m_isRegister = false;
     bool m_finished = false;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<ScannerViewControllerDelegate> m_delegate;
     QPointer<QrScannerView> m_scannerView;
 };

@@ -110,35 +110,32 @@ QVariantMap BaseNetApi::baseArgumentWhenDelegated() const
 
 SessionExpireDelegate *BaseNetApi::sessionDelegate() const
 {
-    return m_sessionObject ? m_sessionDelegate : nullptr;
+    return m_sessionDelegate.get();
 }
 
 void BaseNetApi::setSessionDelegate(SessionExpireDelegate *delegate)
 {
     m_sessionDelegate = delegate;
-    m_sessionObject = delegate ? delegate->delegateObject() : nullptr;
 }
 
 NetLoadingDelegate *BaseNetApi::netLoadingDelegate() const
 {
-    return m_loadingObject ? m_loadingDelegate : nullptr;
+    return m_loadingDelegate.get();
 }
 
 void BaseNetApi::setNetLoadingDelegate(NetLoadingDelegate *delegate)
 {
     m_loadingDelegate = delegate;
-    m_loadingObject = delegate ? delegate->delegateObject() : nullptr;
 }
 
 NoNetWorkingDelegate *BaseNetApi::noNetWorkingDelegate() const
 {
-    return m_noNetObject ? m_noNetDelegate : nullptr;
+    return m_noNetDelegate.get();
 }
 
 void BaseNetApi::setNoNetWorkingDelegate(NoNetWorkingDelegate *delegate)
 {
     m_noNetDelegate = delegate;
-    m_noNetObject = delegate ? delegate->delegateObject() : nullptr;
 }
 
 QUrl BaseNetApi::fullRequestUrl() const

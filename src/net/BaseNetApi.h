@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -149,12 +151,9 @@ private:
 
     bool m_isCorrectResult = false;
     bool m_needShowError = true;
-    QPointer<QObject> m_sessionObject;
-    SessionExpireDelegate *m_sessionDelegate = nullptr;
-    QPointer<QObject> m_loadingObject;
-    NetLoadingDelegate *m_loadingDelegate = nullptr;
-    QPointer<QObject> m_noNetObject;
-    NoNetWorkingDelegate *m_noNetDelegate = nullptr;
+    WeakDelegate<SessionExpireDelegate> m_sessionDelegate;
+    WeakDelegate<NetLoadingDelegate> m_loadingDelegate;
+    WeakDelegate<NoNetWorkingDelegate> m_noNetDelegate;
 
     CompletionBlock m_success;
     CompletionBlock m_failure;

@@ -53,15 +53,11 @@ void ImagePicker::setNextCameraImage(const QImage &image)
 void ImagePicker::setDelegate(ImagePickerDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 ImagePickerDelegate *ImagePicker::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 ImagePicker::SourceType ImagePicker::sourceType() const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ViewController.h"
+#include "platform/WeakDelegate.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 class ImagePickerDelegate;
@@ -32,7 +32,7 @@ public:
     // The picture the next shutter press gives (tests); a null image goes back to a drawn one.
     static void setNextCameraImage(const QImage &image);
 
-    // The screen told about the result (not owned; a QObject screen is watched and never called once gone).
+    // The screen told about the result (held weakly: never called once it has gone).
     void setDelegate(ImagePickerDelegate *delegate);
     // Where the picture comes from.
     SourceType sourceType() const;
@@ -60,9 +60,7 @@ private:
     ImagePickerDelegate *delegate() const;
     void deliver(const QImage &image);
 
-    ImagePickerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ImagePickerDelegate> m_delegate;
     SourceType m_source = SourceType::PhotoLibrary;
     bool m_allowsEditing = false;
     FlashMode m_flash = FlashMode::Auto;

@@ -16,15 +16,11 @@ ImagePickerBrowser::ImagePickerBrowser(const QList<ImagePickerAsset> &photos, in
 void ImagePickerBrowser::setDelegate(ImagePickerBrowserDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 ImagePickerBrowserDelegate *ImagePickerBrowser::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 QList<ImagePickerAsset> ImagePickerBrowser::photos() const

@@ -2,9 +2,9 @@
 
 #include "platform/ImagePickerAsset.h"
 #include "platform/ViewController.h"
+#include "platform/WeakDelegate.h"
 
 #include <QList>
-#include <QPointer>
 
 class ImagePickerBrowserDelegate;
 class QLabel;
@@ -19,7 +19,7 @@ public:
     // A browser on `photos`, showing the one at `startIndex` first.
     explicit ImagePickerBrowser(const QList<ImagePickerAsset> &photos, int startIndex = 0, QObject *parent = nullptr);
 
-    // The screen told about the result (not owned; a QObject screen is watched and never called once gone).
+    // The screen told about the result (held weakly: never called once it has gone).
     void setDelegate(ImagePickerBrowserDelegate *delegate);
     // The photos that remain.
     QList<ImagePickerAsset> photos() const;
@@ -38,9 +38,7 @@ private:
     ImagePickerBrowserDelegate *delegate() const;
     void refresh();
 
-    ImagePickerBrowserDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ImagePickerBrowserDelegate> m_delegate;
     QList<ImagePickerAsset> m_photos;
     int m_index = 0;
     QLabel *m_image = nullptr;

@@ -25,15 +25,11 @@ ImagePickerMulti::ImagePickerMulti(QObject *parent)
 void ImagePickerMulti::setDelegate(ImagePickerMultiDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 ImagePickerMultiDelegate *ImagePickerMulti::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void ImagePickerMulti::setMaximumNumberOfSelection(int maximum)

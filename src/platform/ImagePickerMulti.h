@@ -2,9 +2,9 @@
 
 #include "platform/ImagePickerAsset.h"
 #include "platform/ViewController.h"
+#include "platform/WeakDelegate.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
@@ -24,7 +24,7 @@ public:
     // A picker over the shared photo library.
     explicit ImagePickerMulti(QObject *parent = nullptr);
 
-    // The screen told about choices (not owned; a QObject screen is watched and never called once gone).
+    // The screen told about choices (held weakly: never called once it has gone).
     void setDelegate(ImagePickerMultiDelegate *delegate);
     // The most photos that may be chosen (0: no limit).
     void setMaximumNumberOfSelection(int maximum);
@@ -62,9 +62,7 @@ private:
     ImagePickerMultiDelegate *delegate() const;
     void refreshButtons();
 
-    ImagePickerMultiDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<ImagePickerMultiDelegate> m_delegate;
     int m_maximum = 0;
     int m_minimum = 0;
     bool m_multiple = true;

@@ -33,7 +33,6 @@ class CountingDelegate : public QObject, public SessionExpireDelegate
 {
 public:
     void sessionIsExpire(QObject *) override { ++calls; }
-    QObject *delegateObject() override { return this; }
     int calls = 0;
 };
 

@@ -65,7 +65,6 @@ public:
     void startLoading() override { events << QStringLiteral("startLoading"); }
     void stopLoading() override { events << QStringLiteral("stopLoading"); }
     void noNetWorking() override { events << QStringLiteral("noNetWorking"); }
-    QObject *delegateObject() override { return this; }
     QStringList events;
 };
 

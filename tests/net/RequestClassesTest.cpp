@@ -69,7 +69,6 @@ class SessionScreen : public QObject, public SessionExpireDelegate
 {
 public:
     void sessionIsExpire(QObject *) override {}
-    QObject *delegateObject() override { return this; }
 };
 
 using Args = QMap<QString, QString>;
@@ -362,7 +361,6 @@ TEST_F(RequestDetails, ASilentHomeRequestStillTellsTheNoNetworkDelegate)
     struct NoNet : QObject, NoNetWorkingDelegate
     {
         void noNetWorking() override { ++calls; }
-        QObject *delegateObject() override { return this; }
         int calls = 0;
     } screen;
     server->setDefaultReply(FakeServer::Reply::httpStatus(500));
