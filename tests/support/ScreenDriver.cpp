@@ -2,6 +2,7 @@
 
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
+#include "platform/AttributedLabel.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
@@ -28,6 +29,8 @@ QStringList textsOf(QWidget *w)
     QStringList texts;
     if (auto *label = qobject_cast<QLabel *>(w)) {
         texts << label->text();
+    } else if (auto *attributed = qobject_cast<AttributedLabel *>(w)) {
+        texts << attributed->text();
     } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         texts << button->text();
     } else if (auto *line = qobject_cast<QLineEdit *>(w)) {

@@ -32,7 +32,7 @@ public:
 
     // The top-most visible widget whose object name is `name`, or nullptr.
     QWidget *findByName(const QString &name) const;
-    // The top-most visible widget showing exactly `text` (label, button, field text or placeholder), or nullptr.
+    // The top-most visible widget showing exactly `text` (label, attributed label, button, field text or placeholder), or nullptr.
     QWidget *findByText(const QString &text) const;
     // A widget by object name, else by text.
     QWidget *find(const QString &nameOrText) const;
