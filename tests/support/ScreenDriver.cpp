@@ -4,11 +4,19 @@
 #include "platform/Alert.h"
 #include "platform/AttributedLabel.h"
 #include "platform/Hud.h"
+#include "platform/LoadMoreFooter.h"
 #include "platform/NavigationController.h"
+#include "platform/RefreshHeader.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewHeaderFooterView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -346,4 +354,212 @@ QStringList ScreenDriver::glyphFamilies(const QString &text, const QFont &font)
             families.append(family);
     }
     return families;
+}
+
+// ---- lists
+
+namespace {
+
+// Drags carry their own clock, so a finger's speed is what the test says, not how fast it runs.
+qint64 &dragClock()
+{
+    static qint64 clock = 1000000000;
+    return clock;
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPointF &global, Qt::MouseButtons buttons, qint64 time)
+{
+    if (!target)
+        return;
+    const QPointF local = target->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    event.setTimestamp(quint64(time));
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+bool ScreenDriver::drag(ScrollView *view, const QPointF &from, const QPointF &to, int steps, bool fling)
+{
+    if (!view || view->isHidden())
+        return false;
+    QWidget *viewport = view->viewport();
+    const QPointF globalFrom = viewport->mapToGlobal(from);
+    const QPointF globalTo = viewport->mapToGlobal(to);
+    // The widget under the finger gets every event of the gesture, as the phone's touch does.
+    QWidget *target = viewport->childAt(from.toPoint());
+    if (!target)
+        target = viewport;
+    qint64 &clock = dragClock();
+    clock += 1000;
+    sendMouse(target, QEvent::MouseButtonPress, globalFrom, Qt::LeftButton, clock);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        clock += 16;
+        const QPointF at = globalFrom + (globalTo - globalFrom) * (qreal(i) / steps);
+        sendMouse(target, QEvent::MouseMove, at, Qt::LeftButton, clock);
+        processEvents();
+    }
+    clock += fling ? 8 : 300;
+    sendMouse(target, QEvent::MouseButtonRelease, globalTo, Qt::NoButton, clock);
+    processEvents();
+    return true;
+}
+
+bool ScreenDriver::waitUntilAtRest(ScrollView *view, int timeoutMs)
+{
+    return waitUntil([view] { return !view || !view->isScrolling(); }, timeoutMs);
+}
+
+bool ScreenDriver::scrollToRow(TableView *table, const IndexPath &indexPath)
+{
+    if (!table || indexPath.row < 0 || indexPath.row >= table->numberOfRowsInSection(indexPath.section))
+        return false;
+    table->scrollToRowAtIndexPath(indexPath, TableView::ScrollPosition::Middle, false);
+    processEvents();
+    return table->cellForRowAtIndexPath(indexPath) != nullptr;
+}
+
+QList<QStringList> ScreenDriver::visibleRowTexts(TableView *table) const
+{
+    QList<QStringList> rows;
+    if (!table)
+        return rows;
+    for (TableViewCell *cell : table->visibleCells()) {
+        QList<QWidget *> widgets;
+        collect(cell, widgets);
+        QStringList texts;
+        for (QWidget *w : std::as_const(widgets))
+            texts << textsOf(w);
+        rows.append(texts);
+    }
+    return rows;
+}
+
+bool ScreenDriver::tapRow(TableView *table, const IndexPath &indexPath)
+{
+    if (!table)
+        return false;
+    TableViewCell *cell = table->cellForRowAtIndexPath(indexPath);
+    const QRectF place = table->rectForRowAtIndexPath(indexPath);
+    if (!cell || !table->visibleContentRect().contains(place)) {
+        if (!scrollToRow(table, indexPath))
+            return false;
+        cell = table->cellForRowAtIndexPath(indexPath);
+    }
+    if (!cell)
+        return false;
+    // A point on the row's left part, clear of buttons rows tend to carry on their right.
+    const QRect area = visibleRect(cell);
+    if (area.isEmpty())
+        return false;
+    const QPoint point(area.left() + std::min(area.width() / 4, 40), area.center().y());
+    QWidget *hit = m_window->childAt(point);
+    if (!hit || (hit != cell && !cell->isAncestorOf(hit)))
+        return false;
+    tapAt(point);
+    return true;
+}
+
+bool ScreenDriver::pullToRefresh(ScrollView *view)
+{
+    if (!view || !view->refreshHeader())
+        return false;
+    view->setContentOffset(view->minimumContentOffset());
+    const qreal x = view->viewport()->width() / 2.0;
+    drag(view, QPointF(x, 30), QPointF(x, 30 + 3 * RefreshHeader::kHeight + 20));
+    return view->refreshHeader()->isRefreshing();
+}
+
+bool ScreenDriver::pullUpToLoadMore(ScrollView *view)
+{
+    if (!view || !view->loadMoreFooter())
+        return false;
+    view->setContentOffset(view->maximumContentOffset());
+    const qreal x = view->viewport()->width() / 2.0;
+    const qreal bottom = view->viewport()->height();
+    drag(view, QPointF(x, bottom - 40), QPointF(x, bottom - 240));
+    return view->loadMoreFooter()->isRefreshing();
+}
+
+bool ScreenDriver::swipeRowToDelete(TableView *table, const IndexPath &indexPath)
+{
+    if (!scrollToRow(table, indexPath))
+        return false;
+    const QRectF place = table->rectForRowAtIndexPath(indexPath).translated(-table->contentOffset());
+    const qreal y = place.center().y();
+    const qreal right = table->viewport()->width() - 30;
+    drag(table, QPointF(right, y), QPointF(right - 150, y), 6);
+    return table->editingIndexPath() == indexPath;
+}
+
+QStringList ScreenDriver::checkTableConsistency(TableView *table)
+{
+    QStringList problems;
+    if (!table)
+        return {QStringLiteral("no table")};
+    TableViewDataSource *source = table->dataSource();
+    if (!source)
+        return {QStringLiteral("the table has no data source")};
+    const int sections = source->numberOfSectionsInTableView(table);
+    if (sections != table->numberOfSections())
+        problems << QStringLiteral("sections: the data source has %1, the table %2").arg(sections).arg(table->numberOfSections());
+    const QRectF visible = table->visibleContentRect();
+    int rowsInView = 0;
+    for (int s = 0; s < std::min(sections, table->numberOfSections()); ++s) {
+        const int rows = source->tableViewNumberOfRowsInSection(table, s);
+        if (rows != table->numberOfRowsInSection(s))
+            problems << QStringLiteral("section %1: the data source has %2 rows, the table %3").arg(s).arg(rows).arg(table->numberOfRowsInSection(s));
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+            const IndexPath path = IndexPath::forRow(r, s);
+            const QRectF place = table->rectForRowAtIndexPath(path);
+            // A row of no height counts as in view where its line lies in view.
+            const bool inView = place.top() < visible.bottom()
+                                && (place.bottom() > visible.top() || (place.height() == 0 && place.top() >= visible.top()));
+            if (!inView)
+                continue;
+            ++rowsInView;
+            TableViewCell *cell = table->cellForRowAtIndexPath(path);
+            if (!cell) {
+                problems << QStringLiteral("row %1.%2 is in view but has no widget").arg(s).arg(r);
+                continue;
+            }
+            if (cell->isHidden())
+                problems << QStringLiteral("row %1.%2: its widget is hidden").arg(s).arg(r);
+            if (std::abs(cell->y() - place.top()) > 1 || std::abs(cell->height() - place.height()) > 1)
+                problems << QStringLiteral("row %1.%2: its widget is not at the row's place").arg(s).arg(r);
+        }
+        const QRectF header = table->rectForHeaderInSection(s);
+        const QRectF sectionPlace = table->rectForSection(s);
+        const bool titled = !source->tableViewTitleForHeaderInSection(table, s).isEmpty();
+        const bool headerInView = table->style() == TableView::Style::Plain ? sectionPlace.intersects(visible)
+                                                                            : header.intersects(visible);
+        if (titled && header.height() > 0 && headerInView && !table->headerViewForSection(s))
+            problems << QStringLiteral("section %1: its header is in view but not shown").arg(s);
+        if (auto *plain = qobject_cast<TableViewHeaderFooterView *>(table->headerViewForSection(s))) {
+            const QString title = source->tableViewTitleForHeaderInSection(table, s);
+            if (!title.isEmpty() && plain->title() != title)
+                problems << QStringLiteral("section %1: the header shows \"%2\", the data source says \"%3\"").arg(s).arg(plain->title(), title);
+        }
+    }
+    int shown = 0;
+    for (QObject *child : table->contentView()->children()) {
+        auto *cell = qobject_cast<TableViewCell *>(child);
+        if (!cell)
+            continue;
+        const bool kept = table->reusePool().contains(cell);
+        if (!cell->isHidden()) {
+            ++shown;
+            if (kept)
+                problems << QStringLiteral("a row widget kept for reuse is still shown");
+            else if (!table->indexPathForCell(cell))
+                problems << QStringLiteral("a shown row widget belongs to no row");
+        } else if (!kept) {
+            problems << QStringLiteral("a hidden row widget is neither shown nor kept for reuse");
+        }
+    }
+    if (shown > rowsInView + 1)
+        problems << QStringLiteral("%1 row widgets are shown for %2 rows in view").arg(shown).arg(rowsInView);
+    return problems;
 }

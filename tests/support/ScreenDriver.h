@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IndexPath.h"
+
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -12,6 +14,8 @@
 
 #include <functional>
 
+class ScrollView;
+class TableView;
 class ViewController;
 class Window;
 
@@ -90,6 +94,28 @@ public:
 
     // Taps the button titled `title` of the top alert or action sheet; false when there is none.
     bool tapAlertButton(const QString &title);
+
+    // Drags inside `view` from `from` to `to` (its viewport's coordinates) in `steps` moves, as a
+    // finger does; the finger rests before it lets go, unless `fling` throws the content on.
+    bool drag(ScrollView *view, const QPointF &from, const QPointF &to, int steps = 8, bool fling = false);
+    // Waits until nothing moves the scroll view any more.
+    static bool waitUntilAtRest(ScrollView *view, int timeoutMs = 3000);
+    // Scrolls the table until the row is in view (in the middle where it can be); false when there is no such row.
+    bool scrollToRow(TableView *table, const IndexPath &indexPath);
+    // The texts each row in view shows (labels and buttons, in painting order), row by row in table order.
+    QList<QStringList> visibleRowTexts(TableView *table) const;
+    // Scrolls the row into view and taps it; false when it cannot be reached.
+    bool tapRow(TableView *table, const IndexPath &indexPath);
+    // Pulls the list down from its top and lets go; whether its refresh header is refreshing then.
+    bool pullToRefresh(ScrollView *view);
+    // Scrolls to the end of the list and pulls it up; whether its load-more footer is loading then.
+    bool pullUpToLoadMore(ScrollView *view);
+    // Swipes the row to the left; whether its delete button shows then.
+    bool swipeRowToDelete(TableView *table, const IndexPath &indexPath);
+    // Checks the table against its data source and itself: sections and rows as the source says,
+    // a widget at its place for every row in view and no more than one extra, headers for the
+    // sections in view. Returns the problems found (none when the table is consistent).
+    static QStringList checkTableConsistency(TableView *table);
 
     // What the window shows now.
     QImage grab() const;

@@ -1,0 +1,170 @@
+#include "platform/LoadMoreFooter.h"
+
+#include "platform/ActivityIndicator.h"
+#include "platform/ScrollView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+LoadMoreFooter::LoadMoreFooter(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loadMoreFooter"));
+    resize(parent ? parent->width() : 0, kHeight);
+    m_stateLabel = new QLabel(textForState(State::Idle), this);
+    m_stateLabel->setObjectName(QStringLiteral("loadMoreFooterState"));
+    m_stateLabel->setAlignment(Qt::AlignCenter);
+    QFont font = m_stateLabel->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    m_stateLabel->setFont(font);
+    QPalette palette = m_stateLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    m_stateLabel->setPalette(palette);
+    m_spinner = new ActivityIndicator(this);
+}
+
+LoadMoreFooter::State LoadMoreFooter::state() const
+{
+    return m_state;
+}
+
+bool LoadMoreFooter::isRefreshing() const
+{
+    return m_state == State::Refreshing;
+}
+
+QString LoadMoreFooter::textForState(State state)
+{
+    switch (state) {
+    case State::Idle:
+        return QStringLiteral("点击或上拉加载更多");
+    case State::Refreshing:
+        return QStringLiteral("正在加载更多的数据...");
+    case State::NoMoreData:
+        return QStringLiteral("已经全部加载完毕");
+    }
+    return QString();
+}
+
+QLabel *LoadMoreFooter::stateLabel() const
+{
+    return m_stateLabel;
+}
+
+ScrollView *LoadMoreFooter::scrollView() const
+{
+    return m_scrollView;
+}
+
+void LoadMoreFooter::setState(State state)
+{
+    m_state = state;
+    m_stateLabel->setText(textForState(state));
+    m_stateLabel->setGeometry(0, 0, width(), kHeight);
+    const int textWidth = m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text());
+    m_spinner->move(std::max(4, width() / 2 - textWidth / 2 - 30), (kHeight - m_spinner->height()) / 2);
+    if (state == State::Refreshing)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
+}
+
+void LoadMoreFooter::beginRefreshing()
+{
+    if (m_state == State::Refreshing)
+        return;
+    setState(State::Refreshing);
+    emit refreshRequested();
+}
+
+void LoadMoreFooter::endRefreshing()
+{
+    if (m_state == State::Refreshing)
+        setState(State::Idle);
+}
+
+void LoadMoreFooter::endRefreshingWithNoMoreData()
+{
+    setState(State::NoMoreData);
+}
+
+void LoadMoreFooter::resetNoMoreData()
+{
+    if (m_state == State::NoMoreData)
+        setState(State::Idle);
+}
+
+void LoadMoreFooter::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (m_scrollView)
+        setInsetShown(visible);
+}
+
+void LoadMoreFooter::setInsetShown(bool shown)
+{
+    ScrollView *view = m_scrollView;
+    if (!view || shown == m_insetShown)
+        return;
+    // A shown footer has its room below the content, so it can be scrolled into view.
+    m_insetShown = shown;
+    QMarginsF inset = view->contentInset();
+    inset.setBottom(inset.bottom() + (shown ? kHeight : -kHeight));
+    view->setContentInset(inset);
+}
+
+void LoadMoreFooter::attach(ScrollView *scrollView)
+{
+    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    m_scrollView = scrollView;
+    setParent(scrollView->viewport());
+    scrollView->setAlwaysBounceVertical(true);
+    connect(scrollView, &ScrollView::didEndDragging, this, [this] { scrollViewDidEndDragging(); });
+    setVisible(!hidden);
+    setState(m_state);
+    scrollViewDidChange();
+}
+
+void LoadMoreFooter::scrollViewDidChange()
+{
+    ScrollView *view = m_scrollView;
+    if (!view)
+        return;
+    // Right below the content.
+    const QRect place(0, int(std::lround(view->contentSize().height() - view->contentOffset().y())),
+                      view->viewport()->width(), kHeight);
+    if (geometry() != place) {
+        setGeometry(place);
+        setState(m_state);
+    }
+    if (isHidden() || m_state != State::Idle || !(view->isDragging() || view->isDecelerating()))
+        return;
+    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();
+    // The whole footer in view: the list was scrolled to its very end.
+    if (taller && view->contentOffset().y() >= view->maximumContentOffset().y() - 1)
+        beginRefreshing();
+}
+
+void LoadMoreFooter::scrollViewDidEndDragging()
+{
+    ScrollView *view = m_scrollView;
+    if (!view || isHidden() || m_state != State::Idle)
+        return;
+    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();
+    // A list shorter than the view loads more when it is pulled up.
+    if (!taller && view->contentOffset().y() > view->minimumContentOffset().y())
+        beginRefreshing();
+}
+
+void LoadMoreFooter::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoadMoreFooter::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_state == State::Idle && rect().contains(event->position().toPoint()))
+        beginRefreshing();
+}

@@ -1,0 +1,179 @@
+#include "platform/RefreshHeader.h"
+
+#include "platform/ActivityIndicator.h"
+#include "platform/ScrollView.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace {
+const QColor kTextColor(90, 90, 90);
+} // namespace
+
+RefreshHeader::RefreshHeader(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("refreshHeader"));
+    resize(parent ? parent->width() : 0, kHeight);
+    m_stateLabel = new QLabel(textForState(State::Idle), this);
+    m_stateLabel->setObjectName(QStringLiteral("refreshHeaderState"));
+    m_stateLabel->setAlignment(Qt::AlignCenter);
+    QFont stateFont = m_stateLabel->font();
+    stateFont.setPixelSize(14);
+    stateFont.setBold(true);
+    m_stateLabel->setFont(stateFont);
+    m_timeLabel = new QLabel(this);
+    m_timeLabel->setObjectName(QStringLiteral("refreshHeaderTime"));
+    m_timeLabel->setAlignment(Qt::AlignCenter);
+    QFont timeFont = m_timeLabel->font();
+    timeFont.setPixelSize(12);
+    m_timeLabel->setFont(timeFont);
+    for (QLabel *label : {m_stateLabel, m_timeLabel}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, kTextColor);
+        label->setPalette(palette);
+    }
+    m_spinner = new ActivityIndicator(this);
+    updateLastUpdated();
+}
+
+RefreshHeader::State RefreshHeader::state() const
+{
+    return m_state;
+}
+
+bool RefreshHeader::isRefreshing() const
+{
+    return m_state == State::Refreshing;
+}
+
+QString RefreshHeader::textForState(State state)
+{
+    switch (state) {
+    case State::Idle:
+        return QStringLiteral("下拉可以刷新");
+    case State::Pulling:
+        return QStringLiteral("松开立即刷新");
+    case State::Refreshing:
+        return QStringLiteral("正在刷新数据中...");
+    }
+    return QString();
+}
+
+QLabel *RefreshHeader::stateLabel() const
+{
+    return m_stateLabel;
+}
+
+QLabel *RefreshHeader::lastUpdatedLabel() const
+{
+    return m_timeLabel;
+}
+
+ScrollView *RefreshHeader::scrollView() const
+{
+    return m_scrollView;
+}
+
+void RefreshHeader::setState(State state)
+{
+    m_state = state;
+    m_stateLabel->setText(textForState(state));
+    const int w = width();
+    m_stateLabel->setGeometry(0, 8, w, 22);
+    m_timeLabel->setGeometry(0, 30, w, 18);
+    const int textWidth = m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text());
+    m_spinner->move(std::max(4, w / 2 - textWidth / 2 - 30), (kHeight - m_spinner->height()) / 2);
+    if (state == State::Refreshing)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
+}
+
+void RefreshHeader::updateLastUpdated()
+{
+    QString when = QStringLiteral("无记录");
+    if (m_lastUpdated.isValid()) {
+        const bool today = m_lastUpdated.date() == QDate::currentDate();
+        when = today ? QStringLiteral("今天 ") + m_lastUpdated.toString(QStringLiteral("HH:mm"))
+                     : m_lastUpdated.toString(QStringLiteral("MM-dd HH:mm"));
+    }
+    m_timeLabel->setText(QStringLiteral("最后更新：") + when);
+}
+
+void RefreshHeader::attach(ScrollView *scrollView)
+{
+    m_scrollView = scrollView;
+    setParent(scrollView->viewport());
+    scrollView->setAlwaysBounceVertical(true);
+    connect(scrollView, &ScrollView::didEndDragging, this, [this] { scrollViewDidEndDragging(); });
+    show();
+    scrollViewDidChange();
+}
+
+void RefreshHeader::scrollViewDidChange()
+{
+    ScrollView *view = m_scrollView;
+    if (!view)
+        return;
+    // Just above the content's top, wherever the insets put it.
+    const QRect place(0, int(std::lround(-view->contentOffset().y())) - kHeight, view->viewport()->width(), kHeight);
+    if (geometry() != place) {
+        setGeometry(place);
+        setState(m_state);
+    }
+    if (m_state == State::Refreshing || !view->isDragging())
+        return;
+    const qreal pulled = view->minimumContentOffset().y() - view->contentOffset().y();
+    const State next = pulled >= kHeight ? State::Pulling : State::Idle;
+    if (next != m_state)
+        setState(next);
+}
+
+void RefreshHeader::scrollViewDidEndDragging()
+{
+    if (m_state == State::Pulling)
+        beginRefreshing();
+}
+
+void RefreshHeader::setPullDistance(qreal distance)
+{
+    if (m_state == State::Refreshing)
+        return;
+    const State next = distance >= kHeight ? State::Pulling : State::Idle;
+    if (next != m_state)
+        setState(next);
+}
+
+void RefreshHeader::beginRefreshing()
+{
+    if (m_state == State::Refreshing)
+        return;
+    setState(State::Refreshing);
+    if (ScrollView *view = m_scrollView) {
+        // The header keeps its room above the content while the refresh runs.
+        QMarginsF inset = view->contentInset();
+        inset.setTop(inset.top() + kHeight);
+        view->setContentInset(inset);
+        if (!view->isDragging())
+            view->setContentOffset(QPointF(view->contentOffset().x(), view->minimumContentOffset().y()), true);
+    }
+    emit refreshRequested();
+}
+
+void RefreshHeader::endRefreshing()
+{
+    if (m_state != State::Refreshing)
+        return;
+    m_lastUpdated = QDateTime::currentDateTime();
+    updateLastUpdated();
+    setState(State::Idle);
+    if (ScrollView *view = m_scrollView) {
+        QMarginsF inset = view->contentInset();
+        inset.setTop(inset.top() - kHeight);
+        view->setContentInset(inset);
+        const qreal top = view->minimumContentOffset().y();
+        if (!view->isDragging() && view->contentOffset().y() < top)
+            view->setContentOffset(QPointF(view->contentOffset().x(), top), true);
+    }
+}

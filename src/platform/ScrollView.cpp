@@ -1,0 +1,816 @@
+#include "platform/ScrollView.h"
+
+#include "platform/LoadMoreFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Timer.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Only the samples of this last stretch of a drag count for the speed at release.
+constexpr qint64 kVelocityWindowMs = 100;
+// A finger resting this long before it lets go throws nothing.
+constexpr qint64 kRestBeforeReleaseMs = 60;
+// Points per second below which a release does not fling.
+constexpr qreal kMinimumFlingSpeed = 250.0;
+constexpr qreal kMaximumFlingSpeed = 5000.0;
+// How far a fling carries per point-per-second of speed (the phone's normal deceleration).
+constexpr qreal kFlingDistancePerSpeed = 0.45;
+// Past an edge the content follows the finger at this share.
+constexpr qreal kRubberBandFactor = 0.5;
+
+// The one scroll view whose drag the current press became, so nested views never both move.
+QPointer<ScrollView> &dragOwner()
+{
+    static QPointer<ScrollView> owner;
+    return owner;
+}
+
+} // namespace
+
+ScrollView::ScrollView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget(viewport());
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_content->resize(0, 0);
+    watch(viewport());
+
+    QScroller *s = QScroller::scroller(this);
+    QScrollerProperties properties = s->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::ScrollingCurve, QEasingCurve(QEasingCurve::OutCubic));
+    s->setScrollerProperties(properties);
+    connect(s, &QScroller::stateChanged, this, [this](QScroller::State state) { scrollerStateChanged(int(state)); });
+}
+
+ScrollView::~ScrollView()
+{
+    if (dragOwner() == this)
+        dragOwner() = nullptr;
+    m_ignoreScroller = true;
+    // Footer and header talk to this view while they go; let them go first.
+    delete m_header;
+    delete m_footer;
+}
+
+QWidget *ScrollView::contentView() const
+{
+    return m_content;
+}
+
+QSizeF ScrollView::contentSize() const
+{
+    return m_contentSize;
+}
+
+void ScrollView::setContentSize(const QSizeF &size)
+{
+    const QSizeF sane(std::max<qreal>(0, size.width()), std::max<qreal>(0, size.height()));
+    if (sane == m_contentSize)
+        return;
+    m_contentSize = sane;
+    m_content->resize(int(std::ceil(sane.width())), int(std::ceil(sane.height())));
+    syncScrollBars();
+    if (m_scrollerState != int(QScroller::Inactive))
+        scroller()->resendPrepareEvent();
+    relayout();
+}
+
+QPointF ScrollView::contentOffset() const
+{
+    return m_offset;
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    if (m_dragging)
+        return;
+    if (!animated) {
+        stopScrolling();
+        applyOffset(offset);
+        return;
+    }
+    moveTo(offset, kAnimationSeconds, false);
+}
+
+QMarginsF ScrollView::contentInset() const
+{
+    return m_inset;
+}
+
+void ScrollView::setContentInset(const QMarginsF &inset)
+{
+    if (inset == m_inset)
+        return;
+    m_inset = inset;
+    syncScrollBars();
+    if (m_scrollerState != int(QScroller::Inactive))
+        scroller()->resendPrepareEvent();
+    relayout();
+}
+
+QPointF ScrollView::minimumContentOffset() const
+{
+    return QPointF(-m_inset.left(), -m_inset.top());
+}
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const QPointF min = minimumContentOffset();
+    const QSize view = viewport()->size();
+    return QPointF(std::max(min.x(), m_contentSize.width() + m_inset.right() - view.width()),
+                   std::max(min.y(), m_contentSize.height() + m_inset.bottom() - view.height()));
+}
+
+QRectF ScrollView::visibleContentRect() const
+{
+    return QRectF(m_offset, QSizeF(viewport()->size()));
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    const QRectF visible = visibleContentRect();
+    QPointF target = m_offset;
+    if (rect.width() >= visible.width() || rect.left() < visible.left())
+        target.setX(rect.left());
+    else if (rect.right() > visible.right())
+        target.setX(rect.right() - visible.width());
+    if (rect.height() >= visible.height() || rect.top() < visible.top())
+        target.setY(rect.top());
+    else if (rect.bottom() > visible.bottom())
+        target.setY(rect.bottom() - visible.height());
+    setContentOffset(clampOffset(target), animated);
+}
+
+bool ScrollView::isScrollEnabled() const
+{
+    return m_scrollEnabled;
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+}
+
+bool ScrollView::isPagingEnabled() const
+{
+    return m_paging;
+}
+
+void ScrollView::setPagingEnabled(bool enabled)
+{
+    m_paging = enabled;
+}
+
+bool ScrollView::bounces() const
+{
+    return m_bounces;
+}
+
+void ScrollView::setBounces(bool bounces)
+{
+    m_bounces = bounces;
+}
+
+bool ScrollView::alwaysBounceVertical() const
+{
+    return m_bounceVertical;
+}
+
+void ScrollView::setAlwaysBounceVertical(bool bounce)
+{
+    m_bounceVertical = bounce;
+}
+
+bool ScrollView::alwaysBounceHorizontal() const
+{
+    return m_bounceHorizontal;
+}
+
+void ScrollView::setAlwaysBounceHorizontal(bool bounce)
+{
+    m_bounceHorizontal = bounce;
+}
+
+bool ScrollView::isDragging() const
+{
+    return m_dragging;
+}
+
+bool ScrollView::isDecelerating() const
+{
+    return m_decelerating;
+}
+
+bool ScrollView::isScrolling() const
+{
+    return m_dragging || m_scrollerState != int(QScroller::Inactive);
+}
+
+void ScrollView::stopScrolling()
+{
+    if (m_scrollerState == int(QScroller::Inactive))
+        return;
+    // The scroller would jump to its clamped position on stop; the content stays where it is.
+    m_ignoreScroller = true;
+    scroller()->stop();
+    m_ignoreScroller = false;
+}
+
+QScroller *ScrollView::scroller() const
+{
+    return QScroller::scroller(const_cast<ScrollView *>(this));
+}
+
+RefreshHeader *ScrollView::refreshHeader() const
+{
+    return m_header;
+}
+
+void ScrollView::setRefreshHeader(RefreshHeader *header)
+{
+    if (header == m_header)
+        return;
+    delete m_header;
+    m_header = header;
+    if (header)
+        header->attach(this);
+}
+
+LoadMoreFooter *ScrollView::loadMoreFooter() const
+{
+    return m_footer;
+}
+
+void ScrollView::setLoadMoreFooter(LoadMoreFooter *footer)
+{
+    if (footer == m_footer)
+        return;
+    delete m_footer;
+    m_footer = footer;
+    if (footer)
+        footer->attach(this);
+}
+
+// ---- zooming
+
+QWidget *ScrollView::zoomView() const
+{
+    return m_zoomView;
+}
+
+void ScrollView::setZoomView(QWidget *view)
+{
+    m_zoomView = view;
+    m_zoomScale = 1.0;
+    if (!view) {
+        m_zoomBaseSize = QSizeF();
+        return;
+    }
+    if (view->parentWidget() != m_content)
+        view->setParent(m_content);
+    m_zoomBaseSize = view->size();
+    layoutZoomView();
+}
+
+qreal ScrollView::zoomScale() const
+{
+    return m_zoomScale;
+}
+
+void ScrollView::setZoomScale(qreal scale, bool animated)
+{
+    if (!m_zoomView)
+        return;
+    const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    const qreal target = std::clamp(scale, m_minZoom, std::max(m_minZoom, m_maxZoom));
+    if (!animated) {
+        applyZoom(target, centre);
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(m_zoomScale);
+    animation->setEndValue(target);
+    animation->setDuration(std::max(1, Timer::scaledMilliseconds(kAnimationSeconds)));
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, centre](const QVariant &value) { applyZoom(value.toReal(), centre); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+qreal ScrollView::minimumZoomScale() const
+{
+    return m_minZoom;
+}
+
+void ScrollView::setMinimumZoomScale(qreal scale)
+{
+    m_minZoom = std::max<qreal>(0.01, scale);
+}
+
+qreal ScrollView::maximumZoomScale() const
+{
+    return m_maxZoom;
+}
+
+void ScrollView::setMaximumZoomScale(qreal scale)
+{
+    m_maxZoom = std::max<qreal>(0.01, scale);
+}
+
+void ScrollView::zoomToRect(const QRectF &rect, bool animated)
+{
+    if (!m_zoomView || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QSizeF view = viewport()->size();
+    const qreal scale = std::clamp(std::min(view.width() / rect.width(), view.height() / rect.height()), m_minZoom,
+                                   std::max(m_minZoom, m_maxZoom));
+    stopScrolling();
+    applyZoom(scale, QPointF());
+    const QPointF centre = rect.center() * scale;
+    setContentOffset(clampOffset(centre - QPointF(view.width() / 2.0, view.height() / 2.0)), animated);
+}
+
+void ScrollView::applyZoom(qreal scale, const QPointF &anchorInView)
+{
+    if (!m_zoomView)
+        return;
+    // The content point under the anchor stays under it.
+    const QPointF anchorContent = (m_offset + anchorInView) / m_zoomScale;
+    m_zoomScale = scale;
+    layoutZoomView();
+    applyOffset(clampOffset(anchorContent * scale - anchorInView));
+    emit didZoom();
+}
+
+void ScrollView::layoutZoomView()
+{
+    const QSizeF scaled = m_zoomBaseSize * m_zoomScale;
+    m_zoomView->setGeometry(0, 0, int(std::lround(scaled.width())), int(std::lround(scaled.height())));
+    setContentSize(scaled);
+}
+
+// ---- offset
+
+QPointF ScrollView::clampOffset(const QPointF &offset) const
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    return QPointF(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
+}
+
+void ScrollView::applyOffset(const QPointF &offset)
+{
+    if (offset == m_offset) {
+        relayout();
+        return;
+    }
+    m_offset = offset;
+    m_content->move(int(std::lround(-offset.x())), int(std::lround(-offset.y())));
+    syncScrollBars();
+    relayout();
+    emit didScroll();
+}
+
+void ScrollView::syncScrollBars()
+{
+    // The bars are hidden; they only mirror the offset for code that reads them.
+    m_syncingBars = true;
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
+    h->setRange(0, int(std::lround(max.x() - min.x())));
+    v->setRange(0, int(std::lround(max.y() - min.y())));
+    h->setPageStep(viewport()->width());
+    v->setPageStep(viewport()->height());
+    h->setValue(int(std::lround(m_offset.x() - min.x())));
+    v->setValue(int(std::lround(m_offset.y() - min.y())));
+    m_syncingBars = false;
+}
+
+void ScrollView::scrollContentsBy(int, int)
+{
+    if (m_syncingBars)
+        return;
+    const QPointF min = minimumContentOffset();
+    setContentOffset(QPointF(horizontalScrollBar()->value() + min.x(), verticalScrollBar()->value() + min.y()));
+}
+
+void ScrollView::layoutContent()
+{
+}
+
+void ScrollView::relayout()
+{
+    layoutContent();
+    if (m_header)
+        m_header->scrollViewDidChange();
+    if (m_footer)
+        m_footer->scrollViewDidChange();
+}
+
+void ScrollView::tapped(const QPointF &)
+{
+}
+
+void ScrollView::pressed(const QPointF &)
+{
+}
+
+void ScrollView::moved(const QPointF &, const QPointF &)
+{
+}
+
+void ScrollView::cancelled()
+{
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return maximumContentOffset().x() > minimumContentOffset().x() || (m_bounces && m_bounceHorizontal);
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return maximumContentOffset().y() > minimumContentOffset().y() || (m_bounces && m_bounceVertical);
+}
+
+QPointF ScrollView::rubberBand(const QPointF &offset) const
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QSize view = viewport()->size();
+    auto band = [this](qreal value, qreal low, qreal high, qreal limit) {
+        if (!m_bounces)
+            return std::clamp(value, low, high);
+        if (value < low)
+            return low - std::min((low - value) * kRubberBandFactor, limit);
+        if (value > high)
+            return high + std::min((value - high) * kRubberBandFactor, limit);
+        return value;
+    };
+    return QPointF(band(offset.x(), min.x(), max.x(), view.width() / 2.0),
+                   band(offset.y(), min.y(), max.y(), view.height() / 2.0));
+}
+
+// ---- moves run by the scroller
+
+void ScrollView::moveTo(const QPointF &target, double seconds, bool decelerating)
+{
+    const QPointF clamped = clampOffset(target);
+    if (clamped == m_offset) {
+        stopScrolling();
+        if (decelerating)
+            emit didEndDecelerating();
+        return;
+    }
+    const int ms = Timer::scaledMilliseconds(seconds);
+    stopScrolling();
+    m_decelerating = decelerating;
+    m_animating = !decelerating;
+    if (ms <= 0) {
+        applyOffset(clamped);
+        m_decelerating = false;
+        m_animating = false;
+        if (decelerating)
+            emit didEndDecelerating();
+        else
+            emit didEndScrollingAnimation();
+        return;
+    }
+    scroller()->scrollTo(clamped, ms);
+}
+
+void ScrollView::scrollerStateChanged(int state)
+{
+    const int before = m_scrollerState;
+    m_scrollerState = state;
+    if (state != int(QScroller::Inactive) || before == int(QScroller::Inactive) || m_ignoreScroller) {
+        if (state == int(QScroller::Inactive)) {
+            m_decelerating = false;
+            m_animating = false;
+        }
+        return;
+    }
+    const bool decelerated = m_decelerating;
+    const bool animated = m_animating;
+    m_decelerating = false;
+    m_animating = false;
+    if (decelerated)
+        emit didEndDecelerating();
+    else if (animated)
+        emit didEndScrollingAnimation();
+}
+
+bool ScrollView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        prepare->setViewportSize(viewport()->size());
+        prepare->setContentPosRange(QRectF(minimumContentOffset(), maximumContentOffset()));
+        prepare->setContentPos(m_offset);
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll: {
+        auto *scroll = static_cast<QScrollEvent *>(event);
+        if (!m_ignoreScroller && !m_dragging)
+            applyOffset(scroll->contentPos() + scroll->overshootDistance());
+        return true;
+    }
+    default:
+        return QAbstractScrollArea::event(event);
+    }
+}
+
+bool ScrollView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ScrollPrepare:
+    case QEvent::Scroll:
+        return event->isAccepted();
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    syncScrollBars();
+    if (m_zoomView)
+        layoutZoomView();
+    relayout();
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 120.0 * 60.0;
+    if (!canScrollVertically() && delta.x() == 0)
+        delta = QPointF(delta.y(), 0);
+    const QPointF target = clampOffset(m_offset - delta);
+    if (target == m_offset) {
+        event->ignore();
+        return;
+    }
+    stopScrolling();
+    applyOffset(target);
+    event->accept();
+}
+
+// Presses on the bare view end here; they belong to this view and go no further up.
+void ScrollView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ScrollView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+// ---- input
+
+void ScrollView::watch(QObject *object)
+{
+    // Every widget on the content sees presses first; the view follows them all.
+    object->installEventFilter(this);
+    for (QObject *child : object->children()) {
+        if (child->isWidgetType())
+            watch(child);
+    }
+}
+
+bool ScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child && child->isWidgetType())
+            watch(child);
+        return QAbstractScrollArea::eventFilter(watched, event);
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (m_sendingCancel)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != viewport() && !viewport()->isAncestorOf(widget)))
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton && type != QEvent::MouseMove)
+        return false;
+    const QPointF global = mouse->globalPosition();
+    const qint64 time = qint64(mouse->timestamp());
+    // An event that travels up from a child to its parents is seen here once.
+    if (type == m_lastType && time == m_lastTime && global == m_lastGlobal)
+        return m_dragging || (type == QEvent::MouseButtonPress && m_pressStoppedMotion);
+    m_lastType = type;
+    m_lastTime = time;
+    m_lastGlobal = global;
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        return handlePress(watched, global, time);
+    case QEvent::MouseMove:
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        return handleMove(global, time);
+    default:
+        return handleRelease(global, time);
+    }
+}
+
+bool ScrollView::handlePress(QObject *watched, const QPointF &global, qint64 time)
+{
+    m_pressStoppedMotion = false;
+    if (!m_scrollEnabled) {
+        m_tracking = false;
+        return false;
+    }
+    if (m_scrollerState != int(QScroller::Inactive)) {
+        // A touch on moving content stops it; it taps nothing.
+        stopScrolling();
+        m_decelerating = false;
+        m_animating = false;
+        m_pressStoppedMotion = true;
+    }
+    m_tracking = true;
+    m_dragging = false;
+    m_pressGlobal = global;
+    m_pressOffset = m_offset;
+    m_pressedObject = watched;
+    m_samples.clear();
+    m_samples.push_back({time, global});
+    pressed(viewport()->mapFromGlobal(global));
+    return m_pressStoppedMotion;
+}
+
+bool ScrollView::handleMove(const QPointF &global, qint64 time)
+{
+    if (!m_tracking)
+        return false;
+    const QPointF delta = global - m_pressGlobal;
+    if (!m_dragging) {
+        if (delta.manhattanLength() <= kDragSlop)
+            return false;
+        if (dragOwner() && dragOwner() != this) {
+            m_tracking = false;
+            cancelled();
+            return false;
+        }
+        const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+        const bool canX = canScrollHorizontally();
+        const bool canY = canScrollVertically();
+        if ((horizontal && !canX) || (!horizontal && !canY)) {
+            // Not a move this view makes: a swipe on a row, or a drag of a view around it.
+            moved(delta, viewport()->mapFromGlobal(global));
+            return false;
+        }
+        // A drag along one axis stays on it unless both axes scroll (a zoomed picture).
+        m_dragAxes = {};
+        if (canX && (horizontal || canY))
+            m_dragAxes |= Qt::Horizontal;
+        if (canY && (!horizontal || canX))
+            m_dragAxes |= Qt::Vertical;
+        if (!(canX && canY))
+            m_dragAxes = horizontal ? Qt::Horizontal : Qt::Vertical;
+        beginDragging();
+    }
+    const QPointF moveBy = global - m_pressGlobal;
+    QPointF target = m_pressOffset;
+    if (m_dragAxes & Qt::Horizontal)
+        target.rx() -= moveBy.x();
+    if (m_dragAxes & Qt::Vertical)
+        target.ry() -= moveBy.y();
+    applyOffset(rubberBand(target));
+    m_samples.push_back({time, global});
+    while (m_samples.size() > 2 && m_samples.front().time < time - kVelocityWindowMs)
+        m_samples.pop_front();
+    return true;
+}
+
+void ScrollView::beginDragging()
+{
+    m_dragging = true;
+    dragOwner() = this;
+    cancelled();
+    // The widget under the press lets go of it without acting: it gets its release far away.
+    if (auto *pressed = qobject_cast<QWidget *>(m_pressedObject.data())) {
+        const QPointF away(-1e6, -1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        m_sendingCancel = true;
+        QApplication::sendEvent(pressed, &release);
+        m_sendingCancel = false;
+    }
+    emit willBeginDragging();
+}
+
+bool ScrollView::handleRelease(const QPointF &global, qint64 time)
+{
+    if (!m_tracking)
+        return false;
+    m_tracking = false;
+    if (!m_dragging) {
+        if (m_pressStoppedMotion) {
+            cancelled();
+            return true;
+        }
+        tapped(viewport()->mapFromGlobal(global));
+        return false;
+    }
+    endDragging(time);
+    return true;
+}
+
+QPointF ScrollView::releaseVelocity(qint64 time) const
+{
+    if (m_samples.size() < 2)
+        return QPointF();
+    const Sample &last = m_samples.back();
+    if (time - last.time > kRestBeforeReleaseMs)
+        return QPointF();
+    const Sample &first = m_samples.front();
+    const qint64 span = std::max<qint64>(1, last.time - first.time);
+    // The content moves against the finger.
+    QPointF v = -(last.position - first.position) * (1000.0 / qreal(span));
+    const qreal speed = std::hypot(v.x(), v.y());
+    if (speed > kMaximumFlingSpeed)
+        v *= kMaximumFlingSpeed / speed;
+    if (!(m_dragAxes & Qt::Horizontal))
+        v.setX(0);
+    if (!(m_dragAxes & Qt::Vertical))
+        v.setY(0);
+    return v;
+}
+
+void ScrollView::endDragging(qint64 time)
+{
+    const QPointF velocity = releaseVelocity(time);
+    const qreal speed = std::hypot(velocity.x(), velocity.y());
+    m_dragging = false;
+    if (dragOwner() == this)
+        dragOwner() = nullptr;
+
+    const bool outside = clampOffset(m_offset) != m_offset;
+    const bool flings = speed >= kMinimumFlingSpeed;
+    emit didEndDragging(outside || flings || m_paging);
+    // Listeners may have changed the insets (a refresh header that began refreshing).
+    if (m_paging) {
+        const QSizeF page = viewport()->size();
+        QPointF target = m_offset;
+        auto settle = [](qreal pos, qreal start, qreal size, qreal v) {
+            if (size <= 0)
+                return pos;
+            const qreal from = std::round(start / size);
+            if (v > kMinimumFlingSpeed)
+                return (from + 1) * size;
+            if (v < -kMinimumFlingSpeed)
+                return (from - 1) * size;
+            return std::round(pos / size) * size;
+        };
+        if (m_dragAxes & Qt::Horizontal)
+            target.setX(settle(m_offset.x(), m_pressOffset.x(), page.width(), velocity.x()));
+        if (m_dragAxes & Qt::Vertical)
+            target.setY(settle(m_offset.y(), m_pressOffset.y(), page.height(), velocity.y()));
+        moveTo(target, kAnimationSeconds, true);
+        return;
+    }
+    if (flings && !outside) {
+        const qreal seconds = std::clamp(0.4 + speed / 3000.0, 0.4, 2.0);
+        moveTo(m_offset + velocity * kFlingDistancePerSpeed, seconds, true);
+        return;
+    }
+    if (clampOffset(m_offset) != m_offset)
+        moveTo(m_offset, kAnimationSeconds, true);
+}

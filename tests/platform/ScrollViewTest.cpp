@@ -1,0 +1,259 @@
+#include "ListTestSupport.h"
+
+#include "platform/LoadMoreFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/ScrollView.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// A shown window with a scroll view over a tall (or given) content with a button on it.
+class ScrollViewTest : public ListFixture
+{
+protected:
+    ScrollView *makeScrollView(const QSizeF &content = QSizeF(375, 3000))
+    {
+        view = new ScrollView(window.get());
+        view->setGeometry(window->rect());
+        view->setContentSize(content);
+        button = new QPushButton(QStringLiteral("内容里的按钮"), view->contentView());
+        button->setGeometry(100, 300, 175, 60);
+        view->show();
+        return view;
+    }
+    void TearDown() override
+    {
+        delete view.data();
+        ListFixture::TearDown();
+    }
+
+    QPointer<ScrollView> view;
+    QPushButton *button = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScrollViewTest, TheContentFollowsTheFingerAndRestsWhereItWasLetGo)
+{
+    makeScrollView();
+    QSignalSpy began(view.data(), &ScrollView::willBeginDragging);
+    QSignalSpy ended(view.data(), &ScrollView::didEndDragging);
+    QSignalSpy scrolled(view.data(), &ScrollView::didScroll);
+    ASSERT_TRUE(driver->drag(view, QPointF(200, 500), QPointF(200, 200)));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 300);
+    EXPECT_EQ(view->contentView()->y(), -300);
+    EXPECT_EQ(began.count(), 1);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool()) << "a resting finger throws nothing";
+    EXPECT_GE(scrolled.count(), 8);
+    EXPECT_FALSE(view->isScrolling());
+}
+
+TEST_F(ScrollViewTest, AFlingCarriesTheContentOnUntilItComesToRest)
+{
+    makeScrollView();
+    QSignalSpy ended(view.data(), &ScrollView::didEndDragging);
+    QSignalSpy rested(view.data(), &ScrollView::didEndDecelerating);
+    ASSERT_TRUE(driver->drag(view, QPointF(200, 500), QPointF(200, 300), 4, true));
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_GT(view->contentOffset().y(), 200 + 100) << "went on past where the finger let go";
+    EXPECT_LE(view->contentOffset().y(), view->maximumContentOffset().y());
+    EXPECT_FALSE(view->isDecelerating());
+}
+
+TEST_F(ScrollViewTest, PulledPastAnEdgeTheContentSpringsBack)
+{
+    makeScrollView();
+    QSignalSpy rested(view.data(), &ScrollView::didEndDecelerating);
+    driver->drag(view, QPointF(200, 100), QPointF(200, 300));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), -100) << "half the finger's way past the top";
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0);
+
+    view->setBounces(false);
+    driver->drag(view, QPointF(200, 100), QPointF(200, 300));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0) << "without bouncing the top holds";
+}
+
+TEST_F(ScrollViewTest, AButtonOnTheContentTakesATapButNotADrag)
+{
+    makeScrollView();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    ASSERT_TRUE(driver->tap(button));
+    EXPECT_EQ(clicked.count(), 1);
+    driver->drag(view, QPointF(180, 330), QPointF(180, 130));
+    EXPECT_EQ(clicked.count(), 1) << "a drag that began on the button moves the content only";
+    EXPECT_FALSE(button->isDown());
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 200);
+}
+
+TEST_F(ScrollViewTest, PagingSettlesOnWholePages)
+{
+    makeScrollView(QSizeF(375 * 5, 667));
+    view->setPagingEnabled(true);
+    QSignalSpy rested(view.data(), &ScrollView::didEndDecelerating);
+    // A slow drag past half a page settles on the next page; a short one goes back.
+    driver->drag(view, QPointF(300, 300), QPointF(80, 300));
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 375);
+    driver->drag(view, QPointF(300, 300), QPointF(200, 300));
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 375);
+    // A quick short swipe turns one page.
+    driver->drag(view, QPointF(300, 300), QPointF(240, 300), 3, true);
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 750);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0) << "a horizontal pager never moves down";
+}
+
+TEST_F(ScrollViewTest, AnAnimatedOffsetEndsWithItsSignal)
+{
+    makeScrollView();
+    QSignalSpy animated(view.data(), &ScrollView::didEndScrollingAnimation);
+    view->setContentOffset(QPointF(0, 800), true);
+    ASSERT_TRUE(animated.wait(3000));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 800);
+    view->setContentOffset(QPointF(0, 99999));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 99999) << "code may set any offset";
+    view->scrollRectToVisible(QRectF(0, 100, 10, 10), false);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 100);
+}
+
+TEST_F(ScrollViewTest, ZoomingScalesTheZoomViewWithinItsBounds)
+{
+    makeScrollView(QSizeF(375, 667));
+    auto *picture = new QWidget(view->contentView());
+    picture->resize(375, 500);
+    view->setZoomView(picture);
+    view->setMinimumZoomScale(1.0);
+    view->setMaximumZoomScale(2.0);
+    view->setZoomScale(5.0);
+    EXPECT_DOUBLE_EQ(view->zoomScale(), 2.0);
+    EXPECT_EQ(picture->size(), QSize(750, 1000));
+    EXPECT_EQ(view->contentSize(), QSizeF(750, 1000));
+    view->setZoomScale(1.0);
+    // A small rect zooms in as far as the maximum lets it, centred on the rect.
+    view->zoomToRect(QRectF(100, 100, 40, 40), false);
+    EXPECT_DOUBLE_EQ(view->zoomScale(), 2.0);
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 240 - 375 / 2.0);
+}
+
+// ---- refresh header and load-more footer
+
+TEST_F(ScrollViewTest, PullingPastTheHeaderRefreshesAndEndingPutsItAway)
+{
+    makeScrollView();
+    auto *header = new RefreshHeader;
+    view->setRefreshHeader(header);
+    QSignalSpy requested(header, &RefreshHeader::refreshRequested);
+    EXPECT_EQ(header->stateLabel()->text(), QStringLiteral("下拉可以刷新"));
+
+    // Not far enough: nothing.
+    driver->drag(view, QPointF(200, 100), QPointF(200, 180));
+    EXPECT_EQ(requested.count(), 0);
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+
+    ASSERT_TRUE(driver->pullToRefresh(view));
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_EQ(header->stateLabel()->text(), QStringLiteral("正在刷新数据中..."));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), -RefreshHeader::kHeight) << "the header stays in view";
+    EXPECT_TRUE(driver->isShown(QStringLiteral("正在刷新数据中...")));
+    EXPECT_FALSE(driver->pullToRefresh(view) && requested.count() > 1) << "no second refresh while one runs";
+    EXPECT_EQ(requested.count(), 1);
+
+    header->endRefreshing();
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0);
+    EXPECT_EQ(view->contentInset().top(), 0);
+    EXPECT_TRUE(header->lastUpdatedLabel()->text().startsWith(QStringLiteral("最后更新：今天 ")));
+}
+
+TEST_F(ScrollViewTest, TheHeaderTellsTheUserToLetGoOncePulledFarEnough)
+{
+    makeScrollView();
+    auto *header = new RefreshHeader;
+    view->setRefreshHeader(header);
+    QStringList seen;
+    QObject::connect(view.data(), &ScrollView::didScroll, header, [&] {
+        if (seen.isEmpty() || seen.last() != header->stateLabel()->text())
+            seen << header->stateLabel()->text();
+    });
+    driver->drag(view, QPointF(200, 50), QPointF(200, 250));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("下拉可以刷新"), QStringLiteral("松开立即刷新"), QStringLiteral("正在刷新数据中...")}));
+}
+
+TEST_F(ScrollViewTest, ARefreshBegunByCodeShowsTheHeader)
+{
+    makeScrollView();
+    view->setContentOffset(QPointF(0, 400));
+    auto *header = new RefreshHeader;
+    view->setRefreshHeader(header);
+    QSignalSpy requested(header, &RefreshHeader::refreshRequested);
+    header->beginRefreshing();
+    EXPECT_EQ(requested.count(), 1);
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), -RefreshHeader::kHeight);
+    EXPECT_TRUE(driver->isShown(QStringLiteral("正在刷新数据中...")));
+    header->endRefreshing();
+    header->endRefreshing();
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentInset().top(), 0) << "a second end changes nothing";
+}
+
+TEST_F(ScrollViewTest, TheFooterLoadsWhenTheEndComesIntoView)
+{
+    makeScrollView();
+    auto *footer = new LoadMoreFooter;
+    view->setLoadMoreFooter(footer);
+    QSignalSpy requested(footer, &LoadMoreFooter::refreshRequested);
+    EXPECT_DOUBLE_EQ(view->contentInset().bottom(), LoadMoreFooter::kHeight);
+    view->setContentOffset(view->maximumContentOffset());
+    EXPECT_EQ(requested.count(), 0) << "an offset set by code loads nothing";
+    view->setContentOffset(QPointF(0, 3000 - 667 - 200));
+    driver->drag(view, QPointF(200, 600), QPointF(200, 300));
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("正在加载更多的数据..."));
+    footer->endRefreshing();
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("点击或上拉加载更多"));
+
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("已经全部加载完毕"));
+    EXPECT_FALSE(driver->pullUpToLoadMore(view));
+    EXPECT_EQ(requested.count(), 1);
+    footer->resetNoMoreData();
+    EXPECT_TRUE(driver->pullUpToLoadMore(view));
+    EXPECT_EQ(requested.count(), 2);
+}
+
+TEST_F(ScrollViewTest, AHiddenFooterTakesNoRoomAndLoadsNothing)
+{
+    makeScrollView();
+    auto *footer = new LoadMoreFooter;
+    view->setLoadMoreFooter(footer);
+    QSignalSpy requested(footer, &LoadMoreFooter::refreshRequested);
+    footer->hide();
+    EXPECT_DOUBLE_EQ(view->contentInset().bottom(), 0);
+    EXPECT_FALSE(driver->pullUpToLoadMore(view));
+    footer->show();
+    EXPECT_DOUBLE_EQ(view->contentInset().bottom(), LoadMoreFooter::kHeight);
+    EXPECT_TRUE(driver->pullUpToLoadMore(view));
+    EXPECT_EQ(requested.count(), 1);
+}
+
+TEST_F(ScrollViewTest, AShortListLoadsMoreWhenPulledUpOrWhenTheFooterIsTapped)
+{
+    makeScrollView(QSizeF(375, 200));
+    auto *footer = new LoadMoreFooter;
+    view->setLoadMoreFooter(footer);
+    QSignalSpy requested(footer, &LoadMoreFooter::refreshRequested);
+    ASSERT_TRUE(driver->pullUpToLoadMore(view));
+    footer->endRefreshing();
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    ASSERT_TRUE(driver->tap(QStringLiteral("点击或上拉加载更多")));
+    EXPECT_EQ(requested.count(), 2);
+}
