@@ -1,11 +1,14 @@
 #include "platform/ActivityIndicator.h"
 
+#include "platform/SystemStyle.h"
+
 #include <QPainter>
 #include <QTimer>
 
 ActivityIndicator::ActivityIndicator(QWidget *parent)
     : QWidget(parent)
     , m_timer(new QTimer(this))
+    , m_color(SystemStyle::indicatorGrey())
 {
     setObjectName(QStringLiteral("activityIndicator"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

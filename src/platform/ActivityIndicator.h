@@ -28,5 +28,5 @@ protected:
 private:
     QTimer *m_timer = nullptr;
     int m_angle = 0;
-    QColor m_color = QColor(150, 150, 150);
+    QColor m_color;
 };

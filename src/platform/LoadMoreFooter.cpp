@@ -2,6 +2,7 @@
 
 #include "platform/ActivityIndicator.h"
 #include "platform/ScrollView.h"
+#include "platform/SystemStyle.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,12 +15,9 @@ LoadMoreFooter::LoadMoreFooter(QWidget *parent)
     m_stateLabel = new QLabel(textForState(State::Idle), this);
     m_stateLabel->setObjectName(QStringLiteral("loadMoreFooterState"));
     m_stateLabel->setAlignment(Qt::AlignCenter);
-    QFont font = m_stateLabel->font();
-    font.setPixelSize(14);
-    font.setBold(true);
-    m_stateLabel->setFont(font);
+    m_stateLabel->setFont(SystemStyle::boldFont(14));
     QPalette palette = m_stateLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    palette.setColor(QPalette::WindowText, SystemStyle::refreshText());
     m_stateLabel->setPalette(palette);
     m_spinner = new ActivityIndicator(this);
 }

@@ -2,13 +2,10 @@
 
 #include "platform/ActivityIndicator.h"
 #include "platform/ScrollView.h"
+#include "platform/SystemStyle.h"
 
 #include <QLabel>
 #include <QResizeEvent>
-
-namespace {
-const QColor kTextColor(90, 90, 90);
-} // namespace
 
 RefreshHeader::RefreshHeader(QWidget *parent)
     : QWidget(parent)
@@ -18,19 +15,14 @@ RefreshHeader::RefreshHeader(QWidget *parent)
     m_stateLabel = new QLabel(textForState(State::Idle), this);
     m_stateLabel->setObjectName(QStringLiteral("refreshHeaderState"));
     m_stateLabel->setAlignment(Qt::AlignCenter);
-    QFont stateFont = m_stateLabel->font();
-    stateFont.setPixelSize(14);
-    stateFont.setBold(true);
-    m_stateLabel->setFont(stateFont);
+    m_stateLabel->setFont(SystemStyle::boldFont(14));
     m_timeLabel = new QLabel(this);
     m_timeLabel->setObjectName(QStringLiteral("refreshHeaderTime"));
     m_timeLabel->setAlignment(Qt::AlignCenter);
-    QFont timeFont = m_timeLabel->font();
-    timeFont.setPixelSize(12);
-    m_timeLabel->setFont(timeFont);
+    m_timeLabel->setFont(SystemStyle::font(12));
     for (QLabel *label : {m_stateLabel, m_timeLabel}) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, kTextColor);
+        palette.setColor(QPalette::WindowText, SystemStyle::refreshText());
         label->setPalette(palette);
     }
     m_spinner = new ActivityIndicator(this);

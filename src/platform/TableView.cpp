@@ -1,5 +1,6 @@
 #include "platform/TableView.h"
 
+#include "platform/SystemStyle.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
@@ -58,14 +59,11 @@ public:
         qDeleteAll(m_labels);
         m_labels.clear();
         m_titles = titles;
-        const QColor ink(50, 50, 50);
+        const QColor ink = SystemStyle::darkText();
         for (const QString &title : titles) {
             auto *label = new QLabel(this);
             label->setAlignment(Qt::AlignCenter);
-            QFont font = label->font();
-            font.setPixelSize(11);
-            font.setBold(true);
-            label->setFont(font);
+            label->setFont(SystemStyle::boldFont(11));
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, ink);
             label->setPalette(palette);
@@ -202,8 +200,6 @@ TableViewDataSource *TableView::dataSource() const
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    m_dataSourceObject = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceIsObject = m_dataSourceObject != nullptr;
 }
 
 TableViewDelegate *TableView::delegate() const
@@ -214,22 +210,16 @@ TableViewDelegate *TableView::delegate() const
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 TableViewDataSource *TableView::liveDataSource() const
 {
-    if (m_dataSourceIsObject && !m_dataSourceObject)
-        return nullptr;
-    return m_dataSource;
+    return m_dataSource.get();
 }
 
 TableViewDelegate *TableView::liveDelegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 qreal TableView::rowHeight() const

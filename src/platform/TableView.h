@@ -3,6 +3,7 @@
 #include "platform/IndexPath.h"
 #include "platform/ReusePool.h"
 #include "platform/ScrollView.h"
+#include "platform/WeakDelegate.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QObject;
 class TableViewCell;
 class TableViewDataSource;
 class TableViewDelegate;
@@ -44,11 +44,11 @@ public:
 
     // The table's style.
     Style style() const;
-    // The data source (held weakly when it is a QObject).
+    // The data source (held weakly; it must be a QObject).
     TableViewDataSource *dataSource() const;
     // Sets the data source; nothing is asked until reloadData.
     void setDataSource(TableViewDataSource *dataSource);
-    // The delegate (held weakly when it is a QObject).
+    // The delegate (held weakly; it must be a QObject).
     TableViewDelegate *delegate() const;
     // Sets the delegate.
     void setDelegate(TableViewDelegate *delegate);
@@ -202,12 +202,8 @@ private:
     void init();
 
     Style m_style = Style::Plain;
-    TableViewDataSource *m_dataSource = nullptr;
-    QPointer<QObject> m_dataSourceObject;
-    bool m_dataSourceIsObject = false;
-    TableViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<TableViewDataSource> m_dataSource;
+    WeakDelegate<TableViewDelegate> m_delegate;
 
     qreal m_rowHeight = 44;
     qreal m_headerHeight = 28;

@@ -1,16 +1,12 @@
 #include "platform/TableViewCell.h"
 
+#include "platform/SystemStyle.h"
 #include "platform/TableView.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-
-namespace {
-const QColor kHighlight(217, 217, 217);
-const QColor kSeparator(224, 224, 224);
-} // namespace
 
 TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : ReusableView(reuseIdentifier, parent)
@@ -29,9 +25,7 @@ QLabel *TableViewCell::textLabel()
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_content);
         m_textLabel->setObjectName(QStringLiteral("cellTextLabel"));
-        QFont font = m_textLabel->font();
-        font.setPixelSize(16);
-        m_textLabel->setFont(font);
+        m_textLabel->setFont(SystemStyle::font(16));
         m_textLabel->setGeometry(15, 0, std::max(0, width() - 30), height());
         m_textLabel->show();
     }
@@ -121,8 +115,8 @@ void TableViewCell::showDeleteButton(const QString &title)
         button->setFlat(true);
         button->setAutoFillBackground(true);
         QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, QColor(255, 59, 48));
-        palette.setColor(QPalette::Window, QColor(255, 59, 48));
+        palette.setColor(QPalette::Button, SystemStyle::destructiveRed());
+        palette.setColor(QPalette::Window, SystemStyle::destructiveRed());
         palette.setColor(QPalette::ButtonText, Qt::white);
         button->setPalette(palette);
         QPointer<TableViewCell> self(this);
@@ -169,9 +163,9 @@ void TableViewCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const bool marked = m_selectionStyle == SelectionStyle::Default && (m_highlighted || m_selected);
-    painter.fillRect(rect(), marked ? kHighlight : m_background);
+    painter.fillRect(rect(), marked ? SystemStyle::selectedRow() : m_background);
     if (m_separator)
-        painter.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), kSeparator);
+        painter.fillRect(QRectF(15, height() - 0.5, width() - 15, 0.5), SystemStyle::separator());
 }
 
 void TableViewCell::mousePressEvent(QMouseEvent *event)

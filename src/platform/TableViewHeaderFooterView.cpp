@@ -1,5 +1,7 @@
 #include "platform/TableViewHeaderFooterView.h"
 
+#include "platform/SystemStyle.h"
+
 #include <QLabel>
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentifier, QWidget *parent)
@@ -8,13 +10,10 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentif
     setObjectName(QStringLiteral("tableSectionHeader"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(245, 245, 245));
+    palette.setColor(QPalette::Window, SystemStyle::sectionHeader());
     setPalette(palette);
     m_label = new QLabel(this);
-    QFont font = m_label->font();
-    font.setPixelSize(14);
-    font.setBold(true);
-    m_label->setFont(font);
+    m_label->setFont(SystemStyle::boldFont(14));
 }
 
 QLabel *TableViewHeaderFooterView::textLabel() const
