@@ -1,5 +1,7 @@
 #include "SampleApi.h"
 
+#include "RatingRoutes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -10,6 +12,8 @@ namespace {
 
 const char kHex[] = "0123456789abcdef";
 constexpr std::size_t kPageSize = 10;
+// How many of its newest ratings a store's detail carries.
+constexpr std::size_t kLatestRatings = 3;
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -83,6 +87,36 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
         {"getStoreDetailInfo", &SampleApi::storeDetail},
     };
     load();
+    m_ratingRoutes = std::make_unique<RatingRoutes>(*this, readFile("ratings.json"));
+    m_ratingRoutes->install();
+}
+
+SampleApi::~SampleApi() = default;
+
+void SampleApi::addRoute(const std::string &path, Route route)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes[path] = std::move(route);
+}
+
+SampleOrders &SampleApi::orders()
+{
+    return m_orders;
+}
+
+const SampleApi::Json &SampleApi::stores() const
+{
+    return m_stores;
+}
+
+std::string SampleApi::argument(const Args &args, const std::string &key)
+{
+    return arg(args, key);
+}
+
+long SampleApi::pageArgument(const Args &args)
+{
+    return pageNumber(arg(args, "page"));
 }
 
 SampleApi::Json SampleApi::ok(Json data)
@@ -128,6 +162,7 @@ void SampleApi::load()
     const Json stores = readFile("stores.json");
     if (stores.is_array())
         m_stores = stores;
+    m_orders.reset(readFile("orders.json"));
     const Json home = readFile("home.json");
     if (home.is_object())
         m_home = home;
@@ -154,17 +189,22 @@ std::filesystem::path SampleApi::dataDir() const
 
 bool SampleApi::knows(const std::string &path) const
 {
-    return m_handlers.count(path) != 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_handlers.count(path) != 0 || m_routes.count(path) != 0;
 }
 
 SampleApi::Json SampleApi::handle(const std::string &path, const Args &args)
 {
-    const auto it = m_handlers.find(path);
-    if (it == m_handlers.end())
-        return fail("未知的请求");
     std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_handlers.find(path);
+    const auto route = m_routes.find(path);
+    if (it == m_handlers.end() && route == m_routes.end())
+        return fail("未知的请求");
     try {
-        return (this->*(it->second))(args);
+        if (it != m_handlers.end())
+            return (this->*(it->second))(args);
+        const User *user = signedInUser(args);
+        return route->second(args, user ? &user->profile : nullptr);
     } catch (const std::exception &) {
         return fail("服务器繁忙,请稍后再试");
     }
@@ -522,7 +562,14 @@ SampleApi::Json SampleApi::storeDetail(const Args &args)
     for (const Json &entry : m_stores) {
         if (entry.is_object() && entry.contains("store") && entry["store"].value("storeId", std::string()) == id) {
             Json data = entry["store"];
-            data["dataList"] = entry.value("comments", Json::array());
+            // The detail's picture list goes on with the store's album.
+            std::string pictures = data.value("imageURL", std::string());
+            for (const Json &picture : entry.value("album", Json::array())) {
+                if (picture.is_string())
+                    pictures += (pictures.empty() ? "" : "|") + picture.get<std::string>();
+            }
+            data["imageURL"] = pictures;
+            data["dataList"] = m_ratingRoutes->latestRatings(id, kLatestRatings);
             return ok(data);
         }
     }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "SampleOrders.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+class RatingRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
@@ -23,9 +28,14 @@ public:
     using Json = nlohmann::ordered_json;
     using Args = std::map<std::string, std::string>;
     using Clock = std::chrono::steady_clock;
+    // A handler added by a route file: the call's arguments and the profile of the user whose
+    // live session they carry (nullptr when none). It runs under the API's one lock.
+    using Route = std::function<Json(const Args &args, const Json *user)>;
 
-    // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json).
+    // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
+    // orders.json, ratings.json).
     explicit SampleApi(std::filesystem::path dataDir);
+    ~SampleApi();
 
     // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form arguments.
     [[nodiscard]] Json handle(const std::string &path, const Args &args);
@@ -44,6 +54,17 @@ public:
     [[nodiscard]] std::vector<std::string> loadProblems() const;
     // The directory the data came from.
     [[nodiscard]] std::filesystem::path dataDir() const;
+
+    // Answers `path` with `route` from now on (the route files add theirs when the API is made).
+    void addRoute(const std::string &path, Route route);
+    // The orders of every user, shared by the routes that make, list and rate orders.
+    [[nodiscard]] SampleOrders &orders();
+    // The store entries of stores.json ({"city", "district", "category", "recommended", "store", "comments", "album"}).
+    [[nodiscard]] const Json &stores() const;
+    // The text of an argument ("" when it was not sent).
+    [[nodiscard]] static std::string argument(const Args &args, const std::string &key);
+    // The "page" argument as a number, 1 when it is missing, not a number or below 1.
+    [[nodiscard]] static long pageArgument(const Args &args);
 
     // The envelope of a correct answer.
     static Json ok(Json data = Json::object());
@@ -111,6 +132,9 @@ private:
     std::filesystem::path m_dataDir;
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
+    std::map<std::string, Route> m_routes;
+    SampleOrders m_orders;
+    std::unique_ptr<RatingRoutes> m_ratingRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The orders of every user, seeded from orders.json and then kept in memory. An order is one
+// object holding the fields the client's order records read ("orderId", "orderType" "1" a deal
+// or "2" paid at a store, "status", "storeId", "storeName", "commodityId", "name", "orderName",
+// "imageURL", "price", "number", "totalPrices", "promotionCode", "phone", "time", "star",
+// "content", "isComment") and "userName", its owner, which is never sent to a client.
+// "status" as the client reads it: "1" paid and not yet used, "2" used and waiting for a rating,
+// "3" refunded, "4" done; "star" stays "0" until the order is rated. Thread-safe.
+class SampleOrders
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Replaces every order with the objects of `orders` (anything but an array gives none);
+    // entries without an "orderId" are skipped.
+    void reset(const Json &orders);
+    // The order of that id, or nothing.
+    [[nodiscard]] std::optional<Json> find(const std::string &orderId) const;
+    // Every order of a user, newest first.
+    [[nodiscard]] std::vector<Json> ordersOf(const std::string &userName) const;
+    // Adds an order (one whose id is already held replaces it).
+    void add(Json order);
+    // Changes the order of that id in place; false when there is none.
+    bool update(const std::string &orderId, const std::function<void(Json &order)> &change);
+    // How many orders are held.
+    [[nodiscard]] std::size_t size() const;
+    // The order as a client receives it: without its owner's user name.
+    [[nodiscard]] static Json forClient(Json order);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Json> m_orders;
+};
