@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/CommunityPageProbe.h"
 
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
         return 1;
     // The launch advertisement lies over the first screen, so it is what paints first.
     FirstFrameProbe::installIfRequested(delegate->lunchView() ? delegate->lunchView() : delegate->window());
+    CommunityPageProbe::installIfRequested(delegate);
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
     const int result = QApplication::exec();
     app.setDelegate(nullptr);

@@ -8,11 +8,24 @@
 #include <QLoggingCategory>
 #include <QPluginLoader>
 
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcWebModule, "pmq.webview")
 
 namespace {
 const char kModuleFile[] = "pmq_webengine.so";
+const char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+
+// The engine's sandbox refuses to run as root and then ends the whole process; a web page must
+// never take the client down, so as root the sandbox is turned off before the engine starts.
+void allowEngineAsRoot()
+{
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet(kDisableSandbox))
+        return;
+    qputenv(kDisableSandbox, "1");
+    qCInfo(lcWebModule) << "running as root: the web engine's sandbox is turned off";
 }
+} // namespace
 
 WebViewModule &WebViewModule::shared()
 {
@@ -75,23 +88,24 @@ WebViewEngine *WebViewModule::engine()
     if (m_engine)
         return fail(QStringLiteral("another engine module is already loaded from %1").arg(m_loadedFile));
 
+    allowEngineAsRoot();
     // The loader object may go: the library stays loaded as long as its instance is used.
     QPluginLoader loader(file);
     QObject *root = loader.instance();
     auto *engine = qobject_cast<WebViewEngine *>(root);
     if (!engine)
-        return fail(QStringLiteral("%1: %2").arg(file, root ? QStringLiteral("not a web engine module")
-                                                            : loader.errorString()));
+        return fail(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(),
+                                                  root ? QStringLiteral("not a web engine module") : loader.errorString()));
     auto sync = std::make_unique<WebViewCookieSync>(engine);
     QString why;
     if (!engine->initialize(sync.get(), &why))
-        return fail(QStringLiteral("%1: %2").arg(file, why));
+        return fail(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), why));
     m_engine = engine;
     m_loadedFile = file;
     m_cookieSync = std::move(sync);
     m_cookieSync->start();
     m_error.clear();
-    qCInfo(lcWebModule).noquote() << "web engine module loaded from" << file;
+    qCInfo(lcWebModule).noquote() << "web engine module loaded:" << QFileInfo(file).fileName();
     return m_engine;
 }
 

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 #ifndef PMQ_CLIENT_EXECUTABLE
 #define PMQ_CLIENT_EXECUTABLE ""
 #endif
@@ -36,6 +38,19 @@ protected:
         AppTestFixture::TearDown();
         BaseNetApi::setBaseUrl(AppSettings::shared().baseUrl());
         server.stop();
+    }
+
+    // The environment run.sh gives the client, plus `extra`.
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString host = QString::fromStdString(server.baseAddress());
+        env.insert(QStringLiteral("PMQ_BASE_URL"), QString::fromStdString(server.apiBaseUrl()));
+        env.insert(QStringLiteral("PMQ_WEB_HOST"), host);
+        env.insert(QStringLiteral("PMQ_AD_URL"), host + QStringLiteral("/welcome.png"));
+        env.insert(QStringLiteral("PMQ_ALLOW_PLAIN_HTTP"), QStringLiteral("true"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
     }
 
     SampleServer server;
@@ -69,17 +84,37 @@ TEST_F(SmokeTest, TheClientProgramPaintsItsFirstFrameAgainstTheSampleServer)
     if (program.isEmpty())
         GTEST_SKIP() << "the client program is not known to this build";
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString host = QString::fromStdString(server.baseAddress());
-    env.insert(QStringLiteral("PMQ_BASE_URL"), QString::fromStdString(server.apiBaseUrl()));
-    env.insert(QStringLiteral("PMQ_WEB_HOST"), host);
-    env.insert(QStringLiteral("PMQ_AD_URL"), host + QStringLiteral("/welcome.png"));
-    env.insert(QStringLiteral("PMQ_ALLOW_PLAIN_HTTP"), QStringLiteral("true"));
+    QProcessEnvironment env = clientEnvironment();
     env.insert(QStringLiteral("PMQ_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     client.setProcessEnvironment(env);
     client.start(program, {});
     ASSERT_TRUE(client.waitForFinished(20000));
     EXPECT_EQ(client.exitCode(), 0);
     EXPECT_TRUE(client.readAllStandardOutput().contains("first-frame"));
+}
+
+// A fresh machine runs the README's commands as root, where the web engine's sandbox cannot
+// start: the client must turn it off by itself, or the first web page ends the whole program.
+TEST_F(SmokeTest, AsRootTheClientOpensTheCommunityPageWithoutBeingToldToDropTheSandbox)
+{
+    const QString program = QStringLiteral(PMQ_CLIENT_EXECUTABLE);
+    if (program.isEmpty())
+        GTEST_SKIP() << "the client program is not known to this build";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a run as root shows this";
+    QProcess client;
+    QProcessEnvironment env = clientEnvironment();
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    env.insert(QStringLiteral("PMQ_EXIT_AFTER_COMMUNITY_PAGE"), QStringLiteral("1"));
+    client.setProcessEnvironment(env);
+    client.start(program, {});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    const QString out = QString::fromUtf8(client.readAllStandardOutput());
+    const QString log = QString::fromUtf8(client.readAllStandardError());
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit) << log.toStdString();
+    EXPECT_EQ(client.exitCode(), 0) << log.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("community-page: loaded 圈子"))) << out.toStdString() << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("sandbox is turned off")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("--no-sandbox"))) << log.toStdString();
 }
