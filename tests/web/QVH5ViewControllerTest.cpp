@@ -12,6 +12,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationController.h"
+#include "platform/AppSettings.h"
 #include "platform/NavigationItem.h"
 #include "platform/ShareService.h"
 #include "platform/WebView.h"
@@ -277,6 +278,36 @@ TEST_F(H5Test, BackWalksThePageHistoryBeforeLeaving)
 
     QTest::mouseClick(page->leftBtn(), Qt::LeftButton);
     EXPECT_TRUE(spinUntil([&] { return f.nav->topViewController() == f.root; }, 3000));
+}
+
+// The phone's web view shows nothing of its own when a page cannot be reached: the screen keeps
+// its title and no page of the engine (its English "site can't be reached") appears.
+TEST_F(H5Test, AFailedLoadKeepsTheTitleAndShowsNoPageOfTheEngine)
+{
+    const QUrl refused(FakeServer::refusedBaseUrl());
+    AppSettings::shared().setValue(AppSettings::kWebHost, QStringLiteral("http://127.0.0.1:%1").arg(refused.port()));
+    auto *page = new QVH5ViewController(1);
+    page->view();
+    ASSERT_NE(page->webView(), nullptr);
+    ASSERT_TRUE(page->webView()->isEngineAvailable());
+    QSignalSpy failed(page->webView(), &WebView::loadFailed);
+    ASSERT_TRUE(f.push(page));
+    ASSERT_TRUE(spinUntil([&] { return !failed.isEmpty(); }, 10000));
+    // Pulling to reload asks the page shown for its title as the new load starts.
+    page->webView()->beginRefreshing();
+    ASSERT_TRUE(spinUntil([&] { return failed.size() >= 2; }, 10000));
+    spinFor(500);
+    EXPECT_EQ(page->title(), QStringLiteral("圈子"));
+
+    QString shown;
+    bool answered = false;
+    page->webView()->evaluateJavaScript(QStringLiteral("document.title + '|' + (document.body ? document.body.innerText : '')"),
+                                        [&](const QVariant &result) {
+                                            shown = result.toString();
+                                            answered = true;
+                                        });
+    ASSERT_TRUE(spinUntil([&] { return answered; }, 5000));
+    EXPECT_EQ(shown.trimmed(), QStringLiteral("|")) << shown.toStdString();
 }
 
 TEST_F(H5Test, PageWithoutTitleShowsTheTypesTitle)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 
 WebEnginePlugin *WebEnginePlugin::s_instance = nullptr;
@@ -44,6 +45,9 @@ bool WebEnginePlugin::initialize(WebViewCookieClient *cookies, QString *error)
     // Nothing is cached at all, because clearing the cache of a Qt 6.4 profile also drops its
     // cookies, the session among them.
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    // The phone's web view shows no page of its own when a load fails: the page and the title
+    // stay as they were instead of turning into the engine's English error page.
+    m_profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     m_profile->installUrlSchemeHandler("pmq", new PmqSchemeHandler(m_profile));
     m_cookies = cookies;
     QWebEngineCookieStore *store = m_profile->cookieStore();
