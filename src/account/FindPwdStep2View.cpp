@@ -6,6 +6,7 @@
 #include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 
 #include <QEvent>
@@ -48,7 +49,7 @@ FindPwdStep2View::FindPwdStep2View(const QRect &frame, QWidget *parent)
 
     m_submitImg = new QLabel(this);
     m_submitImg->setGeometry(20, second.bottom() + 1 + 10, W - 40, e);
-    m_submitImg->setPixmap(Images::named(QStringLiteral("tijiao-w")).scaled(W - 40, e));
+    m_submitImg->setPixmap(Images::named(ImageNames::SubmitButton).scaled(W - 40, e));
     m_submitLbl = new QLabel(QStringLiteral("提交"), m_submitImg);
     m_submitLbl->setObjectName(QStringLiteral("submitLbl"));
     m_submitLbl->setGeometry(0, 0, W - 40, e);

@@ -7,6 +7,7 @@
 #include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 
 #include <QEvent>
@@ -69,7 +70,7 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
 
     m_nextImg = new QLabel(this);
     m_nextImg->setGeometry(20, codeBox->geometry().bottom() + 1 + 20, W - 40, e);
-    m_nextImg->setPixmap(Images::named(QStringLiteral("tijiao-w")).scaled(W - 40, e));
+    m_nextImg->setPixmap(Images::named(ImageNames::SubmitButton).scaled(W - 40, e));
     m_nextLbl = new QLabel(QStringLiteral("下一步"), m_nextImg);
     m_nextLbl->setObjectName(QStringLiteral("nextLbl"));
     m_nextLbl->setGeometry(0, 0, W - 40, e);

@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -39,7 +40,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     auto *header = new QLabel(this);
     const int headerHeight = W * 515 / 750;
     header->setGeometry(0, 0, W, headerHeight);
-    header->setPixmap(Images::named(QStringLiteral("head")).scaled(W, headerHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    header->setPixmap(Images::named(ImageNames::LoginHeader).scaled(W, headerHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
     const int h = W * 90 / 755;
     auto *box = new QWidget(this);
@@ -82,7 +83,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_fogetPswdBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent; text-align: left; }").arg(Theme::css(Theme::textFaint())));
     auto *divider = new QLabel(row);
     divider->setGeometry(cw / 2, ch * 2 / 7, 1, ch * 3 / 7);
-    divider->setPixmap(Images::named(QStringLiteral("fenge")).scaled(1, qMax(1, ch * 3 / 7)));
+    divider->setPixmap(Images::named(ImageNames::LinkDivider).scaled(1, qMax(1, ch * 3 / 7)));
 
     connect(m_loginBtn, &QPushButton::clicked, this, &LoginView::loginAction);
     connect(m_cancelBtn, &QPushButton::clicked, this, &LoginView::cancelAction);

@@ -24,6 +24,7 @@
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/KeyboardManager.h"
 #include "platform/NavigationBar.h"
@@ -264,7 +265,7 @@ void AppDelegate::setLunchImage()
     imageView->setObjectName(QStringLiteral("lunchImageView"));
     imageView->setGeometry(0, 0, Screen::width(), Screen::height());
     imageView->setScaledContents(true);
-    imageView->setPixmap(Images::named(QStringLiteral("welcome_first")));
+    imageView->setPixmap(Images::named(ImageNames::LaunchPicture));
     loadAdvertisement(imageView);
     // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
     // until then the network counts as there, as without a backend.

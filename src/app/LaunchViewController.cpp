@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
@@ -97,7 +98,7 @@ void LaunchViewController::viewDidLoad()
     m_myPageControl->setGeometry(bounds.x(), bounds.height() - 18 - 30, bounds.width(), 18);
 
     for (int i = 0; i < m_pageCount; ++i)
-        createPageWithImage(QStringLiteral("launch%1.jpg").arg(i + 1), i);
+        createPageWithImage(ImageNames::name(ImageNames::Picture(ImageNames::GuidePage1 + i)), i);
 
     m_myScrollView->show();
     m_myPageControl->show();
@@ -122,7 +123,7 @@ void LaunchViewController::createPageWithImage(const QString &imageName, int ind
         button->setGeometry((Screen::width() - 131) / 2, Screen::height() - 80 - 33, 131, 33);
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
-        button->setIcon(QIcon(Images::named(QStringLiteral("launch_btn1"))));
+        button->setIcon(QIcon(Images::named(ImageNames::GuideEnter)));
         button->setIconSize(button->size());
         connect(button, &QPushButton::clicked, this, [this] { enterMain(); });
         m_enterButton = button;

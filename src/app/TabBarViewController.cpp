@@ -3,6 +3,7 @@
 #include "app/CommunityPage.h"
 #include "app/TabBarView.h"
 
+#include "platform/ImageNames.h"
 #include "platform/NavigationController.h"
 
 #include <QPointer>
@@ -20,11 +21,11 @@ TabBarView *TabBarViewController::tabBarView() const
 void TabBarViewController::makeTabbar()
 {
     const QList<JRTabbarItem> items = {
-        {QStringLiteral("shouye_o"), QStringLiteral("shouye_g")},
-        {QStringLiteral("fujin_o"), QStringLiteral("fujin_g")},
-        {QStringLiteral("caifuzhongxin"), QStringLiteral("caifuzhongxin")},
-        {QStringLiteral("quanzi_h"), QStringLiteral("quanzi_g")},
-        {QStringLiteral("gerenzhongxin_o"), QStringLiteral("gerenzhongxin_g")},
+        {ImageNames::name(ImageNames::TabHomeSelected), ImageNames::name(ImageNames::TabHome)},
+        {ImageNames::name(ImageNames::TabNearbySelected), ImageNames::name(ImageNames::TabNearby)},
+        {ImageNames::name(ImageNames::TabWealth), ImageNames::name(ImageNames::TabWealth)},
+        {ImageNames::name(ImageNames::TabCommunitySelected), ImageNames::name(ImageNames::TabCommunity)},
+        {ImageNames::name(ImageNames::TabPersonalSelected), ImageNames::name(ImageNames::TabPersonal)},
     };
     QPointer<TabBarViewController> self(this);
     setTabbar(new TabBarView(kBarHeight, items, [self](int index) {

@@ -4,6 +4,7 @@
 #include "core/TabBarHost.h"
 #include "platform/BarButtonItem.h"
 #include "platform/CookieStore.h"
+#include "platform/ImageNames.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
@@ -100,7 +101,7 @@ void BaseViewController::showNoDataView()
 {
     removeAllWarning();
     if (!hasData())
-        m_noDataImage = makePlaceholder(QStringLiteral("zanwushuju"), QStringLiteral("noDataImage"));
+        m_noDataImage = makePlaceholder(ImageNames::name(ImageNames::NoData), QStringLiteral("noDataImage"));
 }
 
 void BaseViewController::noNetWorking()
@@ -112,7 +113,7 @@ void BaseViewController::noNetWorking()
     if (Reachability::shared().isReachable())
         showNoDataView();
     else
-        m_noNetWorkingImage = makePlaceholder(QStringLiteral("wangluocuowu"), QStringLiteral("noNetWorkingImage"));
+        m_noNetWorkingImage = makePlaceholder(ImageNames::name(ImageNames::NoNetwork), QStringLiteral("noNetWorkingImage"));
 }
 
 void BaseViewController::startLoading()

@@ -4,6 +4,8 @@
 #include "core/ImageScale.h"
 
 #include "core/Theme.h"
+
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 
 #include <QLabel>
@@ -231,7 +233,7 @@ QImage ControlUtil::getZhanweiImageWithSize(const QSize &size)
     const qreal height = size.height();
     const bool wider = width / height > 180.0 / 165.0;
     const qreal s = wider ? width / 180.0 : height / 165.0;
-    const QImage scaled = ImageScale::scaleToSize(Images::named(QStringLiteral("zhanwei")).toImage(),
+    const QImage scaled = ImageScale::scaleToSize(Images::named(ImageNames::ImagePlaceholder).toImage(),
                                                   QSize(int(180 * s), int(165 * s)));
     const QPoint cut = wider ? QPoint(0, int((165 * s - height) / 2)) : QPoint(int((180 * s - width) / 2), 0);
     return ImageScale::getSubImage(scaled, QRect(cut, size));

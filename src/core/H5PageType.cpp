@@ -1,5 +1,7 @@
 #include "core/H5PageType.h"
 
+#include "platform/ImageNames.h"
+
 namespace H5Page {
 
 QString path(qint64 type)
@@ -57,10 +59,10 @@ ShareContent shareContent(qint64 type)
 {
     if (type == qint64(H5PageType::Treasure))
         return {QStringLiteral("保留本金\n骑士理应身经百战"), QStringLiteral("乐夺宝\n妙趣无穷"),
-                QStringLiteral("一元夺宝_03"), QStringLiteral("/static/coinone/index.html")};
+                ImageNames::name(ImageNames::ShareTreasure), QStringLiteral("/static/coinone/index.html")};
     if (type == qint64(H5PageType::Community))
         return {QStringLiteral("吐槽 分享 炫\n生活有圈子更有料!"), QStringLiteral("享圈子\n为你而生"),
-                QStringLiteral("社区_03"), QStringLiteral("/static/lebbs/index.html")};
+                ImageNames::name(ImageNames::ShareCommunity), QStringLiteral("/static/lebbs/index.html")};
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "platform/AppSettings.h"
 #include "platform/BarButtonItem.h"
 #include "platform/CookieStore.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
@@ -218,7 +219,7 @@ void QVH5ViewController::setupNavigation()
         auto *back = new QPushButton;
         back->setObjectName(QStringLiteral("h5Back"));
         back->setFixedSize(23, 23);
-        back->setIcon(QIcon(Images::named(QStringLiteral("back_3"))));
+        back->setIcon(QIcon(Images::named(ImageNames::BackButton)));
         back->setIconSize(QSize(23, 23));
         back->setFlat(true);
         connect(back, &QPushButton::clicked, this, &QVH5ViewController::goBack);
@@ -237,7 +238,7 @@ void QVH5ViewController::setupNavigation()
         auto *share = new QPushButton;
         share->setObjectName(QStringLiteral("h5Share"));
         share->setFixedSize(23, 23);
-        share->setIcon(QIcon(Images::named(QStringLiteral("share_h5"))));
+        share->setIcon(QIcon(Images::named(ImageNames::ShareButton)));
         share->setIconSize(QSize(22, 22));
         share->setFlat(true);
         connect(share, &QPushButton::clicked, this, &QVH5ViewController::shareAction);

@@ -88,6 +88,11 @@ QPixmap Images::named(const QString &name)
     return pixmap;
 }
 
+QPixmap Images::named(ImageNames::Picture picture)
+{
+    return named(ImageNames::name(picture));
+}
+
 bool Images::exists(const QString &name)
 {
     return !resourcePath(name).isEmpty();

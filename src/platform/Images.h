@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageNames.h"
+
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -12,6 +14,8 @@ class Images
 public:
     // The picture of that name, or the drawn placeholder when there is none.
     static QPixmap named(const QString &name);
+    // One of the pictures the screens show.
+    static QPixmap named(ImageNames::Picture picture);
     // Whether a picture of that name exists among the resources.
     static bool exists(const QString &name);
     // A drawn grey placeholder of the given size (for missing pictures and empty image views).

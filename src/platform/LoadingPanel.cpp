@@ -1,3 +1,4 @@
+#include "platform/ImageNames.h"
 #include "platform/LoadingPanel.h"
 
 #include "platform/ImageView.h"
@@ -43,6 +44,6 @@ QLabel *LoadingPanel::captionLabel() const
 
 QStringList LoadingPanel::frameNames()
 {
-    return {QStringLiteral("loading_1"), QStringLiteral("loading_2"), QStringLiteral("loading_3"),
-            QStringLiteral("loading_4"), QStringLiteral("loading_3"), QStringLiteral("loading_2")};
+    return {ImageNames::name(ImageNames::Loading1), ImageNames::name(ImageNames::Loading2), ImageNames::name(ImageNames::Loading3),
+            ImageNames::name(ImageNames::Loading4), ImageNames::name(ImageNames::Loading3), ImageNames::name(ImageNames::Loading2)};
 }

@@ -1,3 +1,4 @@
+#include "platform/ImageNames.h"
 #include "platform/WebView.h"
 
 #include "platform/Images.h"
@@ -37,7 +38,7 @@ WebView::WebView(QWidget *parent)
     if (!m_backend) {
         m_noEngineImage = new QLabel(this);
         m_noEngineImage->setObjectName(QStringLiteral("noNetWorkingImage"));
-        m_noEngineImage->setProperty("imageName", QStringLiteral("wangluocuowu"));
+        m_noEngineImage->setProperty("imageName", ImageNames::name(ImageNames::NoNetwork));
         m_noEngineImage->setAlignment(Qt::AlignCenter);
     }
     m_refreshHeader = new QLabel(QStringLiteral("正在刷新…"), this);
@@ -230,7 +231,7 @@ void WebView::resizeEvent(QResizeEvent *event)
         // The same square as the screens' own placeholders, in the middle of the page.
         const int side = int(std::lround(Screen::width() * 640.0 / 750.0));
         m_noEngineImage->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
-        m_noEngineImage->setPixmap(Images::named(QStringLiteral("wangluocuowu"))
+        m_noEngineImage->setPixmap(Images::named(ImageNames::NoNetwork)
                                        .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 
 #include <QDir>
@@ -15,6 +16,20 @@ QStringList drawnPictures()
 }
 
 } // namespace
+
+// A name the code asks for without a drawn picture shows the grey placeholder instead.
+TEST(ImagesTest, EveryPictureTheScreensAskForIsDrawn)
+{
+    const QImage placeholder = Images::placeholder().toImage();
+    for (ImageNames::Picture picture : ImageNames::all()) {
+        const QString name = ImageNames::name(picture);
+        ASSERT_FALSE(name.isEmpty()) << int(picture);
+        EXPECT_TRUE(Images::exists(name)) << name.toStdString();
+        const QImage drawn = Images::named(picture).toImage();
+        EXPECT_FALSE(drawn.isNull()) << name.toStdString();
+        EXPECT_NE(drawn.convertToFormat(placeholder.format()), placeholder) << name.toStdString();
+    }
+}
 
 // Text inside a picture sends the renderer to the font database; at start-up that costs more than
 // the whole rest of the first frame, so the pictures carry their lettering as outlines.

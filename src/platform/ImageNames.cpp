@@ -1,0 +1,83 @@
+#include "platform/ImageNames.h"
+
+QString ImageNames::name(Picture picture)
+{
+    // No default: a picture without a name does not build.
+    switch (picture) {
+    case BackButton:
+        return QStringLiteral("back_3");
+    case ShareButton:
+        return QStringLiteral("share_h5");
+    case LoginHeader:
+        return QStringLiteral("head");
+    case LinkDivider:
+        return QStringLiteral("fenge");
+    case SubmitButton:
+        return QStringLiteral("tijiao-w");
+    case ImagePlaceholder:
+        return QStringLiteral("zhanwei");
+    case NoData:
+        return QStringLiteral("zanwushuju");
+    case NoNetwork:
+        return QStringLiteral("wangluocuowu");
+    case LaunchPicture:
+        return QStringLiteral("welcome_first");
+    case GuidePage1:
+        return QStringLiteral("launch1.jpg");
+    case GuidePage2:
+        return QStringLiteral("launch2.jpg");
+    case GuidePage3:
+        return QStringLiteral("launch3.jpg");
+    case GuidePage4:
+        return QStringLiteral("launch4.jpg");
+    case GuidePage5:
+        return QStringLiteral("launch5.jpg");
+    case GuideEnter:
+        return QStringLiteral("launch_btn1");
+    case Loading1:
+        return QStringLiteral("loading_1");
+    case Loading2:
+        return QStringLiteral("loading_2");
+    case Loading3:
+        return QStringLiteral("loading_3");
+    case Loading4:
+        return QStringLiteral("loading_4");
+    case TabHome:
+        return QStringLiteral("shouye_g");
+    case TabHomeSelected:
+        return QStringLiteral("shouye_o");
+    case TabNearby:
+        return QStringLiteral("fujin_g");
+    case TabNearbySelected:
+        return QStringLiteral("fujin_o");
+    case TabWealth:
+        return QStringLiteral("caifuzhongxin");
+    case TabCommunity:
+        return QStringLiteral("quanzi_g");
+    case TabCommunitySelected:
+        return QStringLiteral("quanzi_h");
+    case TabPersonal:
+        return QStringLiteral("gerenzhongxin_g");
+    case TabPersonalSelected:
+        return QStringLiteral("gerenzhongxin_o");
+    case ShareTreasure:
+        return QStringLiteral("一元夺宝_03");
+    case ShareCommunity:
+        return QStringLiteral("社区_03");
+    case AddPhoto:
+        return QStringLiteral("tianjiazhaopian");
+    case Location:
+        return QStringLiteral("dingwei");
+    case PictureCount:
+        break;
+    }
+    return QString();
+}
+
+QList<ImageNames::Picture> ImageNames::all()
+{
+    QList<Picture> pictures;
+    for (int i = 0; i < PictureCount; ++i)
+        pictures.append(Picture(i));
+    return pictures;
+}

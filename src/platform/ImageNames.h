@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Every picture of the client's own the screens show. Screens name their pictures through this
+// list only, never by a text of their own, so the test that checks each picture is drawn
+// covers every name the code asks for.
+class ImageNames
+{
+public:
+    // One picture. A new one is added here; the compiler then asks for its resource name.
+    enum Picture {
+        BackButton, // the web pages' round back button
+        ShareButton, // the web pages' round share button
+        LoginHeader, // the login screen's header
+        LinkDivider, // the thin line between the login screen's two links
+        SubmitButton, // the wide button of the password-recovery steps
+        ImagePlaceholder, // the picture shown until a photo is there
+        NoData, // "nothing here yet"
+        NoNetwork, // "no connection"
+        LaunchPicture, // the launch picture under the advertisement
+        GuidePage1, // the first-run guide's five pages
+        GuidePage2,
+        GuidePage3,
+        GuidePage4,
+        GuidePage5,
+        GuideEnter, // the guide's enter button
+        Loading1, // the loading panel's four frames
+        Loading2,
+        Loading3,
+        Loading4,
+        TabHome, // the tab bar's icons, each shown and not shown
+        TabHomeSelected,
+        TabNearby,
+        TabNearbySelected,
+        TabWealth,
+        TabCommunity,
+        TabCommunitySelected,
+        TabPersonal,
+        TabPersonalSelected,
+        ShareTreasure, // the one-yuan-treasure page's share picture
+        ShareCommunity, // the community page's share picture
+        AddPhoto, // the post page's add-photo tile
+        Location, // the post page's location pin
+        PictureCount
+    };
+
+    // The resource name of a picture ("back_3", "launch1.jpg").
+    static QString name(Picture picture);
+    // Every picture, in the order above.
+    static QList<Picture> all();
+
+    ImageNames() = delete;
+};
