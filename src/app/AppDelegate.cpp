@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LaunchViewController.h"
+#include "app/SampleAlbum.h"
 #include "app/TabBarView.h"
 #include "app/TabBarViewController.h"
 #include "app/CommunityPage.h"
@@ -24,6 +25,7 @@
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
 #include "platform/Hud.h"
+#include "platform/ImagePickerLibrary.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/KeyboardManager.h"
@@ -183,6 +185,8 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     Analytics::shared().start(settings.value(AppSettings::kPushAppKey), Analytics::Batch, QString());
     registerSharing();
     WeChatApi::shared().registerApp(settings.value(AppSettings::kWeChatAppId), QStringLiteral("pmq"));
+    // The photo library shows the sample photos only when the settings ask for them (run.sh does).
+    ImagePickerLibrary::shared().setSamplePhotos(settings.sampleAlbum() ? &SampleAlbum::photos : nullptr);
     // Web pages open the pay page through this: they sit below the orders folder.
     QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
 }

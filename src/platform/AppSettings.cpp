@@ -141,6 +141,11 @@ bool AppSettings::allowPlainHttp() const
     return isTrue(m_values.value(kAllowPlainHttp));
 }
 
+bool AppSettings::sampleAlbum() const
+{
+    return isTrue(m_values.value(kSampleAlbum));
+}
+
 QString AppSettings::value(const QString &key) const
 {
     return m_values.value(key);

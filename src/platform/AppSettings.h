@@ -28,6 +28,7 @@ public:
     static inline const QString kWeChatAppSecret = QStringLiteral("wechat_app_secret");
     static inline const QString kWeChatMchId = QStringLiteral("wechat_mch_id");
     static inline const QString kWeChatApiKey = QStringLiteral("wechat_api_key");
+    static inline const QString kSampleAlbum = QStringLiteral("sample_album");
 
     // The built-in server API root, used when no setting gives another.
     static inline const QString kDefaultBaseUrl = QStringLiteral("https://pmq.example.com/pmq/app/v3/");
@@ -48,6 +49,8 @@ public:
     QString adUrl() const;
     // Whether plain-http server and page URLs are accepted (off unless set).
     bool allowPlainHttp() const;
+    // Whether the photo library holds the client's sample photos (off unless set; run.sh sets it).
+    bool sampleAlbum() const;
     // The raw text of any setting; "" when absent.
     QString value(const QString &key) const;
     // Whether a setting holds a non-empty value.

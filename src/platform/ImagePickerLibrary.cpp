@@ -23,8 +23,22 @@ ImagePickerLibrary &ImagePickerLibrary::shared()
 QList<ImagePickerAsset> ImagePickerLibrary::assets() const
 {
     QList<ImagePickerAsset> all = m_added;
-    all += m_override ? *m_override : folderAssets();
+    if (m_override) {
+        all += *m_override;
+        return all;
+    }
+    if (!m_samples && m_makeSamples)
+        m_samples = m_makeSamples();
+    if (m_samples)
+        all += *m_samples;
+    all += folderAssets();
     return all;
+}
+
+void ImagePickerLibrary::setSamplePhotos(std::function<QList<ImagePickerAsset>()> make)
+{
+    m_makeSamples = std::move(make);
+    m_samples.reset();
 }
 
 void ImagePickerLibrary::setAssets(std::optional<QList<ImagePickerAsset>> assets)

@@ -1,28 +1,21 @@
 #include "QrCodeImage.h"
 
-#include <QPainter>
+#include "platform/QrImage.h"
 
-#include <qrencode.h>
+#include <QPainter>
 
 QImage makeQrCodeImage(const QString &text, int moduleSize)
 {
-    const QByteArray utf8 = text.toUtf8();
-    QRcode *code = QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
-    if (!code)
+    const int modules = QrImage::moduleCount(text);
+    const QImage code = QrImage::imageForText(text, modules * moduleSize, Qt::black, QImage(), 1.0);
+    if (code.isNull())
         return QImage();
-    const int quiet = 4;
-    const int side = (code->width + 2 * quiet) * moduleSize;
-    QImage image(side + 120, side + 200, QImage::Format_RGB32);
+    // Four modules of white around the code, as printed codes have.
+    const int quiet = 4 * moduleSize;
+    QImage image(code.width() + 2 * quiet + 120, code.height() + 2 * quiet + 200, QImage::Format_RGB32);
     image.fill(QColor(235, 235, 228));
     QPainter painter(&image);
-    painter.fillRect(60, 100, side, side, Qt::white);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            if (code->data[y * code->width + x] & 1)
-                painter.fillRect(60 + (x + quiet) * moduleSize, 100 + (y + quiet) * moduleSize, moduleSize, moduleSize, Qt::black);
-        }
-    }
-    painter.end();
-    QRcode_free(code);
+    painter.fillRect(60, 100, code.width() + 2 * quiet, code.height() + 2 * quiet, Qt::white);
+    painter.drawImage(60 + quiet, 100 + quiet, code);
     return image;
 }

@@ -3,6 +3,6 @@
 #include <QImage>
 #include <QString>
 
-// A QR code picture of `text` made with libqrencode (8-bit mode, level L), with a quiet zone,
+// A QR code picture of `text` made with QrImage (libqrencode), with a quiet zone,
 // drawn on a larger white photo-like background, as a user's album picture would hold it.
 QImage makeQrCodeImage(const QString &text, int moduleSize = 8);
