@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 #include <QGlyphRun>
 #include <QRawFont>
 
@@ -247,6 +250,21 @@ bool ScreenDriver::typeInto(QWidget *field, const QString &text)
 bool ScreenDriver::waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool ScreenDriver::spinUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        // Wakes the loop now and then, so the condition is looked at even when nothing happens.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 bool ScreenDriver::waitForShown(const QString &nameOrText, int timeoutMs) const

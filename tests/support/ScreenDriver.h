@@ -78,6 +78,9 @@ public:
 
     // Spins the event loop until `condition` holds or `timeoutMs` passes; whether it held.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
+    // The same without sleeping between rounds of events (waitUntil sleeps, which starves the
+    // web engine's own tasks: a page then takes seconds to load). For screens with a web page.
+    static bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
     // Waits until something with that name or text is visible.
     bool waitForShown(const QString &nameOrText, int timeoutMs = 3000) const;
     // Waits until the HUD has shown `text` (since the last clear).

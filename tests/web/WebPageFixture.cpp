@@ -1,5 +1,7 @@
 #include "WebPageFixture.h"
 
+#include "support/ScreenDriver.h"
+
 #include "core/QVH5PayPage.h"
 #include "model/GlobalData.h"
 #include "orders/QVPayNowViewController.h"
@@ -11,7 +13,6 @@
 #include "platform/Window.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -112,16 +113,7 @@ bool WebPageFixture::push(ViewController *controller)
 
 bool spinUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.start(5);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return ScreenDriver::spinUntil(done, timeoutMs);
 }
 
 void spinFor(int ms)
