@@ -2,11 +2,13 @@
 # Installs what is missing, builds the client and the sample server, starts the sample server on
 # 127.0.0.1 (a free port) and the client pointed at it in a phone-sized window. The sample server
 # stops when the client exits. Sample sign-in: 13800138000 / 123456.
+# Builds Debug in build-run/, apart from test.sh's build/, so going from one to the other
+# never rebuilds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug}
+build=${BUILD_DIR:-build-run}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" --parallel "$(nproc)" --target pmq pmq-sample-server
 
 portfile=$(mktemp)
@@ -27,6 +29,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$port" ] || { echo "the sample server did not report its port" >&2; exit 1; }
+
+# The outside services' stand-ins get made-up keys (values are never printed).
+while IFS='=' read -r name value; do
+    case "$name" in '' | '#'*) continue ;; esac
+    [ -n "${!name:-}" ] || export "$name=$value"
+done <scripts/sample-settings.env
 
 host="http://127.0.0.1:$port"
 PMQ_BASE_URL="$host/pmq/app/v3/" PMQ_WEB_HOST="$host" PMQ_AD_URL="$host/welcome.png" PMQ_ALLOW_PLAIN_HTTP=true \

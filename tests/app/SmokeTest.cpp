@@ -2,11 +2,18 @@
 
 #include "SampleServer.h"
 
+#include "core/QVH5ViewController.h"
+#include "core/QVPublishViewController.h"
 #include "core/StringUtil.h"
 #include "discovery/MainViewController.h"
 #include "net/BaseNetApi.h"
 #include "net/LoginNetApi.h"
+#include "platform/ActionSheet.h"
+#include "platform/WebView.h"
 
+#include "support/ScreenDriver.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -15,8 +22,41 @@
 #ifndef PMQ_CLIENT_EXECUTABLE
 #define PMQ_CLIENT_EXECUTABLE ""
 #endif
+#ifndef PMQ_SAMPLE_SETTINGS_FILE
+#define PMQ_SAMPLE_SETTINGS_FILE ""
+#endif
 
 namespace {
+
+// The variables run.sh hands the client from scripts/sample-settings.env, by name.
+QMap<QString, QString> runShSettings()
+{
+    QMap<QString, QString> settings;
+    QFile file(QStringLiteral(PMQ_SAMPLE_SETTINGS_FILE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return settings;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || equals <= 0)
+            continue;
+        settings.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return settings;
+}
+
+// The settings key of a PMQ_<KEY> variable.
+QString settingKey(const QString &variable)
+{
+    return variable.mid(4).toLower();
+}
+
+// Every setting that turns an outside service's stand-in on.
+const QStringList kServiceKeys = {AppSettings::kCrashReporterAppId, AppSettings::kPushAppKey,
+                                  AppSettings::kShareAppKey,         AppSettings::kQQAppId,
+                                  AppSettings::kQQAppKey,            AppSettings::kWeChatAppId,
+                                  AppSettings::kWeChatAppSecret,     AppSettings::kWeChatMchId,
+                                  AppSettings::kWeChatApiKey};
 
 // The client pointed at the sample server as run.sh does it.
 class SmokeTest : public AppTestFixture
@@ -117,4 +157,73 @@ TEST_F(SmokeTest, AsRootTheClientOpensTheCommunityPageWithoutBeingToldToDropTheS
     EXPECT_TRUE(out.contains(QStringLiteral("community-page: loaded 圈子"))) << out.toStdString() << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("sandbox is turned off")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("--no-sandbox"))) << log.toStdString();
+}
+
+// run.sh gives every stand-in a made-up key: each service is on, and no value reaches the log.
+TEST_F(SmokeTest, RunShTurnsEveryStandInOnWithoutLoggingAKey)
+{
+    const QMap<QString, QString> settings = runShSettings();
+    ASSERT_FALSE(settings.isEmpty()) << PMQ_SAMPLE_SETTINGS_FILE;
+    for (const QString &key : kServiceKeys)
+        EXPECT_FALSE(settings.value(QStringLiteral("PMQ_") + key.toUpper()).isEmpty()) << key.toStdString();
+    EXPECT_EQ(settings.value(QStringLiteral("PMQ_WECHAT_API_KEY")).size(), 32) << "a merchant key has 32 characters";
+
+    const QString program = QStringLiteral(PMQ_CLIENT_EXECUTABLE);
+    if (program.isEmpty())
+        GTEST_SKIP() << "the client program is not known to this build";
+    QProcess client;
+    QProcessEnvironment env = clientEnvironment();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        env.insert(it.key(), it.value());
+    env.insert(QStringLiteral("PMQ_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    client.setProcessEnvironment(env);
+    client.start(program, {});
+    ASSERT_TRUE(client.waitForFinished(20000));
+    EXPECT_EQ(client.exitCode(), 0);
+    const QString log = QString::fromUtf8(client.readAllStandardError() + client.readAllStandardOutput());
+    EXPECT_FALSE(log.contains(QStringLiteral(" off: "))) << log.toStdString();
+    for (const QString &key : kServiceKeys) {
+        const QString value = settings.value(QStringLiteral("PMQ_") + key.toUpper());
+        EXPECT_FALSE(log.contains(value)) << key.toStdString() << " is logged";
+    }
+}
+
+// What a user of run.sh meets on the community tab: the page, its share button, the share sheet
+// listing the platforms, and the post page behind it.
+TEST_F(SmokeTest, WithRunShsSettingsTheCommunityPageSharesToEveryPlatform)
+{
+    const QMap<QString, QString> settings = runShSettings();
+    ASSERT_FALSE(settings.isEmpty());
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        AppSettings::shared().setValue(settingKey(it.key()), it.value());
+    launchAgain();
+    delegate->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    ScreenDriver driver(delegate->window());
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !delegate->lunchView()->isVisible(); }));
+
+    tapItem(TabBarViewController::Community);
+    QVH5ViewController *page = nullptr;
+    ASSERT_TRUE(ScreenDriver::spinUntil([&] {
+        page = qobject_cast<QVH5ViewController *>(shownStack()->topViewController());
+        return page && page->webView() && !page->webView()->isLoading() && page->webView()->progress() >= 1.0;
+    }, 15000));
+    ASSERT_TRUE(ScreenDriver::spinUntil([&] { return page->title() == QStringLiteral("圈子"); }));
+    ASSERT_TRUE(driver.waitForShown(QStringLiteral("h5Share")));
+    driver.screenshot(QStringLiteral("web-page-share-button"));
+
+    ASSERT_TRUE(driver.tap(QStringLiteral("h5Share")));
+    ActionSheet *sheet = ActionSheet::topSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->buttonTitles(),
+              (QStringList{QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("QQ好友"),
+                           QStringLiteral("取消")}));
+    ASSERT_TRUE(ScreenDriver::spinUntil([&] { return qobject_cast<QVPublishViewController *>(shownStack()->topViewController()); }));
+    // Let the push animation end before the picture is taken.
+    ScreenDriver::processEvents(400);
+    driver.screenshot(QStringLiteral("share-sheet-platforms"));
+
+    ASSERT_TRUE(driver.tapAlertButton(QStringLiteral("微信好友")));
+    ASSERT_TRUE(ScreenDriver::spinUntil([] { return !ShareService::shared().shareRequests().isEmpty(); }));
+    EXPECT_EQ(ShareService::shared().shareRequests().last().platform, int(ShareService::WeChatSession));
 }
