@@ -1,8 +1,7 @@
-// What the client handed the page, without showing the session itself.
+// The page's footer tells a signed-in visitor from one who is not (by the session cookie the
+// client hands the page, never showing the session itself).
 (function(){
-  var c = document.cookie, has = function(n){ return new RegExp('(^|; )' + n + '=').test(c); };
-  var v = function(n){ var m = c.match(new RegExp('(?:^|; )' + n + '=([^;]*)')); return m ? decodeURIComponent(m[1]) : ''; };
+  var signedIn = /(^|; )sessionId=/.test(document.cookie);
   document.getElementById('state').textContent =
-    (has('sessionId') ? '已登录' : '未登录') + ' · 版本 ' + (v('appVersion') || '-') +
-    ' · clientType ' + (v('clientType') || '-') + ' · deviceType ' + (v('deviceType') || '-');
+    signedIn ? '欢迎回来，发帖、评论都可以了' : '登录后可以发帖、评论和参加活动';
 })();
