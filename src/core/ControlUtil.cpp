@@ -2,7 +2,6 @@
 
 #include "core/DictionaryAdditional.h"
 #include "core/ImageScale.h"
-
 #include "core/Theme.h"
 
 #include "platform/ImageNames.h"
