@@ -406,6 +406,88 @@ QString StringUtil::stringDividWithString(const QString &a, const QString &b)
     return decimalOperation(a, b, decNumberDivide);
 }
 
+QString StringUtil::stringAddWithString(const QString &a, const QString &b)
+{
+    return decimalOperation(a, b, decNumberAdd);
+}
+
+QString StringUtil::stringRoundWithString(const QString &text, int places)
+{
+    decContext context = decimalContext();
+    decNumber number;
+    if (places < 0 || places > 18 || !readDecimal(text, &number, &context))
+        return QStringLiteral("NaN");
+    decNumber quantum;
+    decNumberFromString(&quantum, QStringLiteral("1E-%1").arg(places).toLatin1().constData(), &context);
+    decNumber rounded;
+    decNumberQuantize(&rounded, &number, &quantum, &context);
+    if (!decNumberIsFinite(&rounded))
+        return QStringLiteral("NaN");
+    // The plain text drops trailing zeros (and the sign of a zero); the decimals are put back.
+    QString out = plainText(rounded, &context);
+    if (out == QLatin1String("NaN"))
+        return out;
+    const qsizetype point = out.indexOf(QLatin1Char('.'));
+    const qsizetype have = point < 0 ? 0 : out.size() - point - 1;
+    if (places > 0 && point < 0)
+        out += QLatin1Char('.');
+    out += QString(places - have, QLatin1Char('0'));
+    return out;
+}
+
+bool StringUtil::isDecimalNumber(const QString &text)
+{
+    decContext context = decimalContext();
+    decNumber number;
+    return readDecimal(text, &number, &context);
+}
+
+std::optional<qint64> StringUtil::fenFromYuanText(const QString &text)
+{
+    // Read by hand, digit by digit, so no amount ever passes through a binary fraction.
+    constexpr quint64 kLimit = quint64(std::numeric_limits<qint64>::max());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    quint64 yuan = 0;
+    while (i < n && isAsciiDigit(text.at(i))) {
+        const quint64 digit = quint64(text.at(i).unicode() - u'0');
+        if (yuan > (kLimit - digit) / 10)
+            return std::nullopt;
+        yuan = yuan * 10 + digit;
+        ++i;
+    }
+    if (i == 0)
+        return std::nullopt;
+    quint64 fen = 0;
+    if (i < n) {
+        if (text.at(i) != QLatin1Char('.'))
+            return std::nullopt;
+        ++i;
+        int decimals = 0;
+        for (; i < n; ++i, ++decimals) {
+            if (decimals == 2 || !isAsciiDigit(text.at(i)))
+                return std::nullopt;
+            fen = fen * 10 + quint64(text.at(i).unicode() - u'0');
+        }
+        if (decimals == 1)
+            fen *= 10;
+    }
+    if (yuan > (kLimit - fen) / 100)
+        return std::nullopt;
+    return qint64(yuan * 100 + fen);
+}
+
+QString StringUtil::yuanTextFromFen(qint64 fen)
+{
+    const bool negative = fen < 0;
+    // The magnitude as unsigned, so the most negative amount has one too.
+    const quint64 magnitude = negative ? quint64(0) - quint64(fen) : quint64(fen);
+    QString out = QString::number(magnitude / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    if (negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
 qint64 StringUtil::decimalfloatV(float value)
 {
     // The default rounding of the current mode sends exact halves to the even neighbour.

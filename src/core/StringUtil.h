@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 // Text helpers of the client: password digests, the WeChat Pay signature, decoding of the
 // server's escaped messages, masking, size texts, exact decimal arithmetic on money texts.
 class StringUtil
@@ -26,6 +28,19 @@ public:
     [[nodiscard]] static QString stringMutiplyWithString(const QString &a, const QString &b);
     // The exact decimal quotient of two number texts, "NaN" when either is not a number or the divisor is 0.
     [[nodiscard]] static QString stringDividWithString(const QString &a, const QString &b);
+    // The exact decimal sum of two number texts, "NaN" when either is not a number.
+    [[nodiscard]] static QString stringAddWithString(const QString &a, const QString &b);
+    // A number text rounded (halves away from zero) and written with exactly `places` decimals, "NaN" when it is not a number.
+    [[nodiscard]] static QString stringRoundWithString(const QString &text, int places);
+    // Whether a text is a plain decimal number as the decimal arithmetic above reads it.
+    [[nodiscard]] static bool isDecimalNumber(const QString &text);
+
+    // The whole fen of a yuan amount: digits with at most two decimals after an optional point
+    // ("12", "12.5", "12.", "007"), the texts the money validator accepts; nothing for any other
+    // text and for an amount beyond the 64-bit range.
+    [[nodiscard]] static std::optional<qint64> fenFromYuanText(const QString &text);
+    // A fen amount as yuan with two decimals, as "%.2f" of fen / 100 reads ("-0.05", "1.10").
+    [[nodiscard]] static QString yuanTextFromFen(qint64 fen);
     // The value rounded to an integer, halves to the even neighbour (the star count of a rating).
     [[nodiscard]] static qint64 decimalfloatV(float value);
     // The application's short version string ("3.2.2").

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +254,101 @@ TEST(StringUtilTest, VersionAndCachesFolder)
     EXPECT_EQ(s(StringUtil::getAppVersion()), "9.9.9");
     QCoreApplication::setApplicationVersion(saved);
     EXPECT_FALSE(StringUtil::libCachePath().isEmpty());
+}
+
+// ---- amounts in fen -------------------------------------------------------------------------
+
+struct FenCase
+{
+    const char *name;
+    const char *text;
+    qint64 fen; // -1: refused
+};
+
+class FenFromYuanTest : public ::testing::TestWithParam<FenCase>
+{
+};
+
+TEST_P(FenFromYuanTest, ReadsExactlyTheMoneyTexts)
+{
+    const FenCase &c = GetParam();
+    const std::optional<qint64> fen = StringUtil::fenFromYuanText(QString::fromUtf8(c.text));
+    if (c.fen < 0)
+        EXPECT_FALSE(fen.has_value()) << *fen;
+    else
+        EXPECT_EQ(fen, std::optional<qint64>(c.fen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FenFromYuanTest,
+    ::testing::Values(FenCase{"whole", "12", 1200}, FenCase{"oneDecimal", "12.5", 1250}, FenCase{"twoDecimals", "12.50", 1250},
+                      FenCase{"trailingPoint", "12.", 1200}, FenCase{"leadingZeros", "007", 700},
+                      FenCase{"belowOneFenOfBinary", "19.99", 1999}, FenCase{"oneTen", "1.10", 110},
+                      FenCase{"zero", "0", 0}, FenCase{"zeroCents", "0.00", 0}, FenCase{"oneFen", "0.01", 1},
+                      FenCase{"largest", "92233720368547758.07", 9223372036854775807LL},
+                      FenCase{"oneFenTooMany", "92233720368547758.08", -1}, FenCase{"farTooLarge", "99999999999999999999", -1},
+                      FenCase{"threeDecimals", "12.345", -1}, FenCase{"comma", "12,5", -1}, FenCase{"letter", "12a3", -1},
+                      FenCase{"leadingBlank", " 12", -1}, FenCase{"trailingBlank", "12 ", -1}, FenCase{"trailingNewline", "12\n", -1},
+                      FenCase{"empty", "", -1}, FenCase{"pointOnly", ".", -1}, FenCase{"noWholePart", ".5", -1},
+                      FenCase{"negative", "-1", -1}, FenCase{"plus", "+1", -1}, FenCase{"exponent", "1e2", -1},
+                      FenCase{"fullWidthDigit", "１2", -1}, FenCase{"twoPoints", "1.2.3", -1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StringUtilTest, EveryTotalUpToTenThousandYuanGivesItsExactFen)
+{
+    // Every amount a pay page may be handed, in both the "%.2f" form and its shortest form.
+    for (qint64 fen = 0; fen < 1000000; ++fen) {
+        const QString text = QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(StringUtil::fenFromYuanText(text), std::optional<qint64>(fen)) << s(text);
+        ASSERT_EQ(StringUtil::yuanTextFromFen(fen), text);
+    }
+}
+
+TEST(StringUtilTest, FenAreWrittenAsYuanWithTwoDecimals)
+{
+    EXPECT_EQ(s(StringUtil::yuanTextFromFen(0)), "0.00");
+    EXPECT_EQ(s(StringUtil::yuanTextFromFen(110)), "1.10");
+    EXPECT_EQ(s(StringUtil::yuanTextFromFen(-5)), "-0.05");
+    EXPECT_EQ(s(StringUtil::yuanTextFromFen(-500)), "-5.00");
+    EXPECT_EQ(s(StringUtil::yuanTextFromFen(std::numeric_limits<qint64>::min())), "-92233720368547758.08");
+}
+
+struct RoundCase
+{
+    const char *name;
+    const char *text;
+    int places;
+    const char *rounded;
+};
+
+class RoundTest : public ::testing::TestWithParam<RoundCase>
+{
+};
+
+TEST_P(RoundTest, RoundsHalfAwayFromZeroWithFixedDecimals)
+{
+    const RoundCase &c = GetParam();
+    EXPECT_EQ(s(StringUtil::stringRoundWithString(QString::fromUtf8(c.text), c.places)), c.rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, RoundTest,
+    ::testing::Values(RoundCase{"padsZeros", "9.9", 2, "9.90"}, RoundCase{"whole", "68", 2, "68.00"},
+                      RoundCase{"halfUp", "9.995", 2, "10.00"}, RoundCase{"belowHalf", "9.994", 2, "9.99"},
+                      RoundCase{"negativeHalf", "-0.005", 2, "-0.01"}, RoundCase{"negativeToZero", "-0.001", 2, "0.00"},
+                      RoundCase{"exponent", "1e3", 2, "1000.00"}, RoundCase{"noDecimals", "2.5", 0, "3"},
+                      RoundCase{"large", "999489.91", 2, "999489.91"}, RoundCase{"notANumber", "9,9", 2, "NaN"},
+                      RoundCase{"empty", "", 2, "NaN"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StringUtilTest, SumsAreExact)
+{
+    EXPECT_EQ(s(StringUtil::stringAddWithString(QStringLiteral("0.1"), QStringLiteral("0.2"))), "0.3");
+    EXPECT_EQ(s(StringUtil::stringAddWithString(QStringLiteral("999480.01"), QStringLiteral("9.9"))), "999489.91");
+    EXPECT_EQ(s(StringUtil::stringAddWithString(QStringLiteral("1"), QStringLiteral("x"))), "NaN");
+    EXPECT_TRUE(StringUtil::isDecimalNumber(QStringLiteral("19.9")));
+    EXPECT_FALSE(StringUtil::isDecimalNumber(QStringLiteral("")));
+    EXPECT_FALSE(StringUtil::isDecimalNumber(QStringLiteral("免费")));
 }
 
 } // namespace
