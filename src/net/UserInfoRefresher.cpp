@@ -1,0 +1,59 @@
+#include "net/UserInfoRefresher.h"
+
+#include "net/ResponseReader.h"
+#include "net/UserInfoNetApi.h"
+
+#include "core/SessionExpireDelegate.h"
+#include "model/GlobalData.h"
+
+#include <QJsonObject>
+
+UserInfoRefresher::UserInfoRefresher(SessionExpireDelegate *screen, QObject *parent)
+    : QObject(parent)
+    , m_screen(screen)
+    , m_screenObject(screen ? screen->delegateObject() : nullptr)
+{
+}
+
+UserInfoRefresher::~UserInfoRefresher()
+{
+    stop();
+}
+
+bool UserInfoRefresher::refresh()
+{
+    stop();
+    if (!GlobalData::sharedInstance()->isSignedIn())
+        return false;
+    auto *api = new UserInfoNetApi(this);
+    m_userInfoNetApi = api;
+    // The session id goes only with a session-expiry delegate, so the screen must still be there.
+    if (m_screenObject)
+        api->setSessionDelegate(m_screen);
+    QPointer<UserInfoRefresher> self(this);
+    api->startWithCompletionBlockWithSuccess(
+        [self](BaseNetApi *request) {
+            if (!self || !request->isCorrectResult())
+                return;
+            const std::optional<QJsonObject> data = ResponseReader::dataObject(request->responseString());
+            if (!data)
+                return;
+            // A sign-out while the answer was on its way leaves nobody to merge into.
+            if (GlobalData::sharedInstance()->updateSelfInfo(*data))
+                emit self->refreshed();
+        },
+        [](BaseNetApi *) {});
+    return true;
+}
+
+void UserInfoRefresher::stop()
+{
+    if (m_userInfoNetApi)
+        m_userInfoNetApi->discard();
+    m_userInfoNetApi = nullptr;
+}
+
+UserInfoNetApi *UserInfoRefresher::userInfoNetApi() const
+{
+    return m_userInfoNetApi;
+}
