@@ -4,6 +4,8 @@
 
 #include "core/DictionaryAdditional.h"
 
+#include <QJsonObject>
+
 PreparePayNetApi::PreparePayNetApi(const QString &amount, const QString &type, const QString &storeId, bool useBlance, QObject *parent)
     : BaseNetApi(parent)
     , m_amount(amount)
@@ -38,12 +40,25 @@ PreparePayNetApi::PreparePayNetApi(const QString &amount, const QString &type, c
 {
 }
 
-QString PreparePayNetApi::requestUrl() const
+PreparePayNetApi::PayTarget PreparePayNetApi::payTarget() const
 {
     if (isNonEmptyValue(m_productId))
-        return QStringLiteral("postPayForIndiana");
+        return PayTarget::Indiana;
     if (isNonEmptyValue(m_activityId))
+        return PayTarget::Activity;
+    return PayTarget::Store;
+}
+
+QString PreparePayNetApi::requestUrl() const
+{
+    switch (payTarget()) {
+    case PayTarget::Indiana:
+        return QStringLiteral("postPayForIndiana");
+    case PayTarget::Activity:
         return QStringLiteral("postPayForActivity");
+    case PayTarget::Store:
+        break;
+    }
     return QStringLiteral("postPayForStore");
 }
 
@@ -58,17 +73,21 @@ QVariantMap PreparePayNetApi::requestArgument() const
     setCustomString(arguments, m_amount, QStringLiteral("totalFee"));
     setCustomString(arguments, m_type, QStringLiteral("accountType"));
     arguments.insert(QStringLiteral("useBalance"), m_useBlance ? QStringLiteral("true") : QStringLiteral("false"));
-    if (isNonEmptyValue(m_productId)) {
+    switch (payTarget()) {
+    case PayTarget::Indiana:
         setCustomString(arguments, m_productId, QStringLiteral("productId"));
         setCustomString(arguments, m_series, QStringLiteral("series"));
         setCustomString(arguments, m_acount, QStringLiteral("acount"));
-    } else if (isNonEmptyValue(m_activityId)) {
+        break;
+    case PayTarget::Activity:
         setCustomString(arguments, m_storeId, QStringLiteral("storeId"));
         setCustomString(arguments, m_activityId, QStringLiteral("activityId"));
         setCustomString(arguments, m_activityCount, QStringLiteral("activityCount"));
         setCustomString(arguments, m_isFirstOrder, QStringLiteral("isFirstOrder"));
-    } else {
+        break;
+    case PayTarget::Store:
         setCustomString(arguments, m_storeId, QStringLiteral("storeId"));
+        break;
     }
     return arguments;
 }
@@ -76,4 +95,15 @@ QVariantMap PreparePayNetApi::requestArgument() const
 std::optional<OrderInfoModel> PreparePayNetApi::getOrderInfo() const
 {
     return ResponseReader::readRecord<OrderInfoModel>(responseString());
+}
+
+std::optional<QString> PreparePayNetApi::getPrepayId() const
+{
+    const std::optional<QJsonObject> data = ResponseReader::dataObject(responseString());
+    if (!data)
+        return std::nullopt;
+    const QString prepayId = strForKey(*data, QStringLiteral("prepay_id"));
+    if (prepayId.isEmpty())
+        return std::nullopt;
+    return prepayId;
 }

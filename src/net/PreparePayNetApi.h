@@ -15,6 +15,15 @@ class PreparePayNetApi : public BaseNetApi
 {
     Q_OBJECT
 public:
+    // What a payment is for, as the fields decide it.
+    enum class PayTarget { Indiana, Activity, Store };
+
+    // The payment channels sent as "accountType" (PayAccountType).
+    static inline const QString kAccountAlipay = QStringLiteral("0");
+    static inline const QString kAccountWeChat = QStringLiteral("1");
+    static inline const QString kAccountUnionPay = QStringLiteral("2");
+    static inline const QString kAccountBalance = QStringLiteral("3");
+
     // A store payment: amount in fen, account type ("0" Alipay, "1" WeChat Pay, "2" UnionPay, "3" balance), store id, balance first.
     PreparePayNetApi(const QString &amount, const QString &type, const QString &storeId, bool useBlance, QObject *parent = nullptr);
     // A deal order: amount in fen, account type, store id, balance first, deal id, quantity, first-order flag.
@@ -24,6 +33,8 @@ public:
     PreparePayNetApi(const QString &amount, const QString &type, const QString &productId, const QString &series,
                      const QString &acount, bool useBlance, QObject *parent = nullptr);
 
+    // What is paid for: a product id makes a treasure payment, else a deal id a deal order, else a store payment.
+    [[nodiscard]] PayTarget payTarget() const;
     // "postPayForIndiana", "postPayForActivity" or "postPayForStore", by what is paid for.
     [[nodiscard]] QString requestUrl() const override;
     // POST.
@@ -33,6 +44,10 @@ public:
 
     // The order of the answer; nothing when "data" is not an object.
     [[nodiscard]] std::optional<OrderInfoModel> getOrderInfo() const;
+    // What the outside channel starts with: "data"."prepay_id" as text (the signed Alipay order,
+    // the WeChat prepay id, the UnionPay transaction number); nothing when "data" is not an
+    // object or the value is missing or empty.
+    [[nodiscard]] std::optional<QString> getPrepayId() const;
 
     // The total in fen.
     const QString &amount() const { return m_amount; }

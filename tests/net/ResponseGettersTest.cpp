@@ -476,4 +476,39 @@ TEST_F(RecordedAnswers, TheAvatarUrlAsReceived)
     EXPECT_FALSE(answered<UploadFaceNetApi>(kTextData, image)->getImageURL());
 }
 
+// The prepay id an outside channel starts with: only a present, non-empty value counts.
+struct PrepayCase
+{
+    const char *name;
+    const char *text;
+    const char *prepayId; // nullptr: none
+};
+
+class PrepayIds : public ::testing::TestWithParam<PrepayCase>
+{
+};
+
+TEST_P(PrepayIds, OnlyANonEmptyValueStartsAChannel)
+{
+    const PrepayCase &c = GetParam();
+    const auto api = answered<PreparePayNetApi>(QString::fromUtf8(c.text), QStringLiteral("1999"), PreparePayNetApi::kAccountWeChat,
+                                                QStringLiteral("1001"), false);
+    const std::optional<QString> prepayId = api->getPrepayId();
+    if (c.prepayId)
+        EXPECT_EQ(prepayId, std::optional<QString>(QString::fromUtf8(c.prepayId)));
+    else
+        EXPECT_FALSE(prepayId.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PrepayIds,
+    ::testing::Values(PrepayCase{"text", R"({"success":"0","data":{"prepay_id":"wx2016"}})", "wx2016"},
+                      PrepayCase{"number", R"({"success":"0","data":{"prepay_id":201609011234}})", "201609011234"},
+                      PrepayCase{"empty", R"({"success":"0","data":{"prepay_id":""}})", nullptr},
+                      PrepayCase{"null", R"({"success":"0","data":{"prepay_id":null}})", nullptr},
+                      PrepayCase{"missing", R"({"success":"0","data":{"orderId":"1"}})", nullptr},
+                      PrepayCase{"dataNotObject", R"({"success":"0","data":"wx2016"})", nullptr},
+                      PrepayCase{"notJson", "<html>", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
