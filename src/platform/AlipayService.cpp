@@ -1,5 +1,6 @@
 #include "platform/AlipayService.h"
 
+#include "platform/PaymentSandbox.h"
 #include "platform/ReturnUrlChannel.h"
 
 #include <QUrlQuery>
@@ -16,14 +17,31 @@ void AlipayService::payOrder(const QString &orderString, const QString &scheme, 
     m_pending = std::move(callback);
     if (scheme.isEmpty())
         return; // Alipay has no way back into the app.
+    if (PaymentSandbox::isEnabled() && !orderString.isEmpty()) {
+        PaymentSandbox::present(QStringLiteral("alipay"), QStringLiteral("支付宝"), orderString, {},
+                                [scheme](PaymentSandbox::Outcome outcome) {
+                                    if (outcome == PaymentSandbox::Outcome::Success)
+                                        deliverResult(scheme, QStringLiteral("9000"), QString());
+                                    else if (outcome == PaymentSandbox::Outcome::Cancel)
+                                        deliverResult(scheme, QStringLiteral("6001"), QStringLiteral("用户中途取消"));
+                                    else
+                                        deliverResult(scheme, QStringLiteral("4000"), QStringLiteral("订单支付失败"));
+                                });
+        return;
+    }
+    // An empty order is refused by Alipay itself, with its "parameter error" status.
+    deliverResult(scheme, orderString.isEmpty() ? QStringLiteral("4001") : m_nextStatus, m_nextMemo);
+}
+
+void AlipayService::deliverResult(const QString &scheme, const QString &resultStatus, const QString &memo)
+{
     QUrl url;
     url.setScheme(scheme);
     url.setHost(QStringLiteral("safepay"));
     url.setPath(QStringLiteral("/"));
     QUrlQuery query;
-    // An empty order is refused by Alipay itself, with its "parameter error" status.
-    query.addQueryItem(QStringLiteral("resultStatus"), orderString.isEmpty() ? QStringLiteral("4001") : m_nextStatus);
-    query.addQueryItem(QStringLiteral("memo"), m_nextMemo);
+    query.addQueryItem(QStringLiteral("resultStatus"), resultStatus);
+    query.addQueryItem(QStringLiteral("memo"), memo);
     query.addQueryItem(QStringLiteral("result"), QString());
     url.setQuery(query);
     ReturnUrlChannel::shared().deliver(url, kSourceApplication);

@@ -11,7 +11,8 @@
 // app's return scheme; Alipay reopens the app with "<scheme>://safepay/?resultStatus=...&memo=...&result=..."
 // and the app hands that URL back, which delivers the result to the callback given at the start
 // (or to the stand-by callback when that one is gone). The local stand-in records each order and
-// answers with a scriptable result.
+// answers with a scriptable result, or, with the payment sandbox set, with what the user chose on
+// its sheet.
 class AlipayService
 {
 public:
@@ -52,6 +53,8 @@ public:
 
 private:
     AlipayService() = default;
+    // Reopens the app with a payment result, later, as Alipay does.
+    static void deliverResult(const QString &scheme, const QString &resultStatus, const QString &memo);
     QList<Order> m_orders;
     QList<QUrl> m_paymentResultUrls;
     QList<QUrl> m_authResultUrls;

@@ -29,6 +29,9 @@ public:
     static inline const QString kWeChatMchId = QStringLiteral("wechat_mch_id");
     static inline const QString kWeChatApiKey = QStringLiteral("wechat_api_key");
     static inline const QString kSampleAlbum = QStringLiteral("sample_album");
+    // The local payment sandbox (the sample server): when set, the payment stand-ins show a sheet
+    // and report the choice there instead of answering at once.
+    static inline const QString kPaymentSandboxUrl = QStringLiteral("payment_sandbox_url");
 
     // The built-in server API root, used when no setting gives another.
     static inline const QString kDefaultBaseUrl = QStringLiteral("https://pmq.example.com/pmq/app/v3/");

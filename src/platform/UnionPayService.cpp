@@ -1,5 +1,6 @@
 #include "platform/UnionPayService.h"
 
+#include "platform/PaymentSandbox.h"
 #include "platform/ReturnUrlChannel.h"
 
 #include <QUrlQuery>
@@ -15,14 +16,28 @@ bool UnionPayService::startPay(const QString &transactionNumber, const QString &
     if (transactionNumber.isEmpty() || scheme.isEmpty() || !presenter)
         return false;
     m_payments.append({transactionNumber, scheme, mode, presenter});
+    if (PaymentSandbox::isEnabled()) {
+        PaymentSandbox::present(QStringLiteral("unionpay"), QStringLiteral("银联支付"), transactionNumber, {},
+                                [scheme](PaymentSandbox::Outcome outcome) {
+                                    deliverResult(scheme, outcome == PaymentSandbox::Outcome::Success ? QStringLiteral("success")
+                                                      : outcome == PaymentSandbox::Outcome::Cancel    ? QStringLiteral("cancel")
+                                                                                                      : QStringLiteral("fail"));
+                                });
+        return true;
+    }
+    deliverResult(scheme, m_nextCode);
+    return true;
+}
+
+void UnionPayService::deliverResult(const QString &scheme, const QString &code)
+{
     QUrl url;
     url.setScheme(scheme);
     url.setHost(QStringLiteral("uppayresult"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("code"), m_nextCode);
+    query.addQueryItem(QStringLiteral("code"), code);
     url.setQuery(query);
     ReturnUrlChannel::shared().deliver(url, kSourceApplication);
-    return true;
 }
 
 void UnionPayService::handlePaymentResult(const QUrl &url, const ResultCallback &callback)

@@ -13,7 +13,7 @@
 // return scheme, the mode ("00" is production) and the screen that presents the plugin; the
 // plugin reopens the app with "<scheme>://uppayresult?code=<success|fail|cancel>", and the app
 // hands that URL back to read the result. The local stand-in records each payment and answers
-// with a scriptable code.
+// with a scriptable code, or, with the payment sandbox set, with what the user chose on its sheet.
 class UnionPayService
 {
 public:
@@ -50,6 +50,8 @@ public:
 
 private:
     UnionPayService() = default;
+    // Reopens the app with a result code, later, as the plugin does.
+    static void deliverResult(const QString &scheme, const QString &code);
     QList<Payment> m_payments;
     QList<QUrl> m_resultUrls;
     QString m_nextCode = QStringLiteral("success");

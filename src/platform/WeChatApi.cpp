@@ -1,5 +1,6 @@
 #include "platform/WeChatApi.h"
 
+#include "platform/PaymentSandbox.h"
 #include "platform/ReturnUrlChannel.h"
 
 #include <QDebug>
@@ -42,18 +43,40 @@ bool WeChatApi::sendPayRequest(const WeChatPayRequest &request)
     if (!isRegistered())
         return false;
     m_payRequests.append(request);
-    if (m_nextPayResult) {
-        QUrl url;
-        url.setScheme(returnScheme());
-        url.setHost(QStringLiteral("pay"));
-        url.setPath(QStringLiteral("/"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("returnKey"), QString());
-        query.addQueryItem(QStringLiteral("ret"), QString::number(*m_nextPayResult));
-        url.setQuery(query);
-        ReturnUrlChannel::shared().deliver(url, kSourceApplication);
+    const QString scheme = returnScheme();
+    if (PaymentSandbox::isEnabled()) {
+        // The sandbox checks the signature as WeChat Pay would.
+        const QMap<QString, QString> fields = {{QStringLiteral("appid"), request.appId},
+                                               {QStringLiteral("partnerid"), request.partnerId},
+                                               {QStringLiteral("prepayid"), request.prepayId},
+                                               {QStringLiteral("noncestr"), request.nonceStr},
+                                               {QStringLiteral("timestamp"), QString::number(request.timeStamp)},
+                                               {QStringLiteral("package"), request.package},
+                                               {QStringLiteral("sign"), request.sign}};
+        PaymentSandbox::present(QStringLiteral("wechat"), QStringLiteral("微信支付"), request.prepayId, fields,
+                                [scheme](PaymentSandbox::Outcome outcome) {
+                                    deliverPayResult(scheme, outcome == PaymentSandbox::Outcome::Success ? Success
+                                                         : outcome == PaymentSandbox::Outcome::Cancel    ? UserCancel
+                                                                                                         : Common);
+                                });
+        return true;
     }
+    if (m_nextPayResult)
+        deliverPayResult(scheme, *m_nextPayResult);
     return true;
+}
+
+void WeChatApi::deliverPayResult(const QString &scheme, int errCode)
+{
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(QStringLiteral("pay"));
+    url.setPath(QStringLiteral("/"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("returnKey"), QString());
+    query.addQueryItem(QStringLiteral("ret"), QString::number(errCode));
+    url.setQuery(query);
+    ReturnUrlChannel::shared().deliver(url, kSourceApplication);
 }
 
 QList<WeChatPayRequest> WeChatApi::payRequests() const

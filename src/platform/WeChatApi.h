@@ -42,7 +42,8 @@ public:
 
 // The WeChat client library: registration, pay requests and the return URL that carries the
 // answer. The local stand-in records what it is asked and answers a pay request the way WeChat
-// does, by reopening the app with "<appid>://pay/?ret=<code>" from "com.tencent.xin".
+// does, by reopening the app with "<appid>://pay/?ret=<code>" from "com.tencent.xin" (with the
+// payment sandbox set, after the user chose on its sheet).
 class WeChatApi
 {
 public:
@@ -80,6 +81,8 @@ public:
 
 private:
     WeChatApi() = default;
+    // Reopens the app with the answer to a pay request, later, as WeChat does.
+    static void deliverPayResult(const QString &scheme, int errCode);
     QString m_appId;
     QString m_description;
     QList<WeChatPayRequest> m_payRequests;

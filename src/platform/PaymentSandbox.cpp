@@ -1,0 +1,112 @@
+#include "platform/PaymentSandbox.h"
+
+#include "platform/ActionSheet.h"
+#include "platform/AppSettings.h"
+#include "platform/Hud.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+QNetworkAccessManager *network()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+QString resultText(PaymentSandbox::Outcome outcome)
+{
+    switch (outcome) {
+    case PaymentSandbox::Outcome::Success:
+        return QStringLiteral("success");
+    case PaymentSandbox::Outcome::Failure:
+        return QStringLiteral("fail");
+    case PaymentSandbox::Outcome::Cancel:
+        break;
+    }
+    return QStringLiteral("cancel");
+}
+
+// A long order string is shown by its end, where the order number and signature are.
+QString shortened(const QString &reference)
+{
+    return reference.size() <= 40 ? reference : QStringLiteral("…") + reference.right(39);
+}
+
+void report(const QString &channel, const QString &prepayId, const QMap<QString, QString> &fields,
+            PaymentSandbox::Outcome chosen, const PaymentSandbox::Completion &done)
+{
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("channel"), channel);
+    form.addQueryItem(QStringLiteral("prepay_id"), prepayId);
+    form.addQueryItem(QStringLiteral("result"), resultText(chosen));
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        form.addQueryItem(it.key(), it.value());
+    QNetworkRequest request{QUrl(PaymentSandbox::notifyUrl())};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = network()->post(request, form.query(QUrl::FullyEncoded).toUtf8());
+    Hud::showLoading(QStringLiteral("正在通知模拟收银台…"));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, chosen, done] {
+        reply->deleteLater();
+        Hud::hide();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const bool accepted = reply->error() == QNetworkReply::NoError
+            && answer.value(QStringLiteral("success")).toString() == QLatin1String("0");
+        if (chosen == PaymentSandbox::Outcome::Success && !accepted)
+            qInfo("payment sandbox: the success was not accepted; the payment counts as failed");
+        done(chosen == PaymentSandbox::Outcome::Success && !accepted ? PaymentSandbox::Outcome::Failure : chosen);
+    });
+}
+
+} // namespace
+
+bool PaymentSandbox::isEnabled()
+{
+    const QString text = AppSettings::shared().value(AppSettings::kPaymentSandboxUrl).trimmed();
+    if (text.isEmpty())
+        return false;
+    const QUrl url(text);
+    return url.isValid() && !url.host().isEmpty() && AppSettings::shared().isAllowedServerUrl(url);
+}
+
+QString PaymentSandbox::notifyUrl()
+{
+    if (!isEnabled())
+        return QString();
+    QString base = AppSettings::shared().value(AppSettings::kPaymentSandboxUrl).trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + kNotifyPath;
+}
+
+void PaymentSandbox::present(const QString &channel, const QString &serviceName, const QString &prepayId,
+                             const QMap<QString, QString> &fields, Completion done)
+{
+    const QString title = QStringLiteral("%1 · 本地模拟收银台\n仅供演示，不会产生真实扣款\n支付单 %2").arg(serviceName, shortened(prepayId));
+    const QStringList buttons = {QStringLiteral("模拟支付成功"), QStringLiteral("模拟支付失败")};
+    ActionSheet *sheet = !isEnabled() ? nullptr
+                                      : ActionSheet::show(title, buttons, QStringLiteral("取消支付"), [=](int index) {
+                                            const Outcome chosen = index == 0 ? Outcome::Success
+                                                : index == 1                  ? Outcome::Failure
+                                                                              : Outcome::Cancel;
+                                            report(channel, prepayId, fields, chosen, done);
+                                        });
+    if (!sheet) {
+        // The other app could not be shown: it answers with a failure, later, as an app switch would.
+        QTimer::singleShot(0, QCoreApplication::instance(), [done] { done(Outcome::Failure); });
+        return;
+    }
+    sheet->setObjectName(QStringLiteral("paymentSandboxSheet"));
+}
