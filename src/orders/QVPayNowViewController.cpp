@@ -1,13 +1,63 @@
 #include "orders/QVPayNowViewController.h"
 
+#include "orders/PayPageStyle_p.h"
+#include "orders/UPPayUtil.h"
+#include "orders/WeChatPayParams.h"
+
+#include "core/ControlUtil.h"
+#include "core/DictionaryAdditional.h"
+#include "core/StringUtil.h"
+#include "model/GlobalData.h"
+#include "net/PreparePayNetApi.h"
+#include "net/UserInfoRefresher.h"
+#include "platform/AlipayService.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/WeChatApi.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
+const QString kReturnScheme = QStringLiteral("pppmmmqqq");
+const QString kPayFailed = QStringLiteral("支付失败");
+
+// Layout: the header panel, the balance row below it, the channel rows and the confirm button.
+constexpr int kHeaderHeight = 84;
+constexpr int kBalanceTop = 94;
+constexpr int kBalanceHeight = 47;
+constexpr int kCaptionHeight = 36;
+constexpr int kChannelHeight = 56;
+constexpr int kBottomTopWithoutBalance = 94;
+constexpr int kConfirmTopWithoutBalance = 180;
+constexpr int kConfirmTopWithoutChannels = 30;
+
+// The page whose WeChat Pay or UnionPay payment is under way. The phone runs one outside
+// payment at a time (it switches to that app), so the success notice, which names no page, is
+// meant for the page that started the latest one.
+QPointer<QVPayNowViewController> &awaitingChannelResult()
+{
+    static QPointer<QVPayNowViewController> page;
+    return page;
+}
+
+} // namespace
 
 QVPayNowViewController::QVPayNowViewController(QObject *parent)
     : BaseViewController(parent)
+    , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
+    connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
+}
+
+QVPayNowViewController::~QVPayNowViewController()
+{
+    stopRequests();
 }
 
 QString QVPayNowViewController::productId() const
@@ -48,7 +98,6 @@ QString QVPayNowViewController::totalFee() const
 void QVPayNowViewController::setTotalFee(const QString &totalFee)
 {
     m_totalFee = totalFee;
-    refresh();
 }
 
 QString QVPayNowViewController::name() const
@@ -59,7 +108,6 @@ QString QVPayNowViewController::name() const
 void QVPayNowViewController::setName(const QString &name)
 {
     m_name = name;
-    refresh();
 }
 
 qint64 QVPayNowViewController::payType() const
@@ -72,27 +120,503 @@ void QVPayNowViewController::setPayType(qint64 payType)
     m_payType = payType;
 }
 
+QString QVPayNowViewController::storeId() const
+{
+    return m_storeId;
+}
+
+void QVPayNowViewController::setStoreId(const QString &storeId)
+{
+    m_storeId = storeId;
+}
+
+QString QVPayNowViewController::activityId() const
+{
+    return m_activityId;
+}
+
+void QVPayNowViewController::setActivityId(const QString &activityId)
+{
+    m_activityId = activityId;
+}
+
+QString QVPayNowViewController::activityCount() const
+{
+    return m_activityCount;
+}
+
+void QVPayNowViewController::setActivityCount(const QString &activityCount)
+{
+    m_activityCount = activityCount;
+}
+
+QString QVPayNowViewController::isFirst() const
+{
+    return m_isFirst;
+}
+
+void QVPayNowViewController::setIsFirst(const QString &isFirst)
+{
+    m_isFirst = isFirst;
+}
+
 ViewController *QVPayNowViewController::payPageController()
 {
     return this;
 }
 
+PreparePayNetApi *QVPayNowViewController::preparePayNetApi() const
+{
+    return m_preparePayNetApi;
+}
+
+QLabel *QVPayNowViewController::productNameLabel() const
+{
+    return m_productNameLabel;
+}
+
+QLabel *QVPayNowViewController::totalFeeLabel() const
+{
+    return m_totalFeeLabel;
+}
+
+QWidget *QVPayNowViewController::yueBottonView() const
+{
+    return m_yueBottonView;
+}
+
+QLabel *QVPayNowViewController::myBalanceLabel() const
+{
+    return m_myBalanceLabel;
+}
+
+QPushButton *QVPayNowViewController::yueSelectBtn() const
+{
+    return m_yueSelectBtn;
+}
+
+QWidget *QVPayNowViewController::bottomView() const
+{
+    return m_bottomView;
+}
+
+QPushButton *QVPayNowViewController::zhifubaoSelectBtn() const
+{
+    return m_zhifubaoSelectBtn;
+}
+
+QPushButton *QVPayNowViewController::weixinSelectBtn() const
+{
+    return m_weixinSelectBtn;
+}
+
+QPushButton *QVPayNowViewController::yinlianSelectBtn() const
+{
+    return m_yinlianSelectBtn;
+}
+
+QPushButton *QVPayNowViewController::confirmPayBtn() const
+{
+    return m_confirmPayBtn;
+}
+
+std::optional<qint64> QVPayNowViewController::totalFen() const
+{
+    return StringUtil::fenFromYuanText(m_totalFee);
+}
+
+qint64 QVPayNowViewController::balanceFen()
+{
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    return user ? StringUtil::integerValue(user->balance()) : 0;
+}
+
+int QVPayNowViewController::bottomTopCons() const
+{
+    return m_topHidden ? kBottomTopWithoutBalance : kBottomTopDefault;
+}
+
+int QVPayNowViewController::confirmBtnTopCons() const
+{
+    if (m_bottomHidden)
+        return kConfirmTopWithoutChannels;
+    return m_topHidden ? kConfirmTopWithoutBalance : kConfirmTopDefault;
+}
+
 void QVPayNowViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    m_nameLabel = new QLabel(view());
-    m_nameLabel->setObjectName(QStringLiteral("payName"));
-    m_nameLabel->setGeometry(15, 15, Screen::width() - 30, 30);
-    m_totalLabel = new QLabel(view());
-    m_totalLabel->setObjectName(QStringLiteral("payTotal"));
-    m_totalLabel->setGeometry(15, 50, Screen::width() - 30, 30);
-    refresh();
+    setTitle(QStringLiteral("支付订单"));
+    buildView();
+    m_productNameLabel->setText(m_name);
+    m_totalFeeLabel->setText(QStringLiteral("¥%1").arg(m_totalFee));
+
+    // A total that cannot be read pays nothing: the rows are laid out as for 0 and confirm stays off.
+    const qint64 total = totalFen().value_or(0);
+    const qint64 balance = balanceFen();
+    if (balance < 1) {
+        m_topHidden = true;
+        m_bottomHidden = false;
+        m_yueSelected = false;
+        chooseChannel(Channel::Alipay);
+        m_leftPayAmount = total;
+    } else if (balance >= total) {
+        m_yueSelected = true;
+        m_topHidden = false;
+        m_bottomHidden = true;
+        chooseChannel(Channel::None);
+        m_leftPayAmount = 0;
+    } else {
+        m_yueSelected = true;
+        m_topHidden = false;
+        m_bottomHidden = false;
+        chooseChannel(Channel::Alipay);
+        m_leftPayAmount = total - balance;
+    }
+    refreshView();
+
+    QPointer<QVPayNowViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, kPaySuccessNotification, [self](const Notification &) {
+        // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
+        if (!self || awaitingChannelResult() != self)
+            return;
+        awaitingChannelResult() = nullptr;
+        self->paySuceessNoti();
+    });
 }
 
-void QVPayNowViewController::refresh()
+void QVPayNowViewController::buildView()
 {
-    if (m_nameLabel)
-        m_nameLabel->setText(m_name);
-    if (m_totalLabel)
-        m_totalLabel->setText(QStringLiteral("¥%1").arg(m_totalFee));
+    using namespace PayPageStyle;
+    const int width = Screen::width();
+    QWidget *page = view();
+    paint(page, pageBackground());
+
+    auto *header = new QWidget(page);
+    header->setObjectName(QStringLiteral("payHeaderView"));
+    header->setGeometry(0, 0, width, kHeaderHeight);
+    paint(header, Qt::white);
+    m_productNameLabel = label(header, QStringLiteral("productNameLabel"), text(), font(16));
+    m_productNameLabel->setGeometry(15, 12, width - 30, 24);
+    QLabel *caption = label(header, QStringLiteral("totalCaptionLabel"), secondaryText(), font(14));
+    caption->setText(QStringLiteral("订单金额"));
+    caption->setGeometry(15, 46, 100, 26);
+    m_totalFeeLabel = label(header, QStringLiteral("totalFeeLabel"), accent(), font(18, true));
+    m_totalFeeLabel->setGeometry(115, 46, width - 130, 26);
+    m_totalFeeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_yueBottonView = new QWidget(page);
+    m_yueBottonView->setObjectName(QStringLiteral("yueBottonView"));
+    m_yueBottonView->setGeometry(0, kBalanceTop, width, kBalanceHeight);
+    paint(m_yueBottonView, Qt::white);
+    m_yueSelectBtn1 = rowButton(m_yueBottonView, QStringLiteral("yueSelectBtn1"));
+    m_yueSelectBtn1->setGeometry(0, 0, width, kBalanceHeight);
+    m_myBalanceLabel = label(m_yueBottonView, QStringLiteral("myBalanceLabel"), text(), font(15));
+    m_myBalanceLabel->setGeometry(15, 0, width - 90, kBalanceHeight);
+    m_myBalanceLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_yueSelectBtn = imageButton(m_yueBottonView, QStringLiteral("yueSelectBtn"));
+    m_yueSelectBtn->setGeometry(width - 15 - 46, (kBalanceHeight - 28) / 2, 46, 28);
+    connect(m_yueSelectBtn, &QPushButton::clicked, this, &QVPayNowViewController::yueSelectAction);
+    connect(m_yueSelectBtn1, &QPushButton::clicked, this, &QVPayNowViewController::yueSelectAction);
+
+    m_bottomView = new QWidget(page);
+    m_bottomView->setObjectName(QStringLiteral("bottomView"));
+    m_bottomView->resize(width, kCaptionHeight + 3 * kChannelHeight);
+    QLabel *channels = label(m_bottomView, QStringLiteral("channelCaptionLabel"), secondaryText(), font(13));
+    channels->setText(QStringLiteral("选择支付方式"));
+    channels->setGeometry(15, 0, width - 30, kCaptionHeight);
+    int y = kCaptionHeight;
+    QPushButton *check = nullptr;
+    channelRow(m_bottomView, y, QStringLiteral("zhifubao"), QStringLiteral("支付宝支付"), QStringLiteral("zhifubaoSelectBtn"), &check,
+               &QVPayNowViewController::zhifubaoSelectAction);
+    m_zhifubaoSelectBtn = check;
+    y += kChannelHeight;
+    channelRow(m_bottomView, y, QStringLiteral("weixin"), QStringLiteral("微信支付"), QStringLiteral("weixinSelectBtn"), &check,
+               &QVPayNowViewController::weixinSelectAction);
+    m_weixinSelectBtn = check;
+    y += kChannelHeight;
+    channelRow(m_bottomView, y, QStringLiteral("yinlian"), QStringLiteral("银联支付"), QStringLiteral("yinlianSelectBtn"), &check,
+               &QVPayNowViewController::yinlianSelectAction);
+    m_yinlianSelectBtn = check;
+
+    m_confirmPayBtn = actionButton(page, QStringLiteral("confirmPayBtn"), QStringLiteral("确认支付"));
+    connect(m_confirmPayBtn, &QPushButton::clicked, this, &QVPayNowViewController::confirmAction);
+}
+
+QWidget *QVPayNowViewController::channelRow(QWidget *parent, int y, const QString &icon, const QString &title, const QString &name,
+                                            QPushButton **checkButton, void (QVPayNowViewController::*action)())
+{
+    using namespace PayPageStyle;
+    const int width = parent->width();
+    auto *row = new QWidget(parent);
+    row->setObjectName(name + QStringLiteral("Row"));
+    row->setGeometry(0, y, width, kChannelHeight);
+    paint(row, Qt::white);
+    QPushButton *twin = rowButton(row, name + QStringLiteral("1"));
+    twin->setGeometry(0, 0, width, kChannelHeight);
+    auto *iconView = new QLabel(row);
+    iconView->setObjectName(icon + QStringLiteral("Icon"));
+    iconView->setPixmap(Images::named(icon));
+    iconView->setScaledContents(true);
+    iconView->setGeometry(15, (kChannelHeight - 32) / 2, 32, 32);
+    iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLabel *titleLabel = label(row, name + QStringLiteral("Title"), text(), font(15));
+    titleLabel->setText(title);
+    titleLabel->setGeometry(60, 0, width - 120, kChannelHeight);
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPushButton *button = imageButton(row, name);
+    button->setGeometry(width - 15 - 22, (kChannelHeight - 22) / 2, 22, 22);
+    static_cast<void>(ControlUtil::lineView1pxWithFrame(QRect(15, kChannelHeight - 1, width - 15, 1), row));
+    connect(button, &QPushButton::clicked, this, action);
+    connect(twin, &QPushButton::clicked, this, action);
+    *checkButton = button;
+    return row;
+}
+
+void QVPayNowViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    userInfoNet();
+}
+
+void QVPayNowViewController::didMoveToParentViewController(ViewController *parent)
+{
+    BaseViewController::didMoveToParentViewController(parent);
+    if (!parent)
+        stopRequests();
+}
+
+void QVPayNowViewController::stopRequests()
+{
+    if (m_userInfoRefresher)
+        m_userInfoRefresher->stop();
+    if (m_preparePayNetApi)
+        m_preparePayNetApi->discard();
+    m_preparePayNetApi = nullptr;
+}
+
+void QVPayNowViewController::chooseChannel(Channel channel)
+{
+    m_zhifubaoSelected = channel == Channel::Alipay;
+    m_weixinSelected = channel == Channel::WeChat;
+    m_yinlianSelected = channel == Channel::UnionPay;
+}
+
+QVPayNowViewController::Channel QVPayNowViewController::channel() const
+{
+    if (m_zhifubaoSelected)
+        return Channel::Alipay;
+    if (m_weixinSelected)
+        return Channel::WeChat;
+    if (m_yinlianSelected)
+        return Channel::UnionPay;
+    return Channel::None;
+}
+
+void QVPayNowViewController::refreshView()
+{
+    if (!isViewLoaded())
+        return;
+    using PayPageStyle::setButtonImage;
+    setButtonImage(m_yueSelectBtn, m_yueSelected ? QStringLiteral("yuegouxuan_h") : QStringLiteral("yuegouxuan_g"));
+    setButtonImage(m_zhifubaoSelectBtn, m_zhifubaoSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
+    setButtonImage(m_weixinSelectBtn, m_weixinSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
+    setButtonImage(m_yinlianSelectBtn, m_yinlianSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
+    m_yueBottonView->setHidden(m_topHidden);
+    m_bottomView->setHidden(m_bottomHidden);
+    m_bottomView->move(0, bottomTopCons());
+    const int width = Screen::width();
+    m_confirmPayBtn->setGeometry(15, kBalanceTop + kBalanceHeight + confirmBtnTopCons(), width - 30, 44);
+    m_confirmPayBtn->setText(m_leftPayAmount == 0 ? QStringLiteral("确认支付")
+                                                  : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount)));
+    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid);
+    m_myBalanceLabel->setText(QStringLiteral("我的余额 ¥%1").arg(StringUtil::yuanTextFromFen(balanceFen())));
+}
+
+void QVPayNowViewController::applyBalanceRule(bool keepChannel)
+{
+    const qint64 total = totalFen().value_or(0);
+    const qint64 balance = balanceFen();
+    if (m_yueSelected && balance >= total) {
+        m_bottomHidden = true;
+        chooseChannel(Channel::None);
+        m_leftPayAmount = 0;
+        return;
+    }
+    const bool rowsStayed = !m_bottomHidden;
+    m_bottomHidden = false;
+    if (!keepChannel || !rowsStayed || channel() == Channel::None)
+        chooseChannel(Channel::Alipay);
+    m_leftPayAmount = m_yueSelected ? total - balance : total;
+}
+
+void QVPayNowViewController::yueSelectAction()
+{
+    if (m_topHidden)
+        return;
+    m_yueSelected = !m_yueSelected;
+    applyBalanceRule(false);
+    refreshView();
+}
+
+void QVPayNowViewController::zhifubaoSelectAction()
+{
+    chooseChannel(Channel::Alipay);
+    refreshView();
+}
+
+void QVPayNowViewController::weixinSelectAction()
+{
+    chooseChannel(Channel::WeChat);
+    refreshView();
+}
+
+void QVPayNowViewController::yinlianSelectAction()
+{
+    chooseChannel(Channel::UnionPay);
+    refreshView();
+}
+
+void QVPayNowViewController::userInfoNet()
+{
+    if (BaseViewController::isSignedIn())
+        m_userInfoRefresher->refresh();
+}
+
+void QVPayNowViewController::userRefreshed()
+{
+    // The rows follow the new balance as the switch would set them, keeping the chosen channel
+    // while the channel rows stay.
+    applyBalanceRule(true);
+    refreshView();
+}
+
+void QVPayNowViewController::confirmAction()
+{
+    // One payment at a time: a prepare request the server may already have charged is never
+    // stopped for a second one, and a paid page pays nothing more.
+    if (m_paid || (m_preparePayNetApi && !m_preparePayNetApi->requestOperation().isFinished()))
+        return;
+    if (!totalFen())
+        return;
+    if (m_leftPayAmount == 0)
+        payWithBlance();
+    else if (m_zhifubaoSelected)
+        payWithAliPay();
+    else if (m_weixinSelected)
+        payWithWX();
+    else if (m_yinlianSelected)
+        payWithUnit();
+}
+
+void QVPayNowViewController::preparePay(const QString &accountType,
+                                        std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect)
+{
+    const std::optional<qint64> total = totalFen();
+    if (!total)
+        return;
+    if (m_preparePayNetApi)
+        m_preparePayNetApi->discard();
+    // The whole total in fen goes to the server, never the remainder: it takes the balance share itself.
+    const QString amount = QString::number(*total);
+    PreparePayNetApi *api = nullptr;
+    if (isNonEmptyValue(m_productId))
+        api = new PreparePayNetApi(amount, accountType, m_productId, m_series, m_acount, m_yueSelected, this);
+    else if (isNonEmptyValue(m_activityId))
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst, this);
+    else
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, this);
+    m_preparePayNetApi = api;
+    api->setNetLoadingDelegate(this);
+    api->setSessionDelegate(this);
+    QPointer<QVPayNowViewController> self(this);
+    api->startWithCompletionBlockWithSuccess(
+        [self, onCorrect = std::move(onCorrect)](BaseNetApi *request) {
+            if (!self || !request->isCorrectResult())
+                return;
+            onCorrect(self, static_cast<PreparePayNetApi *>(request));
+        },
+        [](BaseNetApi *) {});
+}
+
+void QVPayNowViewController::payWithBlance()
+{
+    preparePay(PreparePayNetApi::kAccountBalance, [](QVPayNowViewController *page, PreparePayNetApi *) { page->paySuceessNoti(); });
+}
+
+void QVPayNowViewController::payWithAliPay()
+{
+    preparePay(PreparePayNetApi::kAccountAlipay, [](QVPayNowViewController *page, PreparePayNetApi *api) {
+        const std::optional<QString> order = api->getPrepayId();
+        if (!order) {
+            Hud::showText(kPayFailed);
+            return;
+        }
+        QPointer<QVPayNowViewController> weakPage(page);
+        AlipayService::shared().payOrder(*order, kReturnScheme, [weakPage](const QVariantMap &result) {
+            if (!weakPage)
+                return;
+            if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {
+                weakPage->paySuceessNoti();
+                return;
+            }
+            const QString memo = StringUtil::convertUnicodeToString(result.value(QStringLiteral("memo")).toString());
+            if (!memo.isEmpty())
+                Hud::showText(memo);
+        });
+    });
+}
+
+void QVPayNowViewController::payWithWX()
+{
+    // Without the merchant key no request can be signed: nothing is prepared for it.
+    if (!WeChatPayParams::hasMerchantKey()) {
+        Hud::showText(kPayFailed);
+        return;
+    }
+    preparePay(PreparePayNetApi::kAccountWeChat, [](QVPayNowViewController *page, PreparePayNetApi *api) {
+        const std::optional<QString> prepayId = api->getPrepayId();
+        const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
+        awaitingChannelResult() = page;
+        if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
+            awaitingChannelResult() = nullptr;
+            Hud::showText(kPayFailed);
+        }
+    });
+}
+
+void QVPayNowViewController::payWithUnit()
+{
+    preparePay(PreparePayNetApi::kAccountUnionPay, [](QVPayNowViewController *page, PreparePayNetApi *api) {
+        const std::optional<QString> transactionNumber = api->getPrepayId();
+        awaitingChannelResult() = page;
+        if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
+            awaitingChannelResult() = nullptr;
+            Hud::showText(kPayFailed);
+        }
+    });
+}
+
+void QVPayNowViewController::paySuceessNoti()
+{
+    if (m_paid)
+        return;
+    m_paid = true;
+    if (awaitingChannelResult() == this)
+        awaitingChannelResult() = nullptr;
+    refreshView();
+    Hud::showText(QStringLiteral("支付成功"));
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    const QList<ViewController *> stack = nav->viewControllers();
+    const qsizetype here = stack.indexOf(this);
+    if (here < 0)
+        return;
+    ViewController *target = GlobalData::sharedInstance()->popToAfterPayVC();
+    const qsizetype there = target ? stack.indexOf(target) : -1;
+    if (there >= 0 && there < here)
+        nav->popToViewController(target, true);
+    else if (here > 0)
+        nav->popToViewController(stack.at(here - 1), true);
 }

@@ -6,40 +6,159 @@
 #include <QPointer>
 #include <QString>
 
-class QLabel;
+#include <functional>
+#include <optional>
 
-// The pay page: what is paid for and how much. Its opener sets the fields before pushing it.
+class PreparePayNetApi;
+class QLabel;
+class QPushButton;
+class UserInfoRefresher;
+
+// The pay page, the last step of every purchase: what is paid for and the total, the user's
+// balance spent first while its switch is on, one outside channel (Alipay, WeChat Pay, UnionPay)
+// for the rest. Confirming asks the server to prepare the payment and hands its answer to the
+// chosen channel; a success goes back to the page registered in GlobalData::popToAfterPayVC when
+// it is on this page's own stack, else one step back. All amounts are whole fen, exactly.
+// The opener sets the inputs before pushing it.
 class QVPayNowViewController : public BaseViewController, public QVH5PayPage
 {
     Q_OBJECT
 public:
+    // The top of the channel rows and of the confirm button as the page lays them out by default.
+    static constexpr int kBottomTopDefault = 151;
+    static constexpr int kConfirmTopDefault = 227;
+
     // An empty pay page titled "支付订单".
     explicit QVPayNowViewController(QObject *parent = nullptr);
+    ~QVPayNowViewController() override;
 
-    // A one-yuan-treasure issue's product id.
+    // The one-yuan-treasure product id (a treasure payment when present).
     QString productId() const;
     void setProductId(const QString &productId) override;
-    // The issue number.
+    // The treasure's issue number.
     QString series() const;
     void setSeries(const QString &series) override;
-    // The number of shares.
+    // The number of treasure shares.
     QString acount() const;
     void setAcount(const QString &acount) override;
-    // The total to pay, in yuan.
+    // The total to pay in yuan as text ("29.70", "12.5", "5"), shown as set.
     QString totalFee() const;
     void setTotalFee(const QString &totalFee) override;
-    // The line shown as the product name.
+    // What is paid for, shown as the product name.
     QString name() const;
     void setName(const QString &name) override;
-    // The payment kind (kept; nothing on the page reads it).
+    // The payment kind (0 from the order pages, 2 from the web link; nothing reads it).
     qint64 payType() const;
     void setPayType(qint64 payType) override;
+    // The store paid (deal and store payments).
+    QString storeId() const;
+    // Sets the store paid.
+    void setStoreId(const QString &storeId);
+    // The deal bought (a deal payment when present and no product id is).
+    QString activityId() const;
+    // Sets the deal bought.
+    void setActivityId(const QString &activityId);
+    // The number of deal units, as text.
+    QString activityCount() const;
+    // Sets the number of deal units.
+    void setActivityCount(const QString &activityCount);
+    // The deal's first-order flag ("0": the first unit at the first-order price), sent on.
+    QString isFirst() const;
+    // Sets the deal's first-order flag.
+    void setIsFirst(const QString &isFirst);
     ViewController *payPageController() override;
 
+    // The total in whole fen; nothing when the total is not a non-negative amount with at most two decimals.
+    [[nodiscard]] std::optional<qint64> totalFen() const;
+    // The signed-in user's balance in whole fen (0 when signed out or unreadable).
+    [[nodiscard]] static qint64 balanceFen();
+
+    // Whether the balance switch is on (the balance is spent first).
+    bool yueSelected() const { return m_yueSelected; }
+    // Whether Alipay is the chosen channel.
+    bool zhifubaoSelected() const { return m_zhifubaoSelected; }
+    // Whether WeChat Pay is the chosen channel.
+    bool weixinSelected() const { return m_weixinSelected; }
+    // Whether UnionPay is the chosen channel.
+    bool yinlianSelected() const { return m_yinlianSelected; }
+    // Whether the balance row is hidden (for the page's whole life once it is).
+    bool topHidden() const { return m_topHidden; }
+    // Whether the channel rows are hidden.
+    bool bottomHidden() const { return m_bottomHidden; }
+    // The fen still to pay through a channel after the balance; 0 pays from the balance alone.
+    qint64 leftPayAmount() const { return m_leftPayAmount; }
+    // The top of the channel rows, in points from the page's top.
+    int bottomTopCons() const;
+    // The top of the confirm button, in points below the balance row.
+    int confirmBtnTopCons() const;
+    // The latest prepare request while it exists.
+    PreparePayNetApi *preparePayNetApi() const;
+
+    // The label of what is paid for.
+    QLabel *productNameLabel() const;
+    // The label of the total, "¥" and the text as set.
+    QLabel *totalFeeLabel() const;
+    // The balance row.
+    QWidget *yueBottonView() const;
+    // The balance text of the balance row.
+    QLabel *myBalanceLabel() const;
+    // The balance switch picture.
+    QPushButton *yueSelectBtn() const;
+    // The channel rows.
+    QWidget *bottomView() const;
+    // The check picture of the Alipay row.
+    QPushButton *zhifubaoSelectBtn() const;
+    // The check picture of the WeChat Pay row.
+    QPushButton *weixinSelectBtn() const;
+    // The check picture of the UnionPay row.
+    QPushButton *yinlianSelectBtn() const;
+    // The confirm button.
+    QPushButton *confirmPayBtn() const;
+
+    // Fixes which rows exist and starts observing "pay_success_noti".
     void viewDidLoad() override;
+    // Refreshes the user on every appearance.
+    void viewDidAppear(bool animated) override;
+    // Leaving the stack stops the requests.
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // The balance switch (both buttons of the balance row).
+    void yueSelectAction();
+    // Chooses Alipay (both buttons of its row).
+    void zhifubaoSelectAction();
+    // Chooses WeChat Pay (both buttons of its row).
+    void weixinSelectAction();
+    // Chooses UnionPay (both buttons of its row).
+    void yinlianSelectAction();
+    // Pays: from the balance alone when nothing is left, else through the chosen channel.
+    void confirmAction();
+    // Redraws the rows, images, texts and layout from the state.
+    void refreshView();
+    // Sends the background user refresh (when signed in).
+    void userInfoNet();
+    // Prepares and starts an Alipay payment.
+    void payWithAliPay();
+    // Prepares and starts a WeChat Pay payment.
+    void payWithWX();
+    // Prepares and starts a UnionPay payment.
+    void payWithUnit();
+    // Prepares a payment from the balance alone.
+    void payWithBlance();
+    // A payment of this page succeeded: "支付成功" and the way back.
+    void paySuceessNoti();
 
 private:
-    void refresh();
+    enum class Channel { None, Alipay, WeChat, UnionPay };
+    void chooseChannel(Channel channel);
+    Channel channel() const;
+    // Re-applies the balance rule to the rows after the switch or a refresh.
+    void applyBalanceRule(bool keepChannel);
+    void userRefreshed();
+    void preparePay(const QString &accountType, std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect);
+    void stopRequests();
+    void buildView();
+    QWidget *channelRow(QWidget *parent, int y, const QString &icon, const QString &title, const QString &name,
+                        QPushButton **checkButton, void (QVPayNowViewController::*action)());
 
     QString m_productId;
     QString m_series;
@@ -47,6 +166,33 @@ private:
     QString m_totalFee;
     QString m_name;
     qint64 m_payType = 0;
-    QPointer<QLabel> m_nameLabel;
-    QPointer<QLabel> m_totalLabel;
+    QString m_storeId;
+    QString m_activityId;
+    QString m_activityCount;
+    QString m_isFirst;
+
+    bool m_yueSelected = false;
+    bool m_zhifubaoSelected = false;
+    bool m_weixinSelected = false;
+    bool m_yinlianSelected = false;
+    bool m_topHidden = false;
+    bool m_bottomHidden = false;
+    qint64 m_leftPayAmount = 0;
+    // A payment of this page succeeded: confirms and later successes are ignored.
+    bool m_paid = false;
+
+    UserInfoRefresher *m_userInfoRefresher = nullptr;
+    QPointer<PreparePayNetApi> m_preparePayNetApi;
+
+    QPointer<QLabel> m_productNameLabel;
+    QPointer<QLabel> m_totalFeeLabel;
+    QPointer<QWidget> m_yueBottonView;
+    QPointer<QLabel> m_myBalanceLabel;
+    QPointer<QPushButton> m_yueSelectBtn;
+    QPointer<QPushButton> m_yueSelectBtn1;
+    QPointer<QWidget> m_bottomView;
+    QPointer<QPushButton> m_zhifubaoSelectBtn;
+    QPointer<QPushButton> m_weixinSelectBtn;
+    QPointer<QPushButton> m_yinlianSelectBtn;
+    QPointer<QPushButton> m_confirmPayBtn;
 };

@@ -7,9 +7,9 @@
 
 #include <QUrl>
 
-void UPPayUtil::uppayWithTN(const QString &transactionNumber, QObject *controller)
+bool UPPayUtil::uppayWithTN(const QString &transactionNumber, QObject *controller)
 {
-    UnionPayService::shared().startPay(transactionNumber, kScheme, kMode, controller);
+    return UnionPayService::shared().startPay(transactionNumber, kScheme, kMode, controller);
 }
 
 void UPPayUtil::handleURL(const QUrl &url)

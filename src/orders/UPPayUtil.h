@@ -15,8 +15,8 @@ public:
     // The plugin's production mode.
     static inline const QString kMode = QStringLiteral("00");
 
-    // Starts a payment with the server's transaction number over `controller`.
-    static void uppayWithTN(const QString &transactionNumber, QObject *controller);
+    // Starts a payment with the server's transaction number over `controller`; false when the plugin cannot start.
+    static bool uppayWithTN(const QString &transactionNumber, QObject *controller);
     // Reads the result of a return URL with host "uppayresult" and shows it: "支付成功" (then the
     // delayed payment-success notice), "支付失败" or "支付取消"; any other code shows nothing.
     static void handleURL(const QUrl &url);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/Images.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+// The look the pay, submit-order and pay-at-store pages share.
+namespace PayPageStyle {
+
+// The accent of amounts and of the pay buttons.
+inline QColor accent()
+{
+    return QColor(255, 157, 44);
+}
+// Main text.
+inline QColor text()
+{
+    return QColor(51, 51, 51);
+}
+// Secondary text.
+inline QColor secondaryText()
+{
+    return QColor(153, 153, 153);
+}
+// The page background between the white panels.
+inline QColor pageBackground()
+{
+    return QColor(246, 246, 246);
+}
+
+// The application font at a pixel size.
+inline QFont font(int pixelSize, bool bold = false)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+// Fills a widget with a plain colour.
+inline void paint(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+// A label with the text colour and font given.
+inline QLabel *label(QWidget *parent, const QString &name, const QColor &color, const QFont &font)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    return l;
+}
+
+// The wide accent button that ends a page (submit, confirm); greyed out while disabled.
+inline QPushButton *actionButton(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFont(font(17));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }"
+                                         "QPushButton:pressed { background: %2; }"
+                                         "QPushButton:disabled { background: rgb(204,204,204); }")
+                              .arg(accent().name(), accent().darker(115).name()));
+    return button;
+}
+
+// A flat button showing only a picture of the application; the name shown is kept in the
+// "imageName" property, for whoever needs to tell which picture is on.
+inline QPushButton *imageButton(QWidget *parent, const QString &name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    return button;
+}
+
+// Shows the named picture on an image button, scaled to the button.
+inline void setButtonImage(QPushButton *button, const QString &imageName)
+{
+    if (!button)
+        return;
+    button->setIcon(QIcon(Images::named(imageName)));
+    button->setIconSize(button->size());
+    button->setProperty("imageName", imageName);
+}
+
+// An invisible button covering a whole row, so a tap anywhere on it acts.
+inline QPushButton *rowButton(QWidget *parent, const QString &name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
+                                         "QPushButton:pressed { background: rgba(0,0,0,20); }"));
+    return button;
+}
+
+} // namespace PayPageStyle
