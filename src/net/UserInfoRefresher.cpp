@@ -11,7 +11,6 @@
 UserInfoRefresher::UserInfoRefresher(SessionExpireDelegate *screen, QObject *parent)
     : QObject(parent)
     , m_screen(screen)
-    , m_screenObject(screen ? screen->delegateObject() : nullptr)
 {
 }
 
@@ -28,8 +27,8 @@ bool UserInfoRefresher::refresh()
     auto *api = new UserInfoNetApi(this);
     m_userInfoNetApi = api;
     // The session id goes only with a session-expiry delegate, so the screen must still be there.
-    if (m_screenObject)
-        api->setSessionDelegate(m_screen);
+    if (SessionExpireDelegate *screen = m_screen.get())
+        api->setSessionDelegate(screen);
     QPointer<UserInfoRefresher> self(this);
     api->startWithCompletionBlockWithSuccess(
         [self](BaseNetApi *request) {

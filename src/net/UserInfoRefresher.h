@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/SessionExpireDelegate.h"
+#include "platform/WeakDelegate.h"
+
 #include <QObject>
 #include <QPointer>
 
-class SessionExpireDelegate;
 class UserInfoNetApi;
 
 // The background refresh of the signed-in user that the pay pages, the wallet and the user
@@ -32,7 +34,6 @@ signals:
     void refreshed();
 
 private:
-    SessionExpireDelegate *m_screen = nullptr;
-    QPointer<QObject> m_screenObject;
+    WeakDelegate<SessionExpireDelegate> m_screen;
     QPointer<UserInfoNetApi> m_userInfoNetApi;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/Theme.h"
 #include "platform/Images.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -11,37 +11,34 @@
 #include <QString>
 #include <QWidget>
 
-// The look the pay, submit-order and pay-at-store pages share.
+// The look the pay, submit-order and pay-at-store pages share, from the one palette.
 namespace PayPageStyle {
 
 // The accent of amounts and of the pay buttons.
 inline QColor accent()
 {
-    return QColor(255, 157, 44);
+    return Theme::brightOrange();
 }
 // Main text.
 inline QColor text()
 {
-    return QColor(51, 51, 51);
+    return Theme::textDark();
 }
 // Secondary text.
 inline QColor secondaryText()
 {
-    return QColor(153, 153, 153);
+    return Theme::textGrey();
 }
 // The page background between the white panels.
 inline QColor pageBackground()
 {
-    return QColor(246, 246, 246);
+    return Theme::background();
 }
 
-// The application font at a pixel size.
-inline QFont font(int pixelSize, bool bold = false)
+// The system font at a size, bold when asked.
+inline QFont font(int points, bool bold = false)
 {
-    QFont f = QApplication::font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return bold ? Theme::boldSystemFont(points) : Theme::systemFont(points);
 }
 
 // Fills a widget with a plain colour.
@@ -65,6 +62,18 @@ inline QLabel *label(QWidget *parent, const QString &name, const QColor &color, 
     return l;
 }
 
+// A bordered square button of the quantity stepper.
+inline QPushButton *stepButton(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFont(font(18));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; color: %2; }"
+                                         "QPushButton:pressed { background: %3; }")
+                              .arg(Theme::css(Theme::border()), Theme::css(text()), Theme::css(Theme::chosenBackground())));
+    return button;
+}
+
 // The wide accent button that ends a page (submit, confirm); greyed out while disabled.
 inline QPushButton *actionButton(QWidget *parent, const QString &name, const QString &title)
 {
@@ -74,8 +83,8 @@ inline QPushButton *actionButton(QWidget *parent, const QString &name, const QSt
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }"
                                          "QPushButton:pressed { background: %2; }"
-                                         "QPushButton:disabled { background: rgb(204,204,204); }")
-                              .arg(accent().name(), accent().darker(115).name()));
+                                         "QPushButton:disabled { background: %3; }")
+                              .arg(Theme::css(accent()), Theme::css(accent().darker(115)), Theme::css(Theme::disabledButton())));
     return button;
 }
 
@@ -107,7 +116,8 @@ inline QPushButton *rowButton(QWidget *parent, const QString &name)
     button->setObjectName(name);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                         "QPushButton:pressed { background: rgba(0,0,0,20); }"));
+                                         "QPushButton:pressed { background: %1; }")
+                              .arg(Theme::css(Theme::chosenBackground())));
     return button;
 }
 

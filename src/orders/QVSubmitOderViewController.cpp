@@ -26,16 +26,6 @@ QWidget *whiteRow(QWidget *parent, const QString &name, const QRect &frame)
     return row;
 }
 
-QPushButton *stepButton(QWidget *parent, const QString &name, const QString &title)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setFont(PayPageStyle::font(18));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(221,221,221); background: white; color: rgb(51,51,51); }"
-                                         "QPushButton:pressed { background: rgb(240,240,240); }"));
-    return button;
-}
-
 } // namespace
 
 QVSubmitOderViewController::QVSubmitOderViewController(QObject *parent)
