@@ -19,8 +19,7 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
     int y = 0;
     static_cast<void>(ControlUtil::lineWithFrame(QRect(0, 0, S, int(lineHeight)), this));
     auto paintLine = [](QWidget *line) {
-        // The line has no painting of its own: its background must be drawn.
-        line->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        // In the input boxes' border colour rather than the separators' own.
         line->setAttribute(Qt::WA_StyledBackground, true);
         line->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
     };

@@ -99,8 +99,9 @@ QLabel *ControlUtil::imageView(const QString &imageName, const QRect &frame, QWi
 QWidget *ControlUtil::lineView1pxWithFrame(const QRect &frame, QWidget *parent)
 {
     auto *line = new QWidget(parent);
+    // Opaque through its filled background; marking it as painting every pixel itself would
+    // leave whatever was drawn there before.
     fill(line, Theme::line());
-    line->setAttribute(Qt::WA_OpaquePaintEvent);
     line->setGeometry(frame);
     return line;
 }

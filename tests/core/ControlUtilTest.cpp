@@ -230,6 +230,22 @@ TEST(ControlUtilTest, SeparatorAndGapBand)
     ControlUtil::resetLineView(nullptr, QRect());
 }
 
+// A separator on a page must show its own grey, not whatever was painted there before it.
+TEST(ControlUtilTest, SeparatorPaintsItsGreyOverThePage)
+{
+    QWidget page;
+    page.resize(100, 20);
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    page.setPalette(palette);
+    QWidget *line = ControlUtil::lineView1pxWithFrame(QRect(0, 10, 100, 1), &page);
+    ASSERT_EQ(line->parentWidget(), &page);
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(50, 10), QColor(231, 231, 231));
+    EXPECT_EQ(shown.pixelColor(50, 5), QColor(Qt::red));
+}
+
 } // namespace
 
 namespace {
