@@ -38,6 +38,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     const int W = frame.width();
 
     auto *header = new QLabel(this);
+    header->setObjectName(QStringLiteral("loginHeader"));
     const int headerHeight = W * 515 / 750;
     header->setGeometry(0, 0, W, headerHeight);
     header->setPixmap(Images::named(ImageNames::LoginHeader).scaled(W, headerHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -52,7 +53,6 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_usrNameField = AccountForm::textField(box, QStringLiteral("usrNameField"), QStringLiteral("手机号码"));
     m_usrNameField->setGeometry(10, 0, W - 75, h);
     auto *separator = ControlUtil::lineView1pxWithFrame(QRect(0, box->height() / 2, box->width(), 1), box);
-    separator->setAttribute(Qt::WA_OpaquePaintEvent, false);
     separator->setAttribute(Qt::WA_StyledBackground, true);
     separator->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
     m_passwordField = AccountForm::textField(box, QStringLiteral("passwordField"), QStringLiteral("密码"), true);
@@ -82,6 +82,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_fogetPswdBtn->setGeometry(cw / 2 + 11, 0, cw / 2 - 1, ch);
     m_fogetPswdBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; background: transparent; text-align: left; }").arg(Theme::css(Theme::textFaint())));
     auto *divider = new QLabel(row);
+    divider->setObjectName(QStringLiteral("loginLinkDivider"));
     divider->setGeometry(cw / 2, ch * 2 / 7, 1, ch * 3 / 7);
     divider->setPixmap(Images::named(ImageNames::LinkDivider).scaled(1, qMax(1, ch * 3 / 7)));
 

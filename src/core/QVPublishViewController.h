@@ -11,10 +11,11 @@
 
 #include <functional>
 
-class QAbstractButton;
+class ImageView;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
+class QPushButton;
+class ScrollView;
 
 // The page for writing a community post: a text, a location line and a strip of photos from the
 // photo library. It collects photos, lets the user look at them and remove some, and opens the
@@ -41,9 +42,13 @@ public:
     // The page's content area.
     QWidget *contentView() const;
     // The horizontal photo strip.
-    QScrollArea *scrollView() const;
-    // The width the strip scrolls over.
+    ScrollView *scrollView() const;
+    // The strip's content width as the page sets it (the add button may reach past it).
     int stripContentWidth() const;
+    // The thumbnails on the strip, in photo order.
+    QList<ImageView *> thumbnails() const;
+    // The strip's add-photo button.
+    QPushButton *addPhotoButton() const;
 
     // Opens the multi-photo picker.
     void multipleSelectionAction();
@@ -62,12 +67,14 @@ public:
 
 private:
     void layoutStrip(int step, int side, int contentWidth);
+    QPushButton *makeAddPhotoButton(QWidget *parent);
 
     QList<ImagePickerAsset> m_photos;
     QPointer<QPlainTextEdit> m_contentTV;
     QPointer<QLabel> m_locationLabel;
     QPointer<QWidget> m_contentView;
-    QPointer<QScrollArea> m_scrollView;
-    QPointer<QWidget> m_strip;
+    QPointer<ScrollView> m_scrollView;
+    QList<QPointer<ImageView>> m_thumbnails;
+    QPointer<QPushButton> m_addPhoto;
     int m_stripContentWidth = 0;
 };

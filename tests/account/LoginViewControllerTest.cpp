@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 
 #include <atomic>
 
@@ -117,6 +118,24 @@ TEST_F(LoginViewControllerTest, AnEmptyPasswordIsStillSentAsTheDigestOfNothing)
     signInWith(QStringLiteral("13800138000"), QString());
     ASSERT_TRUE(waitFor([this] { return server.requestCount() == 1; }));
     EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("userPassword")), kEmptyMd5);
+}
+
+// The header and the line between the two links are pictures drawn for the client, not the grey
+// stand-in for a missing one.
+TEST_F(LoginViewControllerTest, TheHeaderAndTheLinkDividerAreDrawn)
+{
+    LoginViewController *login = presentLogin();
+    auto *header = find<QLabel>(login->view(), QStringLiteral("loginHeader"));
+    ASSERT_NE(header, nullptr);
+    const QImage picture = header->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+    const QColor corner = picture.pixelColor(4, 4);
+    EXPECT_GT(corner.red() - corner.blue(), 60) << "the header's orange sky";
+    auto *divider = find<QLabel>(login->view(), QStringLiteral("loginLinkDivider"));
+    ASSERT_NE(divider, nullptr);
+    const QColor line = divider->pixmap().toImage().pixelColor(0, 0);
+    EXPECT_LT(line.lightness(), 238) << "a visible grey, not the placeholder's";
+    saveScreenshot(QStringLiteral("login"));
 }
 
 TEST_F(LoginViewControllerTest, PasswordFieldIsSecure)

@@ -6,11 +6,14 @@
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImagePickerLibrary.h"
 #include "platform/ImagePickerMulti.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+
+#include "support/ScreenDriver.h"
 
 #include <QPushButton>
-#include <QScrollArea>
-#include <QToolButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,21 +57,30 @@ protected:
         return spinUntil([&] { return page->presentedViewController() == nullptr; });
     }
 
-    QWidget *strip() const { return page->scrollView()->widget(); }
-    QList<QToolButton *> thumbnails() const
+    QList<ImageView *> thumbnails() const { return page->thumbnails(); }
+    QPushButton *addButton() const { return page->addPhotoButton(); }
+    // The add buttons the strip shows (a stale one would lie under the thumbnails).
+    int shownAddButtons() const
     {
-        QList<QToolButton *> found;
-        for (int i = 0;; ++i) {
-            auto *thumb = strip()->findChild<QToolButton *>(QStringLiteral("publishPhoto_%1").arg(i));
-            if (!thumb)
-                return found;
-            found << thumb;
+        int shown = 0;
+        for (QPushButton *button : page->scrollView()->contentView()->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == QStringLiteral("加照片"))
+                ++shown;
         }
+        return shown;
     }
-    QPushButton *addButton() const
+    // Picks `count` photos in one go, then removes the first in the browser.
+    bool pickAndRemoveOne(int count)
     {
-        const QList<QPushButton *> buttons = strip()->findChildren<QPushButton *>(QStringLiteral("publishAddPhoto"));
-        return buttons.isEmpty() ? nullptr : buttons.last();
+        if (!pick(0, count))
+            return false;
+        page->showBig(0);
+        if (!spinUntil([&] { return qobject_cast<ImagePickerBrowser *>(page->presentedViewController()); }))
+            return false;
+        auto *browser = qobject_cast<ImagePickerBrowser *>(page->presentedViewController());
+        browser->deleteCurrent();
+        browser->done();
+        return spinUntil([&] { return page->presentedViewController() == nullptr; });
     }
 
     WebPageFixture f;
@@ -83,17 +95,19 @@ TEST_F(PublishTest, TwoPicksAddUpOnTheStrip)
     ASSERT_TRUE(pick(3, 2));
     spinFor(0);
     ASSERT_EQ(page->photos().size(), 5);
-    const QList<QToolButton *> thumbs = thumbnails();
+    const QList<ImageView *> thumbs = thumbnails();
     ASSERT_EQ(thumbs.size(), 5);
     for (int i = 0; i < thumbs.size(); ++i) {
         EXPECT_EQ(thumbs.at(i)->geometry(), QRect(65 * i, 0, 60, 60)) << i;
         EXPECT_EQ(thumbs.at(i)->property("tag").toInt(), i);
+        EXPECT_EQ(thumbs.at(i)->contentMode(), ImageView::ContentMode::ScaleAspectFill);
     }
     ASSERT_NE(addButton(), nullptr);
     EXPECT_EQ(addButton()->geometry(), QRect(325, 0, 60, 60));
+    EXPECT_EQ(addButton()->text(), QStringLiteral("加照片"));
     EXPECT_EQ(page->stripContentWidth(), 390);
-    EXPECT_EQ(strip()->findChildren<QPushButton *>(QStringLiteral("publishAddPhoto")).size(), 1)
-        << "no stale add button stays under the thumbnails";
+    EXPECT_EQ(page->scrollView()->contentSize().width(), 390);
+    EXPECT_EQ(shownAddButtons(), 1) << "no stale add button stays under the thumbnails";
 }
 
 TEST_F(PublishTest, OnePickTakesAtMostFifteenPhotos)
@@ -116,9 +130,9 @@ TEST_F(PublishTest, OnePickTakesAtMostFifteenPhotos)
 TEST_F(PublishTest, TheBrowserHandsBackWhatRemains)
 {
     ASSERT_TRUE(pick(0, 5));
-    QToolButton *second = thumbnails().value(1);
+    ImageView *second = thumbnails().value(1);
     ASSERT_NE(second, nullptr);
-    second->click();
+    QTest::mouseClick(second, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return qobject_cast<ImagePickerBrowser *>(page->presentedViewController()); }));
     auto *browser = qobject_cast<ImagePickerBrowser *>(page->presentedViewController());
     EXPECT_EQ(browser->currentIndex(), 1);
@@ -128,7 +142,7 @@ TEST_F(PublishTest, TheBrowserHandsBackWhatRemains)
     spinFor(0);
     ASSERT_EQ(page->photos().size(), 4);
     EXPECT_EQ(page->photos().at(1).identifier(), QStringLiteral("photo-3"));
-    const QList<QToolButton *> thumbs = thumbnails();
+    const QList<ImageView *> thumbs = thumbnails();
     ASSERT_EQ(thumbs.size(), 4);
     for (int i = 0; i < thumbs.size(); ++i)
         EXPECT_EQ(thumbs.at(i)->geometry(), QRect(55 * i, 0, 50, 50)) << i;
@@ -171,4 +185,40 @@ TEST_F(PublishTest, RefusedCameraDoesNothing)
     spinFor(200);
     EXPECT_EQ(page->presentedViewController(), picker);
     EXPECT_EQ(ImagePickerCameraAccess::shared().requestCount(), asked) << "a decided permission is not asked again";
+}
+
+// The page's own widths leave the add button past the scrollable width once more photos remain
+// than the strip shows; the strip still scrolls far enough to reach it.
+TEST_F(PublishTest, TheAddButtonStaysReachableAfterTheBrowserWithManyPhotos)
+{
+    ASSERT_TRUE(pickAndRemoveOne(10));
+    spinFor(0);
+    ASSERT_EQ(page->photos().size(), 9);
+    EXPECT_EQ(page->stripContentWidth(), 55 * 9);
+    ASSERT_NE(addButton(), nullptr);
+    EXPECT_EQ(addButton()->geometry(), QRect(55 * 9, 0, 60, 60));
+    ScrollView *strip = page->scrollView();
+    strip->setContentOffset(strip->maximumContentOffset());
+    EXPECT_TRUE(strip->visibleContentRect().contains(QRectF(addButton()->geometry())))
+        << "the strip scrolled to its end still hides the add button";
+    ScreenDriver driver(f.window.get());
+    EXPECT_TRUE(driver.tap(addButton()));
+    EXPECT_TRUE(spinUntil([&] { return qobject_cast<ImagePickerMulti *>(page->presentedViewController()); }));
+}
+
+TEST_F(PublishTest, ThePageShowsItsTextLocationAndDrawnAddTile)
+{
+    ScreenDriver driver(f.window.get());
+    EXPECT_TRUE(driver.isShown(QStringLiteral("说点什么吧…")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("所在位置")));
+    EXPECT_TRUE(driver.isShown(QStringLiteral("publishLocationPin")));
+    ASSERT_TRUE(driver.tap(QStringLiteral("加照片")));
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<ImagePickerMulti *>(page->presentedViewController()); }));
+    auto *picker = qobject_cast<ImagePickerMulti *>(page->presentedViewController());
+    for (int i = 0; i < 3; ++i)
+        picker->toggleAssetAt(i);
+    picker->finish();
+    ASSERT_TRUE(spinUntil([&] { return page->presentedViewController() == nullptr; }));
+    spinFor(300);
+    driver.screenshot(QStringLiteral("post-page"));
 }
