@@ -108,16 +108,12 @@ LocationManager::AuthorizationStatus LocationManager::authorizationStatus()
 
 LocationManagerDelegate *LocationManager::delegate() const
 {
-    if (m_delegateTracked && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void LocationManager::setDelegate(LocationManagerDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = delegate ? delegate->locationDelegateObject() : nullptr;
-    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 void LocationManager::tellDelegateLater(std::function<void(LocationManagerDelegate *)> call)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
+
 #include <QGeoCoordinate>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -21,8 +22,6 @@ public:
     virtual void locationManagerDidUpdateLocations(LocationManager *manager, const QList<QGeoCoordinate> &locations);
     // Locating failed (the permission was refused, or no position could be found).
     virtual void locationManagerDidFailWithError(LocationManager *manager, const QString &error);
-    // The object the delegate lives in, so the manager can tell when it has gone (nullptr: not tracked).
-    virtual QObject *locationDelegateObject() { return nullptr; }
 };
 
 // The phone's location service. A started manager reports the device's position (WGS-84) to
@@ -64,7 +63,7 @@ public:
     // The app's permission as the user left it.
     static AuthorizationStatus authorizationStatus();
 
-    // The delegate (held weakly when it names its object).
+    // The delegate while the object it is lives (it must be a QObject to be held).
     LocationManagerDelegate *delegate() const;
     // Sets the delegate that hears about positions and failures.
     void setDelegate(LocationManagerDelegate *delegate);
@@ -116,9 +115,7 @@ private:
     void reportLocations(const QList<QGeoCoordinate> &locations);
     void reportFailure(const QString &error);
 
-    LocationManagerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateTracked = false;
+    WeakDelegate<LocationManagerDelegate> m_delegate;
     double m_desiredAccuracy = 100.0;
     double m_distanceFilter = kDistanceFilterNone;
     bool m_updating = false;

@@ -80,16 +80,12 @@ SpeechRecognizerDialog::~SpeechRecognizerDialog()
 
 SpeechRecognizerDialogDelegate *SpeechRecognizerDialog::delegate() const
 {
-    if (m_delegateTracked && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void SpeechRecognizerDialog::setDelegate(SpeechRecognizerDialogDelegate *delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = delegate ? delegate->speechDelegateObject() : nullptr;
-    m_delegateTracked = m_delegateObject != nullptr;
 }
 
 bool SpeechRecognizerDialog::startWithParams(const Parameters &parameters)

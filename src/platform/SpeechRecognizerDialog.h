@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WeakDelegate.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -20,8 +22,6 @@ public:
     virtual ~SpeechRecognizerDialogDelegate() = default;
     // A recognition finished with these texts, the best first (empty when nothing was understood).
     virtual void onEndWithViews(SpeechRecognizerDialog *dialog, const QStringList &results) = 0;
-    // The object the delegate lives in, so the dialog can tell when it has gone (nullptr: not tracked).
-    virtual QObject *speechDelegateObject() { return nullptr; }
 };
 
 // The cloud voice-recognition service's recognizer dialog: shown over the current screen, it
@@ -81,7 +81,7 @@ public:
     bool isFullScreen() const { return m_fullScreen; }
     // Makes the dialog cover the whole window.
     void setFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
-    // The delegate told about finished recognitions (held weakly when it names its object).
+    // The delegate told about finished recognitions, while the object it is lives.
     SpeechRecognizerDialogDelegate *delegate() const;
     // Sets the delegate.
     void setDelegate(SpeechRecognizerDialogDelegate *delegate);
@@ -112,9 +112,7 @@ private:
     QPoint m_origin;
     Theme m_theme;
     bool m_fullScreen = false;
-    SpeechRecognizerDialogDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateTracked = false;
+    WeakDelegate<SpeechRecognizerDialogDelegate> m_delegate;
     QPointer<ModalOverlay> m_overlay;
     QPointer<QLineEdit> m_input;
 };

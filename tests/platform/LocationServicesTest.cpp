@@ -21,7 +21,6 @@ public:
         updates << locations;
     }
     void locationManagerDidFailWithError(LocationManager *, const QString &error) override { failures << error; }
-    QObject *locationDelegateObject() override { return this; }
 
     QList<int> statuses;
     QList<QList<QGeoCoordinate>> updates;

@@ -21,7 +21,6 @@ class ResultRecorder : public QObject, public SpeechRecognizerDialogDelegate
 {
 public:
     void onEndWithViews(SpeechRecognizerDialog *, const QStringList &found) override { results << found; }
-    QObject *speechDelegateObject() override { return this; }
     QList<QStringList> results;
 };
 
