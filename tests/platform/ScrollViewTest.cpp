@@ -162,7 +162,7 @@ TEST_F(ScrollViewTest, PullingPastTheHeaderRefreshesAndEndingPutsItAway)
     ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
     EXPECT_DOUBLE_EQ(view->contentOffset().y(), -RefreshHeader::kHeight) << "the header stays in view";
     EXPECT_TRUE(driver->isShown(QStringLiteral("正在刷新数据中...")));
-    EXPECT_FALSE(driver->pullToRefresh(view) && requested.count() > 1) << "no second refresh while one runs";
+    EXPECT_FALSE(driver->pullToRefresh(view)) << "no second refresh while one runs";
     EXPECT_EQ(requested.count(), 1);
 
     header->endRefreshing();
@@ -225,6 +225,7 @@ TEST_F(ScrollViewTest, TheFooterLoadsWhenTheEndComesIntoView)
     EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("已经全部加载完毕"));
     EXPECT_FALSE(driver->pullUpToLoadMore(view));
     EXPECT_EQ(requested.count(), 1);
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
     footer->resetNoMoreData();
     EXPECT_TRUE(driver->pullUpToLoadMore(view));
     EXPECT_EQ(requested.count(), 2);
@@ -239,6 +240,7 @@ TEST_F(ScrollViewTest, AHiddenFooterTakesNoRoomAndLoadsNothing)
     footer->hide();
     EXPECT_DOUBLE_EQ(view->contentInset().bottom(), 0);
     EXPECT_FALSE(driver->pullUpToLoadMore(view));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
     footer->show();
     EXPECT_DOUBLE_EQ(view->contentInset().bottom(), LoadMoreFooter::kHeight);
     EXPECT_TRUE(driver->pullUpToLoadMore(view));

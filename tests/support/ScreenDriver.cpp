@@ -484,21 +484,32 @@ bool ScreenDriver::pullToRefresh(ScrollView *view)
 {
     if (!view || !view->refreshHeader())
         return false;
+    waitUntilAtRest(view);
+    // An answer may come and end the refresh before the gesture is over: the start is what counts.
+    bool began = false;
+    const QMetaObject::Connection watch = QObject::connect(view->refreshHeader(), &RefreshHeader::refreshRequested,
+                                                           [&began] { began = true; });
     view->setContentOffset(view->minimumContentOffset());
     const qreal x = view->viewport()->width() / 2.0;
     drag(view, QPointF(x, 30), QPointF(x, 30 + 3 * RefreshHeader::kHeight + 20));
-    return view->refreshHeader()->isRefreshing();
+    QObject::disconnect(watch);
+    return began;
 }
 
 bool ScreenDriver::pullUpToLoadMore(ScrollView *view)
 {
     if (!view || !view->loadMoreFooter())
         return false;
+    waitUntilAtRest(view);
+    bool began = false;
+    const QMetaObject::Connection watch = QObject::connect(view->loadMoreFooter(), &LoadMoreFooter::refreshRequested,
+                                                           [&began] { began = true; });
     view->setContentOffset(view->maximumContentOffset());
     const qreal x = view->viewport()->width() / 2.0;
     const qreal bottom = view->viewport()->height();
     drag(view, QPointF(x, bottom - 40), QPointF(x, bottom - 240));
-    return view->loadMoreFooter()->isRefreshing();
+    QObject::disconnect(watch);
+    return began;
 }
 
 bool ScreenDriver::swipeRowToDelete(TableView *table, const IndexPath &indexPath)

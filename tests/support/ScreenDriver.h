@@ -109,9 +109,9 @@ public:
     QList<QStringList> visibleRowTexts(TableView *table) const;
     // Scrolls the row into view and taps it; false when it cannot be reached.
     bool tapRow(TableView *table, const IndexPath &indexPath);
-    // Pulls the list down from its top and lets go; whether its refresh header is refreshing then.
+    // Pulls the list down from its top and lets go; whether its refresh header began refreshing.
     bool pullToRefresh(ScrollView *view);
-    // Scrolls to the end of the list and pulls it up; whether its load-more footer is loading then.
+    // Scrolls to the end of the list and pulls it up; whether its load-more footer began loading.
     bool pullUpToLoadMore(ScrollView *view);
     // Swipes the row to the left; whether its delete button shows then.
     bool swipeRowToDelete(TableView *table, const IndexPath &indexPath);

@@ -1,0 +1,201 @@
+#include "common/PagedListController.h"
+
+#include "core/BaseViewController.h"
+#include "net/BaseNetApi.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/TableView.h"
+
+PagedListController::PagedListController(TableView *tableView, BaseViewController *screen, QObject *parent)
+    : QObject(parent ? parent : static_cast<QObject *>(screen))
+    , m_tableView(tableView)
+    , m_screen(screen)
+{
+    if (!tableView)
+        return;
+    if (!tableView->refreshHeader())
+        tableView->setRefreshHeader(new RefreshHeader);
+    if (!tableView->loadMoreFooter())
+        tableView->setLoadMoreFooter(new LoadMoreFooter);
+    connect(tableView->refreshHeader(), &RefreshHeader::refreshRequested, this, [this] {
+        if (m_refreshAction)
+            m_refreshAction();
+        else
+            refresh();
+    });
+    connect(tableView->loadMoreFooter(), &LoadMoreFooter::refreshRequested, this, &PagedListController::loadMore);
+}
+
+PagedListController::~PagedListController()
+{
+    stop();
+}
+
+TableView *PagedListController::tableView() const
+{
+    return m_tableView;
+}
+
+BaseViewController *PagedListController::screen() const
+{
+    return m_screen;
+}
+
+qint64 PagedListController::page() const
+{
+    return m_page;
+}
+
+PagedListController::Roles PagedListController::requestRoles() const
+{
+    return m_roles;
+}
+
+void PagedListController::setRequestRoles(Roles roles)
+{
+    m_roles = roles;
+}
+
+bool PagedListController::checksNoData() const
+{
+    return m_checksNoData;
+}
+
+void PagedListController::setChecksNoData(bool checks)
+{
+    m_checksNoData = checks;
+}
+
+void PagedListController::setRowPlace(int section, int firstRow)
+{
+    m_section = std::max(0, section);
+    m_firstRow = std::max(0, firstRow);
+}
+
+void PagedListController::setRefreshAction(std::function<void()> action)
+{
+    m_refreshAction = std::move(action);
+}
+
+void PagedListController::refresh()
+{
+    m_page = 1;
+    load();
+}
+
+void PagedListController::loadMore()
+{
+    m_page = isEmpty() ? 1 : m_page + 1;
+    load();
+}
+
+void PagedListController::showFooter()
+{
+    if (m_tableView && m_tableView->loadMoreFooter()) {
+        m_tableView->loadMoreFooter()->resetNoMoreData();
+        m_tableView->loadMoreFooter()->show();
+    }
+}
+
+void PagedListController::stop()
+{
+    if (m_request && !m_request->requestOperation().isFinished())
+        m_request->stop();
+}
+
+BaseNetApi *PagedListController::request() const
+{
+    return m_request;
+}
+
+bool PagedListController::isLoading() const
+{
+    return m_request && m_request->requestOperation().isExecuting();
+}
+
+void PagedListController::load()
+{
+    // A request serves one transfer: the page before, finished or not, makes way for a new one.
+    if (m_request)
+        m_request->discard();
+    BaseNetApi *request = makeRequest(QString::number(m_page));
+    m_request = request;
+    if (!request) {
+        endRefreshing();
+        return;
+    }
+    request->setParent(this);
+    if (m_screen) {
+        if (m_roles.testFlag(LoadingRole))
+            request->setNetLoadingDelegate(m_screen);
+        if (m_roles.testFlag(SessionExpiryRole))
+            request->setSessionDelegate(m_screen);
+        if (m_roles.testFlag(NoNetworkRole))
+            request->setNoNetWorkingDelegate(m_screen);
+    }
+    QPointer<PagedListController> self(this);
+    request->startWithCompletionBlockWithSuccess(
+        [self](BaseNetApi *answered) {
+            if (self)
+                self->answered(answered);
+        },
+        [self](BaseNetApi *failedRequest) {
+            if (self)
+                self->failed(failedRequest);
+        });
+}
+
+void PagedListController::answered(BaseNetApi *request)
+{
+    TableView *table = m_tableView;
+    if (request->isCorrectResult()) {
+        const int before = rowCount();
+        const bool replace = m_page <= 1;
+        const int read = takeRecords(request, replace);
+        if (table) {
+            if (replace || read <= 0 || table->numberOfRowsInSection(m_section) != m_firstRow + before) {
+                table->reloadData();
+            } else {
+                // A later page only adds rows: what is shown stays as it is.
+                QList<IndexPath> added;
+                added.reserve(read);
+                for (int i = 0; i < read; ++i)
+                    added.append(IndexPath::forRow(m_firstRow + before + i, m_section));
+                table->insertRowsAtIndexPaths(added);
+            }
+            if (LoadMoreFooter *footer = table->loadMoreFooter()) {
+                const std::optional<qint64> total = readTotal(request);
+                const bool complete = total ? quint64(rowCount()) >= quint64(std::max<qint64>(0, *total)) : read == 0;
+                footer->setVisible(!complete);
+            }
+        }
+    } else if (m_page < 2) {
+        clearRows();
+        if (table)
+            table->reloadData();
+    } else {
+        --m_page;
+    }
+    emit pageAnswered(request);
+    if (m_checksNoData && m_screen)
+        m_screen->showNoDataView();
+    endRefreshing();
+}
+
+void PagedListController::failed(BaseNetApi *request)
+{
+    if (m_page > 1)
+        --m_page;
+    emit pageFailed(request);
+    endRefreshing();
+}
+
+void PagedListController::endRefreshing()
+{
+    if (!m_tableView)
+        return;
+    if (RefreshHeader *header = m_tableView->refreshHeader())
+        header->endRefreshing();
+    if (LoadMoreFooter *footer = m_tableView->loadMoreFooter())
+        footer->endRefreshing();
+}
