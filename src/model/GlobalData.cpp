@@ -126,6 +126,15 @@ bool GlobalData::updateSelfInfo(const QJsonObject &dic)
     return true;
 }
 
+bool GlobalData::updateSelfInfoOfSession(const QJsonObject &dic, const QString &sessionId)
+{
+    QMutexLocker lock(&m_selfInfoMutex);
+    if (!m_selfInfo || !isNonEmptyValue(sessionId) || m_selfInfo->sessionId() != sessionId)
+        return false;
+    m_selfInfo->setWithDict(dic);
+    return true;
+}
+
 bool GlobalData::isSignedIn() const
 {
     QMutexLocker lock(&m_selfInfoMutex);

@@ -42,6 +42,9 @@ public:
     void setSelfInfo(const std::optional<UserInfoModel> &selfInfo);
     // Merges a later user object into the signed-in user; false when nobody is signed in.
     bool updateSelfInfo(const QJsonObject &dic);
+    // Merges an answer given for the session `sessionId` into the signed-in user, only while that
+    // session is the one signed in (never into a user who signed in after it); whether it merged.
+    bool updateSelfInfoOfSession(const QJsonObject &dic, const QString &sessionId);
     // Whether a user is signed in: one is held and has a non-empty session id.
     [[nodiscard]] bool isSignedIn() const;
 

@@ -197,6 +197,8 @@ void BaseNetApi::start()
     m_operation.m_finished = false;
 
     // The arguments are taken now, so they carry the user signed in at this moment.
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    m_startedSessionId = user ? user->sessionId() : QString();
     m_sendUrl = fullRequestUrl();
     m_sendMethod = requestMethod();
     m_sendArguments = requestArgument();

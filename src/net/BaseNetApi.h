@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class NetLoadingDelegate;
 class NoNetWorkingDelegate;
@@ -83,6 +84,9 @@ public:
     void discard();
     // The state of the transfer.
     [[nodiscard]] const RequestOperation &requestOperation() const { return m_operation; }
+    // The session id of the user signed in when the request last started ("" for nobody);
+    // nothing before it started. An answer belongs to that user only.
+    [[nodiscard]] const std::optional<QString> &startedSessionId() const { return m_startedSessionId; }
 
     // Whether the last answer's "success" was "0".
     [[nodiscard]] bool isCorrectResult() const { return m_isCorrectResult; }
@@ -168,4 +172,5 @@ private:
 
     QString m_responseString;
     int m_responseStatusCode = 0;
+    std::optional<QString> m_startedSessionId;
 };

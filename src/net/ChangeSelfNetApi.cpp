@@ -36,5 +36,9 @@ void ChangeSelfNetApi::saveSelfInfo() const
     const std::optional<QJsonObject> data = ResponseReader::dataObject(responseString());
     if (!data)
         return;
-    GlobalData::sharedInstance()->updateSelfInfo(*data);
+    // An answer to a request sent for one session never lands in a user who signed in later.
+    if (const std::optional<QString> &session = startedSessionId())
+        GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session);
+    else
+        GlobalData::sharedInstance()->updateSelfInfo(*data);
 }

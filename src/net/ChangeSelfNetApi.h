@@ -22,7 +22,7 @@ public:
     [[nodiscard]] QVariantMap requestArgument() const override;
 
     // Merges the answer's "data" object into the signed-in user; nothing happens when "data"
-    // is not an object or nobody is signed in.
+    // is not an object, nobody is signed in, or the request was sent for another session.
     void saveSelfInfo() const;
 
     // The path.

@@ -1,0 +1,39 @@
+#include "model/HeaderImage.h"
+
+#include "core/DictionaryAdditional.h"
+#include "model/GlobalData.h"
+#include "platform/Images.h"
+#include "platform/UserDefaults.h"
+
+const QString HeaderImage::kDefaultsKey = QStringLiteral("headerImage_now");
+const QString HeaderImage::kDefaultImageName = QStringLiteral("v4_morentouxiang");
+
+QByteArray HeaderImage::data()
+{
+    return UserDefaults::standard().dataForKey(kDefaultsKey);
+}
+
+QPixmap HeaderImage::pixmap()
+{
+    const QByteArray bytes = data();
+    QPixmap picture;
+    if (!bytes.isEmpty() && picture.loadFromData(bytes))
+        return picture;
+    return Images::named(kDefaultImageName);
+}
+
+bool HeaderImage::storeForUser(const QByteArray &jpeg, const QString &userName)
+{
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    if (jpeg.isEmpty() || !isNonEmptyValue(userName) || !user || !GlobalData::sharedInstance()->isSignedIn()
+        || user->userName() != userName)
+        return false;
+    UserDefaults::standard().setObject(jpeg, kDefaultsKey);
+    return true;
+}
+
+void HeaderImage::remove()
+{
+    UserDefaults::standard().removeObjectForKey(kDefaultsKey);
+    UserDefaults::standard().synchronize();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class LogoutNetApi;
+
+// Ends the signed-in user's session, for every page that offers a logout. The local sign-out
+// happens at once and does not wait for the server: the logout request carries the leaving
+// user's session id and runs here, not in the page, so it ends properly although the page that
+// asked is popped at once (and if the app quits first, the user is signed out all the same).
+class LogoutService : public QObject
+{
+    Q_OBJECT
+public:
+    // The notification posted once the user is signed out locally (the personal tab resets its avatar).
+    static const QString kChangeHeaderNotification;
+    // The push alias of a device with nobody signed in.
+    static const QString kInvalidAlias;
+    // The push alias type of every user alias.
+    static const QString kAliasType;
+
+    // The service of this run (owned by the application object).
+    static LogoutService *shared();
+
+    // Signs the user out: starts "getUserLogout" while the user is still signed in (so it carries
+    // the session id), then forgets the remembered password, sets the push alias
+    // "un_valid_Alias", clears the signed-in user, removes the kept avatar and posts
+    // "changeHeader_now". When the request ends (answer or not) the session cookies of the
+    // leaving session are deleted.
+    void logout();
+    // The logout requests still running.
+    [[nodiscard]] QList<LogoutNetApi *> runningRequests() const;
+
+signals:
+    // A logout request has ended and the leaving session's cookies are gone.
+    void finished();
+
+private:
+    explicit LogoutService(QObject *parent);
+    void requestEnded(LogoutNetApi *request, const QString &sessionId);
+
+    QList<QPointer<LogoutNetApi>> m_requests;
+};
