@@ -33,6 +33,10 @@ public:
     [[nodiscard]] static QColor textFaint() { return QColor(160, 160, 160); }
     // The hint above a form's fields (the phone confirmation).
     [[nodiscard]] static QColor textHint() { return QColor(120, 120, 120); }
+    // The labels in front of the profile editor's fields.
+    [[nodiscard]] static QColor fieldLabel() { return QColor(33, 33, 33); }
+    // The titles and outlines of the avatar page's plain buttons.
+    [[nodiscard]] static QColor outlineGrey() { return QColor(148, 148, 148); }
     // Tabs and counts that are not selected.
     [[nodiscard]] static QColor textUnselected() { return QColor(191, 191, 191); }
     // The strike-through line over an old price.

@@ -240,9 +240,17 @@ void PickerView::settle(int component, int row, bool animated, bool notify)
     }
 }
 
+void PickerView::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
 void PickerView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_backgroundColor.alpha() > 0)
+        painter.fillRect(rect(), m_backgroundColor);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double middle = height() / 2.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -48,6 +49,9 @@ public:
     // The row in the middle band of a wheel, -1 when the wheel has no rows.
     [[nodiscard]] int selectedRowInComponent(int component) const;
 
+    // Fills the picker with a colour under the wheels (transparent by default).
+    void setBackgroundColor(const QColor &color);
+
     // Where a wheel lies inside the picker.
     [[nodiscard]] QRectF componentRect(int component) const;
     // Where a row lies inside the picker right now (it may lie outside the visible part).
@@ -86,6 +90,7 @@ private:
     PickerViewDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     QList<Wheel> m_wheels;
+    QColor m_backgroundColor = Qt::transparent;
 
     int m_dragComponent = -1;
     QPointF m_pressPoint;

@@ -31,10 +31,11 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-    void present(const QString &text, double seconds)
+    void present(const QString &text, double seconds, bool centered)
     {
         ++m_generation;
         m_text = text;
+        m_centered = centered;
         if (parentWidget())
             setGeometry(parentWidget()->rect());
         QWidget::show();
@@ -69,7 +70,7 @@ protected:
         const QRect textRect = fm.boundingRect(QRect(0, 0, maxWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
         const int w = textRect.width() + 32;
         const int h = textRect.height() + 20;
-        const QRect pill((width() - w) / 2, height() - 100 - h, w, h);
+        const QRect pill((width() - w) / 2, m_centered ? (height() - h) / 2 : height() - 100 - h, w, h);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 190));
         p.drawRoundedRect(pill, std::min(h / 2, 18), std::min(h / 2, 18));
@@ -80,6 +81,7 @@ protected:
 
 private:
     QString m_text;
+    bool m_centered = false;
     quint64 m_generation = 0;
 };
 
@@ -92,6 +94,16 @@ QPointer<ToastView> &toastView()
 } // namespace
 
 void Toast::show(const QString &text, double seconds)
+{
+    present(text, seconds, false);
+}
+
+void Toast::showInCenter(const QString &text, double seconds)
+{
+    present(text, seconds, true);
+}
+
+void Toast::present(const QString &text, double seconds, bool centered)
 {
     if (text.isEmpty())
         return;
@@ -109,7 +121,7 @@ void Toast::show(const QString &text, double seconds)
         window->addOverlay(view);
     }
     window->raiseOverlays();
-    view->present(text, seconds);
+    view->present(text, seconds, centered);
 }
 
 void Toast::hide()

@@ -10,6 +10,8 @@ class Toast
 public:
     // Shows `text` for `seconds` (scaled by the timer time scale), then fades it.
     static void show(const QString &text, double seconds = 2.0);
+    // The same in the middle of the window (results the user waited for, such as an upload's).
+    static void showInCenter(const QString &text, double seconds = 2.0);
     // Removes the toast now.
     static void hide();
     // Whether a toast is on screen.
@@ -20,4 +22,7 @@ public:
     static QStringList shownTexts();
     // Forgets the texts shown so far.
     static void clearShownTexts();
+
+private:
+    static void present(const QString &text, double seconds, bool centered);
 };

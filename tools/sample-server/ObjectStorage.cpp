@@ -158,6 +158,15 @@ std::size_t ObjectStorage::objectCount() const
     return m_objects.size();
 }
 
+std::optional<std::string> ObjectStorage::objectData(const std::string &bucket, const std::string &key) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_objects.find(bucket + "/" + key);
+    if (it == m_objects.end())
+        return std::nullopt;
+    return it->second;
+}
+
 std::string ObjectStorage::randomText(std::size_t length)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     void setTokenLifetime(std::chrono::seconds lifetime);
     // The number of objects held (tests).
     [[nodiscard]] std::size_t objectCount() const;
+    // The data held under `key` in `bucket`, or nothing (tests).
+    [[nodiscard]] std::optional<std::string> objectData(const std::string &bucket, const std::string &key) const;
     // Base64 of HMAC-SHA1 of `text` keyed with `secret` (the request signature).
     [[nodiscard]] static std::string sign(const std::string &text, const std::string &secret);
 

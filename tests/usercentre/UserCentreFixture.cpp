@@ -1,0 +1,130 @@
+#include "UserCentreFixture.h"
+
+#include "account/LoginViewController.h"
+#include "core/KeyChainStore.h"
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "net/LogoutService.h"
+#include "net/OSSManager.h"
+#include "platform/ActionSheet.h"
+#include "platform/Alert.h"
+#include "platform/AppSettings.h"
+#include "platform/CookieStore.h"
+#include "platform/Dispatch.h"
+#include "platform/Hud.h"
+#include "platform/ImageCache.h"
+#include "platform/ImagePickerCameraAccess.h"
+#include "platform/OssClient.h"
+#include "platform/PushService.h"
+#include "platform/Timer.h"
+#include "platform/Toast.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QTest>
+
+void UserCentreFixture::SetUp()
+{
+    UserDefaults::standard().resetAll();
+    KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    PushService::shared().reset();
+    CookieStore::shared()->clear();
+    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
+    ImagePickerCameraAccess::shared().setCameraAvailable(true);
+    LoginViewController::registerAsLoginScreen();
+    Hud::clearShownTexts();
+    Toast::clearShownTexts();
+    pointClientAt(server.baseUrl());
+
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *root = new ViewController;
+    root->setTitle(QStringLiteral("个人中心"));
+    nav = new NavigationController(root);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    driver = std::make_unique<ScreenDriver>(window.get());
+}
+
+void UserCentreFixture::TearDown()
+{
+    server.release();
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        sheet->dismiss();
+    // Logouts and uploads end before the next test starts from a fresh install.
+    EXPECT_TRUE(QTest::qWaitFor([] { return LogoutService::shared()->runningRequests().isEmpty(); }, 5000));
+    driver.reset();
+    window.reset();
+    QApplication::processEvents();
+    OssClient::setFactory({});
+    OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl());
+    Dispatch::waitForGlobal(5000);
+    QApplication::processEvents();
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    AppSettings::shared().reload();
+    Timer::setTimeScale(1.0);
+}
+
+void UserCentreFixture::pointClientAt(const QString &apiBaseUrl)
+{
+    BaseNetApi::setAllowInsecureHttp(true);
+    BaseNetApi::setBaseUrl(apiBaseUrl);
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    AppSettings::shared().setValue(AppSettings::kBaseUrl, apiBaseUrl);
+    AppSettings::shared().setValue(OSSManager::kEndpointSetting, QString());
+    OSSManager::sharedManager()->initOSSClientWithEndPoint(OSSManager::endpointFromSettings());
+}
+
+void UserCentreFixture::signIn(QJsonObject fields)
+{
+    if (!fields.contains(QStringLiteral("sessionId")))
+        fields.insert(QStringLiteral("sessionId"), QStringLiteral("SID-1"));
+    GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(fields));
+}
+
+bool UserCentreFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
+{
+    QPointer<NavigationController> stack = nav;
+    return QTest::qWaitFor(
+        [stack, screen] {
+            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void UserCentreFixture::push(ViewController *screen)
+{
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(screen));
+}
+
+void UserCentreFixture::type(QLineEdit *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->clear();
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (ascii)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
+}
+
+void UserCentreFixture::tap(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void UserCentreFixture::screenshot(const QString &name) const
+{
+    if (driver)
+        driver->screenshot(name);
+}
