@@ -2,11 +2,11 @@
 
 #include "core/DictionaryAdditional.h"
 #include "model/GlobalData.h"
+#include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/UserDefaults.h"
 
 const QString HeaderImage::kDefaultsKey = QStringLiteral("headerImage_now");
-const QString HeaderImage::kDefaultImageName = QStringLiteral("v4_morentouxiang");
 
 QByteArray HeaderImage::data()
 {
@@ -19,7 +19,7 @@ QPixmap HeaderImage::pixmap()
     QPixmap picture;
     if (!bytes.isEmpty() && picture.loadFromData(bytes))
         return picture;
-    return Images::named(kDefaultImageName);
+    return Images::named(ImageNames::DefaultAvatar);
 }
 
 bool HeaderImage::storeForUser(const QByteArray &jpeg, const QString &userName)

@@ -12,8 +12,6 @@ class HeaderImage
 public:
     // The user default holding the data.
     static const QString kDefaultsKey;
-    // The built-in picture shown while no avatar is kept.
-    static const QString kDefaultImageName;
 
     // The kept data (empty when none).
     [[nodiscard]] static QByteArray data();

@@ -1,5 +1,7 @@
 #include "platform/ImageNames.h"
 
+#include <algorithm>
+
 QString ImageNames::name(Picture picture)
 {
     // No default: a picture without a name does not build.
@@ -68,10 +70,32 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("tianjiazhaopian");
     case Location:
         return QStringLiteral("dingwei");
+    case DefaultAvatar:
+        return QStringLiteral("v4_morentouxiang");
+    case RowArrow:
+        return QStringLiteral("right");
+    case LevelBadge0:
+    case LevelBadge1:
+    case LevelBadge2:
+    case LevelBadge3:
+    case LevelBadge4:
+    case LevelBadge5:
+    case LevelBadge6:
+    case LevelBadge7:
+    case LevelBadge8:
+    case LevelBadge9:
+    case LevelBadge10:
+    case LevelBadge11:
+        return QStringLiteral("v%1").arg(int(picture) - int(LevelBadge0));
     case PictureCount:
         break;
     }
     return QString();
+}
+
+ImageNames::Picture ImageNames::levelBadge(qint64 level)
+{
+    return Picture(int(LevelBadge0) + int(std::clamp<qint64>(level, 0, 11)));
 }
 
 QList<ImageNames::Picture> ImageNames::all()

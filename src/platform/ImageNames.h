@@ -43,11 +43,27 @@ public:
         ShareCommunity, // the community page's share picture
         AddPhoto, // the post page's add-photo tile
         Location, // the post page's location pin
+        DefaultAvatar, // the avatar shown while the user has none
+        RowArrow, // the arrow at the end of a row that opens a page
+        LevelBadge0, // the experience-level badges, level 0 to 11 in order
+        LevelBadge1,
+        LevelBadge2,
+        LevelBadge3,
+        LevelBadge4,
+        LevelBadge5,
+        LevelBadge6,
+        LevelBadge7,
+        LevelBadge8,
+        LevelBadge9,
+        LevelBadge10,
+        LevelBadge11,
         PictureCount
     };
 
     // The resource name of a picture ("back_3", "launch1.jpg").
     static QString name(Picture picture);
+    // The badge of an experience level ("v%ld" of the level; levels outside 0 to 11 are clamped).
+    static Picture levelBadge(qint64 level);
     // Every picture, in the order above.
     static QList<Picture> all();
 

@@ -335,7 +335,7 @@ void QVChangePersonInfoDetailViewController::createPortaitView()
     QWidget *root = view();
     const int width = Screen::width();
 
-    auto *header = new ImageView(HeaderImage::kDefaultImageName, root);
+    auto *header = new ImageView(root);
     m_headerImageView = header;
     header->setObjectName(QStringLiteral("headerImageView"));
     header->setGeometry(0, 0, width, width);
