@@ -6,9 +6,16 @@
 #include "platform/Screen.h"
 #include "platform/ViewTransition.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 NavigationController::NavigationController(ViewController *root, QObject *parent)
     : ViewController(parent)
@@ -39,6 +46,8 @@ void NavigationController::loadView()
     connect(m_bar, &NavigationBar::backTapped, this, [this] { popViewController(true); });
     // The container follows its own size (the window or a tab shell sets it).
     container->installEventFilter(this);
+    // The swipe back may start on any widget of the top screen, so presses are watched app-wide.
+    qApp->installEventFilter(this);
     if (ViewController *top = topViewController())
         install(top);
     updateBar();
@@ -202,6 +211,10 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         // The new screen is built before anything else is told (as on the phone).
         if (isViewLoaded())
             to->view();
+        // After a screen that preferred the bar hidden, the bar comes back before the next
+        // screen's own appearance code runs, so that code may still hide it.
+        if (from && from->prefersNavigationBarHidden() && !to->prefersNavigationBarHidden())
+            setNavigationBarHidden(false, animated);
         emit willShowViewController(to, animated);
     }
 
@@ -221,6 +234,9 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
             to->beginAppearanceTransition(true, false);
     }
 
+    // A screen that prefers the bar hidden has it hidden whatever its appearance code did.
+    if (to && to->prefersNavigationBarHidden())
+        setNavigationBarHidden(true, animated);
     if (to)
         install(to);
     updateBar();
@@ -335,8 +351,83 @@ void NavigationController::layoutTop()
     updateBar();
 }
 
+bool NavigationController::isFullScreenPopGestureEnabled() const
+{
+    return m_popGestureEnabled;
+}
+
+void NavigationController::setFullScreenPopGestureEnabled(bool enabled)
+{
+    m_popGestureEnabled = enabled;
+    m_swipeTracking = false;
+}
+
+bool NavigationController::canStartPopGesture(QWidget *pressed) const
+{
+    if (!m_popGestureEnabled || m_stack.size() < 2 || !isViewLoaded() || presentedViewController()
+        || (m_transition && m_transition->isRunning()))
+        return false;
+    ViewController *top = topViewController();
+    if (!top || top->isInteractivePopDisabled() || !top->isViewLoaded())
+        return false;
+    QWidget *page = top->view();
+    if (pressed != page && !page->isAncestorOf(pressed))
+        return false;
+    // Content that scrolls sideways (a banner, a pager) takes the swipe itself.
+    for (QWidget *w = pressed; w && w != page; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && area->horizontalScrollBar()->maximum() > 0)
+            return false;
+        if (w->property("pmqScrollsHorizontally").toBool())
+            return false;
+    }
+    return true;
+}
+
+bool NavigationController::filterPopGesture(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A press the widget ignores goes on to its parents: only its first receiver counts.
+        if (m_swipeWidget && widget != m_swipeWidget && widget->isAncestorOf(m_swipeWidget)
+            && mouse->timestamp() == m_swipeTime && mouse->globalPosition() == m_swipeStart)
+            return false;
+        m_swipeTracking = mouse->button() == Qt::LeftButton && canStartPopGesture(widget);
+        m_swipeWidget = widget;
+        m_swipeStart = mouse->globalPosition();
+        m_swipeTime = mouse->timestamp();
+        return false;
+    case QEvent::MouseButtonRelease: {
+        if (!m_swipeTracking || widget != m_swipeWidget || mouse->button() != Qt::LeftButton)
+            return false;
+        m_swipeTracking = false;
+        const QPointF moved = mouse->globalPosition() - m_swipeStart;
+        const qreal needed = std::max<qreal>(40, view()->width() / 4.0);
+        if (moved.x() < needed || std::abs(moved.y()) * 2 > moved.x() || !canStartPopGesture(widget))
+            return false;
+        // The widget under the finger lets go away from itself, so a button does not click too.
+        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &away);
+        popViewController(true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool NavigationController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+        || event->type() == QEvent::MouseButtonRelease) {
+        if (filterPopGesture(watched, event))
+            return true;
+    }
     if (event->type() == QEvent::Resize && isViewLoaded() && watched == view()) {
         if (m_bar)
             m_bar->setGeometry(0, 0, view()->width(), NavigationBar::height());

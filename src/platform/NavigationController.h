@@ -3,6 +3,7 @@
 #include "platform/ViewController.h"
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 
 class NavigationBar;
@@ -44,6 +45,11 @@ public:
     bool isNavigationBarHidden() const;
     // Where the top screen's view lies inside this controller's view.
     QRect contentRect() const;
+    // Whether a swipe to the right from anywhere on the top screen takes it off (on by default;
+    // screens can turn it off for themselves with setInteractivePopDisabled).
+    bool isFullScreenPopGestureEnabled() const;
+    // Turns the full-screen swipe back on or off for this whole stack.
+    void setFullScreenPopGestureEnabled(bool enabled);
 
     void loadView() override;
 
@@ -66,9 +72,17 @@ private:
     void updateBar();
     void layoutTop();
     void forget(ViewController *controller);
+    bool canStartPopGesture(QWidget *pressed) const;
+    bool filterPopGesture(QObject *watched, QEvent *event);
 
     QList<ViewController *> m_stack;
     NavigationBar *m_bar = nullptr;
     bool m_barHidden = false;
     QPointer<ViewTransition> m_transition;
+    bool m_popGestureEnabled = true;
+    // The swipe under way: where it started and the widget that took the press.
+    QPointer<QWidget> m_swipeWidget;
+    QPointF m_swipeStart;
+    quint64 m_swipeTime = 0;
+    bool m_swipeTracking = false;
 };

@@ -86,6 +86,15 @@ public:
     // Whether the view is on screen (appeared and not disappearing).
     bool isVisible() const;
 
+    // Whether the navigation bar is hidden while this screen is on top of a navigation stack.
+    bool prefersNavigationBarHidden() const { return m_prefersBarHidden; }
+    // Asks the navigation stack to hide its bar while this screen is on top (set in viewDidLoad).
+    void setPrefersNavigationBarHidden(bool hidden) { m_prefersBarHidden = hidden; }
+    // Whether the full-screen swipe back is turned off for this screen.
+    bool isInteractivePopDisabled() const { return m_popDisabled; }
+    // Turns the full-screen swipe back off (or on again) for this screen.
+    void setInteractivePopDisabled(bool disabled) { m_popDisabled = disabled; }
+
     // The window the view is in, or nullptr.
     Window *window() const;
     // The controller owning `widget` as its view, or that of its nearest ancestor widget.
@@ -117,4 +126,6 @@ private:
     QPointer<ViewTransition> m_presentTransition;
     AppearanceState m_appearance = AppearanceState::Disappeared;
     bool m_appearanceAnimated = false;
+    bool m_prefersBarHidden = false;
+    bool m_popDisabled = false;
 };
