@@ -1,0 +1,6 @@
+#include "platform/CollectionViewDataSource.h"
+
+int CollectionViewDataSource::numberOfSectionsInCollectionView(CollectionView *)
+{
+    return 1;
+}

@@ -1,0 +1,363 @@
+#include "platform/PageView.h"
+
+#include "platform/PageControl.h"
+#include "platform/Timer.h"
+
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+PageView::PageView(QWidget *parent)
+    : ScrollView(parent)
+{
+    setObjectName(QStringLiteral("pageView"));
+    setPagingEnabled(true);
+    connect(this, &ScrollView::didEndDecelerating, this, &PageView::settle);
+    connect(this, &ScrollView::didEndScrollingAnimation, this, &PageView::settle);
+    connect(this, &ScrollView::willBeginDragging, this, [this] {
+        // A finger on the pages holds them; they turn again once it let go and they came to rest.
+        if (m_timer)
+            m_timer->invalidate();
+    });
+}
+
+PageView::~PageView()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void PageView::setPages(const QList<QWidget *> &pages)
+{
+    qDeleteAll(m_made);
+    m_made.clear();
+    for (QWidget *&slot : m_slots) {
+        delete slot;
+        slot = nullptr;
+    }
+    for (QWidget *old : std::as_const(m_static)) {
+        if (!pages.contains(old))
+            delete old;
+    }
+    m_maker = nullptr;
+    m_static = pages;
+    m_count = int(pages.size());
+    for (QWidget *page : pages) {
+        page->setParent(contentView());
+        page->show();
+    }
+    m_current = std::clamp(m_current, 0, std::max(0, m_count - 1));
+    rebuild();
+}
+
+QList<QWidget *> PageView::pages() const
+{
+    return m_static;
+}
+
+void PageView::setPageMaker(int count, PageMaker maker)
+{
+    qDeleteAll(m_static);
+    m_static.clear();
+    qDeleteAll(m_made);
+    m_made.clear();
+    for (QWidget *&slot : m_slots) {
+        delete slot;
+        slot = nullptr;
+    }
+    m_maker = std::move(maker);
+    m_count = std::max(0, count);
+    m_current = std::clamp(m_current, 0, std::max(0, m_count - 1));
+    rebuild();
+}
+
+QWidget *PageView::pageAt(int index) const
+{
+    if (index < 0 || index >= m_count)
+        return nullptr;
+    if (!m_static.isEmpty())
+        return m_static.at(index);
+    if (looping()) {
+        if (index == m_current)
+            return m_slots[1];
+        if (index == (m_current + 1) % m_count)
+            return m_slots[2];
+        if (index == (m_current + m_count - 1) % m_count)
+            return m_slots[0];
+        return nullptr;
+    }
+    return m_made.value(index, nullptr);
+}
+
+int PageView::numberOfPages() const
+{
+    return m_count;
+}
+
+int PageView::currentPage() const
+{
+    return m_current;
+}
+
+bool PageView::loops() const
+{
+    return m_loops;
+}
+
+void PageView::setLoops(bool loops)
+{
+    if (loops == m_loops)
+        return;
+    m_loops = loops;
+    if (m_maker) {
+        qDeleteAll(m_made);
+        m_made.clear();
+        for (QWidget *&slot : m_slots) {
+            delete slot;
+            slot = nullptr;
+        }
+        rebuild();
+    }
+}
+
+bool PageView::looping() const
+{
+    return m_loops && m_maker && m_count > 1;
+}
+
+void PageView::rebuild()
+{
+    const QSize page = viewport()->size();
+    const int places = looping() ? 3 : m_count;
+    m_recentring = true;
+    setContentSize(QSizeF(qreal(page.width()) * places, page.height()));
+    if (!m_static.isEmpty())
+        placeStaticPages();
+    setContentOffset(QPointF(qreal(page.width()) * (looping() ? 1 : m_current), 0));
+    m_recentring = false;
+    layoutContent();
+    if (m_pageControl) {
+        m_pageControl->setNumberOfPages(m_count);
+        m_pageControl->setCurrentPage(m_current);
+    }
+    if (!m_autoTurnStopped)
+        startAutoTurn();
+}
+
+void PageView::placeStaticPages()
+{
+    const QSize page = viewport()->size();
+    for (int i = 0; i < m_static.size(); ++i)
+        m_static.at(i)->setGeometry(i * page.width(), 0, page.width(), page.height());
+}
+
+QWidget *PageView::takeOrMake(int index, QHash<int, QWidget *> &old)
+{
+    if (QWidget *kept = old.take(index))
+        return kept;
+    QWidget *made = m_maker ? m_maker(index) : nullptr;
+    if (made) {
+        made->setParent(contentView());
+        made->show();
+    }
+    return made;
+}
+
+void PageView::placeMadePages()
+{
+    const QSize page = viewport()->size();
+    if (looping()) {
+        const int indexes[3] = {(m_current + m_count - 1) % m_count, m_current, (m_current + 1) % m_count};
+        for (int slot = 0; slot < 3; ++slot) {
+            if (!m_slots[size_t(slot)] && m_maker) {
+                m_slots[size_t(slot)] = m_maker(indexes[slot]);
+                if (QWidget *made = m_slots[size_t(slot)]) {
+                    made->setParent(contentView());
+                    made->show();
+                }
+            }
+            if (QWidget *w = m_slots[size_t(slot)])
+                w->setGeometry(slot * page.width(), 0, page.width(), page.height());
+        }
+        return;
+    }
+    // The current page and its neighbours exist; pages further away are let go.
+    QHash<int, QWidget *> old = m_made;
+    m_made.clear();
+    for (int index = m_current - 1; index <= m_current + 1; ++index) {
+        if (index < 0 || index >= m_count)
+            continue;
+        if (QWidget *w = takeOrMake(index, old)) {
+            w->setGeometry(index * page.width(), 0, page.width(), page.height());
+            m_made.insert(index, w);
+        }
+    }
+    for (QWidget *gone : std::as_const(old)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+}
+
+void PageView::layoutContent()
+{
+    const qreal width = viewport()->width();
+    if (!looping() && width > 0 && m_count > 0 && !m_recentring) {
+        const int page = std::clamp(int(std::lround(contentOffset().x() / width)), 0, m_count - 1);
+        setCurrent(page);
+    }
+    if (m_maker)
+        placeMadePages();
+}
+
+void PageView::setCurrent(int page)
+{
+    if (page == m_current)
+        return;
+    m_current = page;
+    if (m_pageControl)
+        m_pageControl->setCurrentPage(page);
+    emit currentPageChanged(page);
+}
+
+void PageView::recentre()
+{
+    const qreal width = viewport()->width();
+    if (width <= 0)
+        return;
+    const qreal x = contentOffset().x();
+    const int step = x <= width / 2 ? -1 : (x >= width * 1.5 ? 1 : 0);
+    if (step != 0) {
+        // The slot the user turned to becomes the middle one; the far one is let go.
+        if (step > 0) {
+            delete m_slots[0];
+            m_slots = {m_slots[1], m_slots[2], nullptr};
+        } else {
+            delete m_slots[2];
+            m_slots = {nullptr, m_slots[0], m_slots[1]};
+        }
+        m_current = (m_current + step + m_count) % m_count;
+    }
+    m_recentring = true;
+    setContentOffset(QPointF(width, 0));
+    m_recentring = false;
+    placeMadePages();
+    if (step != 0) {
+        if (m_pageControl)
+            m_pageControl->setCurrentPage(m_current);
+        emit currentPageChanged(m_current);
+    }
+}
+
+void PageView::settle()
+{
+    if (looping() && !m_recentring)
+        recentre();
+    if (!m_autoTurnStopped && !isDragging())
+        startAutoTurn();
+}
+
+void PageView::setCurrentPage(int index, bool animated)
+{
+    if (m_count <= 0)
+        return;
+    index = std::clamp(index, 0, m_count - 1);
+    const qreal width = viewport()->width();
+    if (!looping()) {
+        setContentOffset(QPointF(width * index, 0), animated);
+        return;
+    }
+    if (animated && index == (m_current + 1) % m_count) {
+        setContentOffset(QPointF(width * 2, 0), true);
+        return;
+    }
+    if (animated && index == (m_current + m_count - 1) % m_count) {
+        setContentOffset(QPointF(0, 0), true);
+        return;
+    }
+    for (QWidget *&slot : m_slots) {
+        delete slot;
+        slot = nullptr;
+    }
+    const bool changed = index != m_current;
+    m_current = index;
+    recentre();
+    if (changed) {
+        if (m_pageControl)
+            m_pageControl->setCurrentPage(m_current);
+        emit currentPageChanged(m_current);
+    }
+}
+
+void PageView::showNextPage(bool animated)
+{
+    if (m_count <= 1)
+        return;
+    if (looping()) {
+        setContentOffset(QPointF(viewport()->width() * 2, 0), animated);
+        if (!animated)
+            recentre();
+        return;
+    }
+    setCurrentPage(m_current + 1 < m_count ? m_current + 1 : 0, animated);
+}
+
+double PageView::autoTurnInterval() const
+{
+    return m_interval;
+}
+
+void PageView::setAutoTurnInterval(double seconds)
+{
+    m_interval = std::max(0.0, seconds);
+    startAutoTurn();
+}
+
+void PageView::stopAutoTurn()
+{
+    m_autoTurnStopped = true;
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void PageView::startAutoTurn()
+{
+    m_autoTurnStopped = false;
+    if (m_timer)
+        m_timer->invalidate();
+    if (m_interval <= 0 || m_count <= 1)
+        return;
+    m_timer = Timer::scheduled(m_interval, true, this, [this] {
+        if (!isScrolling())
+            showNextPage(true);
+    });
+}
+
+bool PageView::isAutoTurning() const
+{
+    return m_timer && m_timer->isValid();
+}
+
+PageControl *PageView::pageControl() const
+{
+    return m_pageControl;
+}
+
+void PageView::setPageControl(PageControl *control)
+{
+    if (m_pageControl)
+        disconnect(m_pageControl, nullptr, this, nullptr);
+    m_pageControl = control;
+    if (!control)
+        return;
+    control->setNumberOfPages(m_count);
+    control->setCurrentPage(m_current);
+    connect(control, &PageControl::valueChanged, this, [this](int page) { setCurrentPage(page, true); });
+}
+
+void PageView::resizeEvent(QResizeEvent *event)
+{
+    ScrollView::resizeEvent(event);
+    if (event->oldSize() != event->size())
+        rebuild();
+}

@@ -1,0 +1,126 @@
+#include "platform/ZoomableImageView.h"
+
+#include "platform/ImageView.h"
+#include "platform/Timer.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+ZoomableImageView::ZoomableImageView(QWidget *parent)
+    : ScrollView(parent)
+{
+    setObjectName(QStringLiteral("zoomableImageView"));
+    viewport()->setAutoFillBackground(true);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Base, Qt::black);
+    viewport()->setPalette(palette);
+    m_imageView = new ImageView(contentView());
+    m_imageView->setContentMode(ImageView::ContentMode::ScaleToFill);
+    connect(m_imageView, &ImageView::imageLoaded, this, [this] { layoutForPicture(); });
+    connect(this, &ScrollView::didZoom, this, [this] { recentre(); });
+}
+
+ImageView *ZoomableImageView::imageView() const
+{
+    return m_imageView;
+}
+
+void ZoomableImageView::setImage(const QPixmap &picture)
+{
+    m_imageView->setImage(picture);
+    layoutForPicture();
+}
+
+void ZoomableImageView::setImageWithUrl(const QString &url, const QString &placeholderName)
+{
+    m_imageView->setImageWithUrl(url, placeholderName);
+    layoutForPicture();
+}
+
+qreal ZoomableImageView::fittedScale() const
+{
+    if (m_pictureSize.isEmpty())
+        return 1.0;
+    const QSize view = viewport()->size();
+    return std::min(qreal(view.width()) / m_pictureSize.width(), qreal(view.height()) / m_pictureSize.height());
+}
+
+void ZoomableImageView::layoutForPicture()
+{
+    const QPixmap picture = m_imageView->image();
+    m_pictureSize = picture.isNull() ? viewport()->size() : picture.deviceIndependentSize().toSize();
+    if (m_pictureSize.isEmpty())
+        return;
+    // The picture at its own size is the zoom view; the fitted scale shows it whole.
+    setZoomView(nullptr);
+    m_imageView->resize(m_pictureSize);
+    setZoomView(m_imageView);
+    const qreal fitted = fittedScale();
+    setMinimumZoomScale(fitted);
+    setMaximumZoomScale(std::max(fitted, kMaximumScale));
+    setZoomScale(fitted);
+    recentre();
+}
+
+void ZoomableImageView::recentre()
+{
+    // While smaller than the view the picture sits in its middle.
+    const QSize view = viewport()->size();
+    const QSizeF shown = contentSize();
+    const qreal top = std::max<qreal>(0, (view.height() - shown.height()) / 2);
+    const qreal left = std::max<qreal>(0, (view.width() - shown.width()) / 2);
+    setContentInset(QMarginsF(left, top, left, top));
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QPointF offset = contentOffset();
+    if (!isScrolling())
+        setContentOffset(QPointF(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y())));
+}
+
+void ZoomableImageView::zoomAtPoint(const QPointF &viewPoint, bool animated)
+{
+    if (m_imageView->image().isNull())
+        return;
+    const qreal fitted = fittedScale();
+    if (zoomScale() > fitted + 1e-6) {
+        setZoomScale(fitted, animated);
+        return;
+    }
+    // A rectangle around the point, a third of the view at the fitted scale: three times closer, capped by the maximum.
+    const QPointF inPicture = (viewPoint + contentOffset()) / zoomScale();
+    const QSize view = viewport()->size();
+    const qreal w = view.width() / (3 * fitted);
+    const qreal h = view.height() / (3 * fitted);
+    zoomToRect(QRectF(std::max<qreal>(0, inPicture.x() - w / 2), std::max<qreal>(0, inPicture.y() - h / 2), w, h), animated);
+}
+
+void ZoomableImageView::tapped(const QPointF &viewportPos)
+{
+    if (m_tapPending && (viewportPos - m_pendingTap).manhattanLength() < 40) {
+        m_tapPending = false;
+        ++m_tapGeneration;
+        zoomAtPoint(viewportPos, true);
+        return;
+    }
+    m_tapPending = true;
+    m_pendingTap = viewportPos;
+    const quint64 generation = ++m_tapGeneration;
+    // A single tap counts once no second tap came within the double-tap time.
+    Timer::after(QApplication::doubleClickInterval() / 1000.0, this, [this, generation] {
+        if (!m_tapPending || generation != m_tapGeneration)
+            return;
+        m_tapPending = false;
+        emit singleTapped();
+    });
+}
+
+void ZoomableImageView::resizeEvent(QResizeEvent *event)
+{
+    ScrollView::resizeEvent(event);
+    // A new size (the phone turned) shows the picture fitted again.
+    if (event->oldSize() != event->size())
+        layoutForPicture();
+}
