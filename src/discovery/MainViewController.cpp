@@ -1,24 +1,429 @@
 #include "discovery/MainViewController.h"
 
+#include "discovery/MainNavView.h"
+#include "discovery/MainView.h"
+#include "discovery/NavLeftView.h"
+
+#include "common/PagedListController.h"
+#include "core/DictionaryAdditional.h"
+#include "core/H5PageType.h"
+#include "core/KeyChainStore.h"
+#include "core/QVH5ViewController.h"
+#include "core/StringUtil.h"
+#include "model/DBUtil.h"
+#include "model/GlobalData.h"
+#include "net/AreaNetApi.h"
+#include "net/LoginNetApi.h"
+#include "net/PopularStoreNetApi.h"
+#include "net/RecommendStoreNetApi.h"
+#include "net/ResourcesNetApi.h"
+#include "net/SearchTypeNetApi.h"
+#include "net/TemplatesNetApi.h"
+#include "net/UpdateCheck.h"
+#include "platform/Alert.h"
+#include "platform/AppSettings.h"
+#include "platform/Application.h"
+#include "platform/Geocoder.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushService.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+const QString kSelectCity = QStringLiteral("select_city");
+const QString kSelectCityDis = QStringLiteral("select_city_dis");
+const QString kUserPhone = QStringLiteral("user_phone");
+const QString kAliasType = QStringLiteral("PMQ_User");
+const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
+const QString kCityChanged = QStringLiteral("city_changed_noti");
+// The tab bar's height: the home view ends above it.
+constexpr int kTabBarHeight = 49;
+// The city button shows at most this many characters.
+constexpr int kCityTitleLength = 4;
+
+// A request of one kind replaces the unfinished one of the same kind.
+template <class Request>
+void replaceRequest(QPointer<Request> &slot, Request *request)
+{
+    if (slot && !slot->requestOperation().isFinished())
+        slot->discard();
+    else if (slot)
+        slot->deleteLater();
+    slot = request;
+}
+
+QString storedCity()
+{
+    const QString city = UserDefaults::standard().stringForKey(kSelectCity);
+    return isNonEmptyValue(city) ? city : GlobalData::kDefaultCityName;
+}
+
+} // namespace
+
 MainViewController::MainViewController(QObject *parent)
     : BaseViewController(parent)
 {
     setTitle(QStringLiteral("首页"));
 }
 
-void MainViewController::autoLoginNet()
+MainViewController::~MainViewController() = default;
+
+bool MainViewController::isTabRoot() const
 {
+    return true;
 }
 
 void MainViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    checkUpDate();
     // Its own bar takes the navigation bar's place.
     setNeedNav(false);
     setTitle(QStringLiteral("首页"));
+    const QSize screen = Screen::size();
+    m_mainView = new MainView(QRect(0, 0, screen.width(), screen.height() - kTabBarHeight), view());
+    m_popular = new PopularList(
+        m_mainView->tableView(), this,
+        [](const QString &page) { return new PopularStoreNetApi(GlobalData::getCurrentCityId(), page); },
+        [](const PopularStoreNetApi &request) { return request.getPopularStores(); });
+    // The home list is silent: no spinner, no placeholder, no check for no data.
+    m_popular->setRequestRoles({});
+    m_popular->setChecksNoData(false);
+    m_popular->setRowPlace(0, MainView::kFirstPopularRow);
+    QPointer<MainViewController> weakSelf(this);
+    m_popular->setRefreshAction([weakSelf] {
+        if (weakSelf)
+            weakSelf->refreshNet();
+    });
+    m_mainView->setPopularList(m_popular);
+    m_mainView->show();
+
+    startLocate();
+    if (Application::shared().currentUserNotificationTypes() == 0)
+        autoLoginNet();
+    resourceNet();
+    templatesNet();
+    todayActivityNet();
+    lastestActivityNet();
+    searchTypeNet();
+    areaNet();
 }
 
-bool MainViewController::isTabRoot() const
+void MainViewController::viewWillAppear(bool animated)
 {
-    return true;
+    BaseViewController::viewWillAppear(animated);
+    const QString current = GlobalData::getCurrentCityName();
+    if (!m_lastSelectCity) {
+        m_lastSelectCity = current;
+    } else if (*m_lastSelectCity != current) {
+        m_lastSelectCity = current;
+        refreshNet();
+    }
+    QString shown = UserDefaults::standard().stringForKey(kSelectCityDis);
+    if (!isNonEmptyValue(shown))
+        shown = GlobalData::kDefaultCityName;
+    setCityButtonTitle(shown, true);
+    UserDefaults::standard().setObject(shown, kSelectCityDis);
+}
+
+void MainViewController::setCityButtonTitle(const QString &name, bool cut)
+{
+    if (!m_mainView || !m_mainView->mainNavView() || !m_mainView->mainNavView()->leftView())
+        return;
+    QPushButton *button = m_mainView->mainNavView()->leftView()->addressBtn();
+    if (!button)
+        return;
+    button->setText(cut && name.size() > kCityTitleLength ? name.left(kCityTitleLength) : name);
+}
+
+void MainViewController::checkUpDate()
+{
+    UpdateCheck::start(this, [](const UpdateCheck::Answer &answer) {
+        QStringList buttons{QStringLiteral("前往更新")};
+        if (answer.mayDecline)
+            buttons.prepend(QStringLiteral("取消"));
+        const int goIndex = int(buttons.size()) - 1;
+        Alert::show(QStringLiteral("Quvena有更新啦~"), answer.updateInfo, buttons, [goIndex](int index) {
+            if (index != goIndex)
+                return;
+            QString address = AppSettings::shared().value(kAppStoreUrlSetting);
+            if (!isNonEmptyValue(address))
+                address = kDefaultAppStoreUrl;
+            Application::shared().openExternalUrl(QUrl(address));
+        });
+    });
+}
+
+void MainViewController::showLocationFailure()
+{
+    Alert::show(QStringLiteral("提示"), QStringLiteral("定位失败,请手动选择当前城市"), {QStringLiteral("确认")});
+}
+
+void MainViewController::startLocate()
+{
+    if (!LocationManager::locationServicesEnabled()) {
+        showLocationFailure();
+        return;
+    }
+    m_locationed = false;
+    delete m_locationManager;
+    m_locationManager = new LocationManager(this);
+    m_locationManager->setDelegate(this);
+    m_locationManager->setDesiredAccuracy(LocationManager::kDesiredAccuracyBest);
+    m_locationManager->setDistanceFilter(10);
+    m_locationManager->requestWhenInUseAuthorization();
+    m_locationManager->startUpdatingLocation();
+}
+
+void MainViewController::locationManagerDidChangeAuthorizationStatus(LocationManager *manager, int status)
+{
+    if (status == LocationManager::NotDetermined && manager && manager->respondsToRequestAlwaysAuthorization())
+        manager->requestWhenInUseAuthorization();
+}
+
+void MainViewController::locationManagerDidUpdateLocations(LocationManager *, const QList<QGeoCoordinate> &locations)
+{
+    if (locations.isEmpty())
+        return;
+    GlobalData::sharedInstance()->setUserLocation(locations.last());
+    if (m_locationed)
+        return;
+    m_locationed = true;
+    auto *geocoder = new Geocoder(this);
+    QPointer<MainViewController> weakSelf(this);
+    geocoder->reverseGeocodeLocation(locations.last(), [weakSelf, geocoder](const QList<Placemark> &placemarks, const QString &) {
+        geocoder->deleteLater();
+        if (weakSelf)
+            weakSelf->cityFound(placemarks);
+    });
+}
+
+void MainViewController::locationManagerDidFailWithError(LocationManager *, const QString &)
+{
+    if (m_locationed)
+        return;
+    m_locationed = true;
+    showLocationFailure();
+}
+
+void MainViewController::cityFound(const QList<Placemark> &placemarks)
+{
+    if (placemarks.isEmpty())
+        return;
+    const Placemark &place = placemarks.first();
+    QString city = place.locality.isEmpty() ? place.administrativeArea : place.locality;
+    if (!GlobalData::cityExist(city))
+        city = GlobalData::kDefaultCityName;
+    GlobalData::sharedInstance()->setLocationCity(city);
+
+    const QString selected = UserDefaults::standard().stringForKey(kSelectCity);
+    if (isNonEmptyValue(selected)) {
+        if (selected == city)
+            return;
+        QPointer<MainViewController> weakSelf(this);
+        Alert::show(QStringLiteral("切换城市提示"),
+                    QStringLiteral("检测到您所在的城市发生变化,当前城市为%1,是否切换到当前城市?").arg(city),
+                    {QStringLiteral("取消"), QStringLiteral("切换")}, [weakSelf, city](int index) {
+                        if (index == 1 && weakSelf)
+                            weakSelf->switchToCity(city);
+                    });
+        return;
+    }
+    UserDefaults::standard().setObject(city, kSelectCity);
+    UserDefaults::standard().synchronize();
+    adoptStoredCity(false);
+}
+
+void MainViewController::switchToCity(const QString &city)
+{
+    UserDefaults::standard().setObject(city, kSelectCity);
+    UserDefaults::standard().setObject(city, kSelectCityDis);
+    UserDefaults::standard().synchronize();
+    adoptStoredCity(true);
+}
+
+void MainViewController::adoptStoredCity(bool cutTitle)
+{
+    refreshNet();
+    m_lastSelectCity = storedCity();
+    setCityButtonTitle(*m_lastSelectCity, cutTitle);
+    UserDefaults::standard().setObject(*m_lastSelectCity, kSelectCity);
+    NotificationCenter::defaultCenter().postNotification(kCityChanged);
+}
+
+void MainViewController::autoLoginNet()
+{
+    const QString phone = UserDefaults::standard().stringForKey(kUserPhone);
+    const std::optional<QString> password = KeyChainStore::load(KeyChainStore::kUserPassword);
+    if (!isNonEmptyValue(phone) || !password || !isNonEmptyValue(*password))
+        return;
+    auto *api = new LoginNetApi(phone, StringUtil::getmd5WithString(*password), this);
+    replaceRequest(m_loginApi, api);
+    api->startWithCompletionBlockWithSuccess(
+        [](BaseNetApi *request) {
+            auto *login = static_cast<LoginNetApi *>(request);
+            const std::optional<UserInfoModel> user = login->isCorrectResult() ? login->getUserInfo() : std::nullopt;
+            if (!user) {
+                PushService::shared().setAlias(kInvalidAlias, kAliasType);
+                return;
+            }
+            GlobalData::sharedInstance()->setSelfInfo(user);
+            PushService::shared().setAlias(user->userName(), kAliasType);
+        },
+        [](BaseNetApi *) { PushService::shared().setAlias(kInvalidAlias, kAliasType); });
+}
+
+void MainViewController::refreshNet()
+{
+    if (m_popular)
+        m_popular->refresh();
+    resourceNet();
+    todayActivityNet();
+    templatesNet();
+}
+
+void MainViewController::resourceNet()
+{
+    auto *api = new ResourcesNetApi(this);
+    replaceRequest(m_resourceApi, api);
+    QPointer<MainViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf || !weakSelf->m_mainView)
+                return;
+            auto *banners = static_cast<ResourcesNetApi *>(request);
+            weakSelf->m_mainView->setResourceList(
+                banners->isCorrectResult() ? banners->getResources().value_or(QList<ResourceModel>()) : QList<ResourceModel>());
+            weakSelf->m_mainView->reloadRows({MainView::kBannerRow});
+        },
+        {});
+}
+
+void MainViewController::todayActivityNet()
+{
+    auto *api = new RecommendStoreNetApi(GlobalData::getCurrentCityId(), this);
+    replaceRequest(m_recommendApi, api);
+    QPointer<MainViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf || !weakSelf->m_mainView)
+                return;
+            auto *recommended = static_cast<RecommendStoreNetApi *>(request);
+            weakSelf->m_mainView->setRecommendList(recommended->isCorrectResult()
+                                                       ? recommended->getRecommendStores().value_or(QList<StoreInfoModel>())
+                                                       : QList<StoreInfoModel>());
+            weakSelf->m_mainView->reloadRows({MainView::kRecommendRow});
+        },
+        {});
+}
+
+void MainViewController::lastestActivityNet()
+{
+    if (m_popular)
+        m_popular->loadMore();
+}
+
+void MainViewController::templatesNet()
+{
+    auto *api = new TemplatesNetApi(this);
+    replaceRequest(m_templatesNetApi, api);
+    QPointer<MainViewController> weakSelf(this);
+    auto reloadCategories = [weakSelf] {
+        if (weakSelf && weakSelf->m_mainView)
+            weakSelf->m_mainView->reloadRows(MainView::categoryRows());
+    };
+    api->startWithCompletionBlockWithSuccess(
+        [reloadCategories](BaseNetApi *request) {
+            // Only a correct answer is stored and applied: a failed envelope keeps the templates shown.
+            if (request->isCorrectResult())
+                static_cast<TemplatesNetApi *>(request)->resetTemplates();
+            reloadCategories();
+        },
+        [reloadCategories](BaseNetApi *) { reloadCategories(); });
+}
+
+void MainViewController::searchTypeNet()
+{
+    auto *api = new SearchTypeNetApi(this);
+    replaceRequest(m_searthTypeApi, api);
+    api->startWithCompletionBlockWithSuccess(
+        [](BaseNetApi *request) {
+            const QString text = request->responseString();
+            if (!request->isCorrectResult() || !isNonEmptyValue(text))
+                return;
+            UserDefaults::standard().setObject(text, QStringLiteral("SearchTypes"));
+            UserDefaults::standard().synchronize();
+        },
+        {});
+}
+
+void MainViewController::areaNet()
+{
+    auto *api = new AreaNetApi(this);
+    replaceRequest(m_areaNetApi, api);
+    api->startWithCompletionBlockWithSuccess(
+        [](BaseNetApi *request) {
+            auto *areas = static_cast<AreaNetApi *>(request);
+            const std::optional<QJsonArray> list = areas->getAreaList();
+            if (!areas->isCorrectResult() || !list || list->isEmpty())
+                return;
+            const std::optional<QString> version = areas->getAreaVersion();
+            const QString lastId = strForKey(list->last().toObject(), QStringLiteral("id"));
+            // The version and last id say which list the cache holds: they are stored only once
+            // the cache has been rebuilt from it, so a rebuild cut short asks for it again.
+            DBUtil::insertAreaToCatcheDBAsync(*list, nullptr, [version, lastId](bool rebuilt) {
+                if (!rebuilt)
+                    return;
+                if (version && isNonEmptyValue(*version)) {
+                    UserDefaults::standard().setObject(*version, QStringLiteral("area_version"));
+                    UserDefaults::standard().synchronize();
+                }
+                if (isNonEmptyValue(lastId)) {
+                    UserDefaults::standard().setObject(lastId, QStringLiteral("last_area_id"));
+                    UserDefaults::standard().synchronize();
+                }
+            });
+        },
+        {});
+}
+
+void MainViewController::pushToQuanzi()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new QVH5ViewController(qint64(H5PageType::Community)), true);
+}
+
+MainView *MainViewController::mainView() const
+{
+    return m_mainView;
+}
+
+MainViewController::PopularList *MainViewController::popularList() const
+{
+    return m_popular;
+}
+
+std::optional<QString> MainViewController::lastSelectCity() const
+{
+    return m_lastSelectCity;
+}
+
+LocationManager *MainViewController::locationManager() const
+{
+    return m_locationManager;
+}
+
+bool MainViewController::locationed() const
+{
+    return m_locationed;
+}
+
+LoginNetApi *MainViewController::loginApi() const
+{
+    return m_loginApi;
 }

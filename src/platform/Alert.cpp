@@ -6,7 +6,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -82,6 +85,8 @@ void Alert::build()
     };
     addLabel(m_title, 17, true, "alertTitle");
     addLabel(m_message, 13, false, "alertMessage");
+    if (m_hasField)
+        addField(y, textWidth);
     y += 16;
 
     const bool sideBySide = m_buttons.size() == 2;
@@ -107,6 +112,53 @@ void Alert::build()
     const int height = y + 1 + rows * (kButtonHeight + 1) - 1;
     panel->setGeometry((overlay()->width() - kPanelWidth) / 2, (overlay()->height() - height) / 2, kPanelWidth, height);
     panel->show();
+}
+
+Alert *Alert::showWithTextField(const QString &title, const QString &placeholder, const QString &fieldTitle,
+                                const QStringList &buttons, TextCallback callback)
+{
+    Window *window = Window::keyWindow();
+    if (!window)
+        return nullptr;
+    auto *overlay = new ModalOverlay(window, 102);
+    overlay->setObjectName(QStringLiteral("alert"));
+    auto field = std::make_shared<QPointer<QLineEdit>>();
+    auto *alert = new Alert(overlay, title, QString(), buttons, [field, callback](int index) {
+        if (callback)
+            callback(index, *field ? (*field)->text() : QString());
+    });
+    alert->m_hasField = true;
+    alert->m_fieldPlaceholder = placeholder;
+    alert->m_fieldTitle = fieldTitle;
+    alert->build();
+    *field = alert->m_field;
+    alerts().append(alert);
+    return alert;
+}
+
+QLineEdit *Alert::textField() const
+{
+    return m_field;
+}
+
+void Alert::addField(int &y, int textWidth)
+{
+    QWidget *panel = overlay()->panel();
+    auto *field = new QLineEdit(panel);
+    field->setObjectName(QStringLiteral("alertTextField"));
+    field->setPlaceholderText(m_fieldPlaceholder);
+    field->setFont(SystemStyle::font(14));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(219,219,223); background: white; }"));
+    auto *title = new QLabel(m_fieldTitle, field);
+    title->setObjectName(QStringLiteral("alertTextFieldTitle"));
+    title->setFont(SystemStyle::font(14));
+    title->setGeometry(0, 0, 60, 30);
+    title->setAlignment(Qt::AlignCenter);
+    field->setTextMargins(60, 0, 0, 0);
+    field->setGeometry(16, y, textWidth, 30);
+    field->show();
+    m_field = field;
+    y += 30 + 4;
 }
 
 QList<Alert *> Alert::visibleAlerts()

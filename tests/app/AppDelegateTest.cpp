@@ -94,6 +94,8 @@ TEST_F(AppDelegateTest, WithoutKeysEveryServiceStaysOffAndTheAppStillStarts)
 
 TEST_F(AppDelegateTest, CallsOnTheShellDuringTheFirstRunGuideDoNothing)
 {
+    // A token still owed to an earlier launch arrives now, not in the middle of this test.
+    QTest::qWait(5);
     PushService::shared().setRegistrationAnswer(std::nullopt);
     launch();
     ASSERT_FALSE(shell());

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/ResourceModel.h"
+#include "platform/TableViewCell.h"
+
+#include <QList>
+#include <QPointer>
+
+class ImageView;
+class ScrollView;
+class TableView;
+class Timer;
+
+// The banner carousel row: the server's banners slide by themselves every 3 seconds (only
+// with more than one), with centred page dots; a tap opens the banner's web page.
+class AdCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    // The reuse identifier of the row.
+    static inline const QString kIdentifier = QStringLiteral("AdCellID");
+    // The picture shown while a banner loads.
+    static inline const QString kPlaceholder = QStringLiteral("zhanweitu_750");
+    // Seconds between two slides.
+    static constexpr double kSlideSeconds = 3.0;
+
+    // A banner row dequeued by `reuseIdentifier`.
+    explicit AdCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    ~AdCell() override;
+    // A free banner row of the table, or a new one.
+    static AdCell *cellWithTableView(TableView *tableView);
+
+    // Shows the banners; automatic sliding only with more than one.
+    void setData(const QList<ResourceModel> &list);
+    // The banners shown.
+    const QList<ResourceModel> &resourceList() const { return m_resourceList; }
+    // The banner page shown.
+    int currentIndex() const;
+    // Whether the banners slide by themselves.
+    bool isAutoSliding() const;
+    // Acts as a tap on banner `index`: its web page opens when it has an http or https address.
+    void didSelectItemAtIndex(int index);
+    // The picture of banner `index`, or nullptr.
+    ImageView *imageAt(int index) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutPages();
+    void slide();
+
+    ScrollView *m_adView = nullptr;
+    QWidget *m_dots = nullptr;
+    QList<ImageView *> m_images;
+    QList<ResourceModel> m_resourceList;
+    QPointer<Timer> m_timer;
+};

@@ -1,1 +1,0 @@
-// Screens of this folder arrive with their own subsystem.
