@@ -12,6 +12,7 @@
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewHeaderFooterView.h"
+#include "platform/Timer.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -172,17 +173,77 @@ bool ScreenDriver::tap(const QString &nameOrText)
     return tap(find(nameOrText));
 }
 
-bool ScreenDriver::tap(QWidget *widget)
+std::optional<QPoint> ScreenDriver::reachablePoint(QWidget *widget) const
 {
     const QRect area = visibleRect(widget);
     if (area.isEmpty())
-        return false;
+        return std::nullopt;
     const QPoint point = area.center();
     QWidget *hit = m_window->childAt(point);
     if (!hit || (hit != widget && !widget->isAncestorOf(hit)))
-        return false; // something lies over it
-    tapAt(point);
+        return std::nullopt; // something lies over it
+    return point;
+}
+
+bool ScreenDriver::tap(QWidget *widget)
+{
+    const std::optional<QPoint> point = reachablePoint(widget);
+    if (!point)
+        return false;
+    tapAt(*point);
     return true;
+}
+
+bool ScreenDriver::doubleTap(QWidget *widget)
+{
+    const std::optional<QPoint> point = reachablePoint(widget);
+    if (!point)
+        return false;
+    doubleTapAt(*point);
+    return true;
+}
+
+void ScreenDriver::doubleTapAt(const QPoint &point)
+{
+    tapAt(point);
+    tapAt(point);
+}
+
+bool ScreenDriver::longPress(QWidget *widget, double seconds)
+{
+    const std::optional<QPoint> point = reachablePoint(widget);
+    if (!point)
+        return false;
+    longPressAt(*point, seconds);
+    return true;
+}
+
+void ScreenDriver::longPressAt(const QPoint &point, double seconds)
+{
+    mouseAt(point, true);
+    // The finger stays down while the application runs, as a held touch does.
+    QTest::qWait(Timer::scaledMilliseconds(seconds));
+    mouseAt(point, false);
+}
+
+void ScreenDriver::mouseAt(const QPoint &point, bool press)
+{
+    if (!m_window)
+        return;
+    if (QWindow *handle = m_window->windowHandle()) {
+        if (press)
+            QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, point);
+        else
+            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, point);
+        return;
+    }
+    QWidget *hit = m_window->childAt(point);
+    QWidget *target = hit ? hit : m_window.data();
+    const QPoint local = target->mapFrom(m_window.data(), point);
+    if (press)
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
+    else
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
 }
 
 void ScreenDriver::tapAt(const QPoint &point)

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ScrollView;
 class TableView;
@@ -68,6 +69,15 @@ public:
     bool tap(QWidget *widget);
     // Taps the window at a point (window coordinates), whatever is there.
     void tapAt(const QPoint &point);
+    // Taps the middle of the visible part of `widget` twice in quick succession; false when it is hidden or covered.
+    bool doubleTap(QWidget *widget);
+    // Taps the window twice in quick succession at a point (window coordinates).
+    void doubleTapAt(const QPoint &point);
+    // Holds the middle of the visible part of `widget` down for `seconds` (under the platform
+    // time scale), then lifts; false when it is hidden or covered.
+    bool longPress(QWidget *widget, double seconds = 0.8);
+    // Holds the window down at a point for `seconds` (under the platform time scale), then lifts.
+    void longPressAt(const QPoint &point, double seconds = 0.8);
 
     // Taps the field found by name or text, clears it and types `text`; false when there is none.
     bool typeText(const QString &nameOrText, const QString &text);
@@ -132,5 +142,10 @@ public:
     static QStringList glyphFamilies(const QString &text, const QFont &font);
 
 private:
+    // The middle of the visible part of `widget` when nothing lies over it.
+    std::optional<QPoint> reachablePoint(QWidget *widget) const;
+    // Sends a press or a release at a point of the window.
+    void mouseAt(const QPoint &point, bool press);
+
     QPointer<Window> m_window;
 };
