@@ -87,6 +87,16 @@ QString ImageNames::name(Picture picture)
     case LevelBadge10:
     case LevelBadge11:
         return QStringLiteral("v%1").arg(int(picture) - int(LevelBadge0));
+    case StarFilled:
+        return QStringLiteral("star");
+    case StarEmpty:
+        return QStringLiteral("star_k");
+    case WidePlaceholder:
+        return QStringLiteral("zhanweitu_750");
+    case RowPlaceholder:
+        return QStringLiteral("zhanweitu_200");
+    case SaveToAlbum:
+        return QStringLiteral("downImage");
     case PictureCount:
         break;
     }

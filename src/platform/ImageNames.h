@@ -57,6 +57,11 @@ public:
         LevelBadge9,
         LevelBadge10,
         LevelBadge11,
+        StarFilled, // a filled star of a rating
+        StarEmpty, // an empty star of a rating
+        WidePlaceholder, // stands in for a wide server picture (store header, album, photo browser)
+        RowPlaceholder, // stands in for the picture of a list row
+        SaveToAlbum, // the photo browser's save button
         PictureCount
     };
 

@@ -117,6 +117,11 @@ bool TextView::isFirstResponder() const
     return hasFocus();
 }
 
+bool TextView::hasMarkedText() const
+{
+    return m_marked;
+}
+
 bool TextView::allows(int location, int length, const QString &replacement)
 {
     TextViewDelegate *delegate = m_delegate.get();
@@ -199,8 +204,16 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+    if (isReadOnly()) {
         QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    const bool wasMarked = m_marked;
+    m_marked = !event->preeditString().isEmpty();
+    if (event->commitString().isEmpty() && event->replacementLength() == 0) {
+        QPlainTextEdit::inputMethodEvent(event);
+        if (m_marked || wasMarked)
+            changed();
         return;
     }
     const QTextCursor cursor = textCursor();
@@ -214,6 +227,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         // The composition goes on; only the text handed over is refused.
         QInputMethodEvent refused(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&refused);
+        if (m_marked != wasMarked)
+            changed();
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);

@@ -39,6 +39,8 @@ public:
     void resignFirstResponder();
     // Whether the text view has the keyboard.
     bool isFirstResponder() const;
+    // Whether an input method is composing text that is shown but not yet part of the text.
+    bool hasMarkedText() const;
 
     // Makes a change as the user would, asking the delegate first; false when it was refused.
     bool replaceRange(int location, int length, const QString &replacement);
@@ -61,4 +63,5 @@ private:
     void changed();
 
     WeakDelegate<TextViewDelegate> m_delegate;
+    bool m_marked = false;
 };

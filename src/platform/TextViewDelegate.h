@@ -15,6 +15,6 @@ public:
     // Whether `replacement` may take the place of the `length` UTF-16 units at `location` (a
     // deletion has an empty replacement; the return key's is "\n"). Allowed by default.
     virtual bool textViewShouldChangeTextInRange(TextView *textView, int location, int length, const QString &replacement);
-    // The user changed the text.
+    // The user changed the text, or the text an input method is composing.
     virtual void textViewDidChange(TextView *textView);
 };

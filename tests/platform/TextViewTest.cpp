@@ -117,6 +117,19 @@ TEST_F(TextViewTest, AnInputMethodsTextIsAskedAboutAndRefusedWhole)
     EXPECT_EQ(view->text(), QStringLiteral("好吃味道"));
 }
 
+TEST_F(TextViewTest, ComposedTextShowsAsMarkedUntilItIsHandedOver)
+{
+    QInputMethodEvent composing(QStringLiteral("hao"), {});
+    QApplication::sendEvent(view, &composing);
+    EXPECT_TRUE(view->hasMarkedText());
+    EXPECT_TRUE(view->text().isEmpty());
+    EXPECT_EQ(delegate.changes, 1) << "the composed text changes what the user sees";
+    EXPECT_TRUE(delegate.questions.empty()) << "nothing is asked until the text is handed over";
+    commit(QStringLiteral("好"));
+    EXPECT_FALSE(view->hasMarkedText());
+    EXPECT_EQ(view->text(), QStringLiteral("好"));
+}
+
 TEST_F(TextViewTest, PastingIsAskedAboutOnceForTheWholeText)
 {
     view->setText(QStringLiteral("ab"));

@@ -295,14 +295,18 @@ bool ScreenDriver::typeInto(QWidget *field, const QString &text)
     if (field->window())
         field->window()->activateWindow();
     field->setFocus(Qt::MouseFocusReason);
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
             QTest::keyClick(field, char(c.unicode()));
         } else {
-            // What an input method hands over for a character the keyboard has no key for.
+            // What an input method hands over for a character the keyboard has no key for; a
+            // character outside the basic plane arrives whole, both of its UTF-16 units at once.
+            const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
             QInputMethodEvent event;
-            event.setCommitString(QString(c));
+            event.setCommitString(text.mid(i, units));
             QCoreApplication::sendEvent(field, &event);
+            i += units - 1;
         }
     }
     return true;

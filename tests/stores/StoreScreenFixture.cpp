@@ -1,0 +1,88 @@
+#include "StoreScreenFixture.h"
+
+#include "account/LoginViewController.h"
+#include "model/GlobalData.h"
+#include "model/UserInfoModel.h"
+#include "net/BaseNetApi.h"
+#include "platform/Alert.h"
+#include "platform/CookieStore.h"
+#include "platform/Hud.h"
+#include "platform/ImageCache.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QTest>
+
+void StoreScreenFixture::SetUp()
+{
+    UserDefaults::standard().resetAll();
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    CookieStore::shared()->clear();
+    LoginViewController::registerAsLoginScreen();
+    AppServices::setShared(&services);
+    Hud::clearShownTexts();
+    ImageCache::shared().clearMemory();
+    ImageCache::shared().clearDisk();
+    BaseNetApi::setAllowInsecureHttp(true);
+    BaseNetApi::setBaseUrl(server.baseUrl());
+
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    root = new ViewController;
+    root->setTitle(QStringLiteral("我的订单"));
+    host = new NavigationController(root);
+    window->setRootViewController(host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    driver = std::make_unique<ScreenDriver>(window.get());
+}
+
+void StoreScreenFixture::TearDown()
+{
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
+    driver.reset();
+    window.reset();
+    QApplication::processEvents();
+    AppServices::setShared(nullptr);
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    Timer::setTimeScale(1.0);
+}
+
+void StoreScreenFixture::push(ViewController *screen)
+{
+    host->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(screen));
+}
+
+bool StoreScreenFixture::waitUntilTop(ViewController *screen, int timeoutMs)
+{
+    QPointer<NavigationController> nav = host;
+    return ScreenDriver::waitUntil(
+        [nav, screen] {
+            return nav && nav->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void StoreScreenFixture::signIn(const QString &sessionId)
+{
+    QJsonObject user;
+    user.insert(QStringLiteral("userName"), QStringLiteral("pmq_sample"));
+    user.insert(QStringLiteral("phone"), QStringLiteral("13800138000"));
+    user.insert(QStringLiteral("sessionId"), sessionId);
+    GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(user));
+}
+
+bool StoreScreenFixture::hudShown(const QString &text, int timeoutMs)
+{
+    return ScreenDriver::waitForHudText(text, timeoutMs);
+}
+
+void StoreScreenFixture::screenshot(const QString &name) const
+{
+    if (driver)
+        driver->screenshot(name);
+}
