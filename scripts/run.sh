@@ -11,6 +11,13 @@ build=${BUILD_DIR:-build-run}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" --parallel "$(nproc)" --target pmq pmq-sample-server
 
+# The outside services' stand-ins get made-up keys (values are never printed); the sample
+# server reads the same WeChat Pay merchant settings to check the signatures of its sandbox.
+while IFS='=' read -r name value; do
+    case "$name" in '' | '#'*) continue ;; esac
+    [ -n "${!name:-}" ] || export "$name=$value"
+done <scripts/sample-settings.env
+
 portfile=$(mktemp)
 "$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 >"$portfile" &
 server=$!
@@ -30,12 +37,7 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "the sample server did not report its port" >&2; exit 1; }
 
-# The outside services' stand-ins get made-up keys (values are never printed).
-while IFS='=' read -r name value; do
-    case "$name" in '' | '#'*) continue ;; esac
-    [ -n "${!name:-}" ] || export "$name=$value"
-done <scripts/sample-settings.env
-
 host="http://127.0.0.1:$port"
+# Payments go through the sample server's sandbox: each payment service's stand-in shows its sheet.
 PMQ_BASE_URL="$host/pmq/app/v3/" PMQ_WEB_HOST="$host" PMQ_AD_URL="$host/welcome.png" PMQ_ALLOW_PLAIN_HTTP=true \
-    "$build/src/app/pmq" "$@"
+    PMQ_PAYMENT_SANDBOX_URL="$host" "$build/src/app/pmq" "$@"

@@ -1,5 +1,6 @@
 #include "SampleApi.h"
 
+#include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 
 #include <algorithm>
@@ -89,6 +90,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     load();
     m_ratingRoutes = std::make_unique<RatingRoutes>(*this, readFile("ratings.json"));
     m_ratingRoutes->install();
+    m_paymentRoutes = std::make_unique<PaymentRoutes>(*this);
+    m_paymentRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;
@@ -102,6 +105,22 @@ void SampleApi::addRoute(const std::string &path, Route route)
 SampleOrders &SampleApi::orders()
 {
     return m_orders;
+}
+
+PaymentRoutes &SampleApi::payments()
+{
+    return *m_paymentRoutes;
+}
+
+SampleApi::Json *SampleApi::profileOf(const std::string &userName)
+{
+    User *user = findUser(userName);
+    return user ? &user->profile : nullptr;
+}
+
+std::string SampleApi::randomHex(std::size_t length)
+{
+    return newToken(length);
 }
 
 const SampleApi::Json &SampleApi::stores() const
@@ -570,6 +589,14 @@ SampleApi::Json SampleApi::storeDetail(const Args &args)
             }
             data["imageURL"] = pictures;
             data["dataList"] = m_ratingRoutes->latestRatings(id, kLatestRatings);
+            // A signed-in user who has paid a deal order before no longer gets the first-order price.
+            if (const User *user = signedInUser(args); user && !m_paymentRoutes->hasFirstOrderRight(user->profile.value("userName", std::string()))) {
+                data["isFirst"] = "1";
+                if (data.contains("commodityList") && data["commodityList"].is_array()) {
+                    for (Json &deal : data["commodityList"])
+                        deal["isFirst"] = "1";
+                }
+            }
             return ok(data);
         }
     }

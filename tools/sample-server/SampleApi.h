@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+class PaymentRoutes;
 class RatingRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
-// sign-out), sessions that expire, and the home page's lists. Every answer is the API
+// sign-out), sessions that expire, the home page's lists, and, through the route files, ratings
+// and payments. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -59,6 +61,12 @@ public:
     void addRoute(const std::string &path, Route route);
     // The orders of every user, shared by the routes that make, list and rate orders.
     [[nodiscard]] SampleOrders &orders();
+    // The payments: prepared channel payments, the first-order rights, the WeChat Pay merchant.
+    [[nodiscard]] PaymentRoutes &payments();
+    // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
+    [[nodiscard]] Json *profileOf(const std::string &userName);
+    // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
+    [[nodiscard]] std::string randomHex(std::size_t length);
     // The store entries of stores.json ({"city", "district", "category", "recommended", "store", "comments", "album"}).
     [[nodiscard]] const Json &stores() const;
     // The text of an argument ("" when it was not sent).
@@ -135,6 +143,7 @@ private:
     std::map<std::string, Route> m_routes;
     SampleOrders m_orders;
     std::unique_ptr<RatingRoutes> m_ratingRoutes;
+    std::unique_ptr<PaymentRoutes> m_paymentRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;

@@ -1,5 +1,7 @@
 #include "SampleServer.h"
 
+#include "PaymentRoutes.h"
+
 #include <httplib.h>
 
 #include <fstream>
@@ -29,6 +31,23 @@ bool isSafePageName(const std::string &name)
             return false;
     }
     return true;
+}
+
+// The query arguments and the fields of a URL-encoded form body; the first value of a repeated argument wins.
+SampleApi::Args argumentsOf(const httplib::Request &req)
+{
+    SampleApi::Args args;
+    for (const auto &[key, value] : req.params)
+        args.emplace(key, value);
+    // A form body that the transport did not split into arguments.
+    if (req.method == "POST" && args.empty() && !req.body.empty()
+        && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        httplib::Params form;
+        httplib::detail::parse_query_text(req.body, form);
+        for (const auto &[key, value] : form)
+            args.emplace(key, value);
+    }
+    return args;
 }
 
 std::string readWhole(const std::filesystem::path &path)
@@ -118,23 +137,16 @@ void SampleServer::install()
 {
     m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
-        SampleApi::Args args;
-        for (const auto &[key, value] : req.params)
-            args.emplace(key, value); // the first value of a repeated argument wins
-        // A form body that the transport did not split into arguments.
-        if (req.method == "POST" && args.empty() && !req.body.empty()
-            && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-            httplib::Params form;
-            httplib::detail::parse_query_text(req.body, form);
-            for (const auto &[key, value] : form)
-                args.emplace(key, value);
-        }
         const std::string path = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
-        res.set_content(withHost(m_api.handle(path, args).dump()), "application/json; charset=utf-8");
+        res.set_content(withHost(m_api.handle(path, argumentsOf(req)).dump()), "application/json; charset=utf-8");
     };
     const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
     m_server->Get(apiPattern, api);
     m_server->Post(apiPattern, api);
+    // The payment sandbox: the payment stand-ins' sheets report what the user chose here.
+    m_server->Post("/" + PaymentRoutes::kNotifyRoute, [this](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(withHost(m_api.handle(PaymentRoutes::kNotifyRoute, argumentsOf(req)).dump()), "application/json; charset=utf-8");
+    });
 
     m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {
         const std::string name = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();

@@ -1,3 +1,4 @@
+#include "PaymentRoutes.h"
 #include "SampleServer.h"
 
 #include <csignal>
@@ -13,6 +14,12 @@ void onSignal(int)
 {
     if (g_server)
         g_server->stop();
+}
+
+std::string environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
 }
 
 int usage()
@@ -54,6 +61,14 @@ int main(int argc, char **argv)
     SampleServer server(data, pages);
     for (const std::string &problem : server.api().loadProblems())
         std::cerr << "sample data: " << problem << "\n";
+    // The WeChat Pay merchant the client signs for: the same settings run.sh gives the client.
+    PaymentRoutes::WeChatMerchant merchant;
+    merchant.appId = environment("PMQ_WECHAT_APP_ID");
+    merchant.mchId = environment("PMQ_WECHAT_MCH_ID");
+    merchant.apiKey = environment("PMQ_WECHAT_API_KEY");
+    if (merchant.apiKey.size() != 32)
+        std::cerr << "sample server: WeChat Pay off (PMQ_WECHAT_API_KEY is not a 32-character key)\n";
+    server.api().payments().setWeChatMerchant(merchant);
     g_server = &server;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -1,0 +1,272 @@
+#include "PaymentRoutes.h"
+#include "SampleApi.h"
+#include "SampleServer.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+const char kUser[] = "pmq_sample";
+// Made up for the tests; never a real merchant's key.
+const char kMerchantKey[] = "test0merchant0key000000000000032";
+
+class PaymentRoutesTest : public ::testing::Test
+{
+protected:
+    PaymentRoutesTest()
+        : api(SampleServer::defaultDataDir())
+    {
+        api.payments().setWeChatMerchant({"wx0000000000sample", "1900000001", kMerchantKey});
+        session = signIn();
+    }
+
+    std::string signIn()
+    {
+        const SampleApi::Json answer = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        return answer["success"] == "0" ? answer["data"]["sessionId"].get<std::string>() : std::string();
+    }
+    std::string balance()
+    {
+        return api.handle("getUserInfo", {{"sessionId", session}})["data"].value("balance", std::string());
+    }
+    std::size_t orderCount() { return api.orders().ordersOf(kUser).size(); }
+
+    // Two units of deal 10011 of store 1001 (9.9 yuan, 5.0 for a first order).
+    SampleApi::Json buyDeal(const std::string &totalFee, const std::string &accountType, const std::string &useBalance = "true",
+                            const std::string &count = "2")
+    {
+        return api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
+                                                 {"useBalance", useBalance}, {"storeId", "1001"}, {"activityId", "10011"},
+                                                 {"activityCount", count}, {"isFirstOrder", "0"}});
+    }
+    SampleApi::Json payStore(const std::string &totalFee, const std::string &accountType, const std::string &useBalance = "true")
+    {
+        return api.handle("postPayForStore", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
+                                              {"useBalance", useBalance}, {"storeId", "1001"}});
+    }
+    SampleApi::Json notify(const std::string &channel, const std::string &prepayId, const std::string &result,
+                           SampleApi::Args extra = {})
+    {
+        extra["channel"] = channel;
+        extra["prepay_id"] = prepayId;
+        extra["result"] = result;
+        return api.handle(PaymentRoutes::kNotifyRoute, extra);
+    }
+    // The pairs the phone signs and sends for a WeChat payment.
+    static SampleApi::Args weChatPairs(const std::string &prepayId)
+    {
+        SampleApi::Args pairs = {{"appid", "wx0000000000sample"}, {"noncestr", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF"},
+                                 {"package", "Sign=WXPay"},      {"partnerid", "1900000001"},
+                                 {"prepayid", prepayId},          {"timestamp", "1472702400"}};
+        pairs["sign"] = PaymentRoutes::weChatSign(pairs, kMerchantKey);
+        return pairs;
+    }
+
+    SampleApi api;
+    std::string session;
+};
+
+TEST_F(PaymentRoutesTest, ABalancePaymentLowersTheBalanceByTheTotalAndMakesTheOrder)
+{
+    ASSERT_EQ(balance(), "12850");
+    const std::size_t before = orderCount();
+    // The first unit at the first-order price: 5.00 + 9.90.
+    const SampleApi::Json answer = buyDeal("1490", "3");
+    ASSERT_EQ(answer["success"], "0") << answer.dump();
+    EXPECT_EQ(balance(), "11360");
+    ASSERT_EQ(orderCount(), before + 1);
+    const SampleApi::Json order = api.orders().ordersOf(kUser).front();
+    EXPECT_EQ(order["orderType"], "1");
+    EXPECT_EQ(order["status"], "1");
+    EXPECT_EQ(order["number"], "2");
+    EXPECT_EQ(order["totalPrices"], "14.90");
+    EXPECT_TRUE(std::regex_match(order["promotionCode"].get<std::string>(), std::regex("[0-9]{12}"))) << order.dump();
+    EXPECT_TRUE(std::regex_match(order["orderId"].get<std::string>(), std::regex("[0-9]{16}"))) << order.dump();
+
+    // The right has ended: the store page says so, and the same two units now cost 2 × 9.90.
+    EXPECT_FALSE(api.payments().hasFirstOrderRight(kUser));
+    const SampleApi::Json store = api.handle("getStoreDetailInfo", {{"sessionId", session}, {"storeId", "1001"}});
+    EXPECT_EQ(store["data"]["commodityList"][0]["isFirst"], "1");
+    EXPECT_EQ(buyDeal("1490", "3")["success"], "1");
+    EXPECT_EQ(buyDeal("1980", "3")["success"], "0");
+    EXPECT_EQ(balance(), "9380");
+}
+
+TEST_F(PaymentRoutesTest, ATotalThatDiffersFromTheServersIsRefused)
+{
+    for (const char *total : {"1489", "1491", "14.90", "", "-1490"}) {
+        const SampleApi::Json answer = buyDeal(total, "3");
+        EXPECT_EQ(answer["success"], "1") << total;
+        EXPECT_FALSE(answer.value("message", std::string()).empty());
+    }
+    EXPECT_EQ(balance(), "12850");
+    EXPECT_TRUE(api.payments().hasFirstOrderRight(kUser));
+}
+
+TEST_F(PaymentRoutesTest, AShortBalanceIsRefusedAndChangesNothing)
+{
+    const std::size_t before = orderCount();
+    const SampleApi::Json answer = payStore("12851", "3");
+    EXPECT_EQ(answer["success"], "1");
+    EXPECT_EQ(answer["message"], "余额不足");
+    EXPECT_EQ(balance(), "12850");
+    EXPECT_EQ(orderCount(), before);
+    EXPECT_EQ(payStore("12850", "3")["success"], "0") << "exactly the balance pays";
+    EXPECT_EQ(balance(), "0");
+}
+
+TEST_F(PaymentRoutesTest, AStoreAmountOfZeroIsRefused)
+{
+    EXPECT_EQ(payStore("0", "3")["success"], "1");
+    EXPECT_EQ(payStore("0", "0")["success"], "1");
+    EXPECT_EQ(payStore("00", "3")["success"], "1");
+    EXPECT_EQ(balance(), "12850");
+}
+
+TEST_F(PaymentRoutesTest, ATreasureShareCostsOneYuan)
+{
+    const SampleApi::Json answer = api.handle("postPayForIndiana", {{"sessionId", session}, {"totalFee", "300"}, {"accountType", "3"},
+                                                                   {"useBalance", "true"}, {"productId", "7"}, {"series", "12"},
+                                                                   {"acount", "3"}});
+    ASSERT_EQ(answer["success"], "0") << answer.dump();
+    EXPECT_EQ(balance(), "12550");
+    ASSERT_EQ(api.payments().treasureShares().size(), 1u);
+    EXPECT_EQ(api.payments().treasureShares().front().count, 3);
+    EXPECT_EQ(api.handle("postPayForIndiana", {{"sessionId", session}, {"totalFee", "0"}, {"accountType", "3"},
+                                              {"productId", "7"}, {"series", "12"}, {"acount", "0"}})["success"],
+              "1");
+}
+
+TEST_F(PaymentRoutesTest, WithoutASessionOrAChannelNothingIsPrepared)
+{
+    session = "nobody";
+    EXPECT_EQ(payStore("100", "3")["success"], "2");
+    session = signIn();
+    EXPECT_EQ(payStore("100", "4")["success"], "1");
+    EXPECT_EQ(payStore("100", "")["success"], "1");
+}
+
+TEST_F(PaymentRoutesTest, AChannelPaymentIsSettledOnceWithTheBalanceShare)
+{
+    const std::size_t before = orderCount();
+    const SampleApi::Json prepared = payStore("20000", "0");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    const std::string order = prepared["data"]["prepay_id"];
+    EXPECT_NE(order.find("total_fee=\"71.50\""), std::string::npos) << "Alipay takes what the balance does not: " << order;
+    EXPECT_EQ(balance(), "12850") << "nothing is taken before the channel pays";
+    EXPECT_EQ(orderCount(), before);
+
+    EXPECT_EQ(notify("alipay", order, "success")["success"], "0");
+    EXPECT_EQ(balance(), "0");
+    EXPECT_EQ(orderCount(), before + 1);
+    EXPECT_EQ(api.orders().ordersOf(kUser).front()["orderType"], "2");
+
+    const SampleApi::Json again = notify("alipay", order, "success");
+    EXPECT_EQ(again["success"], "1") << "a second notice is refused";
+    EXPECT_EQ(orderCount(), before + 1);
+}
+
+TEST_F(PaymentRoutesTest, WithoutTheBalanceTheChannelPaysAll)
+{
+    const SampleApi::Json prepared = payStore("20000", "2", "false");
+    ASSERT_EQ(prepared["success"], "0");
+    EXPECT_EQ(notify("unionpay", prepared["data"]["prepay_id"], "success")["success"], "0");
+    EXPECT_EQ(balance(), "12850");
+}
+
+TEST_F(PaymentRoutesTest, ACancelOrFailureClosesThePaymentAndChangesNothing)
+{
+    const std::size_t before = orderCount();
+    for (const char *result : {"cancel", "fail"}) {
+        const SampleApi::Json prepared = buyDeal("1490", "2", "false");
+        ASSERT_EQ(prepared["success"], "0");
+        const std::string tn = prepared["data"]["prepay_id"];
+        EXPECT_TRUE(std::regex_match(tn, std::regex("[0-9]{21}"))) << tn;
+        EXPECT_EQ(notify("unionpay", tn, result)["success"], "0");
+        EXPECT_EQ(notify("unionpay", tn, "success")["success"], "1") << "closed for good";
+    }
+    EXPECT_EQ(balance(), "12850");
+    EXPECT_EQ(orderCount(), before);
+    EXPECT_TRUE(api.payments().hasFirstOrderRight(kUser));
+}
+
+TEST_F(PaymentRoutesTest, ANoticeOfAnUnknownPaymentOrAnotherChannelIsRefused)
+{
+    EXPECT_EQ(notify("alipay", "nothing", "success")["success"], "1");
+    const SampleApi::Json prepared = payStore("20000", "0");
+    const std::string order = prepared["data"]["prepay_id"];
+    EXPECT_EQ(notify("unionpay", order, "success")["success"], "1");
+    EXPECT_EQ(notify("alipay", order, "paid")["success"], "1");
+    EXPECT_EQ(notify("alipay", order, "success")["success"], "0") << "still open after the refused notices";
+}
+
+TEST_F(PaymentRoutesTest, TheWeChatSignatureIsChecked)
+{
+    // Computed outside the code: printf '%s' 'appid=wx0000000000sample&noncestr=ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF&package=Sign=WXPay&partnerid=1900000001&prepayid=wx201609011200001234&timestamp=1472702400&key=test0merchant0key000000000000032' | md5sum
+    EXPECT_EQ(PaymentRoutes::weChatSign(weChatPairs("wx201609011200001234"), kMerchantKey), "9ea9f533e310b2754c136ce4ff9d1207");
+
+    const std::size_t before = orderCount();
+    const SampleApi::Json prepared = buyDeal("1490", "1", "false");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    const std::string prepayId = prepared["data"]["prepay_id"];
+    SampleApi::Args forged = weChatPairs(prepayId);
+    forged["sign"] = PaymentRoutes::weChatSign(forged, "another0key00000000000000000032");
+    EXPECT_EQ(notify("wechat", prepayId, "success", forged)["message"], "签名错误");
+    EXPECT_EQ(balance(), "12850");
+    EXPECT_EQ(orderCount(), before);
+    EXPECT_EQ(notify("wechat", prepayId, "success", weChatPairs(prepayId))["success"], "0");
+    EXPECT_EQ(orderCount(), before + 1);
+    EXPECT_EQ(balance(), "12850") << "WeChat paid it all";
+}
+
+TEST_F(PaymentRoutesTest, WeChatPayNeedsTheMerchantKey)
+{
+    api.payments().setWeChatMerchant({});
+    EXPECT_EQ(buyDeal("1490", "1", "false")["success"], "1");
+}
+
+TEST_F(PaymentRoutesTest, AChannelForNothingLeftIsRefused)
+{
+    EXPECT_EQ(buyDeal("1490", "0")["success"], "1") << "the balance covers it all";
+    EXPECT_EQ(buyDeal("1490", "0", "false")["success"], "0");
+}
+
+TEST_F(PaymentRoutesTest, TheSandboxNoticeArrivesOverHttp)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    const SampleApi::Json login = server.api().handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+    const std::string sid = login["data"]["sessionId"];
+    const SampleApi::Json prepared = server.api().handle(
+        "postPayForStore", {{"sessionId", sid}, {"totalFee", "20000"}, {"accountType", "0"}, {"useBalance", "false"}, {"storeId", "1001"}});
+    ASSERT_EQ(prepared["success"], "0");
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Params form = {{"channel", "alipay"}, {"prepay_id", prepared["data"]["prepay_id"].get<std::string>()}, {"result", "success"}};
+    const auto response = client.Post("/sandbox/pay/notify", form);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(SampleApi::Json::parse(response->body)["success"], "0") << response->body;
+    const auto underApi = client.Post("/pmq/app/v3/sandbox/pay/notify", form);
+    ASSERT_TRUE(underApi);
+    EXPECT_NE(SampleApi::Json::parse(underApi->body)["success"], "0") << "the notice is not an API call";
+    server.stop();
+}
+
+TEST(PaymentAmounts, YuanTextsAreExactFen)
+{
+    EXPECT_EQ(PaymentRoutes::fenFromYuan("9.9"), 990);
+    EXPECT_EQ(PaymentRoutes::fenFromYuan("19.99"), 1999);
+    EXPECT_EQ(PaymentRoutes::fenFromYuan("68"), 6800);
+    EXPECT_EQ(PaymentRoutes::fenFromYuan("5.0"), 500);
+    EXPECT_FALSE(PaymentRoutes::fenFromYuan("9.999"));
+    EXPECT_FALSE(PaymentRoutes::fenFromYuan("免费"));
+    EXPECT_FALSE(PaymentRoutes::fenFromYuan(""));
+    EXPECT_EQ(PaymentRoutes::yuanFromFen(990), "9.90");
+    EXPECT_EQ(PaymentRoutes::yuanFromFen(5), "0.05");
+}
+
+} // namespace

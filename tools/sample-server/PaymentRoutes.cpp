@@ -1,0 +1,349 @@
+#include "PaymentRoutes.h"
+
+#include "SampleApi.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// The most units or shares one order may buy (keeps every total far inside 64 bits).
+constexpr std::int64_t kMaxCount = 1000000;
+
+bool isDigits(const std::string &text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A balance: whole fen as digits (a missing or unreadable one holds nothing).
+std::int64_t balanceOf(const nlohmann::ordered_json &profile)
+{
+    const std::string text = profile.value("balance", std::string());
+    if (!isDigits(text) || text.size() > 15)
+        return 0;
+    return std::stoll(text);
+}
+
+// A positive whole count of at most kMaxCount.
+std::optional<std::int64_t> countFrom(const std::string &text)
+{
+    if (!isDigits(text) || text.size() > 7)
+        return std::nullopt;
+    const std::int64_t count = std::stoll(text);
+    if (count < 1 || count > kMaxCount)
+        return std::nullopt;
+    return count;
+}
+
+std::string timeText(const char *format)
+{
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+const char *channelName(const std::string &accountType)
+{
+    if (accountType == "0")
+        return "alipay";
+    if (accountType == "1")
+        return "wechat";
+    if (accountType == "2")
+        return "unionpay";
+    return nullptr;
+}
+
+} // namespace
+
+PaymentRoutes::PaymentRoutes(SampleApi &api)
+    : m_api(api)
+{
+}
+
+void PaymentRoutes::install()
+{
+    m_api.addRoute("postPayForIndiana", [this](const Args &args, const Json *user) { return prepare(Target::Indiana, args, user); });
+    m_api.addRoute("postPayForActivity", [this](const Args &args, const Json *user) { return prepare(Target::Activity, args, user); });
+    m_api.addRoute("postPayForStore", [this](const Args &args, const Json *user) { return prepare(Target::Store, args, user); });
+    m_api.addRoute(kNotifyRoute, [this](const Args &args, const Json *) { return notify(args); });
+}
+
+void PaymentRoutes::setWeChatMerchant(WeChatMerchant merchant)
+{
+    m_weChat = std::move(merchant);
+}
+
+bool PaymentRoutes::hasFirstOrderRight(const std::string &userName) const
+{
+    return m_firstOrderUsed.count(userName) == 0;
+}
+
+const std::vector<PaymentRoutes::TreasureShares> &PaymentRoutes::treasureShares() const
+{
+    return m_treasureShares;
+}
+
+std::optional<std::int64_t> PaymentRoutes::fenFromYuan(const std::string &text)
+{
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string cents = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (!isDigits(whole) || whole.size() > 15 || cents.size() > 2 || (!cents.empty() && !isDigits(cents)))
+        return std::nullopt;
+    std::int64_t fen = std::stoll(whole) * 100;
+    if (!cents.empty())
+        fen += std::stoll(cents) * (cents.size() == 1 ? 10 : 1);
+    return fen;
+}
+
+std::string PaymentRoutes::yuanFromFen(std::int64_t fen)
+{
+    const std::string cents = std::to_string(fen % 100);
+    return std::to_string(fen / 100) + "." + (cents.size() == 1 ? "0" : "") + cents;
+}
+
+std::string PaymentRoutes::weChatSign(const Args &pairs, const std::string &apiKey)
+{
+    // The keys are letters only, so the map's order is WeChat's ascending order.
+    std::string text;
+    for (const auto &[key, value] : pairs) {
+        if (value.empty() || key == "sign" || key == "key")
+            continue;
+        text += key + "=" + value + "&";
+    }
+    text += "key=" + apiKey;
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5).toHex();
+    return digest.toLower().toStdString();
+}
+
+const PaymentRoutes::Json *PaymentRoutes::findStore(const std::string &storeId) const
+{
+    for (const Json &entry : m_api.stores()) {
+        if (entry.is_object() && entry.contains("store") && entry["store"].is_object()
+            && entry["store"].value("storeId", std::string()) == storeId)
+            return &entry["store"];
+    }
+    return nullptr;
+}
+
+std::string PaymentRoutes::newDigits(std::size_t count)
+{
+    // Hex digits above 9 are skipped, so every decimal digit is equally likely.
+    std::string digits;
+    while (digits.size() < count) {
+        for (const char c : m_api.randomHex(2 * count)) {
+            if (c >= '0' && c <= '9' && digits.size() < count)
+                digits += c;
+        }
+    }
+    return digits;
+}
+
+std::string PaymentRoutes::newOrderId()
+{
+    m_orderSequence = (m_orderSequence + 1) % 100;
+    const std::string sequence = std::to_string(m_orderSequence);
+    return timeText("%Y%m%d%H%M%S") + (sequence.size() == 1 ? "0" : "") + sequence;
+}
+
+std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target, const Args &args, const std::string &userName,
+                                                                std::string &problem)
+{
+    Purchase purchase;
+    const std::string time = timeText("%Y-%m-%d %H:%M");
+    if (target == Target::Indiana) {
+        const std::string productId = SampleApi::argument(args, "productId");
+        const std::optional<std::int64_t> count = countFrom(SampleApi::argument(args, "acount"));
+        if (productId.empty() || !count) {
+            problem = "夺宝信息有误";
+            return std::nullopt;
+        }
+        purchase.totalFen = *count * 100;
+        purchase.shares = {userName, productId, SampleApi::argument(args, "series"), *count};
+        return purchase;
+    }
+    const Json *store = findStore(SampleApi::argument(args, "storeId"));
+    if (!store) {
+        problem = "商家不存在";
+        return std::nullopt;
+    }
+    Json order = {{"orderId", ""},
+                  {"userName", userName},
+                  {"storeId", store->value("storeId", std::string())},
+                  {"storeName", store->value("storeName", std::string())},
+                  {"phone", store->value("phone", std::string())},
+                  {"time", time},
+                  {"star", "0"},
+                  {"content", ""},
+                  {"isComment", "0"}};
+    if (target == Target::Store) {
+        const std::string totalFee = SampleApi::argument(args, "totalFee");
+        if (!isDigits(totalFee) || totalFee.size() > 15 || std::stoll(totalFee) <= 0) {
+            problem = "请输入正确的金额";
+            return std::nullopt;
+        }
+        purchase.totalFen = std::stoll(totalFee);
+        // Paid at the store for what was had there: used at once, waiting for a rating.
+        order.update({{"orderType", "2"},
+                      {"status", "2"},
+                      {"commodityId", ""},
+                      {"name", store->value("storeName", std::string())},
+                      {"orderName", "到店付款"},
+                      {"imageURL", store->value("imageURL", std::string())},
+                      {"number", "1"},
+                      {"promotionCode", ""}});
+    } else {
+        const std::string activityId = SampleApi::argument(args, "activityId");
+        const Json *deal = nullptr;
+        if (store->contains("commodityList") && (*store)["commodityList"].is_array()) {
+            for (const Json &commodity : (*store)["commodityList"]) {
+                if (commodity.is_object() && commodity.value("commodityId", std::string()) == activityId)
+                    deal = &commodity;
+            }
+        }
+        const std::optional<std::int64_t> count = countFrom(SampleApi::argument(args, "activityCount"));
+        if (!deal || !count) {
+            problem = !deal ? "商品不存在" : "购买数量有误";
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> now = fenFromYuan(deal->value("nowPrice", std::string()));
+        const std::optional<std::int64_t> first = fenFromYuan(deal->value("firstPrice", std::string()));
+        if (!now) {
+            problem = "商品价格有误";
+            return std::nullopt;
+        }
+        // The first unit at the first-order price while the user has the right (and the deal has one).
+        const bool right = hasFirstOrderRight(userName) && first.has_value();
+        purchase.totalFen = right ? *first + (*count - 1) * *now : *count * *now;
+        order.update({{"orderType", "1"},
+                      {"status", "1"},
+                      {"commodityId", activityId},
+                      {"name", deal->value("name", std::string())},
+                      {"orderName", deal->value("name", std::string())},
+                      {"imageURL", deal->value("imageURL", std::string())},
+                      {"number", std::to_string(*count)},
+                      {"promotionCode", ""}});
+    }
+    order["price"] = yuanFromFen(purchase.totalFen);
+    order["totalPrices"] = yuanFromFen(purchase.totalFen);
+    purchase.order = std::move(order);
+    return purchase;
+}
+
+void PaymentRoutes::complete(Target target, const std::string &userName, Json order, const TreasureShares &shares)
+{
+    if (target == Target::Indiana) {
+        m_treasureShares.push_back(shares);
+        return;
+    }
+    order["orderId"] = newOrderId();
+    if (target == Target::Activity) {
+        order["promotionCode"] = newDigits(12);
+        m_firstOrderUsed.insert(userName);
+    }
+    m_api.orders().add(std::move(order));
+}
+
+std::string PaymentRoutes::prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name)
+{
+    if (channel == "wechat")
+        return "wx" + timeText("%Y%m%d%H%M%S") + m_api.randomHex(16);
+    if (channel == "unionpay")
+        return timeText("%Y%m%d%H%M%S") + newDigits(7);
+    // Alipay's order string, signed by the server for the phone to hand over as it is.
+    const std::string tradeNo = "PMQ" + timeText("%Y%m%d%H%M%S") + newDigits(6);
+    return "partner=\"2088000000000001\"&seller_id=\"pay@pmq.example.com\"&out_trade_no=\"" + tradeNo + "\"&subject=\"" + name
+        + "\"&total_fee=\"" + yuanFromFen(pending.totalFen - pending.balanceShare)
+        + "\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&sign=\""
+        + m_api.randomHex(32) + "\"&sign_type=\"RSA\"";
+}
+
+PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, const Json *user)
+{
+    if (!user)
+        return SampleApi::expired();
+    const std::string userName = user->value("userName", std::string());
+    const std::string accountType = SampleApi::argument(args, "accountType");
+    const char *channel = channelName(accountType);
+    if (!channel && accountType != "3")
+        return SampleApi::fail("请选择支付方式");
+    std::string problem;
+    const std::optional<Purchase> purchase = purchaseFor(target, args, userName, problem);
+    if (!purchase)
+        return SampleApi::fail(problem);
+    if (SampleApi::argument(args, "totalFee") != std::to_string(purchase->totalFen))
+        return SampleApi::fail("订单金额有误,请重新下单");
+    Json *profile = m_api.profileOf(userName);
+    if (!profile)
+        return SampleApi::expired();
+    const std::int64_t held = balanceOf(*profile);
+    if (!channel) {
+        if (held < purchase->totalFen)
+            return SampleApi::fail("余额不足");
+        (*profile)["balance"] = std::to_string(held - purchase->totalFen);
+        complete(target, userName, purchase->order, purchase->shares);
+        return SampleApi::ok(Json{{"totalFee", std::to_string(purchase->totalFen)}});
+    }
+    if (std::string(channel) == "wechat" && (m_weChat.apiKey.size() != 32 || m_weChat.appId.empty()))
+        return SampleApi::fail("微信支付暂未开通");
+    Pending pending;
+    pending.channel = channel;
+    pending.userName = userName;
+    pending.target = target;
+    pending.totalFen = purchase->totalFen;
+    pending.balanceShare = SampleApi::argument(args, "useBalance") == "true" ? std::min(held, purchase->totalFen) : 0;
+    if (pending.totalFen - pending.balanceShare <= 0)
+        return SampleApi::fail("余额足够支付,请使用余额支付");
+    pending.order = purchase->order;
+    pending.shares = purchase->shares;
+    const std::string name = target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string());
+    const std::string prepayId = prepayIdFor(channel, pending, name);
+    m_pending[prepayId] = std::move(pending);
+    return SampleApi::ok(Json{{"prepay_id", prepayId}});
+}
+
+PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
+{
+    const std::string prepayId = SampleApi::argument(args, "prepay_id");
+    const auto it = m_pending.find(prepayId);
+    if (prepayId.empty() || it == m_pending.end())
+        return SampleApi::fail("支付单不存在");
+    Pending &pending = it->second;
+    if (pending.state != State::Pending)
+        return SampleApi::fail("支付单已处理");
+    if (SampleApi::argument(args, "channel") != pending.channel)
+        return SampleApi::fail("支付方式不符");
+    const std::string result = SampleApi::argument(args, "result");
+    if (result != "success" && result != "fail" && result != "cancel")
+        return SampleApi::fail("支付结果有误");
+    if (pending.channel == "wechat") {
+        // What the phone signed with the merchant key, checked as WeChat Pay would; a forged
+        // notice leaves the payment open.
+        Args signedPairs;
+        for (const char *key : {"appid", "noncestr", "package", "partnerid", "prepayid", "timestamp"})
+            signedPairs[key] = SampleApi::argument(args, key);
+        if (signedPairs["prepayid"] != prepayId || signedPairs["appid"] != m_weChat.appId || signedPairs["partnerid"] != m_weChat.mchId
+            || signedPairs["package"] != "Sign=WXPay" || SampleApi::argument(args, "sign") != weChatSign(signedPairs, m_weChat.apiKey))
+            return SampleApi::fail("签名错误");
+    }
+    if (result != "success") {
+        pending.state = State::Closed;
+        return SampleApi::ok(Json{{"state", "closed"}});
+    }
+    Json *profile = m_api.profileOf(pending.userName);
+    const std::int64_t held = profile ? balanceOf(*profile) : 0;
+    if (!profile || held < pending.balanceShare) {
+        pending.state = State::Closed;
+        return SampleApi::fail("余额不足");
+    }
+    (*profile)["balance"] = std::to_string(held - pending.balanceShare);
+    pending.state = State::Paid;
+    complete(pending.target, pending.userName, pending.order, pending.shares);
+    return SampleApi::ok(Json{{"state", "paid"}});
+}

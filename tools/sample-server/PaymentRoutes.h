@@ -1,0 +1,109 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class SampleApi;
+
+// Payments on the sample server. The three prepare paths ("postPayForIndiana",
+// "postPayForActivity", "postPayForStore") recompute the total in whole fen (a treasure share is
+// 1 yuan; a deal is priced with the user's first-order right: the first unit at its first-order
+// price while the user has not yet paid a deal order; a store amount must be above 0) and refuse
+// a "totalFee" that differs. "accountType" "3" pays from the balance at once: refused when it is
+// short, else the balance drops, the order is made and the first-order right ends. The outside
+// channels ("0" Alipay, "1" WeChat Pay, "2" UnionPay) get a pending payment named by its
+// "prepay_id"; the payment sandbox's notify ("POST /sandbox/pay/notify", what the payment
+// stand-ins' sheets call) settles it once: on success it takes the balance share (with
+// "useBalance" "true") and makes the order; a failure or a cancel closes it; the WeChat Pay
+// signature is checked with the merchant key. Memory only; everything runs under the API's one
+// lock, so this class keeps none of its own.
+class PaymentRoutes
+{
+public:
+    using Json = nlohmann::ordered_json;
+    using Args = std::map<std::string, std::string>;
+
+    // The route the sandbox notify is answered under (not reachable below the API root).
+    static inline const std::string kNotifyRoute = "sandbox/pay/notify";
+
+    // The merchant WeChat Pay issued: the app id and merchant id the client signs with, and the key.
+    struct WeChatMerchant
+    {
+        std::string appId;
+        std::string mchId;
+        std::string apiKey;
+    };
+
+    // What a user holds after a treasure payment.
+    struct TreasureShares
+    {
+        std::string userName;
+        std::string productId;
+        std::string series;
+        std::int64_t count = 0;
+    };
+
+    explicit PaymentRoutes(SampleApi &api);
+
+    // Adds the three prepare routes and the notify route to the API.
+    void install();
+    // The WeChat Pay merchant (without a key WeChat Pay is refused).
+    void setWeChatMerchant(WeChatMerchant merchant);
+    // Whether a user still gets the first-order price of a deal.
+    [[nodiscard]] bool hasFirstOrderRight(const std::string &userName) const;
+    // The treasure shares paid so far, in order.
+    [[nodiscard]] const std::vector<TreasureShares> &treasureShares() const;
+
+    // Whole fen of a yuan text of digits with at most two decimals ("9.9" 990); nothing otherwise.
+    [[nodiscard]] static std::optional<std::int64_t> fenFromYuan(const std::string &text);
+    // Fen as a yuan text with two decimals (990 "9.90").
+    [[nodiscard]] static std::string yuanFromFen(std::int64_t fen);
+    // The WeChat Pay signature: the non-empty pairs but "sign" and "key" in key order as
+    // "k=v&", then "key=" and the merchant key, MD5 in lower-case hex.
+    [[nodiscard]] static std::string weChatSign(const Args &pairs, const std::string &apiKey);
+
+private:
+    enum class Target { Indiana, Activity, Store };
+    enum class State { Pending, Paid, Closed };
+    // A payment prepared for an outside channel, until the sandbox settles it.
+    struct Pending
+    {
+        std::string channel;
+        std::string userName;
+        Target target = Target::Store;
+        std::int64_t totalFen = 0;
+        std::int64_t balanceShare = 0;
+        State state = State::Pending;
+        Json order; // the order to make (none for treasure shares)
+        TreasureShares shares;
+    };
+    // What a prepare request buys, found from its arguments.
+    struct Purchase
+    {
+        std::int64_t totalFen = 0;
+        Json order;
+        TreasureShares shares;
+    };
+
+    Json prepare(Target target, const Args &args, const Json *user);
+    Json notify(const Args &args);
+    std::optional<Purchase> purchaseFor(Target target, const Args &args, const std::string &userName, std::string &problem);
+    void complete(Target target, const std::string &userName, Json order, const TreasureShares &shares);
+    std::string newOrderId();
+    std::string newDigits(std::size_t count);
+    std::string prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name);
+    const Json *findStore(const std::string &storeId) const;
+
+    SampleApi &m_api;
+    WeChatMerchant m_weChat;
+    std::map<std::string, Pending> m_pending;
+    std::set<std::string> m_firstOrderUsed;
+    std::vector<TreasureShares> m_treasureShares;
+    unsigned m_orderSequence = 0;
+};
