@@ -1,0 +1,144 @@
+#include "OrderScreenFixture.h"
+
+#include "app/AppDelegate.h"
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "platform/ActionSheet.h"
+#include "platform/AlipayService.h"
+#include "platform/Application.h"
+#include "platform/AppSettings.h"
+#include "platform/Hud.h"
+#include "platform/ReturnUrlChannel.h"
+#include "platform/Timer.h"
+#include "platform/UnionPayService.h"
+#include "platform/WeChatApi.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+void OrderScreenFixture::SetUp()
+{
+    Timer::setTimeScale(kTimeScale);
+    AppSettings::shared().reload();
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    AppSettings::shared().setValue(AppSettings::kWeChatAppId, QStringLiteral("wx0000000000sample"));
+    AppSettings::shared().setValue(AppSettings::kWeChatMchId, QStringLiteral("1900000001"));
+    AppSettings::shared().setValue(AppSettings::kWeChatApiKey, kMerchantKey);
+    BaseNetApi::setAllowInsecureHttp(true);
+    BaseNetApi::setBaseUrl(server.baseUrl());
+    AlipayService::shared().reset();
+    UnionPayService::shared().reset();
+    WeChatApi::shared().reset();
+    WeChatApi::shared().registerApp(QStringLiteral("wx0000000000sample"), QStringLiteral("pmq"));
+    ReturnUrlChannel::shared().setReceiver(nullptr);
+    ReturnUrlChannel::shared().clearDeliveries();
+    Hud::clearShownTexts();
+    GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
+    m_prepareReply = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-1")}});
+    server.setHandler([this](const RecordedRequest &request) { return replyFor(request); });
+
+    // The delegate receives the return URLs as in the app; the start-up itself is not run.
+    delegate = new AppDelegate;
+    Application::shared().setDelegate(delegate);
+
+    window = std::make_unique<Window>();
+    root = new ViewController;
+    root->setTitle(QStringLiteral("老沂蒙火锅"));
+    nav = new NavigationController(root);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    driver = std::make_unique<ScreenDriver>(window.get());
+}
+
+void OrderScreenFixture::TearDown()
+{
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        sheet->dismiss();
+    driver.reset();
+    window.reset();
+    QApplication::processEvents();
+    Application::shared().setDelegate(nullptr); // deletes the delegate
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
+    WeChatApi::shared().reset();
+    AlipayService::shared().reset();
+    UnionPayService::shared().reset();
+    AppSettings::shared().reload();
+    Timer::setTimeScale(1.0);
+}
+
+FakeServer::Reply OrderScreenFixture::replyFor(const RecordedRequest &request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (request.endpoint == QLatin1String("getUserInfo")) {
+        QJsonObject user{{QStringLiteral("nickName"), QStringLiteral("拼友小王")}};
+        if (!m_balance.isNull())
+            user.insert(QStringLiteral("balance"), m_balance);
+        return FakeServer::Reply::ok(user);
+    }
+    if (request.endpoint.startsWith(QLatin1String("postPayFor")))
+        return m_prepareReply;
+    return FakeServer::Reply::ok();
+}
+
+void OrderScreenFixture::signIn(const QString &balance)
+{
+    QJsonObject user{{QStringLiteral("userName"), QStringLiteral("pmq_sample")},
+                     {QStringLiteral("phone"), QStringLiteral("13800138000")},
+                     {QStringLiteral("sessionId"), QStringLiteral("SID-24")}};
+    if (!balance.isNull())
+        user.insert(QStringLiteral("balance"), balance);
+    GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(user));
+}
+
+void OrderScreenFixture::setServerBalance(const QJsonValue &balance)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_balance = balance;
+}
+
+void OrderScreenFixture::setPrepareReply(const FakeServer::Reply &reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_prepareReply = reply;
+}
+
+bool OrderScreenFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
+{
+    return QTest::qWaitFor(
+        [this, screen] {
+            return nav && nav->topViewController() == screen && screen->isViewLoaded()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void OrderScreenFixture::push(ViewController *screen)
+{
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(screen));
+}
+
+void OrderScreenFixture::tap(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+QList<RecordedRequest> OrderScreenFixture::prepareRequests() const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.endpoint.startsWith(QLatin1String("postPayFor")))
+            found.append(request);
+    }
+    return found;
+}
+
+bool OrderScreenFixture::hudShown(const QString &text, int timeoutMs)
+{
+    return QTest::qWaitFor([&text] { return Hud::shownTexts().contains(text); }, timeoutMs);
+}
