@@ -4,12 +4,12 @@
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
 
+#include "common/UserInfoRefresher.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/StringUtil.h"
 #include "model/GlobalData.h"
 #include "net/PreparePayNetApi.h"
-#include "net/UserInfoRefresher.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"

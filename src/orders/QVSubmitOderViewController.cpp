@@ -3,9 +3,9 @@
 #include "orders/PayPageStyle_p.h"
 #include "orders/QVPayNowViewController.h"
 
+#include "common/UserInfoRefresher.h"
 #include "core/ControlUtil.h"
 #include "core/StringUtil.h"
-#include "net/UserInfoRefresher.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "net/UserInfoRefresher.h"
+#include "common/UserInfoRefresher.h"
 
 #include "net/ResponseReader.h"
 #include "net/UserInfoNetApi.h"

@@ -2,7 +2,7 @@
 #include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 #include "net/UserInfoNetApi.h"
-#include "net/UserInfoRefresher.h"
+#include "common/UserInfoRefresher.h"
 #include "platform/Hud.h"
 #include "support/FakeServer.h"
 
