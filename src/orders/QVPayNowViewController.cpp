@@ -12,6 +12,7 @@
 #include "net/PreparePayNetApi.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -327,15 +328,15 @@ void QVPayNowViewController::buildView()
     channels->setGeometry(15, 0, width - 30, kCaptionHeight);
     int y = kCaptionHeight;
     QPushButton *check = nullptr;
-    channelRow(m_bottomView, y, QStringLiteral("zhifubao"), QStringLiteral("支付宝支付"), QStringLiteral("zhifubaoSelectBtn"), &check,
+    channelRow(m_bottomView, y, ImageNames::AlipayLogo, QStringLiteral("支付宝支付"), QStringLiteral("zhifubaoSelectBtn"), &check,
                &QVPayNowViewController::zhifubaoSelectAction);
     m_zhifubaoSelectBtn = check;
     y += kChannelHeight;
-    channelRow(m_bottomView, y, QStringLiteral("weixin"), QStringLiteral("微信支付"), QStringLiteral("weixinSelectBtn"), &check,
+    channelRow(m_bottomView, y, ImageNames::WeChatPayLogo, QStringLiteral("微信支付"), QStringLiteral("weixinSelectBtn"), &check,
                &QVPayNowViewController::weixinSelectAction);
     m_weixinSelectBtn = check;
     y += kChannelHeight;
-    channelRow(m_bottomView, y, QStringLiteral("yinlian"), QStringLiteral("银联支付"), QStringLiteral("yinlianSelectBtn"), &check,
+    channelRow(m_bottomView, y, ImageNames::UnionPayLogo, QStringLiteral("银联支付"), QStringLiteral("yinlianSelectBtn"), &check,
                &QVPayNowViewController::yinlianSelectAction);
     m_yinlianSelectBtn = check;
 
@@ -343,7 +344,7 @@ void QVPayNowViewController::buildView()
     connect(m_confirmPayBtn, &QPushButton::clicked, this, &QVPayNowViewController::confirmAction);
 }
 
-QWidget *QVPayNowViewController::channelRow(QWidget *parent, int y, const QString &icon, const QString &title, const QString &name,
+QWidget *QVPayNowViewController::channelRow(QWidget *parent, int y, ImageNames::Picture icon, const QString &title, const QString &name,
                                             QPushButton **checkButton, void (QVPayNowViewController::*action)())
 {
     using namespace PayPageStyle;
@@ -355,7 +356,7 @@ QWidget *QVPayNowViewController::channelRow(QWidget *parent, int y, const QStrin
     QPushButton *twin = rowButton(row, name + QStringLiteral("1"));
     twin->setGeometry(0, 0, width, kChannelHeight);
     auto *iconView = new QLabel(row);
-    iconView->setObjectName(icon + QStringLiteral("Icon"));
+    iconView->setObjectName(name + QStringLiteral("Icon"));
     iconView->setPixmap(Images::named(icon));
     iconView->setScaledContents(true);
     iconView->setGeometry(15, (kChannelHeight - 32) / 2, 32, 32);
@@ -418,10 +419,10 @@ void QVPayNowViewController::refreshView()
     if (!isViewLoaded())
         return;
     using PayPageStyle::setButtonImage;
-    setButtonImage(m_yueSelectBtn, m_yueSelected ? QStringLiteral("yuegouxuan_h") : QStringLiteral("yuegouxuan_g"));
-    setButtonImage(m_zhifubaoSelectBtn, m_zhifubaoSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
-    setButtonImage(m_weixinSelectBtn, m_weixinSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
-    setButtonImage(m_yinlianSelectBtn, m_yinlianSelected ? QStringLiteral("gouxuan") : QStringLiteral("gouxuan_g"));
+    setButtonImage(m_yueSelectBtn, m_yueSelected ? ImageNames::name(ImageNames::BalanceSwitchOn) : ImageNames::name(ImageNames::BalanceSwitchOff));
+    setButtonImage(m_zhifubaoSelectBtn, m_zhifubaoSelected ? ImageNames::name(ImageNames::ChoiceChecked) : ImageNames::name(ImageNames::ChoiceUnchecked));
+    setButtonImage(m_weixinSelectBtn, m_weixinSelected ? ImageNames::name(ImageNames::ChoiceChecked) : ImageNames::name(ImageNames::ChoiceUnchecked));
+    setButtonImage(m_yinlianSelectBtn, m_yinlianSelected ? ImageNames::name(ImageNames::ChoiceChecked) : ImageNames::name(ImageNames::ChoiceUnchecked));
     m_yueBottonView->setHidden(m_topHidden);
     m_bottomView->setHidden(m_bottomHidden);
     m_bottomView->move(0, bottomTopCons());

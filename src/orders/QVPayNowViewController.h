@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/QVH5PayPage.h"
+#include "platform/ImageNames.h"
 
 #include <QPointer>
 #include <QString>
@@ -157,7 +158,7 @@ private:
     void preparePay(const QString &accountType, std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect);
     void stopRequests();
     void buildView();
-    QWidget *channelRow(QWidget *parent, int y, const QString &icon, const QString &title, const QString &name,
+    QWidget *channelRow(QWidget *parent, int y, ImageNames::Picture icon, const QString &title, const QString &name,
                         QPushButton **checkButton, void (QVPayNowViewController::*action)());
 
     QString m_productId;

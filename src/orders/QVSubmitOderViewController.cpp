@@ -6,6 +6,7 @@
 #include "common/UserInfoRefresher.h"
 #include "core/ControlUtil.h"
 #include "core/StringUtil.h"
+#include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -100,7 +101,7 @@ void QVSubmitOderViewController::viewDidLoad()
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setGeometry(15, 10, 70, 70);
     m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headerImageView->setImageWithUrl(m_activityInfo.imageURL(), QStringLiteral("zhanweitu_200"));
+    m_headerImageView->setImageWithUrl(m_activityInfo.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
     m_productNameLabel = label(deal, QStringLiteral("productNameLabel"), text(), font(16));
     m_productNameLabel->setGeometry(100, 12, width - 115, 40);
     m_productNameLabel->setWordWrap(true);

@@ -7,6 +7,7 @@
 #include "core/ControlUtil.h"
 #include "core/StringUtil.h"
 #include "platform/Hud.h"
+#include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -77,9 +78,9 @@ void QVYouHuiViewController::viewDidLoad()
     m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     const QStringList pictures = m_storeInfo.imgURLList();
     if (pictures.isEmpty())
-        m_headerImageView->setImageNamed(QStringLiteral("zhanweitu_200"));
+        m_headerImageView->setImageNamed(ImageNames::name(ImageNames::RowPlaceholder));
     else
-        m_headerImageView->setImageWithUrl(pictures.first(), QStringLiteral("zhanweitu_200"));
+        m_headerImageView->setImageWithUrl(pictures.first(), ImageNames::name(ImageNames::RowPlaceholder));
     QLabel *storeName = label(store, QStringLiteral("storeNameLabel"), text(), font(16));
     storeName->setGeometry(100, 10, width - 115, 70);
     storeName->setWordWrap(true);

@@ -97,6 +97,20 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("zhanweitu_200");
     case SaveToAlbum:
         return QStringLiteral("downImage");
+    case BalanceSwitchOn:
+        return QStringLiteral("yuegouxuan_h");
+    case BalanceSwitchOff:
+        return QStringLiteral("yuegouxuan_g");
+    case ChoiceChecked:
+        return QStringLiteral("gouxuan");
+    case ChoiceUnchecked:
+        return QStringLiteral("gouxuan_g");
+    case AlipayLogo:
+        return QStringLiteral("zhifubao");
+    case WeChatPayLogo:
+        return QStringLiteral("weixin");
+    case UnionPayLogo:
+        return QStringLiteral("yinlian");
     case PictureCount:
         break;
     }

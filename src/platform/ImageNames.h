@@ -62,6 +62,13 @@ public:
         WidePlaceholder, // stands in for a wide server picture (store header, album, photo browser)
         RowPlaceholder, // stands in for the picture of a list row
         SaveToAlbum, // the photo browser's save button
+        BalanceSwitchOn, // the pay page's balance switch, on and off
+        BalanceSwitchOff,
+        ChoiceChecked, // the pay page's channel check, chosen and not
+        ChoiceUnchecked,
+        AlipayLogo, // the pay page's channel marks
+        WeChatPayLogo,
+        UnionPayLogo,
         PictureCount
     };
 
