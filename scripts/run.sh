@@ -19,7 +19,8 @@ while IFS='=' read -r name value; do
 done <scripts/sample-settings.env
 
 portfile=$(mktemp)
-"$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 >"$portfile" &
+# PMQ_SAMPLE_OFFER_UPDATE=1 makes the sample server offer a newer version at start-up.
+"$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 --offer-update "${PMQ_SAMPLE_OFFER_UPDATE:-0}" >"$portfile" &
 server=$!
 cleanup() {
     kill "$server" 2>/dev/null || true

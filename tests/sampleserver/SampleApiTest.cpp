@@ -189,10 +189,12 @@ TEST_F(SampleApiTest, HomeListsComeFromTheSampleData)
     EXPECT_TRUE(api.handle("getRecommendStore", {{"area", "110000"}})["data"]["dataList"].empty());
 
     const SampleApi::Json page1 = api.handle("getPopularList", {{"area", "371200"}, {"page", "1"}});
-    const SampleApi::Json page2 = api.handle("getPopularList", {{"area", "371200"}, {"page", "2"}});
     const SampleApi::Json page9 = api.handle("getPopularList", {{"area", "371200"}, {"page", "9"}});
     const std::size_t total = std::stoul(page1["data"]["count"].get<std::string>());
-    EXPECT_EQ(page1["data"]["dataList"].size() + page2["data"]["dataList"].size(), total);
+    std::size_t listed = 0;
+    for (int page = 1; page <= 8; ++page)
+        listed += api.handle("getPopularList", {{"area", "371200"}, {"page", std::to_string(page)}})["data"]["dataList"].size();
+    EXPECT_EQ(listed, total);
     EXPECT_TRUE(page9["data"]["dataList"].empty());
 
     const std::string storeId = page1["data"]["dataList"][0]["storeId"];

@@ -570,9 +570,18 @@ SampleApi::Json SampleApi::areaList(const Args &)
     return ok(Json{{"ver", m_areaVersion}, {"dataList", Json::array()}});
 }
 
+void SampleApi::setOfferUpdate(bool offer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_offerUpdate = offer;
+}
+
 SampleApi::Json SampleApi::update(const Args &)
 {
-    return ok(m_home.value("update", Json{{"isUpdate", "0"}, {"isCompel", "0"}, {"updateInfo", ""}}));
+    const Json none = Json{{"isUpdate", "0"}, {"isCompel", "0"}, {"updateInfo", ""}};
+    if (m_offerUpdate && m_home.contains("updateOffer"))
+        return ok(m_home["updateOffer"]);
+    return ok(m_home.value("update", none));
 }
 
 SampleApi::Json SampleApi::storeDetail(const Args &args)

@@ -46,6 +46,8 @@ public:
 
     // How long a session lives after its last use.
     void setSessionLifetime(std::chrono::milliseconds lifetime);
+    // Whether the version check offers the newer version of home.json's "updateOffer" (off: its "update").
+    void setOfferUpdate(bool offer);
     // How long an SMS code stays valid.
     void setCodeLifetime(std::chrono::milliseconds lifetime);
     // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
@@ -152,6 +154,7 @@ private:
     Json m_home = Json::object();
     std::string m_areaVersion = "1";
     std::string m_fixedCode;
+    bool m_offerUpdate = false;
     std::chrono::milliseconds m_sessionLifetime = std::chrono::minutes(30);
     std::chrono::milliseconds m_codeLifetime = std::chrono::minutes(5);
     std::function<void(const std::string &, const std::string &)> m_smsSink;

@@ -24,7 +24,7 @@ std::string environment(const char *name)
 
 int usage()
 {
-    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR] [--static DIR]\n"
+    std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR] [--static DIR] [--offer-update 1]\n"
                  "  --port 0 picks a free port and prints it alone on standard output\n";
     return 2;
 }
@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     int port = 8080;
     std::filesystem::path data = SampleServer::defaultDataDir();
     std::filesystem::path pages = SampleServer::defaultStaticDir();
+    bool offerUpdate = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -54,11 +55,14 @@ int main(int argc, char **argv)
             data = value;
         } else if (option == "--static") {
             pages = value;
+        } else if (option == "--offer-update") {
+            offerUpdate = value == "1" || value == "yes" || value == "true";
         } else {
             return usage();
         }
     }
     SampleServer server(data, pages);
+    server.api().setOfferUpdate(offerUpdate);
     for (const std::string &problem : server.api().loadProblems())
         std::cerr << "sample data: " << problem << "\n";
     // The WeChat Pay merchant the client signs for: the same settings run.sh gives the client.

@@ -17,3 +17,6 @@ export QT_QPA_PLATFORM=offscreen
 for n in 1 2 3 4 5 6 7 8 default; do
     "$tool" "$here/avatar-$n.svg" "$static/avatars/$n.png"
 done
+# The store and banner cards are drawn from the sample data (stores.json, home.json).
+cmake --build "$build" --target pmq-sample-cards
+"$build/tools/sample-server/pmq-sample-cards" "$here/../data" "$static"

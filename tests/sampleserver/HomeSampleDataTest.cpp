@@ -1,0 +1,140 @@
+#include "SampleApi.h"
+#include "SampleServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+using Json = SampleApi::Json;
+
+const std::string kLinyi = "371200";
+const std::string kJinan = "370100";
+
+class HomeSampleDataTest : public ::testing::Test
+{
+protected:
+    HomeSampleDataTest()
+        : api(SampleServer::defaultDataDir())
+    {
+    }
+
+    // Every popular store of a city, page by page until an empty page.
+    std::vector<Json> allPopular(const std::string &city, std::vector<std::size_t> *pageSizes = nullptr)
+    {
+        std::vector<Json> stores;
+        for (int page = 1; page < 50; ++page) {
+            const Json answer = api.handle("getPopularList", {{"area", city}, {"page", std::to_string(page)}});
+            const Json &list = answer["data"]["dataList"];
+            if (pageSizes)
+                pageSizes->push_back(list.size());
+            if (list.empty())
+                break;
+            for (const Json &store : list)
+                stores.push_back(store);
+        }
+        return stores;
+    }
+
+    SampleApi api;
+};
+
+TEST_F(HomeSampleDataTest, 临沂市HasFortyStoresOverItsDistrictsInPagesOfTen)
+{
+    std::vector<std::size_t> sizes;
+    const std::vector<Json> stores = allPopular(kLinyi, &sizes);
+    EXPECT_GE(stores.size(), 40u);
+    ASSERT_GE(sizes.size(), 5u);
+    for (std::size_t i = 0; i + 2 < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], 10u) << "page " << i + 1;
+    EXPECT_EQ(sizes.back(), 0u);
+    std::set<std::string> districts;
+    for (const Json &entry : api.stores()) {
+        if (entry.value("city", std::string()) == kLinyi)
+            districts.insert(entry.value("district", std::string()));
+    }
+    EXPECT_GE(districts.size(), 5u);
+}
+
+TEST_F(HomeSampleDataTest, EveryCategoryOfTheTreeHasAStoreIn临沂市)
+{
+    std::set<std::string> present;
+    for (const Json &entry : api.stores()) {
+        if (entry.value("city", std::string()) == kLinyi)
+            present.insert(entry.value("category", std::string()));
+    }
+    const Json tree = api.handle("getCategoryList", {})["data"]["dataList"];
+    for (const Json &group : tree) {
+        for (const Json &item : group["list"]) {
+            const std::string id = std::to_string(item["id"].get<int>());
+            if (id == std::to_string(group["id"].get<int>()))
+                continue; // the group's own "全部" entry
+            EXPECT_TRUE(present.count(id)) << "no store of category " << id << " " << item["name"];
+        }
+    }
+}
+
+TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
+{
+    const std::filesystem::path pictures = SampleServer::defaultStaticDir();
+    for (const Json &entry : api.stores()) {
+        const Json &store = entry["store"];
+        const std::string id = store.value("storeId", std::string());
+        for (const char *field : {"storeName", "address", "price", "shopPrice", "num", "star", "starNum", "title"})
+            EXPECT_FALSE(store.value(field, std::string()).empty()) << id << " " << field;
+        EXPECT_GT(std::stod(store.value("shopPrice", std::string("0"))), std::stod(store.value("price", std::string("0")))) << id;
+        const std::string picture = store.value("imageURL", std::string());
+        const std::string prefix = "{host}/static/";
+        ASSERT_EQ(picture.rfind(prefix, 0), 0u) << id;
+        const std::string first = picture.substr(prefix.size(), picture.find('|') - prefix.size());
+        EXPECT_TRUE(std::filesystem::is_regular_file(pictures / first)) << id << " " << first;
+        // BD-09 "lng,lat" near the store's own city.
+        const std::string point = store.value("coordinate", std::string());
+        const std::size_t comma = point.find(',');
+        ASSERT_NE(comma, std::string::npos) << id;
+        const double lng = std::stod(point.substr(0, comma));
+        const double lat = std::stod(point.substr(comma + 1));
+        const bool linyi = entry.value("city", std::string()) == kLinyi;
+        const double centreLng = linyi ? 118.36 : 117.0;
+        const double centreLat = linyi ? 35.11 : 36.67;
+        EXPECT_LT(std::hypot(lng - centreLng, lat - centreLat), 0.9) << id;
+    }
+}
+
+TEST_F(HomeSampleDataTest, 济南市HasItsOwnStoresAndRecommendations)
+{
+    const std::vector<Json> stores = allPopular(kJinan);
+    EXPECT_GE(stores.size(), 5u);
+    const Json recommended = api.handle("getRecommendStore", {{"area", kJinan}})["data"]["dataList"];
+    EXPECT_GE(recommended.size(), 3u);
+    for (const Json &store : stores)
+        EXPECT_NE(store.value("address", std::string()).find("济南市"), std::string::npos);
+}
+
+TEST_F(HomeSampleDataTest, TheBannersHavePicturesAndPages)
+{
+    const Json banners = api.handle("getCarouselList", {})["data"]["dataList"];
+    ASSERT_GE(banners.size(), 2u);
+    for (const Json &banner : banners) {
+        const std::string picture = banner.value("imageURL", std::string());
+        EXPECT_TRUE(std::filesystem::is_regular_file(SampleServer::defaultStaticDir() / picture.substr(std::string("{host}/static/").size())))
+            << picture;
+        EXPECT_EQ(banner.value("url", std::string()).rfind("{host}/static/", 0), 0u);
+    }
+}
+
+TEST_F(HomeSampleDataTest, TheVersionCheckOffersAnUpdateOnlyWhenSwitchedOn)
+{
+    EXPECT_EQ(api.handle("getUpdate", {{"clientType", "1"}, {"version", "322"}})["data"]["isUpdate"], "0");
+    api.setOfferUpdate(true);
+    const Json offer = api.handle("getUpdate", {{"clientType", "1"}, {"version", "322"}})["data"];
+    EXPECT_EQ(offer["isUpdate"], "1");
+    EXPECT_EQ(offer["isCompel"], "0");
+    EXPECT_FALSE(offer.value("updateInfo", std::string()).empty());
+}
+
+} // namespace
