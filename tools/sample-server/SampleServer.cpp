@@ -135,6 +135,10 @@ AccountRoutes &SampleServer::accountRoutes()
 
 void SampleServer::install()
 {
+    // A client keeps several connections open (requests, pictures, web pages); each open one holds
+    // a worker until it idles out, so there are enough workers that none waits for another.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->set_keep_alive_timeout(2);
     m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
         const std::string path = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
