@@ -5,10 +5,9 @@
 #include <QList>
 #include <QPointer>
 
-class QScrollArea;
-class QVariantAnimation;
+class PageControl;
+class PageView;
 class QWidget;
-class GuidePageControl;
 
 // The first-run guide: five full-screen pictures to page through sideways, with a page
 // indicator; a tap on a picture moves to the next one, and the last one carries the button
@@ -26,8 +25,8 @@ public:
     qint64 pageCount() const;
     // The page the indicator shows.
     int currentPage() const;
-    // The paging scroll view.
-    QScrollArea *myScrollView() const;
+    // The pager of the pictures.
+    PageView *myScrollView() const;
     // The page views, in order.
     QList<QWidget *> pages() const;
     // The enter button on the last page.
@@ -46,23 +45,10 @@ public:
     // The indicator was tapped: scrolls to its page.
     void changePage();
 
-protected:
-    // Swipes and taps on the pages.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    static constexpr double kTapSlop = 8.0;
-    void scrollToPage(int page);
-
-    QScrollArea *m_myScrollView = nullptr;
-    QWidget *m_strip = nullptr;
-    GuidePageControl *m_myPageControl = nullptr;
+    PageView *m_myScrollView = nullptr;
+    PageControl *m_myPageControl = nullptr;
     QList<QWidget *> m_pages;
     QPointer<QWidget> m_enterButton;
-    QPointer<QVariantAnimation> m_scrollAnimation;
     qint64 m_pageCount = 5;
-    bool m_dragging = false;
-    bool m_dragMoved = false;
-    double m_dragStartX = 0.0;
-    int m_dragStartValue = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImagePickerDelegate.h"
+#include "platform/ImagePickerGrid.h"
 #include "platform/ImagePickerLibrary.h"
 #include "platform/Screen.h"
 
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QToolButton>
 
 namespace {
 QImage &nextCameraImage()
@@ -115,22 +114,10 @@ void ImagePicker::viewDidLoad()
 
     root->setStyleSheet(QStringLiteral("background:#ffffff;"));
     cancelButton->setGeometry(width - 76, 20, 60, 44);
-    auto *scroll = new QScrollArea(root);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setGeometry(0, 64, width, height - 64);
-    auto *grid = new QWidget;
-    const int side = (width - 20) / 4;
-    const QList<ImagePickerAsset> assets = ImagePickerLibrary::shared().assets();
-    grid->resize(width, 4 + int((assets.size() + 3) / 4) * (side + 4));
-    for (int i = 0; i < assets.size(); ++i) {
-        auto *tile = new QToolButton(grid);
-        tile->setObjectName(QStringLiteral("imagePickerPhoto_%1").arg(i));
-        tile->setIcon(assets.at(i).filledPixmap(QSize(side, side)));
-        tile->setIconSize(QSize(side, side));
-        tile->setGeometry(4 + (i % 4) * (side + 4), 4 + (i / 4) * (side + 4), side, side);
-        connect(tile, &QToolButton::clicked, this, [this, i] { choosePhotoAt(i); });
-    }
-    scroll->setWidget(grid);
+    auto *grid = new ImagePickerGrid(ImagePickerLibrary::shared().assets(), QStringLiteral("imagePickerPhoto_"), false, root);
+    grid->setGeometry(0, 64, width, height - 64);
+    connect(grid, &ImagePickerGrid::assetTapped, this, &ImagePicker::choosePhotoAt);
+    grid->reloadData();
 }
 
 void ImagePicker::takePicture()

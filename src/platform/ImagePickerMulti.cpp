@@ -1,18 +1,14 @@
 #include "platform/ImagePickerMulti.h"
 
+#include "platform/ImagePickerGrid.h"
 #include "platform/ImagePickerLibrary.h"
 #include "platform/ImagePickerMultiDelegate.h"
 #include "platform/Screen.h"
-#include "platform/SystemStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QToolButton>
 
 namespace {
-constexpr int kColumns = 4;
-constexpr int kGap = 4;
 constexpr int kBarHeight = 64;
 } // namespace
 
@@ -107,41 +103,13 @@ void ImagePickerMulti::viewDidLoad()
     connect(done, &QPushButton::clicked, this, &ImagePickerMulti::finish);
     m_doneButton = done;
 
-    auto *scroll = new QScrollArea(root);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setGeometry(0, kBarHeight, width, Screen::height() - kBarHeight);
-    auto *grid = new QWidget;
-    const int side = (width - kGap * (kColumns + 1)) / kColumns;
     m_assets = ImagePickerLibrary::shared().assets();
-    const int tiles = int(m_assets.size()) + (m_showsCamera ? 1 : 0);
-    const int rows = (tiles + kColumns - 1) / kColumns;
-    grid->resize(width, kGap + rows * (side + kGap));
-    auto place = [&](QWidget *tile, int slot) {
-        tile->setGeometry(kGap + (slot % kColumns) * (side + kGap), kGap + (slot / kColumns) * (side + kGap), side,
-                          side);
-    };
-    int slot = 0;
-    if (m_showsCamera) {
-        auto *camera = new QPushButton(QStringLiteral("拍照"), grid);
-        camera->setObjectName(QStringLiteral("pickerCamera"));
-        place(camera, slot++);
-        connect(camera, &QPushButton::clicked, this, &ImagePickerMulti::tapCamera);
-    }
-    for (int i = 0; i < m_assets.size(); ++i) {
-        auto *tile = new QToolButton(grid);
-        tile->setObjectName(QStringLiteral("pickerAsset_%1").arg(i));
-        tile->setCheckable(true);
-        tile->setIcon(m_assets.at(i).filledPixmap(QSize(side, side)));
-        tile->setIconSize(QSize(side - 6, side - 6));
-        tile->setStyleSheet(QStringLiteral("QToolButton{border:3px solid transparent;}"
-                                           "QToolButton:checked{border:3px solid %1;}")
-                                .arg(SystemStyle::tintColor().name()));
-        place(tile, slot++);
-        // The tile's own check state follows the model, not the click.
-        connect(tile, &QToolButton::clicked, this, [this, i] { toggleAssetAt(i); });
-        m_tiles.append(tile);
-    }
-    scroll->setWidget(grid);
+    m_grid = new ImagePickerGrid(m_assets, QStringLiteral("pickerAsset_"), m_showsCamera, root);
+    m_grid->setGeometry(0, kBarHeight, width, Screen::height() - kBarHeight);
+    m_grid->setChosen([this](int index) { return index >= 0 && index < m_assets.size() && m_selected.contains(m_assets.at(index)); });
+    connect(m_grid, &ImagePickerGrid::assetTapped, this, &ImagePickerMulti::toggleAssetAt);
+    connect(m_grid, &ImagePickerGrid::cameraTapped, this, &ImagePickerMulti::tapCamera);
+    m_grid->reloadData();
     refreshButtons();
 }
 
@@ -171,8 +139,8 @@ void ImagePickerMulti::toggleAssetAt(int index)
 
 void ImagePickerMulti::refreshButtons()
 {
-    for (int i = 0; i < m_tiles.size(); ++i)
-        m_tiles.at(i)->setChecked(m_selected.contains(m_assets.at(i)));
+    if (m_grid)
+        m_grid->refreshChoices();
     if (m_doneButton) {
         const QString count = m_maximum > 0 ? QStringLiteral("%1/%2").arg(m_selected.size()).arg(m_maximum)
                                             : QString::number(m_selected.size());

@@ -5,9 +5,11 @@
 #include "platform/WeakDelegate.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
+class ImagePickerGrid;
 class ImagePickerMultiDelegate;
 class QAbstractButton;
 class QLabel;
@@ -71,6 +73,6 @@ private:
     SelectionFilter m_filter;
     QList<ImagePickerAsset> m_assets;
     QList<ImagePickerAsset> m_selected;
-    QList<QAbstractButton *> m_tiles;
+    QPointer<ImagePickerGrid> m_grid;
     QAbstractButton *m_doneButton = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "platform/WebView.h"
 
 #include "platform/Images.h"
+#include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
 #include "platform/WebViewEngine.h"
 #include "platform/WebViewModule.h"
@@ -19,10 +20,9 @@
 #include <cmath>
 
 namespace {
-// How far a page at its top must be pulled down before it refreshes.
-constexpr int kPullDistance = 60;
+// How far a page at its top must be pulled down before it refreshes: the header's height.
+constexpr int kPullDistance = RefreshHeader::kHeight;
 constexpr int kWheelPull = 240;
-constexpr int kHeaderHeight = 44;
 } // namespace
 
 WebView::WebView(QWidget *parent)
@@ -41,11 +41,12 @@ WebView::WebView(QWidget *parent)
         m_noEngineImage->setProperty("imageName", ImageNames::name(ImageNames::NoNetwork));
         m_noEngineImage->setAlignment(Qt::AlignCenter);
     }
-    m_refreshHeader = new QLabel(QStringLiteral("正在刷新…"), this);
+    // The page scrolls inside the engine; the header is the lists' one, told of the pull from here.
+    m_refreshHeader = new RefreshHeader(this);
     m_refreshHeader->setObjectName(QStringLiteral("webRefreshHeader"));
-    m_refreshHeader->setAlignment(Qt::AlignCenter);
     m_refreshHeader->setAutoFillBackground(true);
     m_refreshHeader->hide();
+    connect(m_refreshHeader, &RefreshHeader::refreshRequested, this, &WebView::refreshRequested);
 }
 
 WebView::~WebView()
@@ -190,24 +191,23 @@ bool WebView::isPullToRefreshEnabled() const
 
 void WebView::beginRefreshing()
 {
-    if (m_refreshing)
+    if (m_refreshHeader->isRefreshing())
         return;
-    m_refreshing = true;
-    m_refreshHeader->setGeometry(0, 0, width(), kHeaderHeight);
+    m_refreshHeader->setGeometry(0, 0, width(), RefreshHeader::kHeight);
     m_refreshHeader->show();
     m_refreshHeader->raise();
-    emit refreshRequested();
+    m_refreshHeader->beginRefreshing();
 }
 
 void WebView::endRefreshing()
 {
-    m_refreshing = false;
+    m_refreshHeader->endRefreshing();
     m_refreshHeader->hide();
 }
 
 bool WebView::isRefreshing() const
 {
-    return m_refreshing;
+    return m_refreshHeader->isRefreshing();
 }
 
 void WebView::clearHttpCache()
@@ -226,7 +226,7 @@ void WebView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_backend && m_backend->widget())
         m_backend->widget()->setGeometry(rect());
-    m_refreshHeader->setGeometry(0, 0, width(), kHeaderHeight);
+    m_refreshHeader->setGeometry(0, 0, width(), RefreshHeader::kHeight);
     if (m_noEngineImage) {
         // The same square as the screens' own placeholders, in the middle of the page.
         const int side = int(std::lround(Screen::width() * 640.0 / 750.0));
@@ -266,11 +266,29 @@ bool WebView::eventFilter(QObject *watched, QEvent *event)
         m_pressAtTop = atTop();
         break;
     }
+    case QEvent::MouseMove: {
+        // While a page at its top is pulled, the header says whether letting go refreshes.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_pullEnabled || !m_pressAtTop || !(mouse->buttons() & Qt::LeftButton) || isRefreshing())
+            break;
+        const int pulled = mouse->globalPosition().toPoint().y() - m_pressPos.y();
+        if (pulled > 0 && atTop()) {
+            m_refreshHeader->setGeometry(0, 0, width(), RefreshHeader::kHeight);
+            m_refreshHeader->setPullDistance(pulled);
+            m_refreshHeader->show();
+            m_refreshHeader->raise();
+        } else {
+            m_refreshHeader->hide();
+        }
+        break;
+    }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int pulled = mouse->globalPosition().toPoint().y() - m_pressPos.y();
         if (m_pullEnabled && m_pressAtTop && atTop() && pulled >= kPullDistance)
             beginRefreshing();
+        else if (!isRefreshing())
+            m_refreshHeader->hide();
         m_pressAtTop = false;
         break;
     }

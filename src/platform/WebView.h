@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class RefreshHeader;
 class QTimer;
 
 // A web page inside a screen. The engine comes from a module loaded the first time a web view is
@@ -123,8 +124,7 @@ private:
     double m_progress = 0.0;
     bool m_loading = false;
     bool m_pullEnabled = false;
-    bool m_refreshing = false;
-    QLabel *m_refreshHeader = nullptr;
+    RefreshHeader *m_refreshHeader = nullptr;
     QLabel *m_noEngineImage = nullptr;
     QPoint m_pressPos;
     bool m_pressAtTop = false;

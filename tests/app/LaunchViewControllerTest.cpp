@@ -1,8 +1,8 @@
 #include "AppTestFixture.h"
 
 #include "discovery/MainViewController.h"
+#include "platform/PageView.h"
 
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {

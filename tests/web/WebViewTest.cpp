@@ -2,10 +2,12 @@
 #include "WebPageFixture.h"
 
 #include "platform/CookieStore.h"
+#include "platform/RefreshHeader.h"
 #include "platform/WebView.h"
 #include "platform/WebViewModule.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSignalSpy>
@@ -223,7 +225,13 @@ TEST_F(WebViewTest, PullingDownAtTheTopAsksForARefreshOnlyWhenEnabled)
     pull();
     EXPECT_EQ(refresh.count(), 1);
     EXPECT_TRUE(view->isRefreshing());
+    // The web page shows the lists' own refresh header.
+    auto *header = view->findChild<RefreshHeader *>(QStringLiteral("webRefreshHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->stateLabel()->text(), QStringLiteral("正在刷新数据中..."));
     view->endRefreshing();
+    EXPECT_FALSE(header->isVisible());
     EXPECT_FALSE(view->isRefreshing());
 }
 
