@@ -10,11 +10,45 @@
 #include <QNetworkRequest>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 const int kTimeoutMs = 15000;
+const qint64 kDefaultLimitBytes = 32 * 1024 * 1024;
+
+// What a picture takes in memory, in kilobytes (at least 1, so every picture counts).
+qsizetype kilobytesOf(const QPixmap &image)
+{
+    const qint64 bytes = qint64(image.width()) * image.height() * std::max(1, image.depth()) / 8;
+    return qsizetype(std::max<qint64>(1, (bytes + 1023) / 1024));
+}
+} // namespace
+
+ImageCache::ImageCache()
+    : m_memory(qsizetype(kDefaultLimitBytes / 1024))
+{
 }
 
-ImageCache::ImageCache() = default;
+void ImageCache::remember(const QString &key, const QPixmap &image)
+{
+    // A picture larger than the whole limit is not kept in memory (the cache refuses it).
+    m_memory.insert(key, new QPixmap(image), kilobytesOf(image));
+}
+
+qint64 ImageCache::memoryLimit() const
+{
+    return qint64(m_memory.maxCost()) * 1024;
+}
+
+void ImageCache::setMemoryLimit(qint64 bytes)
+{
+    m_memory.setMaxCost(qsizetype(std::max<qint64>(0, bytes) / 1024));
+}
+
+qint64 ImageCache::memoryCost() const
+{
+    return qint64(m_memory.totalCost()) * 1024;
+}
 
 ImageCache &ImageCache::shared()
 {
@@ -38,13 +72,12 @@ QPixmap ImageCache::imageForUrl(const QUrl &url)
     if (!url.isValid() || url.isEmpty())
         return QPixmap();
     const QString key = url.toString();
-    auto it = m_memory.constFind(key);
-    if (it != m_memory.constEnd())
-        return *it;
+    if (const QPixmap *held = m_memory.object(key))
+        return *held;
     QPixmap image;
     const QString file = fileFor(url);
     if (QFile::exists(file) && image.load(file)) {
-        m_memory.insert(key, image);
+        remember(key, image);
         return image;
     }
     return QPixmap();
@@ -54,7 +87,7 @@ void ImageCache::storeImage(const QUrl &url, const QPixmap &image, const QByteAr
 {
     if (!url.isValid() || url.isEmpty() || image.isNull())
         return;
-    m_memory.insert(url.toString(), image);
+    remember(url.toString(), image);
     if (data.isEmpty())
         return;
     QDir().mkpath(diskPath());

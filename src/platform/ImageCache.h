@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,8 +15,10 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Pictures downloaded by URL: kept in memory and in the app's cache folder, so a picture is
-// fetched once. An entry can be removed by its URL (to fetch it anew), and the whole cache
-// can be measured and cleared.
+// fetched once. Memory holds at most memoryLimit() bytes of pictures, the least recently used
+// going first (they are read back from disk when needed again), so a long scroll through
+// pictures does not grow without end. An entry can be removed by its URL (to fetch it anew),
+// and the whole cache can be measured and cleared.
 class ImageCache : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,12 @@ public:
     void removeImageForUrl(const QUrl &url);
     // Forgets every picture held in memory.
     void clearMemory();
+    // The most bytes of pictures kept in memory (32 MB unless changed).
+    qint64 memoryLimit() const;
+    // Changes the most bytes of pictures kept in memory; pictures over the new limit go at once.
+    void setMemoryLimit(qint64 bytes);
+    // The bytes of the pictures held in memory now.
+    qint64 memoryCost() const;
     // Deletes every picture on disk.
     void clearDisk();
     // Bytes the pictures on disk take.
@@ -62,7 +71,10 @@ private:
         bool hasContext = false;
         Completion done;
     };
-    QHash<QString, QPixmap> m_memory;
+    void remember(const QString &key, const QPixmap &image);
+
+    // Costs are kept in kilobytes, so a limit of gigabytes still fits the cache's int.
+    QCache<QString, QPixmap> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     QPointer<QNetworkAccessManager> m_manager;
     QNetworkAccessManager *m_ownManager = nullptr;

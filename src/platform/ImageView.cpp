@@ -34,6 +34,7 @@ void ImageView::setImage(const QPixmap &image)
     m_urlLoaded = false;
     m_imageName.clear();
     m_image = image;
+    m_scaled = QPixmap();
     update();
 }
 
@@ -230,7 +231,27 @@ void ImageView::paintEvent(QPaintEvent *)
         target = QRectF(QPointF((width() - source.width()) / 2.0, (height() - source.height()) / 2.0), source);
         break;
     }
-    p.drawPixmap(target, shown, QRectF(QPointF(0, 0), shown.size()));
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (target.size() * dpr).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (pixels == shown.size() || m_frame >= 0) {
+        // Frames change many times a second: scaling them while drawing costs no more.
+        p.drawPixmap(target, shown, QRectF(QPointF(0, 0), shown.size()));
+        return;
+    }
+    const QPixmap &scaled = scaledFor(shown, pixels);
+    p.drawPixmap(target, scaled, QRectF(QPointF(0, 0), scaled.size()));
+}
+
+const QPixmap &ImageView::scaledFor(const QPixmap &source, const QSize &pixels)
+{
+    if (m_scaledKey != source.cacheKey() || m_scaled.size() != pixels) {
+        m_scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledKey = source.cacheKey();
+        ++m_scaledCopies;
+    }
+    return m_scaled;
 }
 
 void ImageView::mousePressEvent(QMouseEvent *event)

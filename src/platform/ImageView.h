@@ -72,6 +72,9 @@ public:
     bool isAnimating() const;
     // Index of the frame shown while playing (-1 when not playing).
     int currentFrameIndex() const;
+    // How many scaled copies of the picture were made so far (one per picture and size shown;
+    // for tests and benchmarks).
+    int scaledCopyCount() const { return m_scaledCopies; }
 
 signals:
     // The view was tapped (only with user interaction on).
@@ -86,6 +89,7 @@ protected:
 
 private:
     void advanceFrame();
+    const QPixmap &scaledFor(const QPixmap &source, const QSize &pixels);
 
     QPixmap m_image;
     QString m_imageName;
@@ -104,4 +108,9 @@ private:
     int m_frame = -1;
     int m_round = 0;
     QTimer *m_timer = nullptr;
+
+    // The picture scaled to the size it was last drawn at, so a repaint only copies pixels.
+    QPixmap m_scaled;
+    qint64 m_scaledKey = 0;
+    int m_scaledCopies = 0;
 };

@@ -205,3 +205,36 @@ TEST(LoadingPanelTest, CentredPanelWithCaptionThatAnimates)
     EXPECT_TRUE(panel.imageView()->isAnimating());
     EXPECT_EQ(panel.imageView()->geometry(), QRect(10, 0, 80, 80));
 }
+
+// A picture drawn at another size is scaled once for that size, not on every repaint.
+TEST(ImageViewScaling, OneScaledCopyPerSizeServesEveryRepaint)
+{
+    QImage source(40, 20, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 20; ++y)
+            source.setPixelColor(x, y, Qt::blue);
+    ImageView view;
+    view.resize(80, 40);
+    view.setImage(QPixmap::fromImage(source));
+    QImage shot;
+    for (int i = 0; i < 3; ++i)
+        shot = view.grab().toImage();
+    EXPECT_EQ(view.scaledCopyCount(), 1);
+    EXPECT_EQ(shot.pixelColor(10, 20), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(70, 20), QColor(Qt::blue)) << "the copy is the picture at the view's size";
+
+    view.resize(40, 20);
+    view.grab();
+    EXPECT_EQ(view.scaledCopyCount(), 1) << "a picture at its own size needs no copy";
+    view.resize(120, 60);
+    view.grab();
+    view.grab();
+    EXPECT_EQ(view.scaledCopyCount(), 2);
+
+    QPixmap other(10, 10);
+    other.fill(Qt::green);
+    view.setImage(other);
+    EXPECT_EQ(view.grab().toImage().pixelColor(60, 30), QColor(Qt::green)) << "a new picture is never drawn from the old copy";
+    EXPECT_EQ(view.scaledCopyCount(), 3);
+}
