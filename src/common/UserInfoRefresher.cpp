@@ -37,8 +37,10 @@ bool UserInfoRefresher::refresh()
             const std::optional<QJsonObject> data = ResponseReader::dataObject(request->responseString());
             if (!data)
                 return;
-            // A sign-out while the answer was on its way leaves nobody to merge into.
-            if (GlobalData::sharedInstance()->updateSelfInfo(*data))
+            // A sign-out while the answer was on its way leaves nobody to merge into, and a
+            // user who signed in since gets nothing of the one the answer was for.
+            const std::optional<QString> &session = request->startedSessionId();
+            if (session && GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session))
                 emit self->refreshed();
         },
         [](BaseNetApi *) {});

@@ -111,6 +111,28 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("weixin");
     case UnionPayLogo:
         return QStringLiteral("yinlian");
+    case OrdersToPay:
+        return QStringLiteral("wode_daifukuan");
+    case OrdersToUse:
+        return QStringLiteral("wode_daishiyong");
+    case OrdersToRate:
+        return QStringLiteral("wode_daipingjia");
+    case OrdersDone:
+        return QStringLiteral("wode_yiwancheng");
+    case EntryRatings:
+        return QStringLiteral("wode_pingjia");
+    case EntryFavourites:
+        return QStringLiteral("wode_shoucang");
+    case EntryPush:
+        return QStringLiteral("wode_tuisong");
+    case EntryCache:
+        return QStringLiteral("wode_huancun");
+    case EntryCooperation:
+        return QStringLiteral("wode_hezuo");
+    case EntryAbout:
+        return QStringLiteral("wode_guanyu");
+    case MessagesButton:
+        return QStringLiteral("wode_xiaoxi");
     case PictureCount:
         break;
     }

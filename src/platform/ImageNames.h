@@ -69,6 +69,17 @@ public:
         AlipayLogo, // the pay page's channel marks
         WeChatPayLogo,
         UnionPayLogo,
+        OrdersToPay, // the personal tab's order shortcuts: to pay, to use, to rate, done
+        OrdersToUse,
+        OrdersToRate,
+        OrdersDone,
+        EntryRatings, // the personal tab's entries: own ratings, favourites, push, cache, cooperation, about
+        EntryFavourites,
+        EntryPush,
+        EntryCache,
+        EntryCooperation,
+        EntryAbout,
+        MessagesButton, // the personal tab's messages button on its orange header
         PictureCount
     };
 

@@ -5,6 +5,7 @@
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/LogoutService.h"
+#include "net/NetworkAgent.h"
 #include "net/OSSManager.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -21,6 +22,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QTest>
 
 void UserCentreFixture::SetUp()
@@ -50,6 +52,9 @@ void UserCentreFixture::SetUp()
 void UserCentreFixture::TearDown()
 {
     server.release();
+    // A request cut off on its way keeps the fake server's worker waiting for its bytes until
+    // the server's read time-out: requests end before the server goes.
+    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
@@ -62,6 +67,10 @@ void UserCentreFixture::TearDown()
     OssClient::setFactory({});
     OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl());
     Dispatch::waitForGlobal(5000);
+    QApplication::processEvents();
+    // A spare connection the client opened and never used would keep the fake server waiting
+    // for a request until its read time-out.
+    NetworkAgent::shared().manager()->clearConnectionCache();
     QApplication::processEvents();
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     AppSettings::shared().reload();

@@ -1,0 +1,250 @@
+#include "usercentre/ChangePersonInfoViewController.h"
+
+#include "usercentre/AvatarUpload.h"
+#include "usercentre/QVChangePersonInfoDetailViewController.h"
+#include "usercentre/QVChangePersonInfoView.h"
+
+#include "account/ChangePswdViewController.h"
+#include "account/QVConfirmPhoneViewController.h"
+#include "core/DictionaryAdditional.h"
+#include "core/QVH5ViewController.h"
+#include "model/GlobalData.h"
+#include "model/HeaderImage.h"
+#include "net/OSSManager.h"
+#include "net/UploadFaceNetApi.h"
+#include "net/UserInfoRefresher.h"
+#include "platform/ActionSheet.h"
+#include "platform/Alert.h"
+#include "platform/AppSettings.h"
+#include "platform/Dispatch.h"
+#include "platform/Hud.h"
+#include "platform/ImageCache.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+ChangePersonInfoViewController::ChangePersonInfoViewController(QObject *parent)
+    : BaseViewController(parent)
+    , m_userInfoRefresher(new UserInfoRefresher(this, this))
+{
+    connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, [this] {
+        if (m_changePersonInfoView)
+            m_changePersonInfoView->refreshView();
+    });
+}
+
+ChangePersonInfoViewController::~ChangePersonInfoViewController()
+{
+    stopRequests();
+}
+
+void ChangePersonInfoViewController::stopRequests()
+{
+    m_userInfoRefresher->stop();
+    if (m_uploadFaceNetApi)
+        m_uploadFaceNetApi->stop();
+}
+
+void ChangePersonInfoViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("用户信息"));
+    m_changePersonInfoView = new QVChangePersonInfoView(Screen::bounds(), view());
+    m_changePersonInfoView->setDelegate(this);
+    // Nothing posts it today; the rows follow it should the kept avatar change under them.
+    NotificationCenter::defaultCenter().addObserver(this, HeaderImage::kDefaultsKey, [this](const Notification &) {
+        if (m_changePersonInfoView)
+            m_changePersonInfoView->refreshView();
+    });
+}
+
+void ChangePersonInfoViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // The rows show what the editors saved at once; the refresh brings the server's copy.
+    if (m_changePersonInfoView)
+        m_changePersonInfoView->refreshView();
+    userInfoNet();
+}
+
+void ChangePersonInfoViewController::didMoveToParentViewController(ViewController *parent)
+{
+    BaseViewController::didMoveToParentViewController(parent);
+    if (!parent)
+        stopRequests();
+}
+
+void ChangePersonInfoViewController::userInfoNet()
+{
+    m_userInfoRefresher->refresh();
+}
+
+void ChangePersonInfoViewController::pushWithType(int type)
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    ViewController *page = nullptr;
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        auto *detail = new QVChangePersonInfoDetailViewController;
+        detail->setType(type);
+        page = detail;
+        break;
+    }
+    case 5:
+        page = new QVH5ViewController(3);
+        break;
+    case 6:
+        page = new ChangePswdViewController;
+        break;
+    case 7:
+        page = new QVConfirmPhoneViewController;
+        break;
+    default:
+        return;
+    }
+    nav->pushViewController(page, true);
+}
+
+QVChangePersonInfoView *ChangePersonInfoViewController::changePersonInfoView() const
+{
+    return m_changePersonInfoView;
+}
+
+UserInfoNetApi *ChangePersonInfoViewController::userInfoNetApi() const
+{
+    return m_userInfoRefresher->userInfoNetApi();
+}
+
+UploadFaceNetApi *ChangePersonInfoViewController::uploadFaceNetApi() const
+{
+    return m_uploadFaceNetApi;
+}
+
+void ChangePersonInfoViewController::changeIcon()
+{
+    QPointer<ChangePersonInfoViewController> weakSelf(this);
+    ActionSheet::show(QString(), {QStringLiteral("拍照"), QStringLiteral("从手机相册选取")}, QStringLiteral("取消"),
+                      [weakSelf](int index) {
+                          if (!weakSelf)
+                              return;
+                          if (index == 0) {
+                              if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera)) {
+                                  Alert::show(QStringLiteral("您的设备无法拍照，请检查设备"), QString(), {QStringLiteral("知道了")});
+                                  return;
+                              }
+                              weakSelf->getPhotoWithSourceType(ImagePicker::SourceType::Camera);
+                          } else if (index == 1) {
+                              weakSelf->getPhotoWithSourceType(
+                                  ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary)
+                                      ? ImagePicker::SourceType::PhotoLibrary
+                                      : ImagePicker::SourceType::SavedPhotosAlbum);
+                          }
+                      });
+}
+
+void ChangePersonInfoViewController::getPhotoWithSourceType(ImagePicker::SourceType source)
+{
+    auto *picker = new ImagePicker;
+    picker->setSourceType(source);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void ChangePersonInfoViewController::imagePickerControllerDidCancel(ImagePicker *picker)
+{
+    picker->dismissViewController(true);
+}
+
+void ChangePersonInfoViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePicker *picker, const QVariantMap &info)
+{
+    picker->dismissViewController(true);
+    const QByteArray data = iconData(info.value(ImagePicker::kOriginalImage).value<QImage>());
+    if (data.isEmpty()) {
+        Hud::showText(QStringLiteral("图片错误"));
+        return;
+    }
+    // The key is built as the live page builds it; this copy sends nothing.
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    const QString fileName = AvatarUpload::objectKey(user ? user->userName() : QString());
+    Q_UNUSED(fileName);
+}
+
+QByteArray ChangePersonInfoViewController::iconData(const QImage &image)
+{
+    QByteArray data = AvatarUpload::jpegData(image, 100);
+    // One smaller encoding is all there is: encoding the same picture again at the same
+    // quality gives the same size, so it is not repeated.
+    if (data.size() >= kLargeIconBytes)
+        data = AvatarUpload::jpegData(image, 20);
+    return data;
+}
+
+QStringList ChangePersonInfoViewController::imageServiceUrls(const QString &fileName)
+{
+    QString host = AppSettings::shared().value(kImageHostSetting).trimmed();
+    if (host.isEmpty())
+        return {};
+    if (!host.endsWith(QLatin1Char('/')))
+        host += QLatin1Char('/');
+    return {host + fileName + QStringLiteral("@100h_100w_1o"), host + fileName + QStringLiteral("@800h_800w_1o")};
+}
+
+void ChangePersonInfoViewController::uploadObjectAsyncWithData(const QByteArray &data, const QString &fileName)
+{
+    QPointer<ChangePersonInfoViewController> weakSelf(this);
+    OSSManager::sharedManager()->uploadObjectAsyncWithData(
+        data, fileName,
+        [weakSelf, fileName](bool isSuccess) {
+            Dispatch::mainAsync(nullptr, [weakSelf, fileName, isSuccess] {
+                if (!isSuccess) {
+                    Hud::showText(QStringLiteral("头像上传失败"));
+                    return;
+                }
+                ImageCache &cache = ImageCache::shared();
+                for (const QString &url : imageServiceUrls(fileName))
+                    cache.removeImageForUrl(QUrl(url));
+                cache.clearMemory();
+                cache.clearDisk();
+                Hud::showText(QStringLiteral("头像上传成功"));
+                if (weakSelf && weakSelf->m_changePersonInfoView)
+                    weakSelf->m_changePersonInfoView->refreshView();
+            });
+        },
+        [](qint64, qint64, qint64) {});
+}
+
+void ChangePersonInfoViewController::uoloadIconNet(const QImage &image)
+{
+    if (m_uploadFaceNetApi && !m_uploadFaceNetApi->requestOperation().isFinished())
+        m_uploadFaceNetApi->stop();
+    auto *api = new UploadFaceNetApi(image, this);
+    m_uploadFaceNetApi = api;
+    api->setSessionDelegate(this);
+    api->setNetLoadingDelegate(this);
+    QPointer<ChangePersonInfoViewController> weakSelf(this);
+    auto reload = [weakSelf]() {
+        if (weakSelf && weakSelf->m_changePersonInfoView)
+            weakSelf->m_changePersonInfoView->refreshView();
+    };
+    api->startWithCompletionBlockWithSuccess(
+        [reload](BaseNetApi *request) {
+            auto *upload = static_cast<UploadFaceNetApi *>(request);
+            if (upload->isCorrectResult()) {
+                const std::optional<QString> url = upload->getImageURL();
+                const std::optional<QString> &session = upload->startedSessionId();
+                if (url && session)
+                    GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("imgUrl"), *url}}, *session);
+            }
+            reload();
+        },
+        [reload](BaseNetApi *) { reload(); });
+}
