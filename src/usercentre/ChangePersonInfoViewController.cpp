@@ -12,7 +12,7 @@
 #include "model/HeaderImage.h"
 #include "net/OSSManager.h"
 #include "net/UploadFaceNetApi.h"
-#include "net/UserInfoRefresher.h"
+#include "common/UserInfoRefresher.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"

@@ -15,7 +15,7 @@
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
 #include "net/LogoutService.h"
-#include "net/UserInfoRefresher.h"
+#include "common/UserInfoRefresher.h"
 #include "orders/QVMyOrderViewController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/AppSettings.h"

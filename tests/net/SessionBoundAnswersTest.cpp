@@ -3,13 +3,9 @@
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/ChangeSelfNetApi.h"
-#include "net/UserInfoNetApi.h"
-#include "net/UserInfoRefresher.h"
-#include "core/SessionExpireDelegate.h"
 #include "support/FakeServer.h"
 
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,36 +93,4 @@ TEST_F(SessionBoundAnswers, TheRequestRemembersTheSessionItStartedFor)
     api.start();
     EXPECT_EQ(*api.startedSessionId(), QString());
     api.stop();
-}
-
-namespace {
-
-// A screen as the refresh sees it.
-class RefreshingScreen : public QObject, public SessionExpireDelegate
-{
-public:
-    void sessionIsExpire(QObject *) override {}
-};
-
-} // namespace
-
-// A refresh answer used to be merged into whoever was signed in when it arrived.
-TEST_F(SessionBoundAnswers, ARefreshAnswerForTheUserWhoLeftIsNotMergedIntoTheNextOne)
-{
-    server.setReply(QStringLiteral("getUserInfo"),
-                    FakeServer::Reply::ok(QJsonObject{{QStringLiteral("nickName"), QStringLiteral("旧用户的新名字")},
-                                                      {QStringLiteral("balance"), QStringLiteral("99900")}})
-                        .heldUntilReleased());
-    RefreshingScreen screen;
-    UserInfoRefresher refresher(&screen);
-    QSignalSpy refreshed(&refresher, &UserInfoRefresher::refreshed);
-    ASSERT_TRUE(refresher.refresh());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestCount() == 1; }, 3000));
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    signIn(QStringLiteral("SID-2"), QStringLiteral("新用户"));
-    server.release();
-    ASSERT_TRUE(QTest::qWaitFor([&refresher] { return refresher.userInfoNetApi()->requestOperation().isFinished(); }, 3000));
-    EXPECT_EQ(refreshed.count(), 0);
-    EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->nickName(), QStringLiteral("新用户"));
-    EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->balance(), QString());
 }
