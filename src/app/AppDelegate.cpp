@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "app/LaunchAdvertisement.h"
 #include "app/LaunchViewController.h"
+#include "app/ReturnUrlRouter.h"
 #include "app/SampleAlbum.h"
 #include "app/TabBarView.h"
 #include "app/TabBarViewController.h"
@@ -11,7 +13,6 @@
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
 #include "orders/QVPayNowViewController.h"
-#include "orders/UPPayUtil.h"
 #include "orders/WealthViewController.h"
 #include "platform/SystemStyle.h"
 #include "usercentre/KWMyViewController.h"
@@ -19,35 +20,22 @@
 #include "core/QVH5PayPage.h"
 #include "net/BaseNetApi.h"
 
-#include "platform/AlipayService.h"
 #include "platform/Application.h"
 #include "platform/Analytics.h"
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
 #include "platform/Hud.h"
 #include "platform/ImagePickerLibrary.h"
-#include "platform/ImageNames.h"
-#include "platform/Images.h"
 #include "platform/KeyboardManager.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PushService.h"
-#include "platform/Reachability.h"
-#include "platform/Screen.h"
 #include "platform/ShareService.h"
 #include "platform/Timer.h"
-#include "platform/UnionPayService.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPalette>
-#include <QTimer>
 
 #include <functional>
 
@@ -58,55 +46,16 @@ AppDelegate *g_delegate = nullptr;
 const QString kDefaultCity = QStringLiteral("临沂市");
 const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
 
-// The apps whose return URLs the app acts on.
-bool isKnownReturnSource(const QString &source)
-{
-    return source == WeChatApi::kSourceApplication || source == AlipayService::kSourceApplication
-        || source == UnionPayService::kSourceApplication;
-}
-
 void logMissing(const char *service, const QString &key)
 {
     qInfo().noquote() << service << "off: the setting" << ('"' + key + '"') << "is not set";
 }
 
-// Runs a job once, right after the watched widget's first paint: start-up work that the first
-// frame does not show (the TLS library load of a download) waits until that frame is out.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *widget, std::function<void()> job)
-        : QObject(widget)
-        , m_job(std::move(job))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_job) {
-            watched->removeEventFilter(this);
-            // Twice round the event loop: what that paint queued (the frame's own follow-up) goes first.
-            QTimer::singleShot(0, this, [this] {
-                QTimer::singleShot(0, this, [this] {
-                    const std::function<void()> job = std::move(m_job);
-                    job();
-                    deleteLater();
-                });
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_job;
-};
-
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
     : ApplicationDelegate(parent)
+    , m_returnUrls(new ReturnUrlRouter(this))
 {
     g_delegate = this;
     AppServices::setShared(this);
@@ -121,8 +70,6 @@ AppDelegate::~AppDelegate()
         TabBarHost::setShared(nullptr);
     if (g_delegate == this)
         g_delegate = nullptr;
-    if (m_lunchView && !m_lunchView->parent())
-        delete m_lunchView.data();
     m_window.reset();
 }
 
@@ -255,75 +202,14 @@ void AppDelegate::setLunchImage()
 {
     if (!m_window)
         return;
-    auto *lunch = new QWidget;
-    lunch->setObjectName(QStringLiteral("lunchView"));
-    lunch->setGeometry(0, 0, Screen::width(), Screen::height());
-    lunch->setAutoFillBackground(true);
-    QPalette palette = lunch->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    lunch->setPalette(palette);
-    m_lunchView = lunch;
-    m_window->addSubview(lunch);
-
-    auto *imageView = new QLabel(lunch);
-    imageView->setObjectName(QStringLiteral("lunchImageView"));
-    imageView->setGeometry(0, 0, Screen::width(), Screen::height());
-    imageView->setScaledContents(true);
-    imageView->setPixmap(Images::named(ImageNames::LaunchPicture));
-    loadAdvertisement(imageView);
-    // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
-    // until then the network counts as there, as without a backend.
-    new AfterFirstPaint(imageView, [] { Reachability::shared().startMonitoring(); });
-    imageView->show();
-    m_window->bringSubviewToFront(lunch);
-
-    // The advertisement goes after 3 s whatever the download did; it cannot be closed earlier.
-    Timer::scheduled(3.0, false, this, [this] { removeLun(); });
-}
-
-void AppDelegate::loadAdvertisement(QWidget *imageView)
-{
-    const QUrl url(AppSettings::shared().adUrl());
-    if (!url.isValid() || url.isEmpty() || !AppSettings::shared().isAllowedServerUrl(url))
-        return;
-    if (!imageView)
-        return;
-    QPointer<AppDelegate> self(this);
-    QPointer<QLabel> target = qobject_cast<QLabel *>(imageView);
-    // The request (and the TLS library it loads) waits for the launch picture's first frame.
-    new AfterFirstPaint(imageView, [self, target, url] {
-        if (self && target)
-            self->requestAdvertisement(target, url);
-    });
-}
-
-void AppDelegate::requestAdvertisement(QLabel *imageView, const QUrl &url)
-{
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    // Fetched anew at every launch.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = m_network->get(request);
-    QPointer<QLabel> target = imageView;
-    connect(reply, &QNetworkReply::finished, this, [reply, target] {
-        reply->deleteLater();
-        if (!target || reply->error() != QNetworkReply::NoError)
-            return;
-        QPixmap picture;
-        if (picture.loadFromData(reply->readAll()))
-            target->setPixmap(picture);
-    });
+    m_launchAdvertisement = new LaunchAdvertisement(m_window.get(), this);
+    m_launchAdvertisement->show();
 }
 
 void AppDelegate::removeLun()
 {
-    Reachability::shared().startMonitoring();
-    if (!m_lunchView)
-        return;
-    m_lunchView->hide();
-    m_lunchView->setParent(nullptr);
+    if (m_launchAdvertisement)
+        m_launchAdvertisement->remove();
 }
 
 void AppDelegate::jump2MainViewCtrl()
@@ -393,75 +279,15 @@ void AppDelegate::willEnterForeground()
     app.cancelAllLocalNotifications();
 }
 
-bool AppDelegate::isPaymentReturn(const QUrl &url, const QString &sourceApplication) const
-{
-    // A payment result counts only when it comes back on the app's own scheme from one of the
-    // payment apps; anything else could fake a payment.
-    return url.scheme().compare(kReturnScheme, Qt::CaseInsensitive) == 0 && isKnownReturnSource(sourceApplication);
-}
-
-void AppDelegate::alipayOrderResult(const QUrl &url)
-{
-    AlipayService::shared().processOrderWithPaymentResult(url, [](const QVariantMap &) {});
-}
-
-void AppDelegate::alipayAuthResult(const QUrl &url)
-{
-    AlipayService::shared().processAuthResult(url, [](const QVariantMap &) {});
-}
-
-void AppDelegate::wechatResult(const QUrl &url)
-{
-    WeChatApi::shared().handleOpenUrl(url, this);
-}
-
 bool AppDelegate::openUrl(const QUrl &url, const QVariantMap &options)
 {
-    const QString source = options.value(QString::fromLatin1(Application::OpenUrlSourceApplicationKey)).toString();
-    if (source == WeChatApi::kSourceApplication) {
-        wechatResult(url);
-        return true;
-    }
-    if (!isPaymentReturn(url, source))
-        return true;
-    const QString host = url.host();
-    if (host == QLatin1String("safepay"))
-        alipayOrderResult(url);
-    else if (host == QLatin1String("platformapi"))
-        alipayAuthResult(url);
-    else if (host == QLatin1String("uppayresult"))
-        UPPayUtil::handleURL(url);
-    return true;
+    return m_returnUrls->openUrl(url, options.value(QString::fromLatin1(Application::OpenUrlSourceApplicationKey)).toString());
 }
 
 bool AppDelegate::openUrlFromSource(const QUrl &url, const QString &sourceApplication, const QVariant &)
 {
-    const QString host = url.host();
-    const bool payment = isPaymentReturn(url, sourceApplication);
-    if (payment && host == QLatin1String("safepay"))
-        alipayOrderResult(url);
-    else if (payment && host == QLatin1String("platformapi"))
-        alipayAuthResult(url);
-    else if (sourceApplication == WeChatApi::kSourceApplication)
-        wechatResult(url);
-    else if (payment && host == QLatin1String("uppayresult"))
-        UPPayUtil::handleURL(url);
-    return true;
+    return m_returnUrls->openUrlFromSource(url, sourceApplication);
 }
-
-void AppDelegate::onResp(const WeChatResponse &response)
-{
-    if (response.kind != WeChatResponse::Kind::Pay)
-        return;
-    if (response.errCode == WeChatApi::Success) {
-        NotificationCenter::defaultCenter().postNotification(kPaySuccessNotification);
-        Hud::showText(QStringLiteral("支付成功"));
-    } else {
-        Hud::showText(QStringLiteral("支付失败"));
-    }
-}
-
-void AppDelegate::onReq(const QUrl &) {}
 
 void AppDelegate::postPaySuccessNotiDelay()
 {
@@ -564,7 +390,7 @@ KWMyViewController *AppDelegate::myCtrl() const
 
 QWidget *AppDelegate::lunchView() const
 {
-    return m_lunchView;
+    return m_launchAdvertisement ? m_launchAdvertisement->view() : nullptr;
 }
 
 QString AppDelegate::currentType() const

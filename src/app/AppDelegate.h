@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/ReturnUrlRouter.h"
 #include "core/AppServices.h"
 #include "core/TabBarHost.h"
-
 #include "platform/ApplicationDelegate.h"
-#include "platform/WeChatApi.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,10 +15,9 @@
 #include <memory>
 
 class KWMyViewController;
+class LaunchAdvertisement;
 class MainViewController;
 class NearbyViewController;
-class QLabel;
-class QNetworkAccessManager;
 class QWidget;
 class TabBarViewController;
 class Window;
@@ -27,15 +25,15 @@ struct Notification;
 
 // The application delegate: starts the outside services, points the request layer at the
 // server, styles the bars, creates the window and shows the first-run guide or the tab shell
-// with the launch advertisement over it. For the rest of the run it receives the push token,
-// notifications, return URLs and WeChat's answers, and serves the other screens (AppServices,
-// TabBarHost).
-class AppDelegate : public ApplicationDelegate, public AppServices, public TabBarHost, public WeChatApiDelegate
+// with the launch advertisement (LaunchAdvertisement) over it. For the rest of the run it
+// receives the push token and notifications, hands return URLs to the ReturnUrlRouter, and
+// serves the other screens (AppServices, TabBarHost).
+class AppDelegate : public ApplicationDelegate, public AppServices, public TabBarHost
 {
     Q_OBJECT
 public:
     // The app's own URL scheme, given to the payment services for their return.
-    static inline const QString kReturnScheme = QStringLiteral("pppmmmqqq");
+    static inline const QString kReturnScheme = ReturnUrlRouter::kReturnScheme;
 
     // The delegate of the running application; it becomes the shared AppServices.
     explicit AppDelegate(QObject *parent = nullptr);
@@ -71,15 +69,10 @@ public:
     // The app comes back to the foreground: badge and local notifications cleared.
     void willEnterForeground() override;
 
-    // The newer open-URL entry: WeChat by source first, then the payment hosts; always true.
+    // The newer open-URL entry, routed by the ReturnUrlRouter; always true.
     bool openUrl(const QUrl &url, const QVariantMap &options) override;
-    // The older open-URL entry: the payment hosts first, then WeChat, then UnionPay; always true.
+    // The older open-URL entry, routed by the ReturnUrlRouter; always true.
     bool openUrlFromSource(const QUrl &url, const QString &sourceApplication, const QVariant &annotation) override;
-
-    // WeChat answered: a pay answer shows its result (and posts "pay_success_noti" on success).
-    void onResp(const WeChatResponse &response) override;
-    // WeChat asked the app for something: nothing to do.
-    void onReq(const QUrl &request) override;
 
     // Shows the tab bar (a tab root came on top); nothing while the tab shell does not exist.
     void showTabBar() override;
@@ -108,6 +101,8 @@ public:
     NearbyViewController *nearbyCtrl() const;
     // The personal tab's root (nullptr until the tabs are built).
     KWMyViewController *myCtrl() const;
+    // Where return URLs and WeChat's answers go.
+    ReturnUrlRouter *returnUrlRouter() const { return m_returnUrls; }
     // The launch-advertisement view (kept after it left the window).
     QWidget *lunchView() const;
     // The category waiting for the nearby tab.
@@ -120,21 +115,14 @@ private:
     void registerForPush();
     void registerSharing();
     void styleBars();
-    void loadAdvertisement(QWidget *imageView);
-    // Sends the advertisement request; a picture that arrives replaces the launch picture.
-    void requestAdvertisement(QLabel *imageView, const QUrl &url);
-    bool isPaymentReturn(const QUrl &url, const QString &sourceApplication) const;
-    void alipayOrderResult(const QUrl &url);
-    void alipayAuthResult(const QUrl &url);
-    void wechatResult(const QUrl &url);
 
     std::unique_ptr<Window> m_window;
     QPointer<TabBarViewController> m_tabBarViewCtrl;
     QPointer<MainViewController> m_mainCtrl;
     QPointer<NearbyViewController> m_nearbyCtrl;
     QPointer<KWMyViewController> m_myCtrl;
-    QPointer<QWidget> m_lunchView;
-    QNetworkAccessManager *m_network = nullptr;
+    ReturnUrlRouter *m_returnUrls = nullptr;
+    QPointer<LaunchAdvertisement> m_launchAdvertisement;
     QString m_successOrderID;
     QString m_currentType;
     QString m_currentKey;

@@ -1,0 +1,149 @@
+#include "app/LaunchAdvertisement.h"
+
+#include "platform/AppSettings.h"
+#include "platform/ImageNames.h"
+#include "platform/Images.h"
+#include "platform/Reachability.h"
+#include "platform/Screen.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPalette>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs a job once, right after the watched widget's first paint: start-up work that the first
+// frame does not show (the TLS library load of a download) waits until that frame is out.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *widget, std::function<void()> job)
+        : QObject(widget)
+        , m_job(std::move(job))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_job) {
+            watched->removeEventFilter(this);
+            // Twice round the event loop: what that paint queued (the frame's own follow-up) goes first.
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    const std::function<void()> job = std::move(m_job);
+                    job();
+                    deleteLater();
+                });
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_job;
+};
+
+} // namespace
+
+LaunchAdvertisement::LaunchAdvertisement(Window *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{
+}
+
+LaunchAdvertisement::~LaunchAdvertisement()
+{
+    // Once off the window the view has no parent: it is ours to delete.
+    if (m_view && !m_view->parent())
+        delete m_view.data();
+}
+
+QWidget *LaunchAdvertisement::view() const
+{
+    return m_view;
+}
+
+void LaunchAdvertisement::show()
+{
+    if (!m_window)
+        return;
+    auto *lunch = new QWidget;
+    lunch->setObjectName(QStringLiteral("lunchView"));
+    lunch->setGeometry(0, 0, Screen::width(), Screen::height());
+    lunch->setAutoFillBackground(true);
+    QPalette palette = lunch->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    lunch->setPalette(palette);
+    m_view = lunch;
+    m_window->addSubview(lunch);
+
+    auto *imageView = new QLabel(lunch);
+    imageView->setObjectName(QStringLiteral("lunchImageView"));
+    imageView->setGeometry(0, 0, Screen::width(), Screen::height());
+    imageView->setScaledContents(true);
+    imageView->setPixmap(Images::named(ImageNames::LaunchPicture));
+    loadAdvertisement(imageView);
+    // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
+    // until then the network counts as there, as without a backend.
+    new AfterFirstPaint(imageView, [] { Reachability::shared().startMonitoring(); });
+    imageView->show();
+    m_window->bringSubviewToFront(lunch);
+
+    // The advertisement goes after 3 s whatever the download did; it cannot be closed earlier.
+    Timer::scheduled(3.0, false, this, [this] { remove(); });
+}
+
+void LaunchAdvertisement::loadAdvertisement(QLabel *imageView)
+{
+    const QUrl url(AppSettings::shared().adUrl());
+    if (!url.isValid() || url.isEmpty() || !AppSettings::shared().isAllowedServerUrl(url))
+        return;
+    if (!imageView)
+        return;
+    QPointer<LaunchAdvertisement> self(this);
+    QPointer<QLabel> target = imageView;
+    // The request (and the TLS library it loads) waits for the launch picture's first frame.
+    new AfterFirstPaint(imageView, [self, target, url] {
+        if (self && target)
+            self->requestAdvertisement(target, url);
+    });
+}
+
+void LaunchAdvertisement::requestAdvertisement(QLabel *imageView, const QUrl &url)
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    // Fetched anew at every launch.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = m_network->get(request);
+    QPointer<QLabel> target = imageView;
+    connect(reply, &QNetworkReply::finished, this, [reply, target] {
+        reply->deleteLater();
+        if (!target || reply->error() != QNetworkReply::NoError)
+            return;
+        QPixmap picture;
+        if (picture.loadFromData(reply->readAll()))
+            target->setPixmap(picture);
+    });
+}
+
+void LaunchAdvertisement::remove()
+{
+    Reachability::shared().startMonitoring();
+    if (!m_view)
+        return;
+    m_view->hide();
+    m_view->setParent(nullptr);
+}
