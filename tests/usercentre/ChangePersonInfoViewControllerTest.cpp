@@ -269,8 +269,8 @@ TEST_F(ProfileTest, ConfirmedLogoutSignsOutAtOnceAndTheRequestEndsAfterThePageHa
     EXPECT_EQ(changeHeaderPosts, 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !profile && nav->viewControllers().size() == 1; }, 3000)) << "the page goes at once";
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.lastRequest().endpoint == QLatin1String("getUserLogout"); }, 3000));
-    EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !lastRequestTo(QStringLiteral("getUserLogout")).endpoint.isEmpty(); }, 3000));
+    EXPECT_EQ(lastRequestTo(QStringLiteral("getUserLogout")).arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
     EXPECT_EQ(CookieStore::shared()->cookies().size(), 1) << "the cookies wait for the request's end";
     server.release();
     ASSERT_TRUE(QTest::qWaitFor([] { return LogoutService::shared()->runningRequests().isEmpty(); }, 3000));
@@ -287,7 +287,7 @@ TEST_F(ProfileTest, TheOlderServerUploadReloadsTheRowsAndKeepsTheUrl)
     image.fill(Qt::darkCyan);
     profile->uoloadIconNet(image);
     ASSERT_TRUE(QTest::qWaitFor([this] { return profile->uploadFaceNetApi() && profile->uploadFaceNetApi()->requestOperation().isFinished(); }, 3000));
-    const RecordedRequest sent = server.lastRequest();
+    const RecordedRequest sent = lastRequestTo(QStringLiteral("postPortrait"));
     EXPECT_EQ(sent.endpoint, QStringLiteral("postPortrait"));
     ASSERT_EQ(sent.files.size(), 1);
     EXPECT_EQ(sent.files.first().name, QStringLiteral("data"));

@@ -179,7 +179,7 @@ TEST_F(OlderAvatarCopiesTest, TheEditorsServerUploadKeepsTheUrlAndGoesBack)
     image.fill(Qt::darkYellow);
     editor->uoloadIconNet(image);
     ASSERT_TRUE(QTest::qWaitFor([this] { return nav->topViewController() == profile.data(); }, 3000));
-    const RecordedRequest sent = server.lastRequest();
+    const RecordedRequest sent = lastRequestTo(QStringLiteral("postPortrait"));
     EXPECT_EQ(sent.endpoint, QStringLiteral("postPortrait"));
     EXPECT_EQ(sent.arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
     ASSERT_EQ(sent.files.size(), 1);

@@ -137,3 +137,13 @@ void UserCentreFixture::screenshot(const QString &name) const
     if (driver)
         driver->screenshot(name);
 }
+
+RecordedRequest UserCentreFixture::lastRequestTo(const QString &endpoint) const
+{
+    RecordedRequest found;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.endpoint == endpoint)
+            found = request;
+    }
+    return found;
+}

@@ -37,6 +37,8 @@ protected:
     static void type(QLineEdit *field, const QString &text);
     // Taps a widget in its middle.
     static void tap(QWidget *widget);
+    // The last request the fake server received for `endpoint` (an empty record when none).
+    RecordedRequest lastRequestTo(const QString &endpoint) const;
     // Saves what the window shows under the screenshot folder.
     void screenshot(const QString &name) const;
 
