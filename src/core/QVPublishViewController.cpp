@@ -43,8 +43,6 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), Images::named(ImageNames::AddPhoto));
-        if (isDown())
-            painter.fillRect(rect(), QColor(0, 0, 0, 20));
         painter.setPen(Theme::textGrey());
         painter.setFont(font());
         painter.drawText(rect().adjusted(0, 0, 0, -height() / 12), Qt::AlignHCenter | Qt::AlignBottom, text());
