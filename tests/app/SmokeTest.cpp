@@ -90,6 +90,11 @@ protected:
         env.insert(QStringLiteral("PMQ_AD_URL"), host + QStringLiteral("/welcome.png"));
         env.insert(QStringLiteral("PMQ_ALLOW_PLAIN_HTTP"), QStringLiteral("true"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A sanitized client shows web pages too: the engine's own frees are let through there
+        // as in this binary (see WebEngineAsanDefaults.cpp).
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":new_delete_type_mismatch=0"));
         return env;
     }
 
