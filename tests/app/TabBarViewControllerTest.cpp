@@ -129,7 +129,8 @@ TEST_F(TabShellTest, TheRaisedPartOfTheMiddleButtonTakesNoTouches)
 {
     delegate->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
-    QTest::qWait(40); // the advertisement has gone
+    // The launch advertisement lies over the bar until it goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->lunchView() || !delegate->lunchView()->isVisible(); }, 3000));
     QWidget *window = delegate->window();
     const QPoint aboveBar(187, bar()->y() - 10);
     QWidget *hit = window->childAt(aboveBar);
