@@ -377,8 +377,6 @@ bool NavigationController::canStartPopGesture(QWidget *pressed) const
     for (QWidget *w = pressed; w && w != page; w = w->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && area->horizontalScrollBar()->maximum() > 0)
             return false;
-        if (w->property("pmqScrollsHorizontally").toBool())
-            return false;
     }
     return true;
 }
