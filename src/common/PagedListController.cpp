@@ -66,6 +66,16 @@ void PagedListController::setChecksNoData(bool checks)
     m_checksNoData = checks;
 }
 
+bool PagedListController::keepsRowsOnRefusal() const
+{
+    return m_keepsRowsOnRefusal;
+}
+
+void PagedListController::setKeepsRowsOnRefusal(bool keeps)
+{
+    m_keepsRowsOnRefusal = keeps;
+}
+
 void PagedListController::setRowPlace(int section, int firstRow)
 {
     m_section = std::max(0, section);
@@ -170,9 +180,11 @@ void PagedListController::answered(BaseNetApi *request)
             }
         }
     } else if (m_page < 2) {
-        clearRows();
-        if (table)
-            table->reloadData();
+        if (!m_keepsRowsOnRefusal) {
+            clearRows();
+            if (table)
+                table->reloadData();
+        }
     } else {
         --m_page;
     }

@@ -57,6 +57,10 @@ public:
     bool checksNoData() const;
     // Turns the no-data check after each answer on or off (the home list and the store comments have none).
     void setChecksNoData(bool checks);
+    // Whether a page 1 that is not correct keeps the rows shown (off by default: it empties them).
+    bool keepsRowsOnRefusal() const;
+    // Keeps the rows when page 1 is refused (the store comments keep their list).
+    void setKeepsRowsOnRefusal(bool keeps);
     // Where the records' rows begin in the table: section and first row (0 and 0 by default).
     void setRowPlace(int section, int firstRow);
     // What pulling the header down does (refresh() by default; the home page refreshes more than its list).
@@ -103,6 +107,7 @@ private:
     qint64 m_page = 1;
     Roles m_roles = Roles(LoadingRole | NoNetworkRole);
     bool m_checksNoData = true;
+    bool m_keepsRowsOnRefusal = false;
     int m_section = 0;
     int m_firstRow = 0;
     std::function<void()> m_refreshAction;

@@ -30,12 +30,7 @@ PageView::~PageView()
 
 void PageView::setPages(const QList<QWidget *> &pages)
 {
-    qDeleteAll(m_made);
-    m_made.clear();
-    for (QWidget *&slot : m_slots) {
-        delete slot;
-        slot = nullptr;
-    }
+    dropMade();
     for (QWidget *old : std::as_const(m_static)) {
         if (!pages.contains(old))
             delete old;
@@ -60,16 +55,43 @@ void PageView::setPageMaker(int count, PageMaker maker)
 {
     qDeleteAll(m_static);
     m_static.clear();
-    qDeleteAll(m_made);
-    m_made.clear();
-    for (QWidget *&slot : m_slots) {
-        delete slot;
-        slot = nullptr;
-    }
+    dropMade();
     m_maker = std::move(maker);
     m_count = std::max(0, count);
     m_current = std::clamp(m_current, 0, std::max(0, m_count - 1));
     rebuild();
+}
+
+void PageView::setPageReleaser(std::function<void(QWidget *page)> release)
+{
+    m_releaser = std::move(release);
+}
+
+void PageView::drop(QWidget *page, bool later)
+{
+    if (!page)
+        return;
+    if (m_releaser) {
+        page->hide();
+        m_releaser(page);
+    } else if (later) {
+        page->hide();
+        page->deleteLater();
+    } else {
+        delete page;
+    }
+}
+
+void PageView::dropMade()
+{
+    const QList<QWidget *> made = m_made.values();
+    m_made.clear();
+    for (QWidget *page : made)
+        drop(page, false);
+    for (QWidget *&slot : m_slots) {
+        drop(slot, false);
+        slot = nullptr;
+    }
 }
 
 QWidget *PageView::pageAt(int index) const
@@ -111,12 +133,7 @@ void PageView::setLoops(bool loops)
         return;
     m_loops = loops;
     if (m_maker) {
-        qDeleteAll(m_made);
-        m_made.clear();
-        for (QWidget *&slot : m_slots) {
-            delete slot;
-            slot = nullptr;
-        }
+        dropMade();
         rebuild();
     }
 }
@@ -152,13 +169,12 @@ void PageView::placeStaticPages()
         m_static.at(i)->setGeometry(i * page.width(), 0, page.width(), page.height());
 }
 
-QWidget *PageView::takeOrMake(int index, QHash<int, QWidget *> &old)
+QWidget *PageView::make(int index)
 {
-    if (QWidget *kept = old.take(index))
-        return kept;
     QWidget *made = m_maker ? m_maker(index) : nullptr;
     if (made) {
-        made->setParent(contentView());
+        if (made->parentWidget() != contentView())
+            made->setParent(contentView());
         made->show();
     }
     return made;
@@ -170,32 +186,32 @@ void PageView::placeMadePages()
     if (looping()) {
         const int indexes[3] = {(m_current + m_count - 1) % m_count, m_current, (m_current + 1) % m_count};
         for (int slot = 0; slot < 3; ++slot) {
-            if (!m_slots[size_t(slot)] && m_maker) {
-                m_slots[size_t(slot)] = m_maker(indexes[slot]);
-                if (QWidget *made = m_slots[size_t(slot)]) {
-                    made->setParent(contentView());
-                    made->show();
-                }
-            }
+            if (!m_slots[size_t(slot)])
+                m_slots[size_t(slot)] = make(indexes[slot]);
             if (QWidget *w = m_slots[size_t(slot)])
                 w->setGeometry(slot * page.width(), 0, page.width(), page.height());
         }
         return;
     }
-    // The current page and its neighbours exist; pages further away are let go.
-    QHash<int, QWidget *> old = m_made;
-    m_made.clear();
+    // The current page and its neighbours exist; pages further away are let go first, so a
+    // reused page they held can be handed out again for a new neighbour.
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        if (it.key() < m_current - 1 || it.key() > m_current + 1 || it.key() >= m_count) {
+            QWidget *gone = it.value();
+            it = m_made.erase(it);
+            drop(gone, true);
+        } else {
+            ++it;
+        }
+    }
     for (int index = m_current - 1; index <= m_current + 1; ++index) {
         if (index < 0 || index >= m_count)
             continue;
-        if (QWidget *w = takeOrMake(index, old)) {
-            w->setGeometry(index * page.width(), 0, page.width(), page.height());
+        QWidget *w = m_made.value(index, nullptr);
+        if (!w && (w = make(index)))
             m_made.insert(index, w);
-        }
-    }
-    for (QWidget *gone : std::as_const(old)) {
-        gone->hide();
-        gone->deleteLater();
+        if (w)
+            w->setGeometry(index * page.width(), 0, page.width(), page.height());
     }
 }
 
@@ -230,10 +246,10 @@ void PageView::recentre()
     if (step != 0) {
         // The slot the user turned to becomes the middle one; the far one is let go.
         if (step > 0) {
-            delete m_slots[0];
+            drop(m_slots[0], false);
             m_slots = {m_slots[1], m_slots[2], nullptr};
         } else {
-            delete m_slots[2];
+            drop(m_slots[2], false);
             m_slots = {nullptr, m_slots[0], m_slots[1]};
         }
         m_current = (m_current + step + m_count) % m_count;
@@ -276,7 +292,7 @@ void PageView::setCurrentPage(int index, bool animated)
         return;
     }
     for (QWidget *&slot : m_slots) {
-        delete slot;
+        drop(slot, false);
         slot = nullptr;
     }
     const bool changed = index != m_current;

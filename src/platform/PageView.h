@@ -34,6 +34,9 @@ public:
     QList<QWidget *> pages() const;
     // Shows `count` pages made by `maker` as they come near; the old pages are deleted.
     void setPageMaker(int count, PageMaker maker);
+    // Hands made pages that are let go to `release` instead of deleting them, so a maker that
+    // hands out a few reused pages keeps them (they are hidden, never deleted by the pager).
+    void setPageReleaser(std::function<void(QWidget *page)> release);
     // The widget of page `index` while it exists (the current page and its neighbours), or nullptr.
     QWidget *pageAt(int index) const;
     // How many pages there are.
@@ -83,10 +86,13 @@ private:
     void settle();
     void setCurrent(int page);
     void recentre();
-    QWidget *takeOrMake(int index, QHash<int, QWidget *> &old);
+    QWidget *make(int index);
+    void drop(QWidget *page, bool later);
+    void dropMade();
 
     QList<QWidget *> m_static;
     PageMaker m_maker;
+    std::function<void(QWidget *)> m_releaser;
     int m_count = 0;
     // Made pages by page index (not looping), or by slot: previous, current, next (looping).
     QHash<int, QWidget *> m_made;

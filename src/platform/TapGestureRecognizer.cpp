@@ -4,6 +4,8 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 TapGestureRecognizer::TapGestureRecognizer(QWidget *view)
     : GestureRecognizer(view)
 {
@@ -67,7 +69,8 @@ void TapGestureRecognizer::released(const QPointF &global)
         recognize(State::Ended);
         return;
     }
-    m_nextTapTimer = Timer::scheduled(kMaximumTapInterval, false, this, [this] {
+    const double wait = std::max(kMaximumTapInterval, kMinimumRealTapInterval / Timer::timeScale());
+    m_nextTapTimer = Timer::scheduled(wait, false, this, [this] {
         m_nextTapTimer = nullptr;
         fail();
     });

@@ -18,6 +18,9 @@ public:
     static constexpr qreal kAllowableTapDistance = 45.0;
     // Seconds that may pass from lifting a tap to the next press (before the platform time scale).
     static constexpr double kMaximumTapInterval = 0.35;
+    // The least real time that wait lasts under any time scale, so two taps sent back to back
+    // by a test always fall within it.
+    static constexpr double kMinimumRealTapInterval = 0.04;
 
     // A single-tap recogniser attached to `view`.
     explicit TapGestureRecognizer(QWidget *view);

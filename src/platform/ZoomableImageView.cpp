@@ -1,9 +1,9 @@
 #include "platform/ZoomableImageView.h"
 
 #include "platform/ImageView.h"
-#include "platform/Timer.h"
+#include "platform/LongPressGestureRecognizer.h"
+#include "platform/TapGestureRecognizer.h"
 
-#include <QApplication>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -21,6 +21,19 @@ ZoomableImageView::ZoomableImageView(QWidget *parent)
     m_imageView->setContentMode(ImageView::ContentMode::ScaleToFill);
     connect(m_imageView, &ImageView::imageLoaded, this, [this] { layoutForPicture(); });
     connect(this, &ScrollView::didZoom, this, [this] { recentre(); });
+
+    m_doubleTap = new TapGestureRecognizer(this);
+    m_doubleTap->setNumberOfTapsRequired(2);
+    connect(m_doubleTap, &GestureRecognizer::triggered, this,
+            [this] { zoomAtPoint(m_doubleTap->locationInView(viewport()), true); });
+    m_singleTap = new TapGestureRecognizer(this);
+    m_singleTap->requireGestureRecognizerToFail(m_doubleTap);
+    connect(m_singleTap, &GestureRecognizer::triggered, this, &ZoomableImageView::singleTapped);
+    m_longPress = new LongPressGestureRecognizer(this);
+    connect(m_longPress, &GestureRecognizer::triggered, this, [this] {
+        if (m_longPress->state() == GestureRecognizer::State::Ended)
+            emit longPressed();
+    });
 }
 
 ImageView *ZoomableImageView::imageView() const
@@ -95,26 +108,6 @@ void ZoomableImageView::zoomAtPoint(const QPointF &viewPoint, bool animated)
     const qreal w = view.width() / (3 * fitted);
     const qreal h = view.height() / (3 * fitted);
     zoomToRect(QRectF(std::max<qreal>(0, inPicture.x() - w / 2), std::max<qreal>(0, inPicture.y() - h / 2), w, h), animated);
-}
-
-void ZoomableImageView::tapped(const QPointF &viewportPos)
-{
-    if (m_tapPending && (viewportPos - m_pendingTap).manhattanLength() < 40) {
-        m_tapPending = false;
-        ++m_tapGeneration;
-        zoomAtPoint(viewportPos, true);
-        return;
-    }
-    m_tapPending = true;
-    m_pendingTap = viewportPos;
-    const quint64 generation = ++m_tapGeneration;
-    // A single tap counts once no second tap came within the double-tap time.
-    Timer::after(QApplication::doubleClickInterval() / 1000.0, this, [this, generation] {
-        if (!m_tapPending || generation != m_tapGeneration)
-            return;
-        m_tapPending = false;
-        emit singleTapped();
-    });
 }
 
 void ZoomableImageView::resizeEvent(QResizeEvent *event)

@@ -7,10 +7,13 @@
 #include <QString>
 
 class ImageView;
+class LongPressGestureRecognizer;
+class TapGestureRecognizer;
 
 // One page of a photo browser: a picture fitted whole into the view, zoomable up to twice its
-// size and kept centred while smaller than the view. A double tap zooms in around the tapped
-// point (or back to the fitted size); a single tap, once no second tap followed, is reported.
+// size (never below the fitted size, however small the picture) and kept centred while smaller
+// than the view. A double tap zooms in around the tapped point (or back to the fitted size); a
+// single tap, once the double tap has failed, and a long press, once it ends, are reported.
 class ZoomableImageView : public ScrollView
 {
     Q_OBJECT
@@ -32,12 +35,20 @@ public:
     // What a double tap at `viewPoint` does: back to the fitted size when zoomed, else zooms in around the point.
     void zoomAtPoint(const QPointF &viewPoint, bool animated);
 
+    // The double-tap recogniser of the page.
+    TapGestureRecognizer *doubleTapRecognizer() const { return m_doubleTap; }
+    // The single-tap recogniser, which waits for the double tap to fail.
+    TapGestureRecognizer *singleTapRecognizer() const { return m_singleTap; }
+    // The long-press recogniser of the page.
+    LongPressGestureRecognizer *longPressRecognizer() const { return m_longPress; }
+
 signals:
-    // A single tap on the page (after the time a second tap would have needed).
+    // A single tap on the page (once no second tap followed).
     void singleTapped();
+    // A long press on the page ended.
+    void longPressed();
 
 protected:
-    void tapped(const QPointF &viewportPos) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -46,7 +57,7 @@ private:
 
     ImageView *m_imageView = nullptr;
     QSize m_pictureSize;
-    quint64 m_tapGeneration = 0;
-    bool m_tapPending = false;
-    QPointF m_pendingTap;
+    TapGestureRecognizer *m_doubleTap = nullptr;
+    TapGestureRecognizer *m_singleTap = nullptr;
+    LongPressGestureRecognizer *m_longPress = nullptr;
 };

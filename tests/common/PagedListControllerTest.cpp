@@ -256,6 +256,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Step::Refresh, Answer::page(0, 5)}}, true, {1}, 0, true, 1, 1}),
     [](const ::testing::TestParamInfo<PagingCase> &info) { return std::string(info.param.name); });
 
+TEST_F(ListControllerFixture, AListThatKeepsItsRowsOnRefusalKeepsThemWhenPageOneIsRefused)
+{
+    screen->list->setKeepsRowsOnRefusal(true);
+    answerNext(Answer::page(10));
+    screen->list->refresh();
+    ASSERT_TRUE(settle());
+    answerNext(Answer::wrong());
+    screen->list->refresh();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->list->rowCount(), 10);
+    EXPECT_EQ(screen->table->numberOfRowsInSection(0), 10);
+    EXPECT_EQ(screen->list->page(), 1);
+}
+
 TEST_F(ListControllerFixture, ANewPageStopsTheUnfinishedOneAndOnlyTheNewAnswerCounts)
 {
     answerNext(Answer::page(10));

@@ -92,6 +92,34 @@ TEST_F(PageViewTest, MadePagesExistOnlyAroundTheCurrentOne)
     EXPECT_EQ(pager->currentPage(), 9) << "no page after the last without looping";
 }
 
+TEST_F(PageViewTest, ReusedPagesGoBackToTheirOwnerAndAreHandedOutAgain)
+{
+    makePager();
+    QList<QPointer<QLabel>> reused;
+    for (int i = 0; i < 3; ++i)
+        reused << new QLabel(pager->contentView());
+    int released = 0;
+    pager->setPageReleaser([&](QWidget *) { ++released; });
+    pager->setPageMaker(20, [&](int index) {
+        QLabel *label = reused.at(index % 3);
+        label->setText(QStringLiteral("第%1页").arg(index + 1));
+        return label;
+    });
+    for (int page = 1; page < 20; ++page) {
+        driver->drag(pager, QPointF(300, 90), QPointF(200, 90), 3, true);
+        ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+        ASSERT_EQ(pager->currentPage(), page);
+        EXPECT_EQ(shownText(), QStringLiteral("第%1页").arg(page + 1));
+        if (page + 1 < 20) {
+            EXPECT_EQ(qobject_cast<QLabel *>(pager->pageAt(page + 1))->text(), QStringLiteral("第%1页").arg(page + 2));
+        }
+    }
+    for (const QPointer<QLabel> &label : reused)
+        EXPECT_TRUE(label) << "the pager never deletes a page it hands back";
+    EXPECT_GT(released, 0);
+    EXPECT_EQ(pager->contentView()->findChildren<QLabel *>().size(), 3);
+}
+
 TEST_F(PageViewTest, ALoopingPagerGoesFromTheLastPageToTheFirst)
 {
     makePager();

@@ -56,7 +56,7 @@ TEST_F(ZoomableImageViewTest, ADoubleTapZoomsInAroundThePointAndASecondGoesBack)
     EXPECT_NEAR(page->zoomScale(), 1.5, 1e-6);
     doubleTap(QPoint(200, 333));
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(page->zoomScale() - 0.5) < 1e-6; }, 2000));
-    QTest::qWait(QApplication::doubleClickInterval() / 100 + 30);
+    QTest::qWait(100);
     EXPECT_EQ(single.count(), 0) << "double taps are no single taps";
 }
 
@@ -68,6 +68,32 @@ TEST_F(ZoomableImageViewTest, ASingleTapIsReportedOnceNoSecondTapFollows)
     EXPECT_EQ(single.count(), 0);
     ASSERT_TRUE(single.wait(2000));
     EXPECT_DOUBLE_EQ(page->zoomScale(), page->fittedScale());
+}
+
+TEST_F(ZoomableImageViewTest, ALongPressIsReportedWhenItEndsAndIsNoTap)
+{
+    makePage(QSize(400, 400));
+    QSignalSpy single(page.data(), &ZoomableImageView::singleTapped);
+    QSignalSpy longPress(page.data(), &ZoomableImageView::longPressed);
+    ASSERT_TRUE(driver->longPress(page.data()));
+    EXPECT_EQ(longPress.count(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(single.count(), 0);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), page->fittedScale());
+}
+
+// Mended: a picture smaller than half the view fits at a scale above 2, which was also the
+// maximum, so zooming went below the fitted size.
+TEST_F(ZoomableImageViewTest, APictureSmallerThanHalfTheViewFitsAndNeverZoomsBelowItsFittedSize)
+{
+    makePage(QSize(160, 120));
+    const qreal fitted = 375.0 / 160.0;
+    ASSERT_GT(fitted, ZoomableImageView::kMaximumScale);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), fitted);
+    EXPECT_GE(page->maximumZoomScale(), page->minimumZoomScale());
+    page->setZoomScale(1.0);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), fitted);
+    EXPECT_EQ(page->imageView()->width(), 375);
 }
 
 TEST_F(ZoomableImageViewTest, ZoomStopsAtTwiceThePictureSize)

@@ -221,8 +221,9 @@ bool ScreenDriver::longPress(QWidget *widget, double seconds)
 void ScreenDriver::longPressAt(const QPoint &point, double seconds)
 {
     mouseAt(point, true);
-    // The finger stays down while the application runs, as a held touch does.
-    QTest::qWait(Timer::scaledMilliseconds(seconds));
+    // The finger stays down while the application runs, as a held touch does; a little real time
+    // more lets a recogniser's timer of the same scaled length fire first.
+    QTest::qWait(Timer::scaledMilliseconds(seconds) + 30);
     mouseAt(point, false);
 }
 
