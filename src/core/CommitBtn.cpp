@@ -8,6 +8,8 @@ namespace {
 
 void setTextColor(QLabel *label, const QColor &color)
 {
+    // Inside a button a label would take the button's text role; it draws with its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -49,6 +51,8 @@ CommitBtn::CommitBtn(const QRect &frame, const QString &title, const QString &co
 
     m_lineBg = new QWidget(this);
     m_lineBg->setGeometry(0, h - 2, w, 2);
+    // Inside a button a child fills with the button's role unless told otherwise.
+    m_lineBg->setBackgroundRole(QPalette::Window);
     QPalette linePalette = m_lineBg->palette();
     linePalette.setColor(QPalette::Window, Theme::barOrange());
     m_lineBg->setPalette(linePalette);

@@ -53,6 +53,11 @@ void ZoomableImageView::setImageWithUrl(const QString &url, const QString &place
     layoutForPicture();
 }
 
+void ZoomableImageView::pictureChanged()
+{
+    layoutForPicture();
+}
+
 qreal ZoomableImageView::fittedScale() const
 {
     if (m_pictureSize.isEmpty())

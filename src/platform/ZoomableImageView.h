@@ -30,6 +30,9 @@ public:
     void setImage(const QPixmap &picture);
     // Shows the named placeholder, then the picture of `url` (through the image cache) once it arrives.
     void setImageWithUrl(const QString &url, const QString &placeholderName);
+    // Lays the page out again for the picture its image view shows now (one set on the image view
+    // directly, such as a placeholder while a download runs).
+    void pictureChanged();
     // The scale at which the whole picture fits the view.
     qreal fittedScale() const;
     // What a double tap at `viewPoint` does: back to the fitted size when zoomed, else zooms in around the point.

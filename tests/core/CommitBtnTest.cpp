@@ -50,6 +50,31 @@ TEST(CommitBtnTest, StateColoursAndUnderline)
     EXPECT_FALSE(button.lineBg()->isHidden());
 }
 
+// Mended: inside the button the labels and the underline took the button's own colour roles,
+// so the tabs showed black text and no underline whatever their state.
+TEST(CommitBtnTest, TheStateColoursAndTheUnderlineArePainted)
+{
+    QWidget page;
+    page.resize(250, 50);
+    CommitBtn selected(QRect(0, 0, 125, 50), QStringLiteral("好评"), QStringLiteral("8"), true, &page);
+    CommitBtn other(QRect(125, 0, 125, 50), QStringLiteral("中评"), QStringLiteral("8"), true, &page);
+    other.setBtnState(false);
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(62, 49), QColor(241, 161, 72)) << "the underline";
+    EXPECT_EQ(shown.pixelColor(187, 49), QColor(Qt::white)) << "no underline when not selected";
+    auto drawsIn = [&shown](int left, const QColor &color) {
+        for (int y = 0; y < 48; ++y) {
+            for (int x = left; x < left + 125; ++x) {
+                if (shown.pixelColor(x, y) == color)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawsIn(0, QColor(241, 161, 72))) << "orange text";
+    EXPECT_TRUE(drawsIn(125, QColor(191, 191, 191))) << "grey text";
+}
+
 TEST(CommitBtnTest, ATapOnTheLabelsReachesTheButton)
 {
     CommitBtn button(QRect(0, 0, 125, 50), QStringLiteral("差评"), QStringLiteral("0"), true);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTest>
 
 void StoreScreenFixture::SetUp()
@@ -46,6 +47,8 @@ void StoreScreenFixture::TearDown()
     window.reset();
     QApplication::processEvents();
     AppServices::setShared(nullptr);
+    // Connections the picture downloads opened and left unused would hold the server's stop.
+    ImageCache::shared().networkAccessManager()->clearConnectionCache();
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     Timer::setTimeScale(1.0);
 }

@@ -91,6 +91,8 @@ SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path 
     , m_api(std::move(dataDir))
     , m_staticDir(std::move(staticDir))
 {
+    // One answer per connection: stopping never waits for an idle client's connection to time out.
+    m_server->set_keep_alive_max_count(1);
     install();
 }
 
