@@ -73,7 +73,7 @@ CategoryCell::CategoryCell(const QString &reuseIdentifier, QWidget *parent)
     setObjectName(QStringLiteral("categoryCell"));
     QWidget *content = contentView();
     m_titleTag = new QWidget(content);
-    m_titleTag->setAutoFillBackground(true);
+    m_titleTag->setAttribute(Qt::WA_StyledBackground);
     m_titleLable = new QLabel(content);
     m_titleLable->setObjectName(QStringLiteral("categoryTitle"));
     m_titleLable->setFont(Theme::systemFont(14));
@@ -103,12 +103,9 @@ void CategoryCell::setData(SearchTypeModel *info, bool isFirst)
         layoutSubviews();
         return;
     }
-    QPalette bar = m_titleTag->palette();
-    bar.setColor(QPalette::Window, info->nameColor());
-    m_titleTag->setPalette(bar);
-    QPalette title = m_titleLable->palette();
-    title.setColor(QPalette::WindowText, info->nameColor());
-    m_titleLable->setPalette(title);
+    // The category's own colour comes with its record, so it is set here rather than from the palette.
+    m_titleTag->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(info->nameColor())));
+    m_titleLable->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(info->nameColor())));
     m_titleLable->setText(info->name());
 
     const bool paged = !isFirst && info->list().size() >= 5;

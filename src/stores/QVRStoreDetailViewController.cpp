@@ -22,7 +22,6 @@ QVRStoreDetailViewController::~QVRStoreDetailViewController()
 void QVRStoreDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setNeedNav(false);
     auto *name = new QLabel(view());
     name->setObjectName(QStringLiteral("storeNameLabel"));
     name->setFont(Theme::boldSystemFont(18));
@@ -53,8 +52,10 @@ void QVRStoreDetailViewController::loadStore()
                 return;
             if (request->isCorrectResult()) {
                 weakSelf->m_storeInfo = static_cast<StoreDetailNetApi *>(request)->getStoreDetail();
-                if (weakSelf->m_storeInfo && weakSelf->m_nameLabel)
+                if (weakSelf->m_storeInfo && weakSelf->m_nameLabel) {
                     weakSelf->m_nameLabel->setText(weakSelf->m_storeInfo->storeName());
+                    weakSelf->setTitle(weakSelf->m_storeInfo->storeName());
+                }
             }
             weakSelf->showNoDataView();
         },
