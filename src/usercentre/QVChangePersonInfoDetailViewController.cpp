@@ -12,6 +12,7 @@
 #include "platform/Alert.h"
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
+#include "platform/DatePicker.h"
 #include "platform/Hud.h"
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImageView.h"
@@ -294,7 +295,17 @@ void QVChangePersonInfoDetailViewController::dateChanged(const QDate &date)
 
 void QVChangePersonInfoDetailViewController::createDatePicker(const QRect &frame)
 {
-    Q_UNUSED(frame);
+    auto *picker = new DatePicker(view());
+    m_datePicker = picker;
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setGeometry(frame);
+    picker->setAutoFillBackground(true);
+    picker->setStyleSheet(QStringLiteral("background-color: white;"));
+    // A birthday lies in the past; the wheels start on the one kept, if it reads as a date.
+    picker->setMaximumDate(QDate::currentDate());
+    const QDate kept = m_textField ? QDate::fromString(m_textField->text(), QStringLiteral("yyyy-MM-dd")) : QDate();
+    picker->setDate(kept.isValid() ? kept : QDate(1990, 1, 1));
+    connect(picker, &DatePicker::dateChanged, this, &QVChangePersonInfoDetailViewController::dateChanged);
 }
 
 int QVChangePersonInfoDetailViewController::numberOfComponentsInPickerView(PickerView *)
@@ -491,7 +502,7 @@ PickerView *QVChangePersonInfoDetailViewController::genderPicker() const
     return m_genderPicker;
 }
 
-QWidget *QVChangePersonInfoDetailViewController::datePicker() const
+DatePicker *QVChangePersonInfoDetailViewController::datePicker() const
 {
     return m_datePicker;
 }

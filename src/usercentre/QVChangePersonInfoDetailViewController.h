@@ -14,6 +14,7 @@
 #include <optional>
 
 class ChangeSelfNetApi;
+class DatePicker;
 class ImageView;
 class PickerView;
 class QLabel;
@@ -101,7 +102,7 @@ public:
     // The sex picker (type 3).
     PickerView *genderPicker() const;
     // The birthday picker (type 2).
-    QWidget *datePicker() const;
+    DatePicker *datePicker() const;
     // The bar's "保存" button (types 1 to 5).
     QPushButton *saveButton() const;
     // The square picture of the avatar page.
@@ -127,7 +128,7 @@ private:
     QStringList m_genderArray{QStringLiteral("男"), QStringLiteral("女")};
     QPointer<QLineEdit> m_textField;
     QPointer<PickerView> m_genderPicker;
-    QPointer<QWidget> m_datePicker;
+    QPointer<DatePicker> m_datePicker;
     QPointer<QPushButton> m_saveButton;
     QPointer<ImageView> m_headerImageView;
     QPointer<ChangeSelfNetApi> m_changeSelfNetApi;

@@ -2,6 +2,7 @@
 
 #include "model/GlobalData.h"
 #include "net/ChangeSelfNetApi.h"
+#include "platform/DatePicker.h"
 #include "platform/Hud.h"
 #include "platform/PickerView.h"
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
@@ -204,6 +205,24 @@ TEST_F(EditorTest, AWomanSeesHerSexWhileThePickerStandsOnItsFirstRow)
     EXPECT_EQ(editor->textField()->text(), QStringLiteral("男"));
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->rowRect(1, 0).center().toPoint());
     EXPECT_EQ(editor->textField()->text(), QStringLiteral("女"));
+}
+
+TEST_F(EditorTest, TheBirthdayWheelsWriteAZeroPaddedDateThatIsSent)
+{
+    server.setReply(QStringLiteral("postChangeBirthday"), FakeServer::Reply::ok());
+    Editor *editor = open(Editor::BirthdayType);
+    DatePicker *picker = editor->datePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->geometry(), QRect(0, 667 - 280, 375, 200));
+    EXPECT_EQ(picker->date(), QDate(1990, 5, 20)) << "the wheels start on the kept birthday";
+    // The row below the middle of the month wheel: one month on.
+    QWidget *months = picker->wheel(1);
+    QTest::mouseClick(months, Qt::LeftButton, Qt::NoModifier, QPoint(months->width() / 2, months->height() / 2 + 36));
+    EXPECT_EQ(editor->textField()->text(), QStringLiteral("1990-06-20"));
+    screenshot(QStringLiteral("editor-Birthday-picked"));
+    tap(editor->saveButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestCount() == 1; }, 3000));
+    EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("birthday")), QStringLiteral("1990-06-20"));
 }
 
 TEST_F(EditorTest, ACorrectAnswerIsMergedAndThePageGoesBack)
