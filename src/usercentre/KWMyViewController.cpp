@@ -48,6 +48,8 @@ constexpr int kNickNameHeight = 21;
 constexpr int kEntryHeight = 48;
 constexpr int kShortcutIcon = 28;
 constexpr int kShortcutTitleWidth = 40;
+// The tab bar lies over the bottom of the page: the content can scroll clear of it.
+constexpr int kTabBarHeight = 49;
 
 QFont nickNameFont()
 {
@@ -139,6 +141,7 @@ void KWMyViewController::buildContent()
     scroll->setObjectName(QStringLiteral("baseScrView"));
     scroll->setGeometry(root->rect());
     scroll->setContentSize(QSizeF(width, kContentHeight));
+    scroll->setContentInset(QMarginsF(0, 0, 0, kTabBarHeight));
     QWidget *content = scroll->contentView();
     m_baseContentView = content;
 
@@ -164,7 +167,8 @@ void KWMyViewController::buildContent()
     avatar->setGeometry(20, 80, kAvatarSide, kAvatarSide);
     avatar->setCornerRadius(35);
     avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    avatar->setImage(HeaderImage::pixmap());
+    // A kept avatar belongs to the user signed in; nobody signed in sees the default.
+    avatar->setImage(BaseViewController::isSignedIn() ? HeaderImage::pixmap() : Images::named(ImageNames::DefaultAvatar));
     avatar->setUserInteractionEnabled(true);
     connect(avatar, &ImageView::tapped, this, &KWMyViewController::changeInfoAction);
 

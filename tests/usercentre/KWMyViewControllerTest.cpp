@@ -113,6 +113,8 @@ TEST_F(PersonalTabTest, SignedInTheNicknameCarriesTheLevelBadgeRightBesideIt)
 
 TEST_F(PersonalTabTest, SignedOutThePromptShowsWithTheBadgeOfLevelZeroAndNothingIsAsked)
 {
+    // An avatar kept from an earlier run is not shown to nobody.
+    UserDefaults::standard().setObject(jpegOf(QColor(200, 40, 40)), HeaderImage::kDefaultsKey);
     KWMyViewController *screen = showTab();
     EXPECT_EQ(screen->nickNameLabel()->text(), QStringLiteral("登陆/注册"));
     EXPECT_EQ(screen->nickNameLabel()->width(), measured(QStringLiteral("登陆/注册")));
