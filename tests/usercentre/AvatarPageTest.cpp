@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -279,8 +278,6 @@ TEST_F(AvatarWithSampleStorage, AnAlbumPhotoIsCroppedStoredSmallThenKeptAtFullQu
     EXPECT_EQ(formatOf(full), QByteArray("jpeg"));
     EXPECT_EQ(decoded(full).size(), smallImage.size());
     EXPECT_GT(full.size(), small.size());
-    std::cout << "avatar JPEG: " << small.size() << " bytes at quality 0.1, " << full.size() << " bytes at 1.0, "
-              << smallImage.width() << "x" << smallImage.height() << std::endl;
 }
 
 TEST_F(AvatarPageTest, TheSmallDataIsKeptBeforeTheFullOneOnTheGuiThread)
