@@ -370,6 +370,7 @@ TableView::Section TableView::measureSection(int index)
 
 void TableView::restack(int fromSection)
 {
+    m_placementDirty = true;
     qreal top = m_tableHeader ? m_tableHeader->height() : 0;
     const int n = int(m_sections.size());
     m_sectionBottoms.resize(size_t(n));
@@ -386,6 +387,7 @@ void TableView::restack(int fromSection)
 
 void TableView::updateContentSize()
 {
+    m_placementDirty = true;
     const qreal sectionsEnd = m_sections.empty() ? (m_tableHeader ? m_tableHeader->height() : 0)
                                                  : m_sections.back().bottom();
     const int width = viewport()->width();
@@ -961,6 +963,21 @@ void TableView::layoutContent()
         if (extraTaken)
             break;
     }
+    // Scrolling within the same rows moves only the content view: the rows stay where they are.
+    bool same = !m_placementDirty && needed.size() == m_cells.size();
+    for (qsizetype i = 0; same && i < needed.size(); ++i)
+        same = m_cells.contains(needed.at(i));
+    if (!same) {
+        updateCells(needed);
+        m_placementDirty = false;
+    }
+    layoutHeadersAndFooters(top, bottom);
+    m_layingOut = false;
+}
+
+void TableView::updateCells(const QList<IndexPath> &needed)
+{
+    TableViewDataSource *source = liveDataSource();
     const QSet<IndexPath> wanted(needed.cbegin(), needed.cend());
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (!wanted.contains(it.key())) {
@@ -989,6 +1006,10 @@ void TableView::layoutContent()
         }
     }
 
+}
+
+void TableView::layoutHeadersAndFooters(qreal top, qreal bottom)
+{
     // Headers and footers of the sections in view; a plain table pins the top one.
     QSet<int> headerSections;
     QSet<int> footerSections;
@@ -1056,5 +1077,4 @@ void TableView::layoutContent()
     }
     if (m_tableHeader)
         m_tableHeader->raise();
-    m_layingOut = false;
 }

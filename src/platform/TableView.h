@@ -196,6 +196,8 @@ private:
     QWidget *makeHeader(int section);
     QWidget *makeFooter(int section);
     void placeCell(TableViewCell *cell, const IndexPath &indexPath);
+    void updateCells(const QList<IndexPath> &needed);
+    void layoutHeadersAndFooters(qreal top, qreal bottom);
     void cellTapped(TableViewCell *cell);
     void commitDelete(TableViewCell *cell);
     void updateSectionIndex();
@@ -221,6 +223,8 @@ private:
     ReusePool m_pool;
     bool m_laidOut = false;
     bool m_layingOut = false;
+    // Row places changed since the rows were last placed (a reload, new rows, a new width).
+    bool m_placementDirty = true;
 
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_editing;

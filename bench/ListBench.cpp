@@ -1,0 +1,435 @@
+// List benchmark, offscreen at 375 × 667: a table of 1,000 store-shaped rows (picture, four
+// labels, stars) against the same rows in a QListView with a painted item delegate (the
+// peer), a grid of 300 thumbnails and a pager of 10 pages. It prints the reload time, the
+// per-frame median and 95th percentile while scrolling through every row in 12-point steps,
+// the most row widgets alive, the ratio to the peer, and the peak memory after scrolling past
+// 1,000 distinct pictures against an empty phone-sized window's.
+//
+//   list_bench <floor window program>
+//
+// The memory figure comes from a run of its own (list_bench --pictures), so it holds only the
+// table and its pictures, measured like the empty window: the peak of a child process.
+
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
+#include "platform/CollectionViewDataSource.h"
+#include "platform/ImageCache.h"
+#include "platform/ImageView.h"
+#include "platform/Images.h"
+#include "platform/PageView.h"
+#include "platform/StarRatingView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+
+#include <httplib.h>
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kRowHeight = 92;
+constexpr int kStep = 12;
+
+QString nameOf(int row)
+{
+    return QStringLiteral("沂蒙山农家菜馆（兰山店）%1").arg(row);
+}
+
+// ---- the table's store row
+
+class StoreRow : public TableViewCell
+{
+public:
+    explicit StoreRow(const QString &identifier)
+        : TableViewCell(identifier)
+    {
+        picture = new ImageView(contentView());
+        picture->setGeometry(10, 10, 90, 72);
+        picture->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        name = new QLabel(contentView());
+        name->setGeometry(110, 8, 255, 20);
+        address = new QLabel(contentView());
+        address->setGeometry(110, 52, 200, 16);
+        price = new QLabel(contentView());
+        price->setGeometry(300, 30, 65, 18);
+        distance = new QLabel(contentView());
+        distance->setGeometry(110, 70, 200, 16);
+        stars = new StarRatingView(contentView());
+        stars->move(110, 32);
+    }
+    void setData(int row, const QString &url)
+    {
+        name->setText(nameOf(row));
+        address->setText(QStringLiteral("兰山区通达路%1号").arg(row % 300 + 1));
+        price->setText(QStringLiteral("¥%1").arg(20 + row % 80));
+        distance->setText(QStringLiteral("%1.%2km").arg(row % 9).arg(row % 10));
+        stars->setRating(row % 6);
+        if (url.isEmpty())
+            picture->setImageNamed(QStringLiteral("zhanweitu_200"));
+        else
+            picture->setImageWithUrl(url, QStringLiteral("zhanweitu_200"));
+    }
+    ImageView *picture = nullptr;
+    QLabel *name = nullptr;
+    QLabel *address = nullptr;
+    QLabel *price = nullptr;
+    QLabel *distance = nullptr;
+    StarRatingView *stars = nullptr;
+};
+
+class StoreRows : public QObject, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QString pictureBase;
+    int tableViewNumberOfRowsInSection(TableView *, int) override { return kRows; }
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *table, const IndexPath &path) override
+    {
+        auto *row = table->dequeueReusableCell<StoreRow>(QStringLiteral("StoreRow"));
+        row->setData(path.row, pictureBase.isEmpty() ? QString() : pictureBase + QString::number(path.row) + QStringLiteral(".png"));
+        return row;
+    }
+};
+
+// ---- the peer: the same rows painted by an item delegate
+
+class StoreModel : public QAbstractListModel
+{
+public:
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : kRows; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(nameOf(index.row())) : QVariant();
+    }
+};
+
+class StoreDelegate : public QStyledItemDelegate
+{
+public:
+    StoreDelegate()
+        : m_picture(Images::named(QStringLiteral("zhanweitu_200")).scaled(90, 72, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation))
+        , m_star(Images::named(QStringLiteral("star")).scaled(15, 15))
+        , m_empty(Images::named(QStringLiteral("star_k")).scaled(15, 15))
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(375, kRowHeight); }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        const QRect r = option.rect;
+        painter->fillRect(r, Qt::white);
+        painter->drawPixmap(r.left() + 10, r.top() + 10, m_picture);
+        painter->drawText(QRect(r.left() + 110, r.top() + 8, 255, 20), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        painter->drawText(QRect(r.left() + 110, r.top() + 52, 200, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("兰山区通达路%1号").arg(row % 300 + 1));
+        painter->drawText(QRect(r.left() + 300, r.top() + 30, 65, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("¥%1").arg(20 + row % 80));
+        painter->drawText(QRect(r.left() + 110, r.top() + 70, 200, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("%1.%2km").arg(row % 9).arg(row % 10));
+        for (int i = 0; i < 5; ++i)
+            painter->drawPixmap(r.left() + 110 + i * 15, r.top() + 32, i < row % 6 ? m_star : m_empty);
+    }
+
+private:
+    QPixmap m_picture;
+    QPixmap m_star;
+    QPixmap m_empty;
+};
+
+// ---- the grid's thumbnails
+
+class Thumb : public CollectionViewCell
+{
+public:
+    explicit Thumb(const QString &identifier)
+        : CollectionViewCell(identifier)
+        , picture(new ImageView(contentView()))
+    {
+        picture->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        picture->setImageNamed(QStringLiteral("zhanweitu_750"));
+    }
+    ImageView *picture = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        CollectionViewCell::resizeEvent(event);
+        picture->setGeometry(rect());
+    }
+};
+
+class Thumbs : public QObject, public CollectionViewDataSource
+{
+public:
+    int collectionViewNumberOfItemsInSection(CollectionView *, int) override { return 300; }
+    CollectionViewCell *collectionViewCellForItemAtIndexPath(CollectionView *grid, const IndexPath &) override
+    {
+        return grid->dequeueReusableCell<Thumb>(QStringLiteral("Thumb"));
+    }
+};
+
+// ---- measuring
+
+struct Frames
+{
+    double median = 0;
+    double p95 = 0;
+    int frames = 0;
+};
+
+Frames summarise(std::vector<double> ms)
+{
+    Frames f;
+    if (ms.empty())
+        return f;
+    std::sort(ms.begin(), ms.end());
+    f.frames = int(ms.size());
+    f.median = ms[ms.size() / 2];
+    f.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    return f;
+}
+
+// One frame: the new offset applied and the view painted now.
+template <class Move>
+std::vector<double> scrollFrames(QWidget *painted, int maxOffset, Move move)
+{
+    std::vector<double> ms;
+    QElapsedTimer timer;
+    for (int y = 0; y <= maxOffset; y += kStep) {
+        timer.start();
+        move(y);
+        painted->repaint();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return ms;
+}
+
+// The peak memory of `program` run to its end (spawned without copying this process).
+double childPeakMiB(const std::vector<std::string> &argv, bool firstFrameOnly)
+{
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    if (firstFrameOnly)
+        setenv("PMQ_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (firstFrameOnly)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("PMQ_EXIT_AFTER_FIRST_FRAME");
+    if (failed != 0)
+        return 0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 0;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+QByteArray pngOf(int n)
+{
+    QImage image(180, 144, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(n * 37 % 360, 120 + n % 100, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The table alone, every row with a picture of its own from a local server, scrolled once
+// through; the parent reads this run's peak memory.
+int scrollPastPictures()
+{
+    QWidget window;
+    window.resize(375, 667);
+    StoreRows rows;
+    auto *table = new TableView(&window);
+    table->setGeometry(window.rect());
+    table->setRowHeight(kRowHeight);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window.show();
+    httplib::Server server;
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < kRows; ++i)
+        pictures.push_back(pngOf(i));
+    server.Get(R"(/p/(\d+)\.png)", [&](const httplib::Request &req, httplib::Response &res) {
+        const int n = std::stoi(req.matches[1]);
+        const QByteArray &png = pictures[size_t(std::clamp(n, 0, kRows - 1))];
+        res.set_content(png.constData(), size_t(png.size()), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ImageCache::shared().clearMemory();
+    ImageCache::shared().clearDisk();
+    rows.pictureBase = QStringLiteral("http://127.0.0.1:%1/p/").arg(port);
+    table->reloadData();
+    const int tableMax = int(table->maximumContentOffset().y());
+    const int before = ImageCache::shared().downloadCount();
+    for (int y = 0; y <= tableMax; y += kStep) {
+        table->setContentOffset(QPointF(0, y));
+        table->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    // Let the last downloads land.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ImageCache::shared().downloadCount() - before >= kRows)
+            break;
+    }
+    const int downloaded = ImageCache::shared().downloadCount() - before;
+    server.stop();
+    serving.join();
+
+    std::printf("%d pictures downloaded\n", downloaded);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei")));
+    const QString floorProgram = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (floorProgram == QStringLiteral("--pictures"))
+        return scrollPastPictures();
+
+    // The table.
+    QWidget window;
+    window.resize(375, 667);
+    StoreRows rows;
+    auto *table = new TableView(&window);
+    table->setGeometry(window.rect());
+    table->setRowHeight(kRowHeight);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window.show();
+    table->reloadData();
+    QCoreApplication::processEvents();
+    std::vector<double> reloads;
+    QElapsedTimer timer;
+    for (int i = 0; i < 30; ++i) {
+        timer.start();
+        table->reloadData();
+        reloads.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const Frames reload = summarise(reloads);
+    int mostWidgets = 0;
+    int mostVisible = 0;
+    const int tableMax = int(table->maximumContentOffset().y());
+    scrollFrames(table->viewport(), tableMax, [&](int y) { table->setContentOffset(QPointF(0, y)); });
+    table->setContentOffset(QPointF(0, 0));
+    const Frames tableFrames = summarise(scrollFrames(table->viewport(), tableMax, [&](int y) {
+        table->setContentOffset(QPointF(0, y));
+        mostWidgets = std::max(mostWidgets, table->cellWidgetCount());
+        mostVisible = std::max(mostVisible, int(table->indexPathsForVisibleRows().size()));
+    }));
+
+    // The peer.
+    QWidget peerWindow;
+    peerWindow.resize(375, 667);
+    StoreModel model;
+    StoreDelegate delegate;
+    auto *list = new QListView(&peerWindow);
+    list->setGeometry(peerWindow.rect());
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setItemDelegate(&delegate);
+    list->setModel(&model);
+    peerWindow.show();
+    QCoreApplication::processEvents();
+    const int listMax = list->verticalScrollBar()->maximum();
+    scrollFrames(list->viewport(), listMax, [&](int y) { list->verticalScrollBar()->setValue(y); });
+    list->verticalScrollBar()->setValue(0);
+    const Frames peerFrames = summarise(scrollFrames(list->viewport(), listMax, [&](int y) { list->verticalScrollBar()->setValue(y); }));
+    peerWindow.hide();
+
+    // The grid and the pager.
+    QWidget gridWindow;
+    gridWindow.resize(375, 667);
+    Thumbs thumbs;
+    auto *grid = new CollectionView(&gridWindow);
+    grid->setGeometry(gridWindow.rect());
+    grid->setSectionInset(QMarginsF(15, 15, 15, 15));
+    grid->setItemSize(QSizeF((375 - 60) / 2.0, (375 - 60) / 2.0));
+    grid->setDataSource(&thumbs);
+    gridWindow.show();
+    grid->reloadData();
+    QCoreApplication::processEvents();
+    const int gridMax = int(grid->maximumContentOffset().y());
+    scrollFrames(grid->viewport(), gridMax, [&](int y) { grid->setContentOffset(QPointF(0, y)); });
+    grid->setContentOffset(QPointF(0, 0));
+    const Frames gridFrames = summarise(scrollFrames(grid->viewport(), gridMax, [&](int y) { grid->setContentOffset(QPointF(0, y)); }));
+    gridWindow.hide();
+
+    QWidget pagerWindow;
+    pagerWindow.resize(375, 667);
+    auto *pager = new PageView(&pagerWindow);
+    pager->setGeometry(pagerWindow.rect());
+    pager->setPageMaker(10, [](int) {
+        auto *page = new ImageView;
+        page->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        page->setImageNamed(QStringLiteral("zhanweitu_750"));
+        return page;
+    });
+    pagerWindow.show();
+    QCoreApplication::processEvents();
+    const int pagerMax = int(pager->maximumContentOffset().x());
+    const Frames pagerFrames = summarise(scrollFrames(pager->viewport(), pagerMax, [&](int x) { pager->setContentOffset(QPointF(x, 0)); }));
+    pagerWindow.hide();
+
+    const double floorPeak = floorProgram.isEmpty() ? 0 : childPeakMiB({floorProgram.toStdString()}, true);
+    const double picturesPeak = childPeakMiB({QCoreApplication::applicationFilePath().toStdString(), "--pictures"}, false);
+
+    std::printf("TableView, %d rows of %d points:\n", kRows, kRowHeight);
+    std::printf("  reload           median %6.3f ms (95th percentile %6.3f ms, %d reloads)\n", reload.median, reload.p95, reload.frames);
+    std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame (%d frames of %d points)\n",
+                tableFrames.median, tableFrames.p95, tableFrames.frames, kStep);
+    std::printf("  row widgets      at most %d alive for at most %d rows in view\n", mostWidgets, mostVisible);
+    std::printf("QListView peer (painted item delegate):\n");
+    std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame\n", peerFrames.median, peerFrames.p95);
+    std::printf("  ratio            TableView / peer at the 95th percentile: %.2fx\n",
+                peerFrames.p95 > 0 ? tableFrames.p95 / peerFrames.p95 : 0.0);
+    std::printf("CollectionView, 300 thumbnails: median %6.3f ms, 95th percentile %6.3f ms a frame\n", gridFrames.median, gridFrames.p95);
+    std::printf("PageView, 10 pages:             median %6.3f ms, 95th percentile %6.3f ms a frame\n", pagerFrames.median, pagerFrames.p95);
+    std::printf("Memory after scrolling the table past %d distinct pictures: %.1f MiB peak; empty window %.1f MiB; ratio %.2fx\n",
+                kRows, picturesPeak, floorPeak, floorPeak > 0 ? picturesPeak / floorPeak : 0.0);
+    return 0;
+}
