@@ -262,13 +262,10 @@ QByteArray pngOf(int n)
     return bytes;
 }
 
-// The table alone, every row with a picture of its own from a local server, scrolled once
-// through; the parent reads this run's peak memory.
-int scrollPastPictures()
+// The benchmark's table: `rows` in a phone-sized window, shown.
+TableView *makeTable(QWidget &window, StoreRows &rows)
 {
-    QWidget window;
     window.resize(375, 667);
-    StoreRows rows;
     auto *table = new TableView(&window);
     table->setGeometry(window.rect());
     table->setRowHeight(kRowHeight);
@@ -276,6 +273,16 @@ int scrollPastPictures()
     table->setDataSource(&rows);
     table->setDelegate(&rows);
     window.show();
+    return table;
+}
+
+// The table alone, every row with a picture of its own from a local server, scrolled once
+// through; the parent reads this run's peak memory.
+int scrollPastPictures()
+{
+    QWidget window;
+    StoreRows rows;
+    TableView *table = makeTable(window, rows);
     httplib::Server server;
     std::vector<QByteArray> pictures;
     for (int i = 0; i < kRows; ++i)
@@ -329,15 +336,8 @@ int main(int argc, char **argv)
 
     // The table.
     QWidget window;
-    window.resize(375, 667);
     StoreRows rows;
-    auto *table = new TableView(&window);
-    table->setGeometry(window.rect());
-    table->setRowHeight(kRowHeight);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setDataSource(&rows);
-    table->setDelegate(&rows);
-    window.show();
+    TableView *table = makeTable(window, rows);
     table->reloadData();
     QCoreApplication::processEvents();
     std::vector<double> reloads;

@@ -1,25 +1,13 @@
 #include "platform/LoadMoreFooter.h"
 
-#include "platform/ActivityIndicator.h"
 #include "platform/ScrollView.h"
-#include "platform/SystemStyle.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 
 LoadMoreFooter::LoadMoreFooter(QWidget *parent)
-    : QWidget(parent)
+    : RefreshControl(QStringLiteral("loadMoreFooter"), kHeight, parent)
 {
-    setObjectName(QStringLiteral("loadMoreFooter"));
-    resize(parent ? parent->width() : 0, kHeight);
-    m_stateLabel = new QLabel(textForState(State::Idle), this);
-    m_stateLabel->setObjectName(QStringLiteral("loadMoreFooterState"));
-    m_stateLabel->setAlignment(Qt::AlignCenter);
-    m_stateLabel->setFont(SystemStyle::boldFont(14));
-    QPalette palette = m_stateLabel->palette();
-    palette.setColor(QPalette::WindowText, SystemStyle::refreshText());
-    m_stateLabel->setPalette(palette);
-    m_spinner = new ActivityIndicator(this);
+    setState(State::Idle);
 }
 
 LoadMoreFooter::State LoadMoreFooter::state() const
@@ -45,27 +33,10 @@ QString LoadMoreFooter::textForState(State state)
     return QString();
 }
 
-QLabel *LoadMoreFooter::stateLabel() const
-{
-    return m_stateLabel;
-}
-
-ScrollView *LoadMoreFooter::scrollView() const
-{
-    return m_scrollView;
-}
-
 void LoadMoreFooter::setState(State state)
 {
     m_state = state;
-    m_stateLabel->setText(textForState(state));
-    m_stateLabel->setGeometry(0, 0, width(), kHeight);
-    const int textWidth = m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text());
-    m_spinner->move(std::max(4, width() / 2 - textWidth / 2 - 30), (kHeight - m_spinner->height()) / 2);
-    if (state == State::Refreshing)
-        m_spinner->startAnimating();
-    else
-        m_spinner->stopAnimating();
+    showState(textForState(state), state == State::Refreshing, 0, kHeight);
 }
 
 void LoadMoreFooter::beginRefreshing()
@@ -96,13 +67,13 @@ void LoadMoreFooter::resetNoMoreData()
 void LoadMoreFooter::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    if (m_scrollView)
+    if (scrollView())
         setInsetShown(visible);
 }
 
 void LoadMoreFooter::setInsetShown(bool shown)
 {
-    ScrollView *view = m_scrollView;
+    ScrollView *view = scrollView();
     if (!view || shown == m_insetShown)
         return;
     // A shown footer has its room below the content, so it can be scrolled into view.
@@ -112,21 +83,15 @@ void LoadMoreFooter::setInsetShown(bool shown)
     view->setContentInset(inset);
 }
 
-void LoadMoreFooter::attach(ScrollView *scrollView)
+void LoadMoreFooter::didAttach()
 {
-    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
-    m_scrollView = scrollView;
-    setParent(scrollView->viewport());
-    scrollView->setAlwaysBounceVertical(true);
-    connect(scrollView, &ScrollView::didEndDragging, this, [this] { scrollViewDidEndDragging(); });
-    setVisible(!hidden);
+    setVisible(true);
     setState(m_state);
-    scrollViewDidChange();
 }
 
 void LoadMoreFooter::scrollViewDidChange()
 {
-    ScrollView *view = m_scrollView;
+    ScrollView *view = scrollView();
     if (!view)
         return;
     // Right below the content.
@@ -146,7 +111,7 @@ void LoadMoreFooter::scrollViewDidChange()
 
 void LoadMoreFooter::scrollViewDidEndDragging()
 {
-    ScrollView *view = m_scrollView;
+    ScrollView *view = scrollView();
     if (!view || isHidden() || m_state != State::Idle)
         return;
     const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include "platform/RefreshControl.h"
 
-class ActivityIndicator;
-class QLabel;
-class ScrollView;
+#include <QString>
 
 // The load-more footer below a scroll view's content: it starts loading by itself when the
 // user scrolls it into view (or pulls a short list up, or taps it), spins while the next page
 // loads ("正在加载更多的数据..."), and can say that everything is loaded ("已经全部加载完毕").
 // A hidden footer takes no room and loads nothing. Attach it with ScrollView::setLoadMoreFooter.
-class LoadMoreFooter : public QWidget
+class LoadMoreFooter : public RefreshControl
 {
     Q_OBJECT
 public:
@@ -41,30 +37,18 @@ public:
 
     // The text of a state ("点击或上拉加载更多", "正在加载更多的数据...", "已经全部加载完毕").
     static QString textForState(State state);
-    // The label showing the state's text.
-    QLabel *stateLabel() const;
-    // The scroll view the footer is attached to, or nullptr.
-    ScrollView *scrollView() const;
-
-signals:
-    // The end of the list came into view (or the footer was tapped): the screen loads more.
-    void refreshRequested();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void scrollViewDidChange() override;
+    void scrollViewDidEndDragging() override;
+    void didAttach() override;
 
 private:
-    friend class ScrollView;
-    void attach(ScrollView *scrollView);
-    void scrollViewDidChange();
-    void scrollViewDidEndDragging();
     void setState(State state);
     void setInsetShown(bool shown);
 
-    QPointer<ScrollView> m_scrollView;
     State m_state = State::Idle;
     bool m_insetShown = false;
-    QLabel *m_stateLabel = nullptr;
-    ActivityIndicator *m_spinner = nullptr;
 };

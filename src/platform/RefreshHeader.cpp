@@ -1,6 +1,5 @@
 #include "platform/RefreshHeader.h"
 
-#include "platform/ActivityIndicator.h"
 #include "platform/ScrollView.h"
 #include "platform/SystemStyle.h"
 
@@ -8,24 +7,14 @@
 #include <QResizeEvent>
 
 RefreshHeader::RefreshHeader(QWidget *parent)
-    : QWidget(parent)
+    : RefreshControl(QStringLiteral("refreshHeader"), kHeight, parent)
 {
-    setObjectName(QStringLiteral("refreshHeader"));
-    resize(parent ? parent->width() : 0, kHeight);
-    m_stateLabel = new QLabel(textForState(State::Idle), this);
-    m_stateLabel->setObjectName(QStringLiteral("refreshHeaderState"));
-    m_stateLabel->setAlignment(Qt::AlignCenter);
-    m_stateLabel->setFont(SystemStyle::boldFont(14));
     m_timeLabel = new QLabel(this);
     m_timeLabel->setObjectName(QStringLiteral("refreshHeaderTime"));
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_timeLabel->setFont(SystemStyle::font(12));
-    for (QLabel *label : {m_stateLabel, m_timeLabel}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, SystemStyle::refreshText());
-        label->setPalette(palette);
-    }
-    m_spinner = new ActivityIndicator(this);
+    m_timeLabel->setPalette(stateLabel()->palette());
+    setState(State::Idle);
     updateLastUpdated();
 }
 
@@ -52,34 +41,16 @@ QString RefreshHeader::textForState(State state)
     return QString();
 }
 
-QLabel *RefreshHeader::stateLabel() const
-{
-    return m_stateLabel;
-}
-
 QLabel *RefreshHeader::lastUpdatedLabel() const
 {
     return m_timeLabel;
 }
 
-ScrollView *RefreshHeader::scrollView() const
-{
-    return m_scrollView;
-}
-
 void RefreshHeader::setState(State state)
 {
     m_state = state;
-    m_stateLabel->setText(textForState(state));
-    const int w = width();
-    m_stateLabel->setGeometry(0, 8, w, 22);
-    m_timeLabel->setGeometry(0, 30, w, 18);
-    const int textWidth = m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text());
-    m_spinner->move(std::max(4, w / 2 - textWidth / 2 - 30), (kHeight - m_spinner->height()) / 2);
-    if (state == State::Refreshing)
-        m_spinner->startAnimating();
-    else
-        m_spinner->stopAnimating();
+    showState(textForState(state), state == State::Refreshing, 8, 22);
+    m_timeLabel->setGeometry(0, 30, width(), 18);
 }
 
 void RefreshHeader::updateLastUpdated()
@@ -93,19 +64,14 @@ void RefreshHeader::updateLastUpdated()
     m_timeLabel->setText(QStringLiteral("最后更新：") + when);
 }
 
-void RefreshHeader::attach(ScrollView *scrollView)
+void RefreshHeader::didAttach()
 {
-    m_scrollView = scrollView;
-    setParent(scrollView->viewport());
-    scrollView->setAlwaysBounceVertical(true);
-    connect(scrollView, &ScrollView::didEndDragging, this, [this] { scrollViewDidEndDragging(); });
     show();
-    scrollViewDidChange();
 }
 
 void RefreshHeader::scrollViewDidChange()
 {
-    ScrollView *view = m_scrollView;
+    ScrollView *view = scrollView();
     if (!view)
         return;
     // Just above the content's top, wherever the insets put it.
@@ -142,7 +108,7 @@ void RefreshHeader::beginRefreshing()
     if (m_state == State::Refreshing)
         return;
     setState(State::Refreshing);
-    if (ScrollView *view = m_scrollView) {
+    if (ScrollView *view = scrollView()) {
         // The header keeps its room above the content while the refresh runs.
         QMarginsF inset = view->contentInset();
         inset.setTop(inset.top() + kHeight);
@@ -160,7 +126,7 @@ void RefreshHeader::endRefreshing()
     m_lastUpdated = QDateTime::currentDateTime();
     updateLastUpdated();
     setState(State::Idle);
-    if (ScrollView *view = m_scrollView) {
+    if (ScrollView *view = scrollView()) {
         QMarginsF inset = view->contentInset();
         inset.setTop(inset.top() - kHeight);
         view->setContentInset(inset);

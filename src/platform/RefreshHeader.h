@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QDateTime>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include "platform/RefreshControl.h"
 
-class ActivityIndicator;
+#include <QDateTime>
+#include <QString>
+
 class QLabel;
-class ScrollView;
 
 // The pull-to-refresh header: it sits above a scroll view's content, tells the user to pull
 // ("下拉可以刷新") and to let go ("松开立即刷新") once pulled past its height, then spins while
 // the screen refreshes ("正在刷新数据中...") until the screen ends the refresh. Attach it with
 // ScrollView::setRefreshHeader; a view that follows the pull itself (the web view) places it and
 // reports the pull with setPullDistance.
-class RefreshHeader : public QWidget
+class RefreshHeader : public RefreshControl
 {
     Q_OBJECT
 public:
@@ -39,29 +37,19 @@ public:
 
     // The text of a state ("下拉可以刷新", "松开立即刷新", "正在刷新数据中...").
     static QString textForState(State state);
-    // The label showing the state's text.
-    QLabel *stateLabel() const;
     // The label showing when the list was last refreshed ("最后更新：…").
     QLabel *lastUpdatedLabel() const;
-    // The scroll view the header is attached to, or nullptr.
-    ScrollView *scrollView() const;
 
-signals:
-    // The user pulled far enough and let go (or code began a refresh): the screen loads again.
-    void refreshRequested();
+protected:
+    void scrollViewDidChange() override;
+    void scrollViewDidEndDragging() override;
+    void didAttach() override;
 
 private:
-    friend class ScrollView;
-    void attach(ScrollView *scrollView);
-    void scrollViewDidChange();
-    void scrollViewDidEndDragging();
     void setState(State state);
     void updateLastUpdated();
 
-    QPointer<ScrollView> m_scrollView;
     State m_state = State::Idle;
-    QLabel *m_stateLabel = nullptr;
     QLabel *m_timeLabel = nullptr;
-    ActivityIndicator *m_spinner = nullptr;
     QDateTime m_lastUpdated;
 };

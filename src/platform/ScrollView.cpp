@@ -251,7 +251,7 @@ void ScrollView::setRefreshHeader(RefreshHeader *header)
     delete m_header;
     m_header = header;
     if (header)
-        header->attach(this);
+        static_cast<RefreshControl *>(header)->attach(this);
 }
 
 LoadMoreFooter *ScrollView::loadMoreFooter() const
@@ -266,7 +266,7 @@ void ScrollView::setLoadMoreFooter(LoadMoreFooter *footer)
     delete m_footer;
     m_footer = footer;
     if (footer)
-        footer->attach(this);
+        static_cast<RefreshControl *>(footer)->attach(this);
 }
 
 // ---- zooming
@@ -421,10 +421,11 @@ void ScrollView::layoutContent()
 void ScrollView::relayout()
 {
     layoutContent();
-    if (m_header)
-        m_header->scrollViewDidChange();
-    if (m_footer)
-        m_footer->scrollViewDidChange();
+    // Header and footer ride on the content.
+    for (RefreshControl *control : {static_cast<RefreshControl *>(m_header.data()), static_cast<RefreshControl *>(m_footer.data())}) {
+        if (control)
+            control->scrollViewDidChange();
+    }
 }
 
 void ScrollView::tapped(const QPointF &)
