@@ -13,6 +13,8 @@ TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
 {
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("cellContentView"));
+    // The row paints all of itself, so nothing under it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QWidget *TableViewCell::contentView() const
@@ -72,6 +74,7 @@ void TableViewCell::setHighlighted(bool highlighted)
 void TableViewCell::setBackgroundColor(const QColor &color)
 {
     m_background = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
     update();
 }
 
