@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -38,9 +39,14 @@ QString resultText(PaymentSandbox::Outcome outcome)
     return QStringLiteral("cancel");
 }
 
-// A long order string is shown by its end, where the order number and signature are.
+// What the sheet names the payment by: an Alipay order string by its trade number, anything
+// else as it is (cut to its end when long).
 QString shortened(const QString &reference)
 {
+    static const QRegularExpression tradeNo(QStringLiteral("out_trade_no=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = tradeNo.match(reference);
+    if (match.hasMatch())
+        return match.captured(1);
     return reference.size() <= 40 ? reference : QStringLiteral("…") + reference.right(39);
 }
 

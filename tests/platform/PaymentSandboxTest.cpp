@@ -76,6 +76,7 @@ TEST_F(PaymentSandboxTest, AlipayShowsItsOwnSheetAndReturnsWhatTheSandboxSettled
     ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() != nullptr; }, 2000));
     const QString title = ActionSheet::topSheet()->title();
     EXPECT_TRUE(title.contains(QStringLiteral("支付宝")) && title.contains(QStringLiteral("模拟"))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("支付单 P1"))) << "named by its trade number: " << title.toStdString();
     EXPECT_EQ(ActionSheet::topSheet()->buttonTitles(),
               QStringList({QStringLiteral("模拟支付成功"), QStringLiteral("模拟支付失败"), QStringLiteral("取消支付")}));
     EXPECT_TRUE(returned.isEmpty()) << "nothing comes back before the user chose";
