@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +14,12 @@ const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const char kUser[] = "pmq_sample";
 // Made up for the tests; never a real merchant's key.
 const char kMerchantKey[] = "test0merchant0key000000000000032";
+
+// Whether a text is exactly `count` decimal digits.
+bool isDigits(const std::string &text, std::size_t count)
+{
+    return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 class PaymentRoutesTest : public ::testing::Test
 {
@@ -85,8 +91,8 @@ TEST_F(PaymentRoutesTest, ABalancePaymentLowersTheBalanceByTheTotalAndMakesTheOr
     EXPECT_EQ(order["status"], "1");
     EXPECT_EQ(order["number"], "2");
     EXPECT_EQ(order["totalPrices"], "14.90");
-    EXPECT_TRUE(std::regex_match(order["promotionCode"].get<std::string>(), std::regex("[0-9]{12}"))) << order.dump();
-    EXPECT_TRUE(std::regex_match(order["orderId"].get<std::string>(), std::regex("[0-9]{16}"))) << order.dump();
+    EXPECT_TRUE(isDigits(order["promotionCode"].get<std::string>(), 12)) << order.dump();
+    EXPECT_TRUE(isDigits(order["orderId"].get<std::string>(), 16)) << order.dump();
 
     // The right has ended: the store page says so, and the same two units now cost 2 × 9.90.
     EXPECT_FALSE(api.payments().hasFirstOrderRight(kUser));
@@ -186,7 +192,7 @@ TEST_F(PaymentRoutesTest, ACancelOrFailureClosesThePaymentAndChangesNothing)
         const SampleApi::Json prepared = buyDeal("1490", "2", "false");
         ASSERT_EQ(prepared["success"], "0");
         const std::string tn = prepared["data"]["prepay_id"];
-        EXPECT_TRUE(std::regex_match(tn, std::regex("[0-9]{21}"))) << tn;
+        EXPECT_TRUE(isDigits(tn, 21)) << tn;
         EXPECT_EQ(notify("unionpay", tn, result)["success"], "0");
         EXPECT_EQ(notify("unionpay", tn, "success")["success"], "1") << "closed for good";
     }
