@@ -7,6 +7,8 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -89,6 +91,52 @@ TEST_F(GestureFixture, ADoubleTapIsReportedWhereItLandedAndTheSingleTapFails)
     settle();
     EXPECT_EQ(singles, 0);
     EXPECT_EQ(singleTap->state(), GestureRecognizer::State::Failed);
+}
+
+// The window system may hand the second press of a double click over as a double-click event
+// only, or as both a press and a double-click event: either way it is one press.
+TEST_F(GestureFixture, ASecondPressComingAsADoubleClickCountsOnce)
+{
+    const QPoint at = centre();
+    QWindow *handle = window->windowHandle();
+    QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(singles, 0);
+    QWidget *target = area;
+    const QPoint local = area->mapFrom(window.get(), at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, area->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, area->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, local, area->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(1000);
+    release.setTimestamp(1010);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    QMouseEvent second(QEvent::MouseButtonPress, local, area->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    second.setTimestamp(1100);
+    doubleClick.setTimestamp(1100);
+    QMouseEvent secondRelease(QEvent::MouseButtonRelease, local, area->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    secondRelease.setTimestamp(1110);
+    QApplication::sendEvent(target, &second);
+    QApplication::sendEvent(target, &doubleClick);
+    QApplication::sendEvent(target, &secondRelease);
+    settle();
+    EXPECT_EQ(doubles, 2);
+    EXPECT_EQ(singles, 0);
+
+    // The second press as a double-click event alone.
+    press.setTimestamp(2000);
+    release.setTimestamp(2010);
+    doubleClick.setTimestamp(2100);
+    secondRelease.setTimestamp(2110);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    QApplication::sendEvent(target, &doubleClick);
+    QApplication::sendEvent(target, &secondRelease);
+    settle();
+    EXPECT_EQ(doubles, 3);
+    EXPECT_EQ(singles, 0);
+
 }
 
 TEST_F(GestureFixture, TwoDoubleTapsInARowAreTwoGestures)
