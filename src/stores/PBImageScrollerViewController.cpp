@@ -4,42 +4,9 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/ZoomableImageView.h"
+#include "stores/PBBlackView.h"
 
-#include <QPalette>
-#include <QResizeEvent>
 #include <QWidget>
-
-namespace {
-
-// The page's view: it keeps the picture filling it and the spinner in its middle.
-class PageRoot : public QWidget
-{
-public:
-    explicit PageRoot(PBImageScrollerViewController *page)
-        : m_page(page)
-    {
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        setPalette(palette);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (!m_page)
-            return;
-        m_page->scrollView()->setGeometry(rect());
-        ActivityIndicator *spinner = m_page->indicatorView();
-        spinner->move((width() - spinner->width()) / 2, (height() - spinner->height()) / 2);
-    }
-
-private:
-    QPointer<PBImageScrollerViewController> m_page;
-};
-
-} // namespace
 
 PBImageScrollerViewController::PBImageScrollerViewController(QObject *parent)
     : ViewController(parent)
@@ -48,7 +15,13 @@ PBImageScrollerViewController::PBImageScrollerViewController(QObject *parent)
 
 void PBImageScrollerViewController::loadView()
 {
-    auto *root = new PageRoot(this);
+    // The picture fills the page and the spinner stays in its middle.
+    auto *root = new PBBlackView([this](QWidget *page) {
+        if (m_scrollView)
+            m_scrollView->setGeometry(page->rect());
+        if (m_indicatorView)
+            m_indicatorView->move((page->width() - m_indicatorView->width()) / 2, (page->height() - m_indicatorView->height()) / 2);
+    });
     root->setObjectName(QStringLiteral("pbImageScroller"));
     root->resize(Screen::size());
     setView(root);

@@ -9,43 +9,14 @@
 #include "platform/PageView.h"
 #include "platform/PhotoAlbum.h"
 #include "platform/Screen.h"
+#include "stores/PBBlackView.h"
 #include "stores/PBImageScrollerViewController.h"
 
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include <cstdlib>
 
-namespace {
-
-// The browser's view: black, keeping the pager full size and the label and button in place.
-class BrowserView : public QWidget
-{
-public:
-    explicit BrowserView(std::function<void()> layout)
-        : m_layout(std::move(layout))
-    {
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        setPalette(palette);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (m_layout)
-            m_layout();
-    }
-
-private:
-    std::function<void()> m_layout;
-};
-
-} // namespace
 
 PBViewController::PBViewController(QObject *parent)
     : ViewController(parent)
@@ -92,13 +63,13 @@ QLabel *PBViewController::indicatorLabel()
 
 void PBViewController::loadView()
 {
-    auto *root = new BrowserView([this] {
-        QWidget *v = view();
+    auto *root = new PBBlackView([this](QWidget *v) {
         if (m_pageView)
             m_pageView->setGeometry(v->rect());
         if (m_saveButton)
             m_saveButton->setGeometry(v->width() - 60, v->height() - 40, 20, 20);
-        updateIndicator();
+        if (m_indicatorLabel)
+            updateIndicator();
     });
     root->setObjectName(QStringLiteral("photoBrowser"));
     root->resize(Screen::size());
