@@ -27,12 +27,11 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/ScrollView.h"
 #include "platform/Timer.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cmath>
@@ -170,7 +169,7 @@ void KWMyViewController::buildContent()
     // A kept avatar belongs to the user signed in; nobody signed in sees the default.
     avatar->setImage(BaseViewController::isSignedIn() ? HeaderImage::pixmap() : Images::named(ImageNames::DefaultAvatar));
     avatar->setUserInteractionEnabled(true);
-    connect(avatar, &ImageView::tapped, this, &KWMyViewController::changeInfoAction);
+    connect(new TapGestureRecognizer(avatar), &GestureRecognizer::triggered, this, &KWMyViewController::changeInfoAction);
 
     auto *nick = new QLabel(content);
     m_nickNameLabel = nick;
@@ -178,7 +177,7 @@ void KWMyViewController::buildContent()
     nick->setFont(nickNameFont());
     nick->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     nick->setGeometry(20 + kAvatarSide + 15, 80 + (kAvatarSide - kNickNameHeight) / 2, 100, kNickNameHeight);
-    nick->installEventFilter(this);
+    connect(new TapGestureRecognizer(nick), &GestureRecognizer::triggered, this, &KWMyViewController::changeInfoAction);
 
     auto *badge = new ImageView(content);
     m_levelImageView = badge;
@@ -187,7 +186,7 @@ void KWMyViewController::buildContent()
     badge->setImage(Images::named(ImageNames::levelBadge(0)));
     badge->resize(Images::named(ImageNames::levelBadge(0)).size());
     badge->setUserInteractionEnabled(true);
-    connect(badge, &ImageView::tapped, this, &KWMyViewController::jumptoLevel);
+    connect(new TapGestureRecognizer(badge), &GestureRecognizer::triggered, this, &KWMyViewController::jumptoLevel);
     showNickName(kSignInPrompt);
 
     // The orders: the whole list, then the four states, each an icon over its title.
@@ -299,19 +298,6 @@ void KWMyViewController::buildContent()
     version->setAlignment(Qt::AlignCenter);
     version->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::textGrey())));
     version->setGeometry(0, top + 16, width, 20);
-}
-
-bool KWMyViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // The nickname takes taps as the avatar does.
-    if (watched == m_nickNameLabel && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_nickNameLabel->rect().contains(mouse->position().toPoint())) {
-            changeInfoAction();
-            return true;
-        }
-    }
-    return BaseViewController::eventFilter(watched, event);
 }
 
 void KWMyViewController::showNickName(const QString &text)

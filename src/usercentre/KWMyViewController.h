@@ -107,9 +107,6 @@ public:
     // The level whose badge shows ("v%ld" of it; 0 signed out).
     qint64 shownLevel() const { return m_shownLevel; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildContent();
     QPushButton *entryRow(QWidget *parent, int top, const QString &name, int icon, const QString &title);
