@@ -2,8 +2,11 @@
 
 #include "net/ResponseReader.h"
 
+#include "model/GlobalData.h"
+
 #include <QBuffer>
 #include <QHttpMultiPart>
+#include <QJsonObject>
 #include <QNetworkRequest>
 
 UploadFaceNetApi::UploadFaceNetApi(const QImage &image, QObject *parent)
@@ -54,4 +57,13 @@ std::optional<QString> UploadFaceNetApi::getImageURL() const
     if (url.isUndefined() || url.isNull())
         return std::nullopt;
     return url.toVariant().toString();
+}
+
+bool UploadFaceNetApi::saveImageURL() const
+{
+    const std::optional<QString> url = getImageURL();
+    const std::optional<QString> &session = startedSessionId();
+    if (!url || !session)
+        return false;
+    return GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("imgUrl"), *url}}, *session);
 }

@@ -28,6 +28,9 @@ public:
 
     // "data"."imgUrl" when "data" is an object and holds it, else nothing.
     [[nodiscard]] std::optional<QString> getImageURL() const;
+    // Keeps the answer's avatar address as the signed-in user's, only while the session the
+    // upload was sent for is still signed in; whether it was kept.
+    bool saveImageURL() const;
 
     // The image to upload.
     const QImage &image() const { return m_image; }

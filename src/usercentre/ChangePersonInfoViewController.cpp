@@ -23,7 +23,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 
-#include <QJsonObject>
 #include <QUrl>
 
 ChangePersonInfoViewController::ChangePersonInfoViewController(QObject *parent)
@@ -238,12 +237,8 @@ void ChangePersonInfoViewController::uoloadIconNet(const QImage &image)
     api->startWithCompletionBlockWithSuccess(
         [reload](BaseNetApi *request) {
             auto *upload = static_cast<UploadFaceNetApi *>(request);
-            if (upload->isCorrectResult()) {
-                const std::optional<QString> url = upload->getImageURL();
-                const std::optional<QString> &session = upload->startedSessionId();
-                if (url && session)
-                    GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("imgUrl"), *url}}, *session);
-            }
+            if (upload->isCorrectResult())
+                upload->saveImageURL();
             reload();
         },
         [reload](BaseNetApi *) { reload(); });

@@ -25,7 +25,6 @@
 
 #include <QDate>
 #include <QEvent>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -481,10 +480,7 @@ void QVChangePersonInfoDetailViewController::uoloadIconNet(const QImage &image)
         [weakSelf, done](BaseNetApi *request) {
             auto *upload = static_cast<UploadFaceNetApi *>(request);
             if (weakSelf && upload->isCorrectResult()) {
-                const std::optional<QString> url = upload->getImageURL();
-                const std::optional<QString> &session = upload->startedSessionId();
-                if (url && session)
-                    GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("imgUrl"), *url}}, *session);
+                upload->saveImageURL();
                 weakSelf->popOnce();
             }
             done();

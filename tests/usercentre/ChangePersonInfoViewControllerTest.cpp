@@ -17,13 +17,13 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "net/UploadFaceNetApi.h"
+#include "usercentre/AvatarUpload.h"
 #include "usercentre/ChangePersonInfoViewController.h"
 #include "usercentre/QVChangePersonInfoCell.h"
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
 #include "usercentre/QVChangePersonInfoPortaitCell.h"
 #include "usercentre/QVChangePersonInfoView.h"
 
-#include <QBuffer>
 #include <QNetworkCookie>
 #include <QPushButton>
 #include <QTest>
@@ -115,11 +115,7 @@ TEST_F(ProfileTest, TheAvatarRowShowsTheKeptAvatarElseTheDefault)
 
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(QColor(20, 160, 90));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    UserDefaults::standard().setObject(jpeg, HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(AvatarUpload::jpegData(image, 90), HeaderImage::kDefaultsKey);
     profile->changePersonInfoView()->refreshView();
     EXPECT_TRUE(QTest::qWaitFor([&avatarRow] { return avatarRow() && avatarRow()->iconImage()->image().toImage().pixelColor(30, 30).green() > 120; }, 3000));
 }

@@ -20,6 +20,7 @@
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "usercentre/AboutUSViewController.h"
+#include "usercentre/AvatarUpload.h"
 #include "usercentre/ChangePersonInfoViewController.h"
 #include "usercentre/KWMyViewController.h"
 #include "usercentre/KWPushViewController.h"
@@ -27,7 +28,6 @@
 #include "usercentre/MyGradeViewController.h"
 #include "usercentre/MyMsgViewController.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QTest>
 
@@ -46,11 +46,7 @@ QByteArray jpegOf(const QColor &color)
 {
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return data;
+    return AvatarUpload::jpegData(image, 90);
 }
 
 class PersonalTabTest : public UserCentreFixture

@@ -114,15 +114,8 @@ void UserCentreFixture::push(ViewController *screen)
 void UserCentreFixture::type(QLineEdit *field, const QString &text)
 {
     ASSERT_NE(field, nullptr);
-    field->setFocus();
-    field->clear();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
-    if (ascii)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
+    ASSERT_TRUE(driver->clearText(field));
+    ASSERT_TRUE(driver->typeInto(field, text));
 }
 
 void UserCentreFixture::tap(QWidget *widget)

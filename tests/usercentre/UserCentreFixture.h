@@ -34,7 +34,7 @@ protected:
     // Waits until `screen` is on top of the stack and has appeared.
     bool waitUntilTop(ViewController *screen, int timeoutMs = 5000) const;
     // Types into a field as a user would (Chinese arrives as an input method commits it).
-    static void type(QLineEdit *field, const QString &text);
+    void type(QLineEdit *field, const QString &text);
     // Taps a widget in its middle.
     static void tap(QWidget *widget);
     // The last request the fake server received for `endpoint` (an empty record when none).
