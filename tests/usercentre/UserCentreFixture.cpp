@@ -13,7 +13,6 @@
 #include "platform/CookieStore.h"
 #include "platform/Dispatch.h"
 #include "platform/Hud.h"
-#include "platform/ImageCache.h"
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/OssClient.h"
 #include "platform/PushService.h"
