@@ -1,5 +1,6 @@
 #include "platform/KeyboardManager.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,19 @@ bool isTextEditor(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
         || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// Like the phone's keyboard manager, touches on controls are left to the controls: a button
+// pressed while a field is edited (a history row, "清空") acts with the keyboard still up.
+bool isControl(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractButton *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -73,7 +87,7 @@ bool KeyboardManager::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = QApplication::focusWidget();
         auto *pressed = static_cast<QWidget *>(watched);
         if (focus && isTextEditor(focus) && pressed != focus && !focus->isAncestorOf(pressed)
-            && pressed->window() == focus->window() && !isTextEditor(pressed))
+            && pressed->window() == focus->window() && !isTextEditor(pressed) && !isControl(pressed))
             focus->clearFocus();
     }
     return QObject::eventFilter(watched, event);

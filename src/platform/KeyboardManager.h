@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The application-wide keyboard manager: when enabled, a touch outside the text field being
-// edited ends the editing (the keyboard resigns). The phone's toolbar above the keyboard has
+// edited ends the editing (the keyboard resigns), except a touch on a button, which is the
+// button's to handle. The phone's toolbar above the keyboard has
 // no counterpart here; its switch is kept so the start-up reads as it does on the phone.
 class KeyboardManager : public QObject
 {

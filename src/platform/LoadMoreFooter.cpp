@@ -101,12 +101,21 @@ void LoadMoreFooter::scrollViewDidChange()
         setGeometry(place);
         setState(m_state);
     }
-    if (isHidden() || m_state != State::Idle || !(view->isDragging() || view->isDecelerating()))
+    // One drag (with the fling or spring-back after it) loads at most once: a load that failed
+    // or brought nothing at once is not started again while the finger keeps pulling or the
+    // content springs back; the next drag tries again.
+    const bool dragging = view->isDragging();
+    if (dragging && !m_wasDragging)
+        m_loadedThisDrag = false;
+    m_wasDragging = dragging;
+    if (isHidden() || m_state != State::Idle || !(dragging || view->isDecelerating()) || m_loadedThisDrag)
         return;
     const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();
     // The whole footer in view: the list was scrolled to its very end.
-    if (taller && view->contentOffset().y() >= view->maximumContentOffset().y() - 1)
+    if (taller && view->contentOffset().y() >= view->maximumContentOffset().y() - 1) {
+        m_loadedThisDrag = true;
         beginRefreshing();
+    }
 }
 
 void LoadMoreFooter::scrollViewDidEndDragging()

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The load-more footer below a scroll view's content: it starts loading by itself when the
-// user scrolls it into view (or pulls a short list up, or taps it), spins while the next page
-// loads ("正在加载更多的数据..."), and can say that everything is loaded ("已经全部加载完毕").
+// user scrolls it into view, once per drag (or pulls a short list up, or taps it), spins while
+// the next page loads ("正在加载更多的数据..."), and can say that everything is loaded ("已经全部加载完毕").
 // A hidden footer takes no room and loads nothing. Attach it with ScrollView::setLoadMoreFooter.
 class LoadMoreFooter : public RefreshControl
 {
@@ -51,4 +51,6 @@ private:
 
     State m_state = State::Idle;
     bool m_insetShown = false;
+    bool m_wasDragging = false;
+    bool m_loadedThisDrag = false;
 };

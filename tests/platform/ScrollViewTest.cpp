@@ -231,6 +231,39 @@ TEST_F(ScrollViewTest, TheFooterLoadsWhenTheEndComesIntoView)
     EXPECT_EQ(requested.count(), 2);
 }
 
+TEST_F(ScrollViewTest, ADragLoadsOnceHoweverFastTheLoadEnds)
+{
+    makeScrollView();
+    auto *footer = new LoadMoreFooter;
+    view->setLoadMoreFooter(footer);
+    QSignalSpy requested(footer, &LoadMoreFooter::refreshRequested);
+    // A load that fails at once, while the finger still pulls.
+    QObject::connect(footer, &LoadMoreFooter::refreshRequested, footer, &LoadMoreFooter::endRefreshing, Qt::QueuedConnection);
+    ASSERT_TRUE(driver->pullUpToLoadMore(view));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_EQ(requested.count(), 1);
+    ASSERT_TRUE(driver->pullUpToLoadMore(view)) << "the next drag tries again";
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_EQ(requested.count(), 2);
+}
+
+TEST_F(ScrollViewTest, ALoadThatBroughtNothingIsNotStartedAgainAsTheContentSpringsBack)
+{
+    makeScrollView();
+    auto *footer = new LoadMoreFooter;
+    view->setLoadMoreFooter(footer);
+    QSignalSpy requested(footer, &LoadMoreFooter::refreshRequested);
+    // Pulled past the end and let go; the load fails before the content has sprung back.
+    ASSERT_TRUE(driver->pullUpToLoadMore(view));
+    ASSERT_TRUE(view->isDecelerating());
+    footer->endRefreshing();
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), view->maximumContentOffset().y());
+    EXPECT_TRUE(driver->pullUpToLoadMore(view)) << "a new pull loads again";
+    EXPECT_EQ(requested.count(), 2);
+}
+
 TEST_F(ScrollViewTest, AHiddenFooterTakesNoRoomAndLoadsNothing)
 {
     makeScrollView();
