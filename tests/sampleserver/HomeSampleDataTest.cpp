@@ -81,11 +81,15 @@ TEST_F(HomeSampleDataTest, EveryCategoryOfTheTreeHasAStoreIn临沂市)
 TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
 {
     const std::filesystem::path pictures = SampleServer::defaultStaticDir();
+    std::size_t withoutAddress = 0;
     for (const Json &entry : api.stores()) {
         const Json &store = entry["store"];
         const std::string id = store.value("storeId", std::string());
-        for (const char *field : {"storeName", "address", "price", "shopPrice", "num", "star", "starNum", "title"})
+        for (const char *field : {"storeName", "price", "shopPrice", "num", "star", "starNum", "title"})
             EXPECT_FALSE(store.value(field, std::string()).empty()) << id << " " << field;
+        // A few services come to the customer and give no address (their rows open the store page).
+        if (store.value("address", std::string()).empty())
+            ++withoutAddress;
         EXPECT_GT(std::stod(store.value("shopPrice", std::string("0"))), std::stod(store.value("price", std::string("0")))) << id;
         const std::string picture = store.value("imageURL", std::string());
         const std::string prefix = "{host}/static/";
@@ -103,6 +107,7 @@ TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
         const double centreLat = linyi ? 35.11 : 36.67;
         EXPECT_LT(std::hypot(lng - centreLng, lat - centreLat), 0.9) << id;
     }
+    EXPECT_LE(withoutAddress, 3u);
 }
 
 TEST_F(HomeSampleDataTest, 济南市HasItsOwnStoresAndRecommendations)

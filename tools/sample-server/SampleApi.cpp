@@ -2,6 +2,7 @@
 
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
+#include "SearchRoutes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     load();
     m_ratingRoutes = std::make_unique<RatingRoutes>(*this, readFile("ratings.json"));
     m_ratingRoutes->install();
+    m_searchRoutes = std::make_unique<SearchRoutes>(*this);
+    m_searchRoutes->install();
     m_paymentRoutes = std::make_unique<PaymentRoutes>(*this);
     m_paymentRoutes->install();
 }

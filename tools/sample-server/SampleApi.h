@@ -17,11 +17,12 @@
 
 class PaymentRoutes;
 class RatingRoutes;
+class SearchRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
-// sign-out), sessions that expire, the home page's lists, and, through the route files, ratings
-// and payments. Every answer is the API
+// sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
+// store searches and payments. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -145,6 +146,7 @@ private:
     std::map<std::string, Route> m_routes;
     SampleOrders m_orders;
     std::unique_ptr<RatingRoutes> m_ratingRoutes;
+    std::unique_ptr<SearchRoutes> m_searchRoutes;
     std::unique_ptr<PaymentRoutes> m_paymentRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;

@@ -1,0 +1,163 @@
+#include "SearchRoutes.h"
+
+#include "SampleApi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct Point
+{
+    double latitude = 0;
+    double longitude = 0;
+};
+
+std::optional<double> numberIn(const std::string &text)
+{
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(value))
+            return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// "a,b" as two numbers.
+std::optional<std::pair<double, double>> numberPair(const std::string &text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const std::optional<double> first = numberIn(text.substr(0, comma));
+    const std::optional<double> second = numberIn(text.substr(comma + 1));
+    if (!first || !second)
+        return std::nullopt;
+    return std::make_pair(*first, *second);
+}
+
+std::optional<Point> storePoint(const SearchRoutes::Json &store)
+{
+    // Stores carry "longitude,latitude".
+    const auto pair = numberPair(store.value("coordinate", std::string()));
+    if (!pair)
+        return std::nullopt;
+    return Point{pair->second, pair->first};
+}
+
+double distanceBetween(const Point &a, const Point &b)
+{
+    constexpr double kRadians = 3.14159265358979323846 / 180;
+    const double x = (b.longitude - a.longitude) * kRadians * std::cos((a.latitude + b.latitude) / 2 * kRadians);
+    const double y = (b.latitude - a.latitude) * kRadians;
+    return std::sqrt(x * x + y * y);
+}
+
+double numberOr(const SearchRoutes::Json &store, const char *key, double fallback)
+{
+    return numberIn(store.value(key, std::string())).value_or(fallback);
+}
+
+} // namespace
+
+SearchRoutes::SearchRoutes(SampleApi &api)
+    : m_api(api)
+{
+}
+
+void SearchRoutes::install()
+{
+    m_api.addRoute("getSearchList", [this](const Args &args, const Json *) { return keywordSearch(args); });
+    m_api.addRoute("getTypeSearchList", [this](const Args &args, const Json *) { return typeSearch(args); });
+}
+
+bool SearchRoutes::inCategory(const std::string &category, const std::string &type)
+{
+    if (type.empty() || type == "0")
+        return true;
+    // A group's id ends in 0 ("10" 美食) and takes every item of its tens ("11" 火锅 ...).
+    if (type.size() > 1 && type.back() == '0')
+        return category.size() == type.size() && category.compare(0, type.size() - 1, type, 0, type.size() - 1) == 0;
+    return category == type;
+}
+
+std::vector<const SearchRoutes::Json *> SearchRoutes::storesIn(const std::string &area) const
+{
+    std::vector<const Json *> found;
+    if (area.empty())
+        return found;
+    for (const Json &entry : m_api.stores()) {
+        if (!entry.is_object() || !entry.contains("store") || !entry["store"].is_object())
+            continue;
+        if (entry.value("city", std::string()) == area || entry.value("district", std::string()) == area)
+            found.push_back(&entry);
+    }
+    return found;
+}
+
+SearchRoutes::Json SearchRoutes::page(const std::vector<const Json *> &stores, const Args &args)
+{
+    const std::size_t first = static_cast<std::size_t>(SampleApi::pageArgument(args) - 1) * kPageSize;
+    Json list = Json::array();
+    for (std::size_t i = first; i < stores.size() && i < first + kPageSize; ++i)
+        list.push_back((*stores[i])["store"]);
+    return SampleApi::ok(Json{{"dataList", list}, {"count", std::to_string(stores.size())}});
+}
+
+SearchRoutes::Json SearchRoutes::keywordSearch(const Args &args) const
+{
+    const std::string keyword = SampleApi::argument(args, "keyword");
+    if (keyword.empty())
+        return SampleApi::fail("请输入搜索内容");
+    std::vector<const Json *> found;
+    for (const Json *entry : storesIn(SampleApi::argument(args, "area"))) {
+        const Json &store = (*entry)["store"];
+        for (const char *field : {"storeName", "title", "address"}) {
+            if (store.value(field, std::string()).find(keyword) != std::string::npos) {
+                found.push_back(entry);
+                break;
+            }
+        }
+    }
+    return page(found, args);
+}
+
+SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
+{
+    const std::string type = SampleApi::argument(args, "type");
+    std::vector<const Json *> found;
+    for (const Json *entry : storesIn(SampleApi::argument(args, "area"))) {
+        if (inCategory(entry->value("category", std::string()), type))
+            found.push_back(entry);
+    }
+    const std::string sort = SampleApi::argument(args, "sort");
+    const auto storeOf = [](const Json *entry) -> const Json & { return (*entry)["store"]; };
+    if (sort == "1") {
+        // Without the user's position the server keeps its own order.
+        if (const auto user = numberPair(SampleApi::argument(args, "coordinate"))) {
+            const Point from{user->first, user->second};
+            const auto distance = [&](const Json *entry) {
+                const std::optional<Point> at = storePoint(storeOf(entry));
+                return at ? distanceBetween(from, *at) : HUGE_VAL;
+            };
+            std::stable_sort(found.begin(), found.end(), [&](const Json *a, const Json *b) { return distance(a) < distance(b); });
+        }
+    } else if (sort == "2") {
+        std::stable_sort(found.begin(), found.end(), [&](const Json *a, const Json *b) {
+            return numberOr(storeOf(a), "price", HUGE_VAL) < numberOr(storeOf(b), "price", HUGE_VAL);
+        });
+    } else if (sort == "3") {
+        std::stable_sort(found.begin(), found.end(), [&](const Json *a, const Json *b) {
+            const double starA = numberOr(storeOf(a), "star", 0);
+            const double starB = numberOr(storeOf(b), "star", 0);
+            if (starA != starB)
+                return starA > starB;
+            return numberOr(storeOf(a), "mark", 0) > numberOr(storeOf(b), "mark", 0);
+        });
+    }
+    return page(found, args);
+}

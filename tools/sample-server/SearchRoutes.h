@@ -1,0 +1,45 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+class SampleApi;
+
+// The store searches of the nearby tab. "getSearchList" finds the stores whose name, headline
+// or address holds the keyword, in the city or district sent as "area"; "getTypeSearchList"
+// lists the stores of a city or district, of one category group ("10") or item ("11") or of
+// every category ("0" or none), in the order "sort" asks for: "0" the server's own, "1" nearest
+// to the "coordinate" sent (latitude first, BD-09), "2" lowest spend per person, "3" best rated.
+// Both answer pages of 10 with the total under "count". The routes only read the stores, under
+// the API's one lock.
+class SearchRoutes
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Stores per page.
+    static constexpr std::size_t kPageSize = 10;
+
+    // Searches over the stores of `api`.
+    explicit SearchRoutes(SampleApi &api);
+
+    // Adds the two routes to the API.
+    void install();
+
+    // Whether a store of category `category` belongs to the category filter `type`.
+    [[nodiscard]] static bool inCategory(const std::string &category, const std::string &type);
+
+private:
+    using Args = std::map<std::string, std::string>;
+
+    Json keywordSearch(const Args &args) const;
+    Json typeSearch(const Args &args) const;
+    std::vector<const Json *> storesIn(const std::string &area) const;
+    static Json page(const std::vector<const Json *> &stores, const Args &args);
+
+    SampleApi &m_api;
+};
