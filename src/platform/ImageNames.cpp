@@ -133,6 +133,20 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("wode_guanyu");
     case MessagesButton:
         return QStringLiteral("wode_xiaoxi");
+    case BarSearch:
+        return QStringLiteral("nav_search");
+    case BarVoice:
+        return QStringLiteral("yuyin");
+    case BarMessages:
+        return QStringLiteral("xiaoxi");
+    case BarClear:
+        return QStringLiteral("nav_clear");
+    case BarCancel:
+        return QStringLiteral("quxiao_nav");
+    case BarMap:
+        return QStringLiteral("nav_map");
+    case HistoryKeyword:
+        return QStringLiteral("lishijilu");
     case PictureCount:
         break;
     }

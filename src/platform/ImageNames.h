@@ -80,6 +80,13 @@ public:
         EntryCooperation,
         EntryAbout,
         MessagesButton, // the personal tab's messages button on its orange header
+        BarSearch, // the magnifier at the start of the search bars' field
+        BarVoice, // the search bars' voice-search button
+        BarMessages, // the search bars' messages button
+        BarClear, // the voice button while the field is edited: clears the text
+        BarCancel, // the messages button while the field is edited: ends the editing
+        BarMap, // the nearby bar's button to the map
+        HistoryKeyword, // the clock in front of a keyword of the search history
         PictureCount
     };
 

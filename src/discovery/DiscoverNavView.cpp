@@ -1,0 +1,34 @@
+#include "discovery/DiscoverNavView.h"
+
+#include "platform/ImageNames.h"
+#include "platform/Images.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The map button shows its picture only.
+constexpr int kMapButtonWidth = 36;
+
+} // namespace
+
+DiscoverNavView::DiscoverNavView(QWidget *parent)
+    : NavContentView(QStringLiteral("beginEdit"), QStringLiteral("endEdit"), kMapButtonWidth, parent)
+{
+    setObjectName(QStringLiteral("discoverNavView"));
+    QPushButton *map = addressBtn();
+    map->setFlat(true);
+    map->setIcon(QIcon(Images::named(ImageNames::BarMap)));
+    map->setIconSize(QSize(24, 24));
+    map->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+}
+
+void DiscoverNavView::beginEdit()
+{
+    beginEditing();
+}
+
+void DiscoverNavView::editEnd()
+{
+    endEditing();
+}

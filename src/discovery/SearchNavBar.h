@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/SpeechRecognizerDialog.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class NavContentView;
+
+// What the home bar and the nearby bar share: a content strip with the search field, voice
+// search through the service's recognizer dialog (the phrase is searched in the nearby tab),
+// the messages button (the messages when signed in, else the login screen), and the editing
+// state in which the voice button clears the field and the messages button cancels the editing.
+class SearchNavBar : public QWidget, public SpeechRecognizerDialogDelegate
+{
+    Q_OBJECT
+public:
+    // The recognizer dialog of the last voice search (nullptr before one).
+    SpeechRecognizerDialog *recognizerViewController() const { return m_recognizerViewController; }
+    // Whether the bar is in its editing state.
+    bool isEditing() const { return m_editing; }
+
+    // Editing began: the voice button clears the field, the messages button cancels.
+    void editBegin();
+    // Editing ended: both buttons do their own jobs again.
+    void editEnd();
+    // Empties the field; editing goes on.
+    void clearEidt();
+    // Ends the editing and empties the field.
+    void cancelEdit();
+    // A voice search finished: its first text goes into the field and is searched in the nearby tab.
+    void onEndWithViews(SpeechRecognizerDialog *dialog, const QStringList &results) override;
+
+    // Where the voice dialog opens for a screen `width` points wide.
+    static QPoint voiceDialogOrigin(int width);
+
+protected:
+    // A bar with the frame; its content comes with setContent.
+    SearchNavBar(const QRect &frame, QWidget *parent);
+
+    // Places `content` across the bar, wires its voice and messages buttons and follows the
+    // editing notifications `beginNotification` and `endNotification` for the bar's lifetime.
+    void setContent(NavContentView *content, const QString &beginNotification, const QString &endNotification);
+    // The content strip.
+    NavContentView *content() const { return m_content; }
+    // Starts a voice search in the service's dialog.
+    void startVoiceSearch();
+    // Opens the user's messages, or the login screen when nobody is signed in.
+    void openMessages();
+
+private:
+    NavContentView *m_content = nullptr;
+    QPointer<SpeechRecognizerDialog> m_recognizerViewController;
+    bool m_editing = false;
+};
