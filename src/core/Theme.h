@@ -29,6 +29,10 @@ public:
     [[nodiscard]] static QColor textMid() { return QColor(107, 107, 107); }
     // Rows of the category filter that are not chosen.
     [[nodiscard]] static QColor textLight() { return QColor(165, 164, 163); }
+    // The words of the search history: title and keywords.
+    [[nodiscard]] static QColor textBlack() { return QColor(0, 0, 0); }
+    // The hint of an empty search history.
+    [[nodiscard]] static QColor textEmpty() { return QColor(178, 178, 178); }
     // Muted text of hints and secondary links.
     [[nodiscard]] static QColor textFaint() { return QColor(160, 160, 160); }
     // The hint above a form's fields (the phone confirmation).
@@ -52,7 +56,7 @@ public:
 
     // The grey of page backgrounds and of the gap bands between groups.
     [[nodiscard]] static QColor background() { return QColor(246, 246, 246); }
-    // The background of a chosen row and of the grey-boxed fields.
+    // The background of a chosen row, of the grey-boxed fields and of the search history panel.
     [[nodiscard]] static QColor chosenBackground() { return QColor(240, 240, 240); }
     // Section header strips.
     [[nodiscard]] static QColor sectionBackground() { return QColor(245, 245, 245); }

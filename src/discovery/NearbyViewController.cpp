@@ -1,6 +1,25 @@
 #include "discovery/NearbyViewController.h"
 
-#include <QWidget>
+#include "discovery/DiscoverNavView.h"
+#include "discovery/NearByNavView.h"
+#include "discovery/NearbyView.h"
+#include "discovery/SearchView.h"
+
+#include "common/PagedListController.h"
+#include "core/DictionaryAdditional.h"
+#include "model/DBUtil.h"
+#include "model/GlobalData.h"
+#include "net/SearchStoreNetApi.h"
+#include "platform/Screen.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The tab bar's height: the list ends above it.
+constexpr int kNearbyTabBarHeight = 49;
+
+} // namespace
 
 NearbyViewController::NearbyViewController(QObject *parent)
     : BaseViewController(parent)
@@ -8,42 +27,191 @@ NearbyViewController::NearbyViewController(QObject *parent)
     setTitle(QStringLiteral("附近"));
 }
 
-void NearbyViewController::viewDidLoad()
-{
-    BaseViewController::viewDidLoad();
-    // Its own bar takes the navigation bar's place.
-    setNeedNav(false);
-    m_nearbyView = new QWidget(view());
-    m_nearbyView->setObjectName(QStringLiteral("nearbyView"));
-    m_nearbyView->setGeometry(view()->rect());
-}
+NearbyViewController::~NearbyViewController() = default;
 
-QWidget *NearbyViewController::nearbyView() const
+NearbyView *NearbyViewController::nearbyView() const
 {
     return m_nearbyView;
 }
 
-void NearbyViewController::selectedCategoryFromMain(const QString &type)
+NearbyViewController::StoreList *NearbyViewController::storeList() const
 {
-    m_categoryFromMain = type;
+    return m_storeList;
 }
 
-void NearbyViewController::selectedKeyFromMain(const QString &key)
+SearchStoreNetApi *NearbyViewController::searchStoreNetApi() const
 {
-    m_keyFromMain = key;
-}
-
-QString NearbyViewController::categoryFromMain() const
-{
-    return m_categoryFromMain;
-}
-
-QString NearbyViewController::keyFromMain() const
-{
-    return m_keyFromMain;
+    return m_storeList ? qobject_cast<SearchStoreNetApi *>(m_storeList->request()) : nullptr;
 }
 
 bool NearbyViewController::isTabRoot() const
 {
     return true;
+}
+
+void NearbyViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    // Its own bar takes the navigation bar's place.
+    setPrefersNavigationBarHidden(true);
+    setNeedNav(false);
+    m_isLeft = false;
+    const QSize screen = Screen::size();
+    m_nearbyView = new NearbyView(QRect(0, 0, screen.width(), screen.height() - kNearbyTabBarHeight), view());
+    m_storeList = new StoreList(
+        m_nearbyView->tableView(), this, [this](const QString &page) { return makeSearch(page); },
+        [](const SearchStoreNetApi &request) { return request.getSearchStores(); });
+    // The spinner is added per request (list mode only); no search reports an expired session.
+    m_storeList->setRequestRoles(PagedListController::NoNetworkRole);
+    m_nearbyView->setStoreList(m_storeList);
+    m_nearbyView->show();
+    searchWithCategory();
+}
+
+void NearbyViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    const QString current = GlobalData::getCurrentCityName();
+    if (!m_lastSelectCity) {
+        // The first showing: viewDidLoad has searched already.
+        m_lastSelectCity = current;
+        return;
+    }
+    if (*m_lastSelectCity == current)
+        return;
+    m_lastSelectCity = current;
+    // Always by the filters, also after a keyword search; the search kind itself stays.
+    searchWithCategory();
+}
+
+void NearbyViewController::switchLeftWithAnimation(bool)
+{
+    // The map side of the tab comes with the map view; until then the list stays.
+}
+
+void NearbyViewController::switchRightWithAnimation(bool)
+{
+    if (!m_isLeft)
+        return;
+    m_isLeft = false;
+    noNetWorking();
+}
+
+void NearbyViewController::selectedKeyFromMain(const QString &keyword)
+{
+    if (!m_nearbyView)
+        return;
+    switchRightWithAnimation(false);
+    m_nearbyView->nearByNavView()->navView()->searchField()->setText(keyword);
+    if (!isNonEmptyValue(keyword))
+        return;
+    saveSearchKey(keyword);
+    m_nearbyView->setKeySearchModel(true);
+    startSearchNet();
+}
+
+void NearbyViewController::selectedCategoryFromMain(const QString &typeId)
+{
+    m_categoryFromMain = typeId;
+}
+
+NearbyViewController::SearchKind NearbyViewController::chosenKind() const
+{
+    if (m_nearbyView && m_nearbyView->isKeySearchModel()
+        && isNonEmptyValue(m_nearbyView->nearByNavView()->navView()->searchField()->text()))
+        return SearchKind::Keyword;
+    return SearchKind::Category;
+}
+
+void NearbyViewController::startSearchNet()
+{
+    if (m_storeList)
+        m_storeList->refresh();
+}
+
+void NearbyViewController::searchWithKey()
+{
+    if (!m_storeList)
+        return;
+    m_nextKind = SearchKind::Keyword;
+    m_storeList->refresh();
+}
+
+void NearbyViewController::searchWithCategory()
+{
+    if (!m_storeList)
+        return;
+    m_nextKind = SearchKind::Category;
+    m_storeList->refresh();
+}
+
+SearchConditionModel NearbyViewController::keywordCondition(const QString &keyword, const QString &page)
+{
+    SearchConditionModel condition;
+    condition.setPage(page);
+    condition.setKeyword(keyword);
+    condition.setArea(GlobalData::getCurrentCityId());
+    return condition;
+}
+
+SearchConditionModel NearbyViewController::categoryCondition(const QString &areaName, const QString &typeId,
+                                                             const QString &sortId, const QString &page)
+{
+    SearchConditionModel condition;
+    condition.setSort(QStringLiteral("0"));
+    condition.setPage(page);
+    const QString cityId = GlobalData::getCurrentCityId();
+    condition.setArea(cityId);
+    // A name that is no district of the city (the city itself, "全部地区") searches the whole city.
+    if (areaName != NearbyView::kWholeCity)
+        condition.setBlock(DBUtil::getDistrictIdWithName(areaName, cityId).value_or(QString()));
+    condition.setSort(sortId);
+    condition.setType(typeId);
+    return condition;
+}
+
+SearchStoreNetApi *NearbyViewController::makeSearch(const QString &page)
+{
+    if (!m_nearbyView)
+        return nullptr;
+    const SearchKind kind = m_nextKind.value_or(chosenKind());
+    m_nextKind.reset();
+    const SearchConditionModel condition =
+        kind == SearchKind::Keyword
+            ? keywordCondition(m_nearbyView->nearByNavView()->navView()->searchField()->text(), page)
+            : categoryCondition(m_nearbyView->getAreaName(), m_nearbyView->getTypeId(), m_nearbyView->getSortId(), page);
+    auto *request = new SearchStoreNetApi(condition);
+    // No spinner while the map is shown.
+    if (!m_isLeft)
+        request->setNetLoadingDelegate(this);
+    return request;
+}
+
+void NearbyViewController::saveSearchKey(const QString &)
+{
+    if (m_nearbyView)
+        SearchView::addKeyword(m_nearbyView->nearByNavView()->navView()->searchField()->text());
+}
+
+bool NearbyViewController::hasData() const
+{
+    return m_nearbyView && !m_nearbyView->storeList().isEmpty();
+}
+
+void NearbyViewController::hidePlaceholdersWhenCovered()
+{
+    if (m_isLeft || (m_nearbyView && m_nearbyView->coversPlaceholders()))
+        removeAllWarning();
+}
+
+void NearbyViewController::noNetWorking()
+{
+    BaseViewController::noNetWorking();
+    hidePlaceholdersWhenCovered();
+}
+
+void NearbyViewController::showNoDataView()
+{
+    BaseViewController::showNoDataView();
+    hidePlaceholdersWhenCovered();
 }

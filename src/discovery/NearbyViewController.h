@@ -1,38 +1,99 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "model/SearchConditionModel.h"
 
 #include <QPointer>
 #include <QString>
 
-class QWidget;
+#include <optional>
 
-// The nearby tab's root screen: stores around the user as a list and on a map, filtered by
-// category, area and sort, or searched by keyword.
+class NearbyView;
+class SearchStoreNetApi;
+template <class Request, class Record>
+class PagedList;
+class StoreInfoModel;
+
+// The nearby tab's root screen: the stores of the current city as a list, filtered by area,
+// category and sort order or searched by keyword, page by page. Other screens hand it a
+// keyword (through the application delegate) and it reloads when the current city changed
+// while it was away. Its searches show the spinner and the placeholders, never sign anyone out.
 class NearbyViewController : public BaseViewController
 {
     Q_OBJECT
 public:
+    // The stores of the list, loaded page by page.
+    using StoreList = PagedList<SearchStoreNetApi, StoreInfoModel>;
+
     // The nearby screen, titled "附近".
     explicit NearbyViewController(QObject *parent = nullptr);
+    ~NearbyViewController() override;
 
-    // The screen's list-and-map view; nullptr until the view has loaded.
-    QWidget *nearbyView() const;
-    // Shows the stores of a category chosen on another screen.
-    void selectedCategoryFromMain(const QString &type);
-    // Searches for a keyword typed on another screen.
-    void selectedKeyFromMain(const QString &key);
-    // The category handed over last ("" before any).
-    QString categoryFromMain() const;
-    // The keyword handed over last ("" before any).
-    QString keyFromMain() const;
+    // The list view; nullptr until the view has loaded.
+    NearbyView *nearbyView() const;
+    // The paged store list; nullptr until the view has loaded.
+    StoreList *storeList() const;
+    // The store search running or answered last, or nullptr.
+    SearchStoreNetApi *searchStoreNetApi() const;
+    // The current-city name the list was last loaded for (nothing before the first appearance).
+    std::optional<QString> lastSelectCity() const { return m_lastSelectCity; }
+    // Whether the map is shown instead of the list.
+    bool isLeft() const { return m_isLeft; }
 
+    // Builds the list view and starts the first category search.
     void viewDidLoad() override;
+    // Reloads page 1 by category when the current city changed since the last load.
+    void viewWillAppear(bool animated) override;
     // One of the four tab roots: the tab bar shows while it is on top.
     bool isTabRoot() const override;
 
+    // Shows the map instead of the list (the map side is not built yet: the list stays).
+    void switchLeftWithAnimation(bool animated);
+    // Shows the list instead of the map.
+    void switchRightWithAnimation(bool animated);
+    // Shows the list searching `keyword` from page 1 and adds it to the history; an empty
+    // keyword only goes into the search field.
+    void selectedKeyFromMain(const QString &keyword);
+    // Shows the stores of a category chosen on another screen (kept until the category filter takes it).
+    void selectedCategoryFromMain(const QString &typeId);
+    // The category handed over last ("" before any).
+    QString categoryFromMain() const { return m_categoryFromMain; }
+
+    // Searches again from page 1: by keyword while the list shows a keyword search and the
+    // field holds one, else by the filters.
+    void startSearchNet();
+    // A keyword search of the field's text from page 1.
+    void searchWithKey();
+    // A search by the area, category and sort filters from page 1.
+    void searchWithCategory();
+    // Adds the search field's text to the search history (the argument is not read).
+    void saveSearchKey(const QString &ignored = QString());
+
+    // Whether the list holds at least one store.
+    bool hasData() const override;
+    // The no-network placeholder, kept away while a panel covers the list or the map shows.
+    void noNetWorking() override;
+    // The no-data placeholder, kept away while a panel covers the list or the map shows.
+    void showNoDataView() override;
+
+    // The conditions of a keyword search of `keyword` for `page` in the current city.
+    [[nodiscard]] static SearchConditionModel keywordCondition(const QString &keyword, const QString &page);
+    // The conditions of a filter search for `page`: the area title (a district of the current
+    // city, or the whole city for "全部" or any other name), category id and sort id.
+    [[nodiscard]] static SearchConditionModel categoryCondition(const QString &areaName, const QString &typeId,
+                                                                const QString &sortId, const QString &page);
+
 private:
-    QPointer<QWidget> m_nearbyView;
+    enum class SearchKind { Keyword, Category };
+
+    SearchStoreNetApi *makeSearch(const QString &page);
+    SearchKind chosenKind() const;
+    void hidePlaceholdersWhenCovered();
+
+    QPointer<NearbyView> m_nearbyView;
+    QPointer<StoreList> m_storeList;
+    std::optional<QString> m_lastSelectCity;
+    std::optional<SearchKind> m_nextKind;
+    bool m_isLeft = false;
     QString m_categoryFromMain;
-    QString m_keyFromMain;
 };

@@ -1,11 +1,15 @@
 #include "AppTestFixture.h"
 
+#include "discovery/DiscoverNavView.h"
+#include "discovery/NearByNavView.h"
+#include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
 
 #include "platform/NavigationBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemStyle.h"
 
+#include <QLineEdit>
 #include <QObject>
 
 namespace {
@@ -167,11 +171,14 @@ TEST_F(AppDelegateTest, TheNearbyTabGetsAKeywordTheSameWay)
 {
     launchAgain();
     NearbyViewController *nearby = delegate->nearbyCtrl();
+    const auto searched = [nearby] {
+        return nearby->nearbyView() ? nearby->nearbyView()->nearByNavView()->navView()->searchField()->text() : QString();
+    };
     delegate->changeToNearWithKey(QStringLiteral("火锅"));
-    EXPECT_TRUE(nearby->keyFromMain().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nearby->keyFromMain() == QStringLiteral("火锅"); }, 1000));
+    EXPECT_TRUE(searched().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searched() == QStringLiteral("火锅"); }, 1000));
     delegate->changeToNearWithKey(QStringLiteral("烧烤"));
-    EXPECT_EQ(nearby->keyFromMain(), QStringLiteral("烧烤"));
+    EXPECT_EQ(searched(), QStringLiteral("烧烤"));
 }
 
 TEST_F(AppDelegateTest, AWeChatPaySuccessPostsTheNoticeBeforeTheHud)

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/BaseView.h"
+#include "discovery/SearchViewDelegate.h"
+#include "model/SearchTypeModel.h"
+#include "model/StoreInfoModel.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class NearByNavView;
+class NearbyViewController;
+class QPushButton;
+class SearchStoreNetApi;
+class SearchView;
+class TableView;
+template <class Request, class Record>
+class PagedList;
+
+// The list side of the nearby tab: the nearby bar with its search field, the area, category and
+// sort buttons, the store table with pull-to-refresh and load-more, and the search history
+// panel that covers the page while the field is edited. It holds what the searches read (the
+// search kind, the filter values) and turns the user's actions into calls on its controller;
+// the paged list its controller gives it holds the stores and the page asked for last.
+class NearbyView : public BaseView, public TableViewDataSource, public TableViewDelegate, public SearchViewDelegate
+{
+    Q_OBJECT
+public:
+    // The stores of the table, loaded page by page.
+    using StoreList = PagedList<SearchStoreNetApi, StoreInfoModel>;
+    // The area title that searches the whole city.
+    static inline const QString kWholeCity = QStringLiteral("全部");
+    // The height of the filter buttons.
+    static constexpr int kBtnHeight = 40;
+
+    // The view of the frame (the controller gives it the screen above the tab bar).
+    explicit NearbyView(const QRect &frame, QWidget *parent = nullptr);
+    ~NearbyView() override;
+
+    // The page asked for last (1 before the first search).
+    qint64 pageNum() const;
+    // The stores shown, in order.
+    const QList<StoreInfoModel> &storeList() const;
+    // Gives the paged list the rows come from (the controller makes it with the view).
+    void setStoreList(StoreList *list);
+    // Whether the list shows a keyword search.
+    bool isKeySearchModel() const { return m_isKeySearchModel; }
+    // Sets whether the list shows a keyword search.
+    void setKeySearchModel(bool keySearch) { m_isKeySearchModel = keySearch; }
+
+    // The bar; its content's searchField is the search field.
+    NearByNavView *nearByNavView() const { return m_nearByNavView; }
+    // The store table.
+    TableView *tableView() const { return m_tableView; }
+    // The area, category and sort buttons.
+    QPushButton *areaFilterBtn() const { return m_areaFilterBtn; }
+    QPushButton *categoryFilterBtn() const { return m_categoryFilterBtn; }
+    QPushButton *sortFilterBtn() const { return m_sortFilterBtn; }
+    // The search history panel.
+    SearchView *searchView() const { return m_searchView; }
+    // "全部" and the districts of the current city.
+    const QStringList &areaList() const { return m_areaList; }
+    // The four sort orders; a sort id is a position in this list.
+    const QStringList &sortList() const { return m_sortList; }
+    // The category tree the category filter offers (read once, when the view is made).
+    const QList<SearchTypeModel> &categoryTree() const { return m_categoryTree; }
+
+    // The area filter's title: "全部", a district of the current city, or what the home bar showed.
+    QString getAreaName() const;
+    // The category id of the category filter's choice (the tree's first group at first).
+    QString getTypeId() const;
+    // The position of the sort button's title among the sort orders, as decimal text.
+    QString getSortId() const;
+
+    // Whether a panel over the list is showing (the history panel, a drop-down), which keeps
+    // the controller's placeholders away.
+    bool coversPlaceholders() const;
+    // Adds a panel that, while shown, keeps the controller's placeholders away.
+    void addPlaceholderCover(QWidget *panel);
+
+    // The current city changed: the area filter goes back to "全部" for the new city's districts.
+    void citySelectedChanged();
+
+    // The search field began editing: the history panel slides up over the page.
+    void textFieldDidBeginEditing();
+    // The search field ended editing: the panel goes.
+    void textFieldDidEndEditing();
+    // The return key: a typed keyword is searched, an empty field searches by the filters again.
+    bool textFieldShouldReturn();
+    // A keyword picked in the history is searched.
+    void searchViewDidSelectedString(const QString &keyword) override;
+
+    int tableViewNumberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+private:
+    void creatScreenBtns();
+    void creatTableView();
+    void creatSearchView();
+    NearbyViewController *controller() const;
+    QPushButton *makeFilterButton(const QString &name, const QString &title, int x, int width);
+
+    QPointer<StoreList> m_storeList;
+    bool m_isKeySearchModel = false;
+    NearByNavView *m_nearByNavView = nullptr;
+    TableView *m_tableView = nullptr;
+    QPushButton *m_areaFilterBtn = nullptr;
+    QPushButton *m_categoryFilterBtn = nullptr;
+    QPushButton *m_sortFilterBtn = nullptr;
+    SearchView *m_searchView = nullptr;
+    QStringList m_areaList;
+    QStringList m_sortList;
+    QList<SearchTypeModel> m_categoryTree;
+    int m_lastCategoryLeftIndex = 0;
+    int m_lastCategoryRightIndex = -1;
+    QList<QPointer<QWidget>> m_placeholderCovers;
+};
