@@ -1,8 +1,8 @@
 #include "account/FindPwdView.h"
 
 #include "account/AccountForm.h"
-#include "account/CaptchaCountdown.h"
 #include "account/FindPwdViewController.h"
+#include "common/CaptchaCountdown.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
 #include "core/ViewAdditional.h"

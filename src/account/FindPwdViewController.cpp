@@ -2,7 +2,7 @@
 
 #include "account/FindPwdStep2ViewController.h"
 #include "account/FindPwdView.h"
-#include "account/SmsCodeRequests.h"
+#include "common/SmsCodeRequests.h"
 #include "net/MobileCheckNetApi.h"
 #include "net/MobileCodeNetApi.h"
 #include "platform/Hud.h"

@@ -1,8 +1,8 @@
 #include "account/QVRegisterViewController.h"
 
 #include "account/AccountForm.h"
-#include "account/CaptchaCountdown.h"
-#include "account/SmsCodeRequests.h"
+#include "common/CaptchaCountdown.h"
+#include "common/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
 #include "core/InviteLink.h"
 #include "core/KeyChainStore.h"

@@ -1,4 +1,4 @@
-#include "account/SmsCodeRequests.h"
+#include "common/SmsCodeRequests.h"
 
 #include "core/BaseViewController.h"
 #include "core/DictionaryAdditional.h"
@@ -11,11 +11,11 @@
 namespace SmsCodeRequests {
 
 void requestCode(QPointer<MobileCodeNetApi> &slot, const QString &phone, BaseViewController *form,
-                 std::function<void(const std::optional<QString> &sessionId)> sent)
+                 std::function<void(const std::optional<QString> &sessionId)> sent, qint64 type)
 {
     if (slot)
         slot->discard();
-    auto *api = new MobileCodeNetApi(phone, 0, form);
+    auto *api = new MobileCodeNetApi(phone, type, form);
     slot = api;
     api->setNetLoadingDelegate(form);
     QPointer<BaseViewController> alive(form);

@@ -6,7 +6,7 @@
 class QAbstractButton;
 class Timer;
 
-// The verification-code countdown of the account forms: a one-second ticker that, after a code
+// The verification-code countdown of the account forms and the bank-card binding: a one-second ticker that, after a code
 // was sent, shows 00:59 ... 00:00 on the code button (disabled), then "获取验证码" again (enabled).
 class CaptchaCountdown : public QObject
 {

@@ -1,4 +1,4 @@
-#include "account/CaptchaCountdown.h"
+#include "common/CaptchaCountdown.h"
 #include "platform/Timer.h"
 
 #include <QPushButton>
