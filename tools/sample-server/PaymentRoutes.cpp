@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -18,15 +17,6 @@ bool isDigits(const std::string &text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A balance: whole fen as digits (a missing or unreadable one holds nothing).
-std::int64_t balanceOf(const nlohmann::ordered_json &profile)
-{
-    const std::string text = profile.value("balance", std::string());
-    if (!isDigits(text) || text.size() > 15)
-        return 0;
-    return std::stoll(text);
-}
-
 // A positive whole count of at most kMaxCount.
 std::optional<std::int64_t> countFrom(const std::string &text)
 {
@@ -36,16 +26,6 @@ std::optional<std::int64_t> countFrom(const std::string &text)
     if (count < 1 || count > kMaxCount)
         return std::nullopt;
     return count;
-}
-
-std::string timeText(const char *format)
-{
-    const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, format, &local);
-    return text;
 }
 
 const char *channelName(const std::string &accountType)
@@ -149,14 +129,14 @@ std::string PaymentRoutes::newOrderId()
 {
     m_orderSequence = (m_orderSequence + 1) % 100;
     const std::string sequence = std::to_string(m_orderSequence);
-    return timeText("%Y%m%d%H%M%S") + (sequence.size() == 1 ? "0" : "") + sequence;
+    return SampleApi::localTimeText("%Y%m%d%H%M%S") + (sequence.size() == 1 ? "0" : "") + sequence;
 }
 
 std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target, const Args &args, const std::string &userName,
                                                                 std::string &problem)
 {
     Purchase purchase;
-    const std::string time = timeText("%Y-%m-%d %H:%M");
+    const std::string time = SampleApi::localTimeText("%Y-%m-%d %H:%M");
     if (target == Target::Indiana) {
         const std::string productId = SampleApi::argument(args, "productId");
         const std::optional<std::int64_t> count = countFrom(SampleApi::argument(args, "acount"));
@@ -253,11 +233,11 @@ void PaymentRoutes::complete(Target target, const std::string &userName, Json or
 std::string PaymentRoutes::prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name)
 {
     if (channel == "wechat")
-        return "wx" + timeText("%Y%m%d%H%M%S") + m_api.randomHex(16);
+        return "wx" + SampleApi::localTimeText("%Y%m%d%H%M%S") + m_api.randomHex(16);
     if (channel == "unionpay")
-        return timeText("%Y%m%d%H%M%S") + newDigits(7);
+        return SampleApi::localTimeText("%Y%m%d%H%M%S") + newDigits(7);
     // Alipay's order string, signed by the server for the phone to hand over as it is.
-    const std::string tradeNo = "PMQ" + timeText("%Y%m%d%H%M%S") + newDigits(6);
+    const std::string tradeNo = "PMQ" + SampleApi::localTimeText("%Y%m%d%H%M%S") + newDigits(6);
     return "partner=\"2088000000000001\"&seller_id=\"pay@pmq.example.com\"&out_trade_no=\"" + tradeNo + "\"&subject=\"" + name
         + "\"&total_fee=\"" + yuanFromFen(pending.totalFen - pending.balanceShare)
         + "\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&sign=\""
@@ -282,7 +262,7 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
     Json *profile = m_api.profileOf(userName);
     if (!profile)
         return SampleApi::expired();
-    const std::int64_t held = balanceOf(*profile);
+    const std::int64_t held = SampleApi::balanceOf(*profile);
     if (!channel) {
         if (held < purchase->totalFen)
             return SampleApi::fail("余额不足");
@@ -337,7 +317,7 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
         return SampleApi::ok(Json{{"state", "closed"}});
     }
     Json *profile = m_api.profileOf(pending.userName);
-    const std::int64_t held = profile ? balanceOf(*profile) : 0;
+    const std::int64_t held = profile ? SampleApi::balanceOf(*profile) : 0;
     if (!profile || held < pending.balanceShare) {
         pending.state = State::Closed;
         return SampleApi::fail("余额不足");

@@ -1,11 +1,13 @@
 #include "SampleApi.h"
 
+#include "BankCardRoutes.h"
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -95,6 +97,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_searchRoutes->install();
     m_paymentRoutes = std::make_unique<PaymentRoutes>(*this);
     m_paymentRoutes->install();
+    m_bankCardRoutes = std::make_unique<BankCardRoutes>(*this, BankCardRoutes::defaultBankBinsFile());
+    m_bankCardRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;
@@ -113,6 +117,23 @@ SampleOrders &SampleApi::orders()
 PaymentRoutes &SampleApi::payments()
 {
     return *m_paymentRoutes;
+}
+
+SampleFunds &SampleApi::funds()
+{
+    return m_funds;
+}
+
+std::string SampleApi::useSignedInCode(const std::string &phone, const std::string &code)
+{
+    const auto it = m_signedInCodes.find(phone);
+    if (phone.empty() || it == m_signedInCodes.end() || Clock::now() >= it->second.expiresAt)
+        return "验证码已失效,请重新获取";
+    if (code.empty() || it->second.code != code)
+        return "验证码错误";
+    // One code binds once.
+    m_signedInCodes.erase(it);
+    return std::string();
 }
 
 SampleApi::Json *SampleApi::profileOf(const std::string &userName)
@@ -139,6 +160,24 @@ std::string SampleApi::argument(const Args &args, const std::string &key)
 long SampleApi::pageArgument(const Args &args)
 {
     return pageNumber(arg(args, "page"));
+}
+
+std::string SampleApi::localTimeText(const char *format)
+{
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::int64_t SampleApi::balanceOf(const Json &profile)
+{
+    const std::string text = profile.value("balance", std::string());
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoll(text);
 }
 
 SampleApi::Json SampleApi::ok(Json data)
@@ -365,7 +404,12 @@ SampleApi::Json SampleApi::mobileCodeSignedIn(const Args &args)
 {
     if (!signedInUser(args))
         return expired();
-    return sendCode(arg(args, "mobile"));
+    const std::string phone = arg(args, "mobile");
+    Json answer = sendCode(phone);
+    // The bank-card binding takes the code last sent this way, while it is valid.
+    if (answer.value("success", std::string()) == "0")
+        m_signedInCodes[phone] = {m_lastCodes[phone], Clock::now() + m_codeLifetime};
+    return answer;
 }
 
 SampleApi::Json SampleApi::checkCode(const Args &args)

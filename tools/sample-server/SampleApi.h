@@ -1,10 +1,12 @@
 #pragma once
 
+#include "SampleFunds.h"
 #include "SampleOrders.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class BankCardRoutes;
 class PaymentRoutes;
 class RatingRoutes;
 class SearchRoutes;
@@ -22,7 +25,7 @@ class SearchRoutes;
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
 // sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
-// store searches and payments. Every answer is the API
+// store searches, payments and the bank card with its withdrawals. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -66,6 +69,12 @@ public:
     [[nodiscard]] SampleOrders &orders();
     // The payments: prepared channel payments, the first-order rights, the WeChat Pay merchant.
     [[nodiscard]] PaymentRoutes &payments();
+    // The fund records of every user, shared by the routes that move money.
+    [[nodiscard]] SampleFunds &funds();
+    // Checks `code` against the code "getCheckCode4ChgMobile" last sent to `phone` while it is
+    // still valid and uses it up when it matches: "" then, else the problem to tell the user.
+    // Only under the API's lock, from a route.
+    [[nodiscard]] std::string useSignedInCode(const std::string &phone, const std::string &code);
     // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
     [[nodiscard]] Json *profileOf(const std::string &userName);
     // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
@@ -76,6 +85,10 @@ public:
     [[nodiscard]] static std::string argument(const Args &args, const std::string &key);
     // The "page" argument as a number, 1 when it is missing, not a number or below 1.
     [[nodiscard]] static long pageArgument(const Args &args);
+    // A profile's balance: whole fen as digits (a missing or unreadable one holds nothing).
+    [[nodiscard]] static std::int64_t balanceOf(const Json &profile);
+    // The local time now in a strftime format ("%Y-%m-%d %H:%M" the records' times).
+    [[nodiscard]] static std::string localTimeText(const char *format);
 
     // The envelope of a correct answer.
     static Json ok(Json data = Json::object());
@@ -101,6 +114,12 @@ private:
         std::string code;
         Clock::time_point expiresAt;
         bool verified = false;
+    };
+    // The code of the signed-in request, as last sent to a phone.
+    struct SignedInCode
+    {
+        std::string code;
+        Clock::time_point expiresAt;
     };
     using Handler = Json (SampleApi::*)(const Args &);
 
@@ -145,13 +164,16 @@ private:
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, Route> m_routes;
     SampleOrders m_orders;
+    SampleFunds m_funds;
     std::unique_ptr<RatingRoutes> m_ratingRoutes;
     std::unique_ptr<SearchRoutes> m_searchRoutes;
     std::unique_ptr<PaymentRoutes> m_paymentRoutes;
+    std::unique_ptr<BankCardRoutes> m_bankCardRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
     std::map<std::string, std::string> m_lastCodes;
+    std::map<std::string, SignedInCode> m_signedInCodes;
     Json m_stores = Json::array();
     Json m_home = Json::object();
     std::string m_areaVersion = "1";
