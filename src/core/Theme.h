@@ -39,6 +39,8 @@ public:
     [[nodiscard]] static QColor textHint() { return QColor(120, 120, 120); }
     // The labels in front of the profile editor's fields.
     [[nodiscard]] static QColor fieldLabel() { return QColor(33, 33, 33); }
+    // The caption in front of the withdrawal's amount field.
+    [[nodiscard]] static QColor amountCaption() { return QColor(5, 22, 21); }
     // The titles and outlines of the avatar page's plain buttons.
     [[nodiscard]] static QColor outlineGrey() { return QColor(148, 148, 148); }
     // Tabs and counts that are not selected.

@@ -147,6 +147,8 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("nav_map");
     case HistoryKeyword:
         return QStringLiteral("lishijilu");
+    case BankCardBackground:
+        return QStringLiteral("ka_bg");
     case PictureCount:
         break;
     }

@@ -87,6 +87,7 @@ public:
         BarCancel, // the messages button while the field is edited: ends the editing
         BarMap, // the nearby bar's button to the map
         HistoryKeyword, // the clock in front of a keyword of the search history
+        BankCardBackground, // the bank-card page's card, under the holder and the number
         PictureCount
     };
 

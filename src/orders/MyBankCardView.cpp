@@ -1,0 +1,106 @@
+#include "orders/MyBankCardView.h"
+
+#include "orders/MyBankCardViewController.h"
+#include "orders/PayPageStyle_p.h"
+#include "orders/QVBindBankCardViewController.h"
+
+#include "core/Theme.h"
+#include "core/ViewAdditional.h"
+#include "platform/Alert.h"
+#include "platform/ImageNames.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+MyBankCardView::MyBankCardView(const QRect &frame, QWidget *parent)
+    : BaseView(frame, parent)
+{
+    setObjectName(QStringLiteral("myBankCardView"));
+    const int width = frame.width();
+
+    m_addBG = new QWidget(this);
+    m_addBG->setObjectName(QStringLiteral("addBG"));
+    m_addBG->setGeometry(0, 10, width, 55);
+    PayPageStyle::paint(m_addBG, Qt::white);
+    m_addBtn = new QPushButton(QStringLiteral("+ 添加银行卡"), m_addBG);
+    m_addBtn->setObjectName(QStringLiteral("addBtn"));
+    m_addBtn->setGeometry(0, 0, width, 55);
+    m_addBtn->setFont(Theme::systemFont(20));
+    m_addBtn->setCursor(Qt::PointingHandCursor);
+    m_addBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                                           "QPushButton:pressed { background: %2; }")
+                                .arg(Theme::css(Theme::textGrey()), Theme::css(Theme::chosenBackground())));
+    connect(m_addBtn, &QPushButton::clicked, this, &MyBankCardView::addBtnAction);
+
+    const int cardWidth = width * 627 / 750;
+    const int cardHeight = width * 202 / 750;
+    m_myCardBG = new ImageView(ImageNames::name(ImageNames::BankCardBackground), this);
+    m_myCardBG->setObjectName(QStringLiteral("myCardBG"));
+    m_myCardBG->setGeometry((width - cardWidth) / 2, 10, cardWidth, cardHeight);
+    auto cardLine = [this, cardWidth, cardHeight](const QString &name, int y) {
+        QLabel *line = PayPageStyle::label(m_myCardBG, name, Theme::textGrey(), Theme::systemFont(15));
+        line->setGeometry(15, y, cardWidth - 30, cardHeight / 2);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Server text, never markup.
+        line->setTextFormat(Qt::PlainText);
+        return line;
+    };
+    m_nameLable = cardLine(QStringLiteral("nameLable"), 0);
+    m_bankNumLable = cardLine(QStringLiteral("bankNumLable"), cardHeight / 2);
+
+    m_unbindBtn = new QPushButton(QStringLiteral("解除绑定"), this);
+    m_unbindBtn->setObjectName(QStringLiteral("unbindBtn"));
+    m_unbindBtn->setGeometry(27, cardHeight + 54, width - 54, 44);
+    m_unbindBtn->setFont(Theme::systemFont(17));
+    m_unbindBtn->setCursor(Qt::PointingHandCursor);
+    m_unbindBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 22px; }"
+                                              "QPushButton:pressed { background: %2; }")
+                                   .arg(Theme::css(Theme::barOrange()), Theme::css(Theme::barOrange().darker(115))));
+    connect(m_unbindBtn, &QPushButton::clicked, this, &MyBankCardView::unbindBtnAction);
+
+    m_addBG->hide();
+    m_unbindBtn->hide();
+}
+
+void MyBankCardView::refreshWith(const std::optional<BankModel> &bank)
+{
+    m_addBG->setVisible(!bank);
+    m_myCardBG->setVisible(bank.has_value());
+    m_unbindBtn->setVisible(bank.has_value());
+    if (!bank)
+        return;
+    m_nameLable->setText(QStringLiteral("%1   %2").arg(bank->name(), bank->cardBank()));
+    m_bankNumLable->setText(bank->cardId());
+}
+
+void MyBankCardView::hiddenSubView()
+{
+    m_addBG->hide();
+    m_myCardBG->hide();
+    m_unbindBtn->hide();
+}
+
+void MyBankCardView::addBtnAction()
+{
+    ViewController *controller = ViewAdditional::viewController(this);
+    NavigationController *nav = controller ? controller->navigationController() : nullptr;
+    // A second tap while the binding page slides in opens no second one.
+    if (!nav || nav->topViewController() != controller)
+        return;
+    nav->pushViewController(new QVBindBankCardViewController, true);
+}
+
+void MyBankCardView::unbindBtnAction()
+{
+    QPointer<MyBankCardView> self(this);
+    Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定解除银行卡绑定？"), {QStringLiteral("取消"), QStringLiteral("确定")},
+                [self](int index) {
+                    if (index != 1 || !self)
+                        return;
+                    if (auto *controller = qobject_cast<MyBankCardViewController *>(ViewAdditional::viewController(self)))
+                        controller->unbindNet();
+                });
+}

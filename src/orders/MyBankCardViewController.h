@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QPointer>
+
+class MyBankCardView;
+class MyBankNetApi;
+class UnbindBankNetApi;
+
+// The bank-card page "我的银行卡": the card bound to the signed-in user, asked from the server
+// each time the page is about to show, with its unbinding; the add button when none is bound.
+// Every correct card answer also sets the user's card count to what it holds.
+class MyBankCardViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    // The page; the card is asked for when it is about to show.
+    explicit MyBankCardViewController(QObject *parent = nullptr);
+    ~MyBankCardViewController() override;
+
+    // Titles the page and adds its view.
+    void viewDidLoad() override;
+    // Hides everything and asks for the card again.
+    void viewWillAppear(bool animated) override;
+    // Leaving the stack stops both requests.
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Asks for the bound card and shows the answer; a refused or lost answer leaves the page.
+    void myBankNet();
+    // Asks the server to unbind the card; on success tells the user and asks for the card again.
+    void unbindNet();
+
+    // The page view (nullptr before the view loads).
+    MyBankCardView *myBankCardView() const;
+    // The latest card request, while it exists.
+    MyBankNetApi *myBankNetApi() const;
+    // The latest unbinding request, while it exists.
+    UnbindBankNetApi *unbindBankNetApi() const;
+
+private:
+    void stopRequests();
+    void leave();
+
+    QPointer<MyBankCardView> m_myBankCardView;
+    QPointer<MyBankNetApi> m_myBankNetApi;
+    QPointer<UnbindBankNetApi> m_unbindBankNetApi;
+};

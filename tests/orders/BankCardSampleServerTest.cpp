@@ -1,0 +1,112 @@
+#include "BankCardFixture.h"
+#include "SampleServer.h"
+
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "orders/MyBankCardView.h"
+#include "orders/MyBankCardViewController.h"
+#include "orders/QVBindBankCardViewController.h"
+#include "orders/QVWithDrawViewController.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <mutex>
+
+namespace {
+
+class WalletSampleServerTest : public BankCardFixture
+{
+protected:
+    void SetUp() override
+    {
+        BankCardFixture::SetUp();
+        sample.api().setSmsSink([this](const std::string &, const std::string &text) {
+            std::lock_guard<std::mutex> lock(m_consoleMutex);
+            m_console = QString::fromStdString(text);
+        });
+        ASSERT_TRUE(sample.start());
+        BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
+        const SampleApi::Json login =
+            sample.api().handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
+        ASSERT_EQ(login.value("success", ""), "0");
+        session = login["data"].value("sessionId", "");
+        GlobalData::sharedInstance()->setSelfInfo(
+            UserInfoModel(QJsonDocument::fromJson(QByteArray::fromStdString(login["data"].dump())).object()));
+    }
+    void TearDown() override
+    {
+        sample.stop();
+        BankCardFixture::TearDown();
+    }
+    // The code as the server's console printed it.
+    QString codeFromConsole() const
+    {
+        std::lock_guard<std::mutex> lock(m_consoleMutex);
+        return QRegularExpression(QStringLiteral("(\\d{6})")).match(m_console).captured(1);
+    }
+    std::string serverBalance()
+    {
+        return sample.api().handle("getUserInfo", {{"sessionId", session}})["data"].value("balance", "");
+    }
+
+    SampleServer sample;
+    std::string session;
+
+private:
+    mutable std::mutex m_consoleMutex;
+    QString m_console;
+};
+
+// The sample user binds a card, sees it, withdraws 10.50 and unbinds it again.
+TEST_F(WalletSampleServerTest, BindWithdrawAndUnbind)
+{
+    auto *cards = new MyBankCardViewController;
+    push(cards);
+    MyBankCardView *view = cards->myBankCardView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->addBG()->isVisible(); }, 3000));
+    tap(view->addBtn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QVBindBankCardViewController *>(nav->topViewController()); }, 3000));
+    auto *bind = qobject_cast<QVBindBankCardViewController *>(nav->topViewController());
+    ASSERT_TRUE(waitUntilTop(bind));
+    EXPECT_EQ(bind->phoneNumLabel()->text(), QStringLiteral("    138****8000"));
+
+    typeInto(bind->nameTF(), kHolder);
+    typeInto(bind->personalIdTF(), kIdNumber);
+    typeInto(bind->cardIdTf(), kCard);
+    tap(bind->getCodeBtn());
+    ASSERT_TRUE(hudShown(QStringLiteral("验证码发送成功")));
+    const QString code = codeFromConsole();
+    ASSERT_EQ(code.size(), 6);
+    typeInto(bind->codeTF(), code);
+    tap(bind->bindBtn());
+    ASSERT_TRUE(hudShown(QStringLiteral("绑定成功")));
+    ASSERT_TRUE(waitUntilTop(cards));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->myCardBG()->isVisible(); }, 3000));
+    EXPECT_EQ(view->nameLable()->text(), QStringLiteral("张三   中国农业银行"));
+    EXPECT_EQ(view->bankNumLable()->text(), kCard);
+    EXPECT_EQ(bankCardNum(), QStringLiteral("1"));
+
+    ASSERT_EQ(serverBalance(), "12850");
+    auto *withdraw = new QVWithDrawViewController;
+    push(withdraw);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->moneyLabel()->text() == QStringLiteral("128.50元"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->cardIdLabel()->text() == kCard; }, 3000));
+    typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+    tap(withdraw->confirmBtn());
+    ASSERT_TRUE(hudShown(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")));
+    ASSERT_TRUE(waitUntilTop(cards));
+    EXPECT_EQ(serverBalance(), "11800") << "exactly 1050 fen less";
+
+    tap(view->unbindBtn());
+    ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(hudShown(QStringLiteral("解绑成功")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->addBG()->isVisible() && !view->myCardBG()->isVisible(); }, 3000));
+    EXPECT_EQ(bankCardNum(), QStringLiteral("0"));
+}
+
+} // namespace
