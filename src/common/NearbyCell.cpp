@@ -19,21 +19,13 @@ namespace {
 
 constexpr qreal kStarSide = 12;
 
+// A 13-point grey label: the trades, the price and the distance.
 QLabel *nearbyGreyLabel(QWidget *parent, const QString &name, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, Theme::textGrey(), Theme::systemFont(13), QRect(),
+                                           alignment, parent);
     label->setObjectName(name);
-    label->setFont(Theme::systemFont(13));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::textGrey());
-    label->setPalette(palette);
-    label->setAlignment(alignment);
     return label;
-}
-
-QRect nearbyFrame(qreal x, qreal y, qreal w, qreal h)
-{
-    return QRectF(x, y, w, h).toRect();
 }
 
 } // namespace
@@ -116,16 +108,16 @@ void NearbyCell::layoutSubviews()
     const qreal w = width() > 0 ? width() : Screen::width();
     const qreal h = height() > 0 ? height() : kRowHeight;
     const qreal imageWidth = (h - 16) * 4 / 3;
-    m_imgView->setGeometry(nearbyFrame(8, 8, imageWidth, h - 16));
+    m_imgView->setGeometry(QRectF(8, 8, imageWidth, h - 16).toRect());
     const qreal x0 = imageWidth + 16;
     const qreal nameHeight = 25;
-    m_storeNameLabel->setGeometry(nearbyFrame(x0, 8, w - x0 - 10, nameHeight));
+    m_storeNameLabel->setGeometry(QRectF(x0, 8, w - x0 - 10, nameHeight).toRect());
     const qreal starsY = nameHeight + 13;
     const qreal starsHeight = 25;
-    m_gradeLable->setGeometry(nearbyFrame(x0, starsY, w - x0 - 95, starsHeight));
-    m_countLable->setGeometry(nearbyFrame(x0, h - 22, w - x0 - 95, 14));
+    m_gradeLable->setGeometry(QRectF(x0, starsY, w - x0 - 95, starsHeight).toRect());
+    m_countLable->setGeometry(QRectF(x0, h - 22, w - x0 - 95, 14).toRect());
     const qreal priceY = m_needDis ? (starsHeight - 14) / 2 + starsY - 3 : h - 22;
-    m_priceLable->setGeometry(nearbyFrame(w - 95, priceY, 85, 14));
-    m_distanceLable->setGeometry(nearbyFrame(w - 95, h - 22, 85, 14));
-    ControlUtil::reset1pxLineView(m_lineView, nearbyFrame(0, h - m_lineHeight, w, m_lineHeight));
+    m_priceLable->setGeometry(QRectF(w - 95, priceY, 85, 14).toRect());
+    m_distanceLable->setGeometry(QRectF(w - 95, h - 22, 85, 14).toRect());
+    ControlUtil::reset1pxLineView(m_lineView, QRectF(0, h - m_lineHeight, w, m_lineHeight).toRect());
 }

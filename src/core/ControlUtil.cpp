@@ -23,6 +23,8 @@ void fill(QWidget *view, const QColor &color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
+    // Inside a list the fill would take the list's own base role (white) instead of its colour.
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(true);
 }
 
@@ -80,6 +82,8 @@ QLabel *ControlUtil::lableView(const QString &text, const QColor &backColor, con
     palette.setColor(QPalette::WindowText, textColor);
     label->setPalette(palette);
     label->setAutoFillBackground(backColor.isValid() && backColor.alpha() > 0);
+    // Inside a list the text would take the list's own text role (black) instead of its colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setFont(textFont);
     label->setAlignment(textAlignment);
     label->setGeometry(frame);

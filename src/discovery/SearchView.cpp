@@ -86,6 +86,9 @@ void SearchView::buildKeywords()
     scroll->setBounces(true);
     // A touch on the history must leave the keyboard with the search field.
     scroll->setFocusPolicy(Qt::NoFocus);
+    // Clear, so the panel's grey shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->contentView()->setAutoFillBackground(false);
     m_scrollView = scroll;
     QWidget *content = scroll->contentView();
 

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -200,6 +202,29 @@ TEST(ControlUtilTest, LabelFactoryTakesEverySetting)
     EXPECT_EQ(label->font().pixelSize(), 15);
     EXPECT_EQ(label->geometry(), QRect(10, 20, 100, 30));
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+}
+
+TEST(ControlUtilTest, LabelsAndLinesInAListKeepTheirColours)
+{
+    // A scroll area's viewport gives its children the base role, whose text is black.
+    QWidget viewport;
+    viewport.setBackgroundRole(QPalette::Base);
+    viewport.setAutoFillBackground(true);
+    viewport.resize(200, 40);
+    static_cast<void>(ControlUtil::lableView(QStringLiteral("1873笔交易"), Qt::transparent, QColor(153, 153, 153), systemFont(13),
+                                             QRect(0, 0, 200, 40), Qt::AlignLeft | Qt::AlignVCenter, &viewport));
+    const QImage shot = viewport.grab().toImage();
+    int darkest = 255;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            darkest = std::min(darkest, shot.pixelColor(x, y).red());
+    EXPECT_GE(darkest, 140) << "the text is drawn in its own grey";
+    EXPECT_LE(darkest, 160);
+
+    static_cast<void>(ControlUtil::lineView1pxWithFrame(QRect(0, 39, 200, 1), &viewport));
+    EXPECT_EQ(viewport.grab().toImage().pixelColor(100, 39), QColor(231, 231, 231)) << "a separator in a list keeps its grey";
+    QWidget *band = ControlUtil::lineWithFrame(QRect(0, 0, 200, 10), &viewport);
+    EXPECT_EQ(band->grab().toImage().pixelColor(100, 5), QColor(246, 246, 246));
 }
 
 TEST(ControlUtilTest, SeparatorAndGapBand)

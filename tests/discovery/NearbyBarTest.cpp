@@ -48,11 +48,7 @@ TEST_F(NearbyBarTest, EditingSwapsTheTwoButtonsAndEndingRestoresThem)
     QObject listener;
     NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("beginEdit"), [&](const Notification &) { ++begins; });
     NotificationCenter::defaultCenter().addObserver(&listener, QStringLiteral("endEdit"), [&](const Notification &) { ++ends; });
-    int logins = 0;
-    BaseViewController::setLoginControllerFactory([&logins] {
-        ++logins;
-        return new ViewController;
-    });
+    countLogins();
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     ASSERT_TRUE(driver->typeText(QStringLiteral("searchField"), QStringLiteral("美甲")));
@@ -76,16 +72,11 @@ TEST_F(NearbyBarTest, EditingSwapsTheTwoButtonsAndEndingRestoresThem)
     SpeechRecognizerDialog::setScriptedResults(QStringList{QStringLiteral("美发")});
     ASSERT_TRUE(driver->tap(content()->voiceBtn()));
     EXPECT_EQ(SpeechRecognizerDialog::startCount(), 1);
-    BaseViewController::setLoginControllerFactory({});
 }
 
 TEST_F(NearbyBarTest, MessagesOpenOnlyForASignedInUser)
 {
-    int logins = 0;
-    BaseViewController::setLoginControllerFactory([&logins] {
-        ++logins;
-        return new ViewController;
-    });
+    countLogins();
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     UserInfoModel noSession;
@@ -102,7 +93,6 @@ TEST_F(NearbyBarTest, MessagesOpenOnlyForASignedInUser)
     ASSERT_TRUE(driver->tap(content()->msgBtn()));
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return qobject_cast<MyMsgViewController *>(nav->topViewController()); }));
     EXPECT_EQ(logins, 1);
-    BaseViewController::setLoginControllerFactory({});
 }
 
 TEST_F(NearbyBarTest, AVoicePhraseFromTheNearbyBarSearchesHere)

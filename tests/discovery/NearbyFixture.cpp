@@ -53,6 +53,7 @@ void NearbyFixture::SetUp()
 void NearbyFixture::TearDown()
 {
     window.reset();
+    BaseViewController::setLoginControllerFactory({});
     Timer::setTimeScale(1.0);
     Reachability::shared().setReachableOverride(std::nullopt);
     AppSettings::shared().reload();
@@ -112,6 +113,14 @@ bool NearbyFixture::waitForRows(int rows) const
     return ScreenDriver::waitUntil([&] {
         return nearby && nearby->storeList() && !nearby->storeList()->isLoading() && !nearby->loadingView()
             && view()->storeList().size() == rows;
+    });
+}
+
+void NearbyFixture::countLogins()
+{
+    BaseViewController::setLoginControllerFactory([this] {
+        ++logins;
+        return new ViewController;
     });
 }
 

@@ -59,6 +59,9 @@ public:
     // Waits until the list holds `rows` stores and no search is on its way.
     bool waitForRows(int rows) const;
 
+    // Counts the login screens presented from now on in `logins` (the factory goes at tear-down).
+    void countLogins();
+
     NearbyView *view() const;
     TableView *table() const;
     QLineEdit *field() const;
@@ -69,4 +72,5 @@ public:
     QPointer<NavigationController> nav;
     QPointer<NearbyViewController> nearby;
     std::unique_ptr<ScreenDriver> driver;
+    int logins = 0;
 };

@@ -318,12 +318,14 @@ TEST_F(NearbySearchTest, ScreenshotsOfTheListEmptyAndWithoutNetwork)
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(waitForRows(0));
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return nearby->noDataImage() != nullptr; }));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
     driver->screenshot(QStringLiteral("nearby_empty"));
 
     Reachability::shared().setReachableOverride(false);
     server.setReply(QStringLiteral("getTypeSearchList"), FakeServer::Reply::httpStatus(500));
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return nearby->noNetWorkingImage() != nullptr; }));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
     driver->screenshot(QStringLiteral("nearby_no_network"));
 }
 
