@@ -99,6 +99,11 @@ void PagedListController::loadMore()
     load();
 }
 
+void PagedListController::reload()
+{
+    load();
+}
+
 void PagedListController::showFooter()
 {
     if (m_tableView && m_tableView->loadMoreFooter()) {

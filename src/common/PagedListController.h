@@ -70,6 +70,8 @@ public:
     void refresh();
     // Asks for page 1 while the list is empty, else for the next page.
     void loadMore();
+    // Asks again for the page asked last, at its number as it stands (a tab loaded when shown).
+    void reload();
     // Shows the load-more footer again (a list reloaded from its first page by the screen).
     void showFooter();
     // Stops the unfinished request, if any; no answer of it arrives.

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] static QColor textGrey() { return QColor(153, 153, 153); }
     // The title of a filter button that is closed.
     [[nodiscard]] static QColor textMid() { return QColor(107, 107, 107); }
+    // The times of the messages.
+    [[nodiscard]] static QColor textTimeLight() { return QColor(194, 194, 194); }
+    // The times of the user's own ratings.
+    [[nodiscard]] static QColor textTimeGrey() { return QColor(154, 154, 154); }
     // Rows of the category filter that are not chosen.
     [[nodiscard]] static QColor textLight() { return QColor(165, 164, 163); }
     // The words of the search history: title and keywords.

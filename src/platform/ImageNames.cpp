@@ -149,6 +149,8 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("lishijilu");
     case BankCardBackground:
         return QStringLiteral("ka_bg");
+    case RatedStore:
+        return QStringLiteral("dingwei1");
     case PictureCount:
         break;
     }

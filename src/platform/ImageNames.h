@@ -88,6 +88,7 @@ public:
         BarMap, // the nearby bar's button to the map
         HistoryKeyword, // the clock in front of a keyword of the search history
         BankCardBackground, // the bank-card page's card, under the holder and the number
+        RatedStore, // the pin before the store's name in the user's own ratings
         PictureCount
     };
 

@@ -2,14 +2,32 @@
 
 #include "core/BaseViewController.h"
 
-// The ratings the signed-in user gave to stores, titled "我的点评".
+#include <QPointer>
+
+class MyGradeView;
+
+// The ratings the signed-in user gave to stores, titled "我的点评": one paged list of
+// "getMyRemark"; a tap opens the rated store. The list's request stops when the screen goes away.
 class MyGradeViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    // The page.
+    // The own-ratings page.
     explicit MyGradeViewController(QObject *parent = nullptr);
 
-    // Sets the title.
+    // Sets the title, lays the ratings view below the navigation bar and loads page 1.
     void viewDidLoad() override;
+    // Stops the list's request when the screen leaves its stack.
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Asks for the view's page of ratings.
+    void myGradeNet();
+    // Whether any rating is held.
+    bool hasData() const override;
+
+    // The content, once loaded.
+    MyGradeView *myGradeView() const;
+
+private:
+    QPointer<MyGradeView> m_myGradeView;
 };

@@ -2,7 +2,12 @@
 
 #include "core/BaseViewController.h"
 
-// The signed-in user's messages, titled "我的消息".
+#include <QPointer>
+
+class MyMsgView;
+
+// The signed-in user's messages, titled "我的消息": one paged list of "getMyMessage", read-only.
+// Nothing here marks a message read. The list's request stops when the screen goes away.
 class MyMsgViewController : public BaseViewController
 {
     Q_OBJECT
@@ -10,8 +15,19 @@ public:
     // The messages page.
     explicit MyMsgViewController(QObject *parent = nullptr);
 
-    // Sets the title; the messages list is laid below the navigation bar.
+    // Sets the title, lays the messages view below the navigation bar and loads page 1.
     void viewDidLoad() override;
-    // Whether any message is held (none yet: the page shows its no-data placeholder).
+    // Stops the list's request when the screen leaves its stack.
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Asks for the view's page of messages.
+    void myMSGNet();
+    // Whether any message is held.
     bool hasData() const override;
+
+    // The content, once loaded.
+    MyMsgView *myMsgView() const;
+
+private:
+    QPointer<MyMsgView> m_myMsgView;
 };

@@ -127,6 +127,21 @@ RatingRoutes::Json RatingRoutes::latestRatings(const std::string &storeId, std::
     return list;
 }
 
+std::vector<RatingRoutes::Json> RatingRoutes::ratingsBy(const std::string &userName) const
+{
+    std::vector<Json> written;
+    if (userName.empty())
+        return written;
+    for (const auto &[storeId, list] : m_ratings) {
+        for (const Json &rating : list) {
+            if (rating.value("userName", std::string()) == userName)
+                written.push_back(forClient(rating));
+        }
+    }
+    std::stable_sort(written.begin(), written.end(), newerFirst);
+    return written;
+}
+
 RatingRoutes::Json RatingRoutes::remarks(const Args &args) const
 {
     const auto it = m_ratings.find(SampleApi::argument(args, "storeId"));

@@ -32,6 +32,8 @@ public:
     void install();
     // The newest `count` ratings of a store as a client receives them (empty for an unknown store).
     [[nodiscard]] Json latestRatings(const std::string &storeId, std::size_t count) const;
+    // The ratings `userName` wrote, newest first, as a client receives them.
+    [[nodiscard]] std::vector<Json> ratingsBy(const std::string &userName) const;
     // The class of a rating's star text: "3" good (4 and more), "2" medium (2.5 up to 4), "1" bad.
     [[nodiscard]] static std::string starClass(const std::string &star);
     // The length of a UTF-8 text in UTF-16 units (a character outside the basic plane counts 2).

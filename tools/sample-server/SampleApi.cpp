@@ -4,6 +4,7 @@
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
+#include "UserCentreRoutes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,6 +100,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_paymentRoutes->install();
     m_bankCardRoutes = std::make_unique<BankCardRoutes>(*this, BankCardRoutes::defaultBankBinsFile());
     m_bankCardRoutes->install();
+    m_userCentreRoutes = std::make_unique<UserCentreRoutes>(*this, readFile("usercentre.json"));
+    m_userCentreRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;
@@ -112,6 +115,11 @@ void SampleApi::addRoute(const std::string &path, Route route)
 SampleOrders &SampleApi::orders()
 {
     return m_orders;
+}
+
+RatingRoutes &SampleApi::ratings()
+{
+    return *m_ratingRoutes;
 }
 
 PaymentRoutes &SampleApi::payments()

@@ -21,11 +21,13 @@ class BankCardRoutes;
 class PaymentRoutes;
 class RatingRoutes;
 class SearchRoutes;
+class UserCentreRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
 // sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
-// store searches, payments and the bank card with its withdrawals. Every answer is the API
+// store searches, payments, the bank card with its withdrawals and the user's own messages and
+// ratings. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -39,7 +41,7 @@ public:
     using Route = std::function<Json(const Args &args, const Json *user)>;
 
     // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
-    // orders.json, ratings.json).
+    // orders.json, ratings.json, usercentre.json).
     explicit SampleApi(std::filesystem::path dataDir);
     ~SampleApi();
 
@@ -75,6 +77,8 @@ public:
     // still valid and uses it up when it matches: "" then, else the problem to tell the user.
     // Only under the API's lock, from a route.
     [[nodiscard]] std::string useSignedInCode(const std::string &phone, const std::string &code);
+    // The store ratings, shared by the routes that list, add and show them.
+    [[nodiscard]] RatingRoutes &ratings();
     // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
     [[nodiscard]] Json *profileOf(const std::string &userName);
     // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<SearchRoutes> m_searchRoutes;
     std::unique_ptr<PaymentRoutes> m_paymentRoutes;
     std::unique_ptr<BankCardRoutes> m_bankCardRoutes;
+    std::unique_ptr<UserCentreRoutes> m_userCentreRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;

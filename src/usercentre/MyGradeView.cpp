@@ -1,0 +1,66 @@
+#include "usercentre/MyGradeView.h"
+
+#include "core/ViewAdditional.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/ViewController.h"
+#include "stores/QVRStoreDetailViewController.h"
+#include "usercentre/MyGradeCell.h"
+
+MyGradeView::MyGradeView(const QRect &frame, QWidget *parent)
+    : BaseView(frame, parent)
+{
+    setObjectName(QStringLiteral("myGradeView"));
+    m_tableView = new TableView(this);
+    m_tableView->setObjectName(QStringLiteral("m_tableView"));
+    m_tableView->setGeometry(0, 0, frame.width(), frame.height());
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setAlwaysBounceVertical(true);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+}
+
+void MyGradeView::setGradeList(GradeList *list)
+{
+    m_gradeList = list;
+}
+
+qint64 MyGradeView::pageNum() const
+{
+    return m_gradeList ? m_gradeList->page() : 1;
+}
+
+int MyGradeView::tableViewNumberOfRowsInSection(TableView *, int)
+{
+    return m_gradeList ? m_gradeList->rowCount() : 0;
+}
+
+TableViewCell *MyGradeView::tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    MyGradeCell *cell = MyGradeCell::cellWithTableView(tableView);
+    if (m_gradeList && indexPath.row < m_gradeList->rowCount())
+        cell->setData(m_gradeList->rowAt(indexPath.row));
+    return cell;
+}
+
+qreal MyGradeView::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (!m_gradeList || indexPath.row >= m_gradeList->rowCount())
+        return MyGradeCell::kHeightBesideContent;
+    return MyGradeCell::heightForGrade(m_gradeList->rowAt(indexPath.row));
+}
+
+void MyGradeView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (!m_gradeList || indexPath.row >= m_gradeList->rowCount())
+        return;
+    ViewController *controller = ViewAdditional::viewController(this);
+    NavigationController *nav = controller ? controller->navigationController() : nullptr;
+    if (!nav)
+        return;
+    const GradeInfoModel &grade = m_gradeList->rowAt(indexPath.row);
+    nav->pushViewController(new QVRStoreDetailViewController(grade.storeId(), grade.storeName()), true);
+}

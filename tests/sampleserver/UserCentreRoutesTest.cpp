@@ -1,0 +1,132 @@
+#include "SampleApi.h"
+#include "SampleServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+
+class UserCentreRoutesTest : public ::testing::Test
+{
+protected:
+    UserCentreRoutesTest()
+        : api(SampleServer::defaultDataDir())
+    {
+    }
+
+    std::string signIn()
+    {
+        const SampleApi::Json answer = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        return answer["success"] == "0" ? answer["data"]["sessionId"].get<std::string>() : std::string();
+    }
+
+    // Every record of a list, all pages read, with the size of each page.
+    std::vector<SampleApi::Json> readAll(const std::string &path, const std::string &session, std::vector<std::size_t> *sizes = nullptr)
+    {
+        std::vector<SampleApi::Json> all;
+        for (int p = 1; p < 20; ++p) {
+            const SampleApi::Json answer = api.handle(path, {{"sessionId", session}, {"page", std::to_string(p)}});
+            EXPECT_EQ(answer["success"], "0") << answer.dump();
+            const SampleApi::Json &list = answer["data"]["dataList"];
+            if (sizes)
+                sizes->push_back(list.size());
+            if (list.empty())
+                break;
+            for (const auto &record : list)
+                all.push_back(record);
+        }
+        return all;
+    }
+
+    bool storeExists(const std::string &storeId) const
+    {
+        for (const auto &entry : api.stores()) {
+            if (entry["store"].value("storeId", std::string()) == storeId)
+                return true;
+        }
+        return false;
+    }
+
+    SampleApi api;
+};
+
+} // namespace
+
+TEST_F(UserCentreRoutesTest, ListsWithoutALiveSessionAnswerSessionExpired)
+{
+    for (const char *path : {"getMyMessage", "getMyReadMessage", "getMyRemark"}) {
+        EXPECT_EQ(api.handle(path, {{"page", "1"}})["success"], "2") << path;
+        EXPECT_EQ(api.handle(path, {{"sessionId", "not-a-session"}, {"page", "1"}})["success"], "2") << path;
+    }
+}
+
+TEST_F(UserCentreRoutesTest, TheSampleUserHasTwentyThreeMessagesInPagesOfTenOneOfSeveralHundredCharacters)
+{
+    const std::string session = signIn();
+    ASSERT_FALSE(session.empty());
+    std::vector<std::size_t> sizes;
+    const std::vector<SampleApi::Json> all = readAll("getMyMessage", session, &sizes);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 3, 0}));
+    ASSERT_EQ(all.size(), 23u);
+    std::size_t longest = 0;
+    for (const auto &message : all) {
+        EXPECT_FALSE(message.value("contact", std::string()).empty());
+        EXPECT_FALSE(message.value("time", std::string()).empty());
+        longest = std::max(longest, message.value("content", std::string()).size());
+        EXPECT_TRUE(message["isRead"] == "0" || message["isRead"] == "1") << message.dump();
+    }
+    // A Chinese character takes three bytes of UTF-8.
+    EXPECT_GT(longest / 3, 300u);
+}
+
+TEST_F(UserCentreRoutesTest, ReadingMarksEveryMessageOfThatUserRead)
+{
+    const std::string session = signIn();
+    std::size_t unread = 0;
+    for (const auto &message : readAll("getMyMessage", session))
+        unread += message["isRead"] == "0" ? 1 : 0;
+    EXPECT_GT(unread, 0u) << "the sample user starts with unread messages";
+    ASSERT_EQ(api.handle("getMyReadMessage", {{"sessionId", session}})["success"], "0");
+    for (const auto &message : readAll("getMyMessage", session))
+        EXPECT_EQ(message["isRead"], "1");
+}
+
+TEST_F(UserCentreRoutesTest, OwnRatingsCarryTheOddScoresOnStoresThatExistNewestFirst)
+{
+    const std::string session = signIn();
+    const std::vector<SampleApi::Json> all = readAll("getMyRemark", session);
+    std::multiset<std::string> stars;
+    int withoutName = 0;
+    std::string previous = "9999";
+    for (const auto &rating : all) {
+        stars.insert(rating.value("star", std::string()));
+        withoutName += rating.value("storeName", std::string()).empty() ? 1 : 0;
+        EXPECT_TRUE(storeExists(rating.value("storeId", std::string()))) << rating.dump();
+        EXPECT_LE(rating.value("time", std::string()), previous);
+        previous = rating.value("time", std::string());
+    }
+    for (const char *star : {"5", "3", "4.5", "3.5", "", "0"})
+        EXPECT_EQ(stars.count(star), 1u) << "score \"" << star << "\"";
+    EXPECT_EQ(withoutName, 1);
+}
+
+TEST_F(UserCentreRoutesTest, ARatingWrittenThroughTheRatingFormJoinsTheOwnRatingsFirst)
+{
+    const std::string session = signIn();
+    const std::size_t before = readAll("getMyRemark", session).size();
+    const SampleApi::Json graded = api.handle(
+        "PostGrade", {{"sessionId", session}, {"orderId", "2016091818300101"}, {"star", "4"}, {"content", "毛肚新鲜，锅底很香"}});
+    ASSERT_EQ(graded["success"], "0") << graded.dump();
+    const std::vector<SampleApi::Json> all = readAll("getMyRemark", session);
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(all.front()["storeId"], "1001");
+    EXPECT_EQ(all.front()["storeName"], "老沂蒙火锅");
+    EXPECT_EQ(all.front()["star"], "4");
+    EXPECT_EQ(all.front()["content"], "毛肚新鲜，锅底很香");
+    EXPECT_FALSE(all.front().contains("userName")) << "who wrote it stays on the server";
+}

@@ -1,0 +1,131 @@
+#include "OwnListsFixture.h"
+
+#include "common/PagedListController.h"
+#include "core/BaseViewController.h"
+#include "net/BaseNetApi.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/TableView.h"
+
+#include <QJsonArray>
+
+void OwnListsFixture::SetUp()
+{
+    UserCentreFixture::SetUp();
+    signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("pmq_sample")}});
+    server.setHandler([this](const RecordedRequest &request) { return reply(request); });
+}
+
+void OwnListsFixture::script(const QString &endpoint, const Answer &answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_script[endpoint].push_back(answer);
+}
+
+QJsonObject OwnListsFixture::record(const QString &endpoint, int index)
+{
+    const QString n = QString::number(index + 1);
+    if (endpoint == QLatin1String("getMyMessage"))
+        return {{QStringLiteral("contact"), QStringLiteral("消息%1").arg(n)},
+                {QStringLiteral("time"), QStringLiteral("2016-09-28 10:%1").arg(index % 60, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("content"), QStringLiteral("第%1条消息：您的订单已完成消费。").arg(n)},
+                {QStringLiteral("isRead"), index % 2 ? QStringLiteral("1") : QStringLiteral("0")}};
+    if (endpoint == QLatin1String("getMyRemark"))
+        return {{QStringLiteral("storeId"), QString::number(1001 + index % 50)},
+                {QStringLiteral("storeName"), QStringLiteral("点评店铺%1").arg(n)},
+                {QStringLiteral("star"), QStringLiteral("4")},
+                {QStringLiteral("content"), QStringLiteral("第%1条点评：味道不错，环境也好。").arg(n)},
+                {QStringLiteral("time"), QStringLiteral("2016-09-20 19:30")}};
+    if (endpoint == QLatin1String("getMyFavorite"))
+        return {{QStringLiteral("storeId"), QString::number(1001 + index)},
+                {QStringLiteral("storeName"), QStringLiteral("收藏店铺%1").arg(n)},
+                {QStringLiteral("imageURL"), QString()},
+                {QStringLiteral("num"), QStringLiteral("120")},
+                {QStringLiteral("price"), QStringLiteral("88")},
+                {QStringLiteral("star"), QStringLiteral("4")},
+                {QStringLiteral("mark"), QStringLiteral("36")},
+                {QStringLiteral("favorite"), QStringLiteral("0")}};
+    return {{QStringLiteral("commodityId"), QString::number(10011 + index)},
+            {QStringLiteral("name"), QStringLiteral("收藏活动%1").arg(n)},
+            {QStringLiteral("imageURL"), QString()},
+            {QStringLiteral("nowPrice"), QStringLiteral("9.9")},
+            {QStringLiteral("price"), QStringLiteral("15.8")},
+            {QStringLiteral("firstPrice"), QStringLiteral("5.0")},
+            {QStringLiteral("num"), QStringLiteral("37")},
+            {QStringLiteral("isFirst"), QStringLiteral("0")},
+            {QStringLiteral("favorite"), QStringLiteral("0")}};
+}
+
+FakeServer::Reply OwnListsFixture::reply(const RecordedRequest &request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Answer answer;
+    if (auto it = m_script.find(request.endpoint); it != m_script.end() && !it->second.empty()) {
+        answer = it->second.front();
+        it->second.pop_front();
+    }
+    switch (answer.kind) {
+    case Answer::Refused:
+        return FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
+    case Answer::Transport:
+        return FakeServer::Reply::httpStatus(500);
+    case Answer::Expired:
+        return FakeServer::Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已过期"));
+    case Answer::Rows:
+    case Answer::Held:
+        break;
+    }
+    // Records are numbered by the page asked for, as a server's pages are.
+    const int page = std::max(1, request.arguments().value(QStringLiteral("page")).toInt());
+    QJsonArray list;
+    for (int i = 0; i < answer.rows; ++i)
+        list.append(record(request.endpoint, (page - 1) * 10 + i));
+    ++m_served[request.endpoint];
+    FakeServer::Reply ok = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("dataList"), list}});
+    return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
+}
+
+QList<int> OwnListsFixture::pagesAsked(const QString &endpoint) const
+{
+    QList<int> pages;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.endpoint == endpoint)
+            pages << request.arguments().value(QStringLiteral("page")).toInt();
+    }
+    return pages;
+}
+
+int OwnListsFixture::requestsTo(const QString &endpoint) const
+{
+    return int(pagesAsked(endpoint).size());
+}
+
+bool OwnListsFixture::settled(const QString &endpoint, int count, PagedListController *list) const
+{
+    return ScreenDriver::waitUntil(
+        [this, endpoint, count, list] {
+            return requestsTo(endpoint) >= count && list && !list->isLoading() && BaseNetApi::runningCount() == 0;
+        },
+        5000);
+}
+
+bool OwnListsFixture::placeholderShown(BaseViewController *screen)
+{
+    return screen && ((screen->noDataImage() && screen->noDataImage()->isVisible())
+                      || (screen->noNetWorkingImage() && screen->noNetWorkingImage()->isVisible()));
+}
+
+bool OwnListsFixture::loadMore(TableView *table)
+{
+    // The footer loads once as it comes into view at the end of a list at rest; a drag that
+    // bounces would let it ask again at once after a failure.
+    if (!table || !table->loadMoreFooter() || !ScreenDriver::waitUntilAtRest(table))
+        return false;
+    LoadMoreFooter *footer = table->loadMoreFooter();
+    bool began = false;
+    const QMetaObject::Connection watch = QObject::connect(footer, &LoadMoreFooter::refreshRequested, [&began] { began = true; });
+    table->setContentOffset(table->maximumContentOffset());
+    if (!began && !footer->isHidden())
+        footer->beginRefreshing();
+    QObject::disconnect(watch);
+    return began;
+}

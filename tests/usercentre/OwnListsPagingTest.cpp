@@ -1,0 +1,151 @@
+#include "OwnListsFixture.h"
+
+#include "account/LoginViewController.h"
+#include "common/PagedListController.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/TableView.h"
+#include "usercentre/MyGradeView.h"
+#include "usercentre/MyGradeViewController.h"
+#include "usercentre/MyMsgView.h"
+#include "usercentre/MyMsgViewController.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One of the paged lists of the user centre, as a test reaches it.
+struct OwnList
+{
+    const char *name;
+    QString endpoint;
+    std::function<BaseViewController *()> make;
+    std::function<TableView *(BaseViewController *)> table;
+    std::function<PagedListController *(BaseViewController *)> list;
+};
+
+OwnList messages()
+{
+    return {"Messages", QStringLiteral("getMyMessage"), [] { return new MyMsgViewController; },
+            [](BaseViewController *s) { return static_cast<MyMsgViewController *>(s)->myMsgView()->tableView(); },
+            [](BaseViewController *s) -> PagedListController * { return static_cast<MyMsgViewController *>(s)->myMsgView()->msgList(); }};
+}
+
+OwnList ratings()
+{
+    return {"Ratings", QStringLiteral("getMyRemark"), [] { return new MyGradeViewController; },
+            [](BaseViewController *s) { return static_cast<MyGradeViewController *>(s)->myGradeView()->tableView(); },
+            [](BaseViewController *s) -> PagedListController * {
+                return static_cast<MyGradeViewController *>(s)->myGradeView()->gradeList();
+            }};
+}
+
+enum class Action { Pull, Footer };
+using Answer = OwnListsFixture::Answer;
+
+struct PagingCase
+{
+    const char *name;
+    // Pages of ten loaded before the action.
+    int startPages;
+    Action action;
+    Answer answer;
+    int pageAsked;
+    int rowsAfter;
+    bool footerShown;
+    bool placeholder;
+    // The page the next footer load asks for (0: not checked).
+    int nextFooterPage = 0;
+    bool signedOut = false;
+};
+
+const std::vector<PagingCase> &cases()
+{
+    static const std::vector<PagingCase> table = {
+        {"PullAsksPageOneAndReplaces", 2, Action::Pull, Answer::page(10), 1, 10, true, false, 2},
+        {"FooterAsksTheNextPageAndAppends", 1, Action::Footer, Answer::page(10), 2, 20, true, false, 3},
+        {"AnEmptyLaterPageHidesTheFooter", 2, Action::Footer, Answer::empty(), 3, 20, false, false},
+        {"AnEmptyFirstPageShowsThePlaceholder", 1, Action::Pull, Answer::empty(), 1, 0, false, true},
+        {"ARefusedFirstPageEmptiesTheList", 2, Action::Pull, Answer::refused(), 1, 0, true, true, 1},
+        {"ARefusedLaterPageStepsBack", 2, Action::Footer, Answer::refused(), 3, 20, true, false, 3},
+        {"ATransportFailureOfALaterPageStepsBack", 2, Action::Footer, Answer::transport(), 3, 20, true, false, 3},
+        {"ATransportFailureOfPageOneKeepsTheRows", 1, Action::Pull, Answer::transport(), 1, 10, true, false, 2},
+        {"AnExpiredSessionSignsOutAndPresentsLogin", 1, Action::Pull, Answer::expired(), 1, 0, true, true, 0, true},
+    };
+    return table;
+}
+
+struct ListCase
+{
+    OwnList list;
+    PagingCase paging;
+};
+
+std::vector<ListCase> listCases()
+{
+    std::vector<ListCase> all;
+    for (const OwnList &list : {messages(), ratings()}) {
+        for (const PagingCase &paging : cases())
+            all.push_back({list, paging});
+    }
+    return all;
+}
+
+class OwnListsPagingTest : public OwnListsFixture, public ::testing::WithParamInterface<ListCase>
+{
+};
+
+} // namespace
+
+TEST_P(OwnListsPagingTest, PageAskedRowsFooterAndPlaceholderFollowTheAnswer)
+{
+    const OwnList &own = GetParam().list;
+    const PagingCase &c = GetParam().paging;
+    QPointer<BaseViewController> screen = own.make();
+    push(screen);
+    TableView *table = own.table(screen);
+    PagedListController *list = own.list(screen);
+    ASSERT_TRUE(settled(own.endpoint, 1, list));
+    for (int page = 2; page <= c.startPages; ++page) {
+        ASSERT_TRUE(loadMore(table));
+        ASSERT_TRUE(settled(own.endpoint, page, list));
+    }
+    ASSERT_EQ(list->rowCount(), 10 * c.startPages);
+
+    const int before = requestsTo(own.endpoint);
+    script(own.endpoint, c.answer);
+    if (c.action == Action::Pull)
+        ASSERT_TRUE(driver->pullToRefresh(table));
+    else
+        ASSERT_TRUE(loadMore(table));
+    ASSERT_TRUE(settled(own.endpoint, before + 1, list));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table));
+
+    EXPECT_EQ(pagesAsked(own.endpoint).value(before), c.pageAsked);
+    EXPECT_EQ(list->rowCount(), c.rowsAfter);
+    EXPECT_EQ(table->numberOfRowsInSection(0), c.rowsAfter) << "the table shows what the list holds";
+    EXPECT_EQ(!table->loadMoreFooter()->isHidden(), c.footerShown);
+    EXPECT_FALSE(table->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(table->loadMoreFooter()->isRefreshing());
+    EXPECT_TRUE(ScreenDriver::checkTableConsistency(table).isEmpty());
+    EXPECT_EQ(BaseViewController::isSignedIn(), !c.signedOut);
+    if (c.signedOut) {
+        EXPECT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<LoginViewController *>(driver->topViewController()); }));
+        return;
+    }
+    EXPECT_EQ(placeholderShown(screen), c.placeholder);
+    if (c.nextFooterPage > 0) {
+        ASSERT_TRUE(loadMore(table));
+        ASSERT_TRUE(settled(own.endpoint, before + 2, list));
+        EXPECT_EQ(pagesAsked(own.endpoint).value(before + 1), c.nextFooterPage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OwnListsPagingTest, ::testing::ValuesIn(listCases()),
+                         [](const ::testing::TestParamInfo<ListCase> &info) {
+                             return std::string(info.param.list.name) + "_" + info.param.paging.name;
+                         });

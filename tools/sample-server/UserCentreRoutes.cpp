@@ -1,0 +1,91 @@
+#include "UserCentreRoutes.h"
+
+#include "RatingRoutes.h"
+#include "SampleApi.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string userNameOf(const UserCentreRoutes::Json *user)
+{
+    return user ? user->value("userName", std::string()) : std::string();
+}
+
+// Each user's objects of one list of the file, in the file's order.
+std::map<std::string, std::vector<UserCentreRoutes::Json>> listsOf(const UserCentreRoutes::Json &file, const char *key)
+{
+    std::map<std::string, std::vector<UserCentreRoutes::Json>> lists;
+    if (!file.is_object() || !file.contains(key) || !file[key].is_object())
+        return lists;
+    for (const auto &[userName, records] : file[key].items()) {
+        if (!records.is_array())
+            continue;
+        std::vector<UserCentreRoutes::Json> &list = lists[userName];
+        for (const UserCentreRoutes::Json &record : records) {
+            if (record.is_object())
+                list.push_back(record);
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+UserCentreRoutes::UserCentreRoutes(SampleApi &api, const Json &file)
+    : m_api(api)
+    , m_messages(listsOf(file, "messages"))
+    , m_remarks(listsOf(file, "remarks"))
+{
+}
+
+void UserCentreRoutes::install()
+{
+    m_api.addRoute("getMyMessage", [this](const Args &args, const Json *user) { return messages(args, user); });
+    m_api.addRoute("getMyReadMessage", [this](const Args &, const Json *user) { return readMessages(user); });
+    m_api.addRoute("getMyRemark", [this](const Args &args, const Json *user) { return remarks(args, user); });
+}
+
+UserCentreRoutes::Json UserCentreRoutes::pageOf(const std::vector<Json> &records, const Args &args)
+{
+    const std::size_t first = static_cast<std::size_t>(SampleApi::pageArgument(args) - 1) * kPageSize;
+    Json list = Json::array();
+    for (std::size_t i = first; i < records.size() && i < first + kPageSize; ++i)
+        list.push_back(records[i]);
+    return SampleApi::ok(Json{{"dataList", std::move(list)}, {"count", std::to_string(records.size())}});
+}
+
+UserCentreRoutes::Json UserCentreRoutes::messages(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    const auto it = m_messages.find(userNameOf(user));
+    return pageOf(it == m_messages.end() ? std::vector<Json>() : it->second, args);
+}
+
+UserCentreRoutes::Json UserCentreRoutes::readMessages(const Json *user)
+{
+    if (!user)
+        return SampleApi::expired();
+    const auto it = m_messages.find(userNameOf(user));
+    if (it != m_messages.end()) {
+        for (Json &message : it->second)
+            message["isRead"] = "1";
+    }
+    return SampleApi::ok();
+}
+
+UserCentreRoutes::Json UserCentreRoutes::remarks(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    const std::string userName = userNameOf(user);
+    std::vector<Json> all = m_api.ratings().ratingsBy(userName);
+    if (const auto it = m_remarks.find(userName); it != m_remarks.end())
+        all.insert(all.end(), it->second.begin(), it->second.end());
+    // Times are "yyyy-MM-dd HH:mm" texts, so comparing the texts compares the times.
+    std::stable_sort(all.begin(), all.end(), [](const Json &a, const Json &b) {
+        return a.value("time", std::string()) > b.value("time", std::string());
+    });
+    return pageOf(all, args);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+class SampleApi;
+
+// The signed-in user's own lists on the sample server, in pages of 10, each "2" without a live
+// session. "getMyMessage" gives the user's messages in the order they are kept ("contact" the
+// title, "time", "content", "isRead" "0" unread or "1" read); "getMyReadMessage" marks them all
+// read. "getMyRemark" gives the ratings the user gave, newest first: the ones of
+// usercentre.json together with those the user wrote through "PostGrade". The routes run under
+// the API's one lock, so this class keeps none of its own.
+class UserCentreRoutes
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Records per page of every list.
+    static constexpr std::size_t kPageSize = 10;
+
+    // The lists of `file` ({"messages": {"<userName>": [...]}, "remarks": {"<userName>": [...]}}).
+    UserCentreRoutes(SampleApi &api, const Json &file);
+
+    // Adds the routes to the API.
+    void install();
+
+private:
+    using Args = std::map<std::string, std::string>;
+
+    Json messages(const Args &args, const Json *user) const;
+    Json readMessages(const Json *user);
+    Json remarks(const Args &args, const Json *user) const;
+    // One page ("page" of `args`) of `records`.
+    static Json pageOf(const std::vector<Json> &records, const Args &args);
+
+    SampleApi &m_api;
+    std::map<std::string, std::vector<Json>> m_messages;
+    std::map<std::string, std::vector<Json>> m_remarks;
+};
