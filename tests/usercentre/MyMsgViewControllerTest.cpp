@@ -130,3 +130,21 @@ TEST_F(MyMsgTest, AnAnswerForAScreenThatHasGoneIsIgnoredAndItsRequestStops)
     EXPECT_EQ(requestsTo(kMessages), 1);
     EXPECT_TRUE(BaseViewController::isSignedIn());
 }
+
+TEST_F(MyMsgTest, ManyPagesKeepOnlyTheRowsInViewAsWidgets)
+{
+    open();
+    ASSERT_TRUE(settled(kMessages, 1, list()));
+    for (int page = 2; page <= 30; ++page) {
+        ASSERT_TRUE(loadMore(table())) << "page " << page;
+        ASSERT_TRUE(settled(kMessages, page, list())) << "page " << page;
+    }
+    EXPECT_EQ(list()->rowCount(), 300);
+    EXPECT_EQ(pagesAsked(kMessages).last(), 30);
+    ASSERT_TRUE(driver->scrollToRow(table(), IndexPath::forRow(299, 0)));
+    EXPECT_LE(table()->cellWidgetCount(), table()->visibleCells().size() + 3) << "rows are reused as they scroll";
+    EXPECT_TRUE(ScreenDriver::checkTableConsistency(table()).isEmpty());
+    const QList<QStringList> rows = driver->visibleRowTexts(table());
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last().value(0), QStringLiteral("消息300"));
+}
