@@ -128,3 +128,18 @@ void ActionSheet::setDestructiveButtonIndex(int index)
     if (QPushButton *row = button(index))
         row->setStyleSheet(rowStyle(QColor(255, 59, 48)));
 }
+
+QWidget *ActionSheet::view() const
+{
+    return overlay() ? overlay()->panel() : nullptr;
+}
+
+void ActionSheet::addContentView(QWidget *content)
+{
+    QWidget *panel = view();
+    if (!content || !panel)
+        return;
+    content->setParent(panel);
+    content->show();
+    content->raise();
+}

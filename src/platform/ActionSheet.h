@@ -29,6 +29,10 @@ public:
     int cancelButtonIndex() const;
     // Paints the button at `index` red (a choice that destroys something).
     void setDestructiveButtonIndex(int index);
+    // The sheet's own view (the panel that rises), for content laid into the room a title of line breaks leaves.
+    QWidget *view() const;
+    // Lays `content` on the sheet's view at its own frame, above the title (the sheet owns it from now on).
+    void addContentView(QWidget *content);
 private:
     ActionSheet(ModalOverlay *overlay, const QString &title, const QStringList &buttons, const QString &cancelTitle,
                 Callback callback);

@@ -117,13 +117,19 @@ void Alert::build()
 Alert *Alert::showWithTextField(const QString &title, const QString &placeholder, const QString &fieldTitle,
                                 const QStringList &buttons, TextCallback callback)
 {
+    return showWithTextField(title, QString(), placeholder, fieldTitle, buttons, std::move(callback));
+}
+
+Alert *Alert::showWithTextField(const QString &title, const QString &message, const QString &placeholder,
+                                const QString &fieldTitle, const QStringList &buttons, TextCallback callback)
+{
     Window *window = Window::keyWindow();
     if (!window)
         return nullptr;
     auto *overlay = new ModalOverlay(window, 102);
     overlay->setObjectName(QStringLiteral("alert"));
     auto field = std::make_shared<QPointer<QLineEdit>>();
-    auto *alert = new Alert(overlay, title, QString(), buttons, [field, callback](int index) {
+    auto *alert = new Alert(overlay, title, message, buttons, [field, callback](int index) {
         if (callback)
             callback(index, *field ? (*field)->text() : QString());
     });
@@ -149,12 +155,16 @@ void Alert::addField(int &y, int textWidth)
     field->setPlaceholderText(m_fieldPlaceholder);
     field->setFont(SystemStyle::font(14));
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(219,219,223); background: white; }"));
-    auto *title = new QLabel(m_fieldTitle, field);
-    title->setObjectName(QStringLiteral("alertTextFieldTitle"));
-    title->setFont(SystemStyle::font(14));
-    title->setGeometry(0, 0, 60, 30);
-    title->setAlignment(Qt::AlignCenter);
-    field->setTextMargins(60, 0, 0, 0);
+    if (!m_fieldTitle.isEmpty()) {
+        auto *title = new QLabel(m_fieldTitle, field);
+        title->setObjectName(QStringLiteral("alertTextFieldTitle"));
+        title->setFont(SystemStyle::font(14));
+        title->setGeometry(0, 0, 60, 30);
+        title->setAlignment(Qt::AlignCenter);
+        field->setTextMargins(60, 0, 0, 0);
+    } else {
+        field->setTextMargins(6, 0, 6, 0);
+    }
     field->setGeometry(16, y, textWidth, 30);
     field->show();
     m_field = field;

@@ -22,6 +22,9 @@ public:
     // Shows an alert with one text field (its placeholder and a title left of it) above the buttons.
     static Alert *showWithTextField(const QString &title, const QString &placeholder, const QString &fieldTitle,
                                     const QStringList &buttons, TextCallback callback = {});
+    // The same with a message under the title (either may be empty); an empty field title leaves the field whole.
+    static Alert *showWithTextField(const QString &title, const QString &message, const QString &placeholder,
+                                    const QString &fieldTitle, const QStringList &buttons, TextCallback callback = {});
     // The text field of an alert shown with one, or nullptr.
     QLineEdit *textField() const;
     // The alerts on screen, the top one last.

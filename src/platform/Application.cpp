@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/ApplicationDelegate.h"
+#include "platform/NotificationSettings.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -190,6 +191,11 @@ void Application::setUserNotificationAnswer(std::optional<int> allowedTypes)
         m_notificationTypes &= *allowedTypes;
 }
 
+void Application::setUserNotificationTypes(int types)
+{
+    m_notificationTypes = types & (NotificationBadge | NotificationSound | NotificationAlert);
+}
+
 int Application::applicationIconBadgeNumber() const
 {
     return m_badge;
@@ -220,6 +226,8 @@ bool Application::canOpenUrl(const QUrl &url) const
         return false;
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return true;
+    if (NotificationSettings::isSettingsUrl(url))
+        return true;
     return m_installedSchemes.contains(scheme, Qt::CaseInsensitive);
 }
 
@@ -234,6 +242,10 @@ bool Application::openExternalUrl(const QUrl &url)
         return false;
     m_openedExternal.append(url);
     emit externalUrlOpened(url);
+    if (NotificationSettings::isSettingsUrl(url)) {
+        NotificationSettings::open();
+        return true;
+    }
     const QString scheme = url.scheme().toLower();
     // Offscreen runs (tests, CI) never start a browser.
     if ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))

@@ -80,6 +80,8 @@ public:
     int currentUserNotificationTypes() const;
     // Fixes what the user answers when asked (tests; empty: allow what is asked).
     void setUserNotificationAnswer(std::optional<int> allowedTypes);
+    // The user allowed `types` in the phone's notification settings (the settings page and tests).
+    void setUserNotificationTypes(int types);
 
     // The number on the app's icon.
     int applicationIconBadgeNumber() const;
@@ -94,7 +96,8 @@ public:
     bool canOpenUrl(const QUrl &url) const;
     // The URL schemes of the apps taken as installed (tests and settings).
     void setInstalledUrlSchemes(const QStringList &schemes);
-    // Hands `url` to another app; false when none can open it. Web links go to the desktop browser.
+    // Hands `url` to another app; false when none can open it. Web links go to the desktop browser;
+    // "prefs:root=NOTIFICATIONS_ID" opens the phone's notification settings for this app.
     bool openExternalUrl(const QUrl &url);
     // Every URL handed to other apps, in order (for tests).
     QList<QUrl> openedExternalUrls() const;

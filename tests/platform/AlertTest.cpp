@@ -8,6 +8,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,4 +137,48 @@ TEST_F(OverlayFixture, AlertScreenshot)
                 {QStringLiteral("取消"), QStringLiteral("切换")});
     const QString path = driver->screenshot(QStringLiteral("alert-two-buttons"));
     EXPECT_FALSE(path.isEmpty());
+}
+
+TEST_F(OverlayFixture, AFieldAlertWithAMessageHandsTheTypedTextToTheTappedButton)
+{
+    QList<QPair<int, QString>> answers;
+    Alert *alert = Alert::showWithTextField(QString(), QStringLiteral("输入用户名"), QStringLiteral("4-16个字符，汉字为2个字符"),
+                                            QString(), {QStringLiteral("取消"), QStringLiteral("确定")},
+                                            [&](int index, const QString &text) { answers.append({index, text}); });
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QString());
+    EXPECT_EQ(alert->message(), QStringLiteral("输入用户名"));
+    EXPECT_TRUE(driver->isShown(QStringLiteral("输入用户名")));
+    ASSERT_NE(alert->textField(), nullptr);
+    EXPECT_EQ(alert->textField()->placeholderText(), QStringLiteral("4-16个字符，汉字为2个字符"));
+    EXPECT_EQ(driver->findByName(QStringLiteral("alertTextFieldTitle")), nullptr) << "no title: the field is whole";
+    ASSERT_TRUE(driver->typeInto(alert->textField(), QStringLiteral("wang01")));
+    driver->screenshot(QStringLiteral("alert-message-and-field"));
+    ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("确定")));
+    EXPECT_EQ(answers, (QList<QPair<int, QString>>{{1, QStringLiteral("wang01")}}));
+}
+
+TEST_F(OverlayFixture, ASheetTakesAContentViewIntoTheRoomItsTitleLeaves)
+{
+    const QString room(10, QLatin1Char('\n'));
+    ActionSheet *sheet = ActionSheet::show(room, {QStringLiteral("确定")}, QString());
+    ASSERT_NE(sheet, nullptr);
+    QWidget *sheetView = sheet->view();
+    ASSERT_NE(sheetView, nullptr);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("sheetContent"));
+    content->setAutoFillBackground(true);
+    content->setGeometry(-15, 0, sheetView->width() - 10, 150);
+    sheet->addContentView(content);
+    EXPECT_EQ(content->parentWidget(), sheetView);
+    EXPECT_EQ(content->geometry(), QRect(-15, 0, sheetView->width() - 10, 150));
+    EXPECT_TRUE(content->isVisible());
+    QWidget *title = driver->findByName(QStringLiteral("actionSheetTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->height(), 150) << "ten line breaks leave room for the content";
+    QPushButton *confirm = sheet->button(0);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_GE(confirm->y(), 150) << "the button lies below the content";
+    ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("确定")));
+    EXPECT_EQ(ActionSheet::topSheet(), nullptr);
 }
