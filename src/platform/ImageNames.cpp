@@ -151,6 +151,74 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("ka_bg");
     case RatedStore:
         return QStringLiteral("dingwei1");
+    case PushOpen:
+        return QStringLiteral("push_open");
+    case PushClose:
+        return QStringLiteral("push_close");
+    case Logo:
+        return QStringLiteral("logo");
+    case AboutAgreement:
+        return QStringLiteral("yonghuxieyi");
+    case AboutQuestions:
+        return QStringLiteral("changjianwenti");
+    case AboutHotline:
+        return QStringLiteral("kefudianhua");
+    case CentreOrders:
+        return QStringLiteral("new_wodedingdan");
+    case CentreRatings:
+        return QStringLiteral("new_wodedianping");
+    case CentreFavourites:
+        return QStringLiteral("new_wodeshoucang");
+    case CentrePush:
+        return QStringLiteral("new_tuisong");
+    case CentreCache:
+        return QStringLiteral("new_qingkong");
+    case CentreAbout:
+        return QStringLiteral("new_about");
+    case CentreHeader:
+        return QStringLiteral("bg_jianbian");
+    case LevelIcon:
+        return QStringLiteral("level_icon");
+    case LogoutButton:
+        return QStringLiteral("tuichu_w");
+    case MoreDiscountGuide:
+        return QStringLiteral("youhuizhinan");
+    case MorePaymentHelp:
+        return QStringLiteral("zhifubangzhu");
+    case MoreMessageSwitch:
+        return QStringLiteral("xiaoxikaiguan");
+    case MoreClearCache:
+        return QStringLiteral("qingkonghuancun");
+    case MoreFeedback:
+        return QStringLiteral("yijianfankui");
+    case MoreAbout:
+        return QStringLiteral("guanyuwomen");
+    case LevelPicture0:
+        return QStringLiteral("lv0");
+    case LevelPicture1:
+        return QStringLiteral("lv1");
+    case LevelPicture2:
+        return QStringLiteral("lv2");
+    case LevelPicture3:
+        return QStringLiteral("lv3");
+    case LevelPicture4:
+        return QStringLiteral("lv4");
+    case LevelPicture5:
+        return QStringLiteral("lv5");
+    case LevelPicture6:
+        return QStringLiteral("lv6");
+    case LevelPicture7:
+        return QStringLiteral("lv7");
+    case LevelPicture8:
+        return QStringLiteral("lv8");
+    case LevelPicture9:
+        return QStringLiteral("lv9");
+    case LevelPicture10:
+        return QStringLiteral("lv10");
+    case LevelPicture11:
+        return QStringLiteral("lv11");
+    case LevelRules:
+        return QStringLiteral("level_rules");
     case PictureCount:
         break;
     }
@@ -160,6 +228,11 @@ QString ImageNames::name(Picture picture)
 ImageNames::Picture ImageNames::levelBadge(qint64 level)
 {
     return Picture(int(LevelBadge0) + int(std::clamp<qint64>(level, 0, 11)));
+}
+
+ImageNames::Picture ImageNames::levelPicture(qint64 level)
+{
+    return Picture(int(LevelPicture0) + int(std::clamp<qint64>(level, 0, 11)));
 }
 
 QList<ImageNames::Picture> ImageNames::all()

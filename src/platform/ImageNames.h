@@ -89,6 +89,40 @@ public:
         HistoryKeyword, // the clock in front of a keyword of the search history
         BankCardBackground, // the bank-card page's card, under the holder and the number
         RatedStore, // the pin before the store's name in the user's own ratings
+        PushOpen, // the push page's picture while notifications are allowed, and while they are not
+        PushClose,
+        Logo, // the product logo of the about page
+        AboutAgreement, // the about page's rows: user agreement, frequent questions, hotline
+        AboutQuestions,
+        AboutHotline,
+        CentreOrders, // the older personal centre's rows: orders, ratings, favourites, push, cache, about
+        CentreRatings,
+        CentreFavourites,
+        CentrePush,
+        CentreCache,
+        CentreAbout,
+        CentreHeader, // the older personal centre's header
+        LevelIcon, // the older personal centre's level strip icon
+        LogoutButton, // the older personal centre's logout button
+        MoreDiscountGuide, // the more page's rows: discount guide, payment help, message switch, cache, feedback, about
+        MorePaymentHelp,
+        MoreMessageSwitch,
+        MoreClearCache,
+        MoreFeedback,
+        MoreAbout,
+        LevelPicture0, // the level page's pictures, level 0 to 11 in order
+        LevelPicture1,
+        LevelPicture2,
+        LevelPicture3,
+        LevelPicture4,
+        LevelPicture5,
+        LevelPicture6,
+        LevelPicture7,
+        LevelPicture8,
+        LevelPicture9,
+        LevelPicture10,
+        LevelPicture11,
+        LevelRules, // the level page's picture of the level rules
         PictureCount
     };
 
@@ -96,6 +130,8 @@ public:
     static QString name(Picture picture);
     // The badge of an experience level ("v%ld" of the level; levels outside 0 to 11 are clamped).
     static Picture levelBadge(qint64 level);
+    // The level page's picture of an experience level ("lv%ld" of the level; levels outside 0 to 11 are clamped).
+    static Picture levelPicture(qint64 level);
     // Every picture, in the order above.
     static QList<Picture> all();
 
