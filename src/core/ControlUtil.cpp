@@ -82,7 +82,9 @@ QLabel *ControlUtil::lableView(const QString &text, const QColor &backColor, con
     palette.setColor(QPalette::WindowText, textColor);
     label->setPalette(palette);
     label->setAutoFillBackground(backColor.isValid() && backColor.alpha() > 0);
-    // Inside a list the text would take the list's own text role (black) instead of its colour.
+    // Inside a list or a button the label would take that widget's own roles (its text and fill
+    // colours) instead of the colours given here.
+    label->setBackgroundRole(QPalette::Window);
     label->setForegroundRole(QPalette::WindowText);
     label->setFont(textFont);
     label->setAlignment(textAlignment);

@@ -75,6 +75,21 @@ public:
     // The ring around the tab bar's middle button.
     [[nodiscard]] static QColor tabBarRing() { return QColor(233, 197, 1); }
 
+    // The version under the about page's logo.
+    [[nodiscard]] static QColor versionGrey() { return QColor(162, 163, 161); }
+    // The toolkit's plain grey: the hotline number, cache sizes, unselected tab titles.
+    [[nodiscard]] static QColor plainGrey() { return QColor(128, 128, 128); }
+    // The level text of the older personal centre.
+    [[nodiscard]] static QColor levelText() { return QColor(255, 106, 58); }
+    // The moving bar of the older personal centre's level strip.
+    [[nodiscard]] static QColor levelBar() { return QColor(128, 216, 68); }
+    // The track of the older personal centre's level strip.
+    [[nodiscard]] static QColor levelTrack() { return QColor(211, 213, 217); }
+    // A progress widget's own track until told otherwise.
+    [[nodiscard]] static QColor progressTrack() { return QColor::fromRgbF(0.937f, 0.958f, 1.0f); }
+    // A progress widget's own moving bar until told otherwise.
+    [[nodiscard]] static QColor progressBar() { return QColor::fromRgbF(0.973f, 0.745f, 0.306f); }
+
     // The system font at `points` (one point is one pixel at the design's scale).
     [[nodiscard]] static QFont systemFont(qreal points);
     // The bold system font at `points`.

@@ -123,6 +123,12 @@ QString AppSettings::baseUrl() const
     return url;
 }
 
+QString AppSettings::servicePhone() const
+{
+    const QString phone = m_values.value(kServicePhone).trimmed();
+    return phone.isEmpty() ? kDefaultServicePhone : phone;
+}
+
 QString AppSettings::webHost() const
 {
     QString host = m_values.value(kWebHost);

@@ -29,6 +29,8 @@ public:
     static inline const QString kWeChatMchId = QStringLiteral("wechat_mch_id");
     static inline const QString kWeChatApiKey = QStringLiteral("wechat_api_key");
     static inline const QString kSampleAlbum = QStringLiteral("sample_album");
+    // The customer-service hotline the about page shows and dials.
+    static inline const QString kServicePhone = QStringLiteral("service_phone");
     // The local payment sandbox (the sample server): when set, the payment stand-ins show a sheet
     // and report the choice there instead of answering at once.
     static inline const QString kPaymentSandboxUrl = QStringLiteral("payment_sandbox_url");
@@ -37,6 +39,8 @@ public:
     static inline const QString kDefaultBaseUrl = QStringLiteral("https://pmq.example.com/pmq/app/v3/");
     // The built-in web host of the server-hosted pages.
     static inline const QString kDefaultWebHost = QStringLiteral("https://pmq.example.com");
+    // The built-in customer-service hotline.
+    static inline const QString kDefaultServicePhone = QStringLiteral("400-0539-888");
     // The built-in launch-advertisement picture.
     static inline const QString kDefaultAdUrl = QStringLiteral("https://pmq.example.com/welcome.png");
 
@@ -50,6 +54,8 @@ public:
     QString webHost() const;
     // The URL of the launch-advertisement picture.
     QString adUrl() const;
+    // The customer-service hotline (the built-in one when the setting is empty).
+    QString servicePhone() const;
     // Whether plain-http server and page URLs are accepted (off unless set).
     bool allowPlainHttp() const;
     // Whether the photo library holds the client's sample photos (off unless set; run.sh sets it).

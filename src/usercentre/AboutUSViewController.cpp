@@ -1,5 +1,9 @@
 #include "usercentre/AboutUSViewController.h"
 
+#include "usercentre/AboutUS.h"
+
+#include "platform/Screen.h"
+
 AboutUSViewController::AboutUSViewController(QObject *parent)
     : BaseViewController(parent)
 {
@@ -9,5 +13,11 @@ AboutUSViewController::AboutUSViewController(QObject *parent)
 void AboutUSViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    m_aboutUS = new AboutUS(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
     setTitle(QStringLiteral("关于我们"));
+}
+
+AboutUS *AboutUSViewController::aboutUS() const
+{
+    return m_aboutUS;
 }

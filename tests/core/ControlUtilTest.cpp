@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,31 @@ TEST(ControlUtilTest, LabelsAndLinesInAListKeepTheirColours)
     EXPECT_EQ(viewport.grab().toImage().pixelColor(100, 39), QColor(231, 231, 231)) << "a separator in a list keeps its grey";
     QWidget *band = ControlUtil::lineWithFrame(QRect(0, 0, 200, 10), &viewport);
     EXPECT_EQ(band->grab().toImage().pixelColor(100, 5), QColor(246, 246, 246));
+}
+
+TEST(ControlUtilTest, ALabelOnAButtonDrawsInItsOwnTextColour)
+{
+    QPushButton button;
+    button.resize(200, 44);
+    QLabel *label = ControlUtil::lableView(QStringLiteral("4000539888"), Qt::transparent, QColor(128, 128, 128), systemFont(16),
+                                           QRect(0, 0, 200, 44), Qt::AlignCenter, &button);
+    EXPECT_EQ(label->foregroundRole(), QPalette::WindowText);
+    const QImage drawn = label->grab().toImage();
+    bool black = false;
+    bool grey = false;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            black = black || (c.alpha() == 255 && c.lightness() < 40);
+            grey = grey || (c.red() == 128 && c.green() == 128 && c.blue() == 128);
+        }
+    }
+    EXPECT_TRUE(grey) << "the text is drawn in the label's colour";
+    EXPECT_FALSE(black) << "not in the button's text colour";
+
+    QLabel *filled = ControlUtil::lableView(QString(), QColor(1, 2, 3), QColor(4, 5, 6), systemFont(16), QRect(0, 0, 20, 20), Qt::AlignCenter,
+                                            &button);
+    EXPECT_EQ(filled->grab().toImage().pixelColor(10, 10), QColor(1, 2, 3)) << "filled in its own colour, not the button's";
 }
 
 TEST(ControlUtilTest, SeparatorAndGapBand)

@@ -72,6 +72,19 @@ TEST_F(AppSettingsTest, FileValuesAreReadAndTheEnvironmentWins)
     EXPECT_TRUE(settings.problems().isEmpty());
 }
 
+TEST_F(AppSettingsTest, TheHotlineIsASettingWithABuiltInNumber)
+{
+    qputenv("PMQ_SETTINGS", (m_dir.path() + QStringLiteral("/absent.json")).toUtf8());
+    AppSettings &settings = AppSettings::shared();
+    settings.reload();
+    EXPECT_EQ(settings.servicePhone(), AppSettings::kDefaultServicePhone);
+    writeFile(R"({"service_phone": " 0539-8123456 "})");
+    settings.reload();
+    EXPECT_EQ(settings.servicePhone(), QStringLiteral("0539-8123456"));
+    settings.setValue(AppSettings::kServicePhone, QString());
+    EXPECT_EQ(settings.servicePhone(), AppSettings::kDefaultServicePhone) << "an empty setting keeps the built-in number";
+}
+
 TEST_F(AppSettingsTest, PlainHttpNeedsTheExplicitSwitch)
 {
     writeFile(R"({"base_url": "http://127.0.0.1:8080/pmq/app/v3/"})");

@@ -1,6 +1,7 @@
 #include "SampleApi.h"
 
 #include "BankCardRoutes.h"
+#include "FeedbackRoutes.h"
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
@@ -102,6 +103,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_bankCardRoutes->install();
     m_userCentreRoutes = std::make_unique<UserCentreRoutes>(*this, readFile("usercentre.json"));
     m_userCentreRoutes->install();
+    m_feedbackRoutes = std::make_unique<FeedbackRoutes>(*this);
+    m_feedbackRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;
@@ -142,6 +145,11 @@ std::string SampleApi::useSignedInCode(const std::string &phone, const std::stri
     // One code binds once.
     m_signedInCodes.erase(it);
     return std::string();
+}
+
+FeedbackRoutes &SampleApi::feedback()
+{
+    return *m_feedbackRoutes;
 }
 
 SampleApi::Json *SampleApi::profileOf(const std::string &userName)

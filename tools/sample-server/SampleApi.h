@@ -18,6 +18,7 @@
 #include <vector>
 
 class BankCardRoutes;
+class FeedbackRoutes;
 class PaymentRoutes;
 class RatingRoutes;
 class SearchRoutes;
@@ -26,8 +27,8 @@ class UserCentreRoutes;
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
 // sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
-// store searches, payments, the bank card with its withdrawals and the user's own messages and
-// ratings. Every answer is the API
+// store searches, payments, the bank card with its withdrawals, the user's own messages and
+// ratings, and feedback. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -79,6 +80,8 @@ public:
     [[nodiscard]] std::string useSignedInCode(const std::string &phone, const std::string &code);
     // The store ratings, shared by the routes that list, add and show them.
     [[nodiscard]] RatingRoutes &ratings();
+    // The feedback the users sent.
+    [[nodiscard]] FeedbackRoutes &feedback();
     // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
     [[nodiscard]] Json *profileOf(const std::string &userName);
     // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<PaymentRoutes> m_paymentRoutes;
     std::unique_ptr<BankCardRoutes> m_bankCardRoutes;
     std::unique_ptr<UserCentreRoutes> m_userCentreRoutes;
+    std::unique_ptr<FeedbackRoutes> m_feedbackRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
