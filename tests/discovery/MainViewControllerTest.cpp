@@ -333,7 +333,7 @@ TEST_F(MainViewControllerTest, AppearanceReloadsForAnotherCityNotForADistrict)
     UserDefaults::standard().setObject(QStringLiteral("长清区文化中心"), QStringLiteral("select_city_dis"));
     home->viewWillAppear(false);
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return requestsTo(QStringLiteral("getPopularList")).size() == 1; }));
-    EXPECT_EQ(requestsTo(QStringLiteral("getPopularList")).first().arguments().value(QStringLiteral("area")), QStringLiteral("370100"));
+    EXPECT_EQ(requestsTo(QStringLiteral("getPopularList")).first().arguments().value(QStringLiteral("area")), QStringLiteral("1572"));
     EXPECT_EQ(home->mainView()->mainNavView()->leftView()->addressBtn()->text(), QStringLiteral("长清区文"));
 }
 

@@ -25,7 +25,7 @@ using Arguments = QMap<QString, QString>;
 
 const QString kLinyi = QStringLiteral("371200");
 const QString kLanshan = QStringLiteral("371201");
-const QString kJinan = QStringLiteral("370100");
+const QString kJinan = QStringLiteral("1572");
 
 Arguments categoryArguments(const QString &area, const QString &page)
 {

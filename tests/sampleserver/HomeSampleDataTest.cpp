@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -13,7 +14,7 @@ namespace {
 using Json = SampleApi::Json;
 
 const std::string kLinyi = "371200";
-const std::string kJinan = "370100";
+const std::string kJinan = "1572";
 
 class HomeSampleDataTest : public ::testing::Test
 {
@@ -118,6 +119,52 @@ TEST_F(HomeSampleDataTest, 济南市HasItsOwnStoresAndRecommendations)
     EXPECT_GE(recommended.size(), 3u);
     for (const Json &store : stores)
         EXPECT_NE(store.value("address", std::string()).find("济南市"), std::string::npos);
+}
+
+// The client finds the stores of a city or district by the area ids of its own area database,
+// so every store carries a city of that database and one of that city's districts.
+TEST_F(HomeSampleDataTest, EveryStoreLiesInACityAndADistrictOfTheShippedAreas)
+{
+    // The area source sits in the same source tree as the sample data.
+    std::ifstream csv(SampleServer::defaultDataDir() / "../../../resources/databases/areas.csv");
+    ASSERT_TRUE(csv.is_open());
+    struct Area
+    {
+        std::string parent;
+        std::string name;
+        std::string type;
+    };
+    std::map<std::string, Area> areas;
+    std::string line;
+    while (std::getline(csv, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("area_id,", 0) == 0)
+            continue;
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            fields.push_back(line.substr(start, comma - start));
+        fields.push_back(line.substr(start));
+        ASSERT_EQ(fields.size(), 5u) << line;
+        areas[fields[0]] = Area{fields[1], fields[2], fields[4]};
+    }
+    std::set<std::string> cities;
+    for (const Json &entry : api.stores()) {
+        const std::string city = entry.value("city", std::string());
+        const std::string district = entry.value("district", std::string());
+        ASSERT_TRUE(areas.count(city)) << city;
+        EXPECT_EQ(areas[city].type, "2") << city;
+        ASSERT_TRUE(areas.count(district)) << district;
+        EXPECT_EQ(areas[district].parent, city) << district;
+        const std::string address = entry["store"].value("address", std::string());
+        if (!address.empty()) {
+            EXPECT_EQ(address.rfind(areas[city].name, 0), 0u) << address;
+        }
+        cities.insert(areas[city].name);
+    }
+    EXPECT_EQ(cities, (std::set<std::string>{"临沂市", "济南市"}));
+    EXPECT_EQ(areas["1541"].name, "河东区");
+    EXPECT_EQ(areas["1541"].parent, kLinyi);
+    EXPECT_EQ(areas[kJinan].name, "济南市");
 }
 
 TEST_F(HomeSampleDataTest, TheBannersHavePicturesAndPages)

@@ -14,7 +14,7 @@ using Json = SampleApi::Json;
 
 const std::string kLinyi = "371200";
 const std::string kLuozhuang = "371202";
-const std::string kJinan = "370100";
+const std::string kJinan = "1572";
 
 class SearchRoutesTest : public ::testing::Test
 {
