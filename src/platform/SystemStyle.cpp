@@ -1,6 +1,8 @@
 #include "platform/SystemStyle.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -36,4 +38,18 @@ QFont SystemStyle::boldFont(qreal points)
     QFont bold = font(points);
     bold.setBold(true);
     return bold;
+}
+
+QPixmap SystemStyle::searchGlyph(int side, const QColor &ink)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 1.4));
+    const qreal r = side * 0.28;
+    const QPointF centre(side * 0.42, side * 0.42);
+    painter.drawEllipse(centre, r, r);
+    painter.drawLine(centre + QPointF(r * 0.72, r * 0.72), QPointF(side * 0.85, side * 0.85));
+    return pixmap;
 }

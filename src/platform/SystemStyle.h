@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 
 // The phone toolkit's own look: its system colours and font, and the application-wide tint that
 // its controls draw their accents in (progress lines, selections, segment highlights). The
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] static QFont font(qreal points);
     // The bold system font at `points`.
     [[nodiscard]] static QFont boldFont(qreal points);
+    // The magnifier glyph of search fields and of the section index, `side` points square, drawn in `ink`.
+    [[nodiscard]] static QPixmap searchGlyph(int side, const QColor &ink);
 
     SystemStyle() = delete;
 };

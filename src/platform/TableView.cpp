@@ -26,20 +26,6 @@ const QString kTitleFooterIdentifier = QStringLiteral("pmqTableTitleFooter");
 // A swipe this far to the left shows the delete button.
 constexpr qreal kSwipeDistance = 30.0;
 
-QPixmap searchGlyph(int side, const QColor &ink)
-{
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 1.4));
-    const qreal r = side * 0.28;
-    const QPointF centre(side * 0.42, side * 0.42);
-    painter.drawEllipse(centre, r, r);
-    painter.drawLine(centre + QPointF(r * 0.72, r * 0.72), QPointF(side * 0.85, side * 0.85));
-    return pixmap;
-}
-
 } // namespace
 
 // The section index along the table's right edge: one short title per entry; touching or
@@ -69,7 +55,7 @@ public:
             label->setPalette(palette);
             if (title == TableView::kIndexSearch) {
                 label->setObjectName(QStringLiteral("sectionIndexSearch"));
-                label->setPixmap(searchGlyph(12, ink));
+                label->setPixmap(SystemStyle::searchGlyph(12, ink));
             } else {
                 label->setText(title);
             }
