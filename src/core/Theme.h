@@ -74,6 +74,16 @@ public:
     [[nodiscard]] static QColor tabBarBackground() { return QColor(237, 237, 237); }
     // The ring around the tab bar's middle button.
     [[nodiscard]] static QColor tabBarRing() { return QColor(233, 197, 1); }
+    // The names on the city picker's grid buttons.
+    [[nodiscard]] static QColor cityButtonTitle() { return QColor(128, 128, 128); }
+    // The outline of the city picker's grid buttons.
+    [[nodiscard]] static QColor cityButtonBorder() { return QColor(204, 204, 204); }
+    // The bar around the city picker's search field.
+    [[nodiscard]] static QColor citySearchBarTint() { return QColor(242, 242, 242); }
+    // The outline of the city picker's search bar.
+    [[nodiscard]] static QColor citySearchBarBorder() { return QColor(179, 179, 179); }
+    // The city names and section titles of the area selection page.
+    [[nodiscard]] static QColor areaListText() { return QColor(0, 0, 0); }
 
     // The version under the about page's logo.
     [[nodiscard]] static QColor versionGrey() { return QColor(162, 163, 161); }

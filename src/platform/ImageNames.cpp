@@ -219,6 +219,12 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("lv11");
     case LevelRules:
         return QStringLiteral("level_rules");
+    case DistrictsClosed:
+        return QStringLiteral("quxian1");
+    case DistrictsOpen:
+        return QStringLiteral("quxian2");
+    case CityGridCamera:
+        return QStringLiteral("BoAssetsCamera");
     case PictureCount:
         break;
     }

@@ -123,6 +123,9 @@ public:
         LevelPicture10,
         LevelPicture11,
         LevelRules, // the level page's picture of the level rules
+        DistrictsClosed, // the city picker's arrow of the district grid, closed and open
+        DistrictsOpen,
+        CityGridCamera, // the picture a city grid row keeps
         PictureCount
     };
 

@@ -8,6 +8,8 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentif
     : ReusableView(reuseIdentifier, parent)
 {
     setObjectName(QStringLiteral("tableSectionHeader"));
+    // Inside the table a widget takes the table's white as its background otherwise.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, SystemStyle::sectionHeader());

@@ -1,0 +1,5 @@
+#include "discovery/VDCityGroupCellDelegate.h"
+
+void VDCityGroupCellDelegate::cityGroupCellDidSelectCity(const VDCity &)
+{
+}

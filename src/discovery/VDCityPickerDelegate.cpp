@@ -1,0 +1,9 @@
+#include "discovery/VDCityPickerDelegate.h"
+
+void VDCityPickerDelegate::cityPickerControllerDidSelectCity(VDCityPickerController *, const VDCity &)
+{
+}
+
+void VDCityPickerDelegate::cityPickerControllerDidCancel(VDCityPickerController *)
+{
+}

@@ -1,0 +1,5 @@
+#include "discovery/VDSearchResultControllerDelegate.h"
+
+void VDSearchResultControllerDelegate::searchResultControllerDidSelectCity(const VDCity &)
+{
+}
