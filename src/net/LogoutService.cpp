@@ -36,7 +36,7 @@ LogoutService *LogoutService::shared()
     return service;
 }
 
-void LogoutService::logout()
+void LogoutService::logout(LocalSignOut localSignOut)
 {
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
     const QString sessionId = user ? user->sessionId() : QString();
@@ -44,9 +44,9 @@ void LogoutService::logout()
     auto *request = new LogoutNetApi(this);
     m_requests.append(request);
     QPointer<LogoutService> self(this);
-    auto ended = [self, sessionId](BaseNetApi *finished) {
+    auto ended = [self, sessionId, localSignOut](BaseNetApi *finished) {
         if (self)
-            self->requestEnded(static_cast<LogoutNetApi *>(finished), sessionId);
+            self->requestEnded(static_cast<LogoutNetApi *>(finished), sessionId, localSignOut);
     };
     request->startWithCompletionBlockWithSuccess(ended, ended);
 
@@ -54,6 +54,12 @@ void LogoutService::logout()
     // even when its answer never comes.
     KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
     PushService::shared().setAlias(kInvalidAlias, kAliasType);
+    if (localSignOut == LocalSignOut::AtOnce)
+        signOutLocally();
+}
+
+void LogoutService::signOutLocally()
+{
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     HeaderImage::remove();
     NotificationCenter::defaultCenter().postNotification(kChangeHeaderNotification);
@@ -69,13 +75,17 @@ QList<LogoutNetApi *> LogoutService::runningRequests() const
     return running;
 }
 
-void LogoutService::requestEnded(LogoutNetApi *request, const QString &sessionId)
+void LogoutService::requestEnded(LogoutNetApi *request, const QString &sessionId, LocalSignOut localSignOut)
 {
     // A user who signed in while the answer was on its way keeps the session and its cookies;
     // the cookies of the session that left go, whether the server answered or not.
     const std::optional<UserInfoModel> current = GlobalData::sharedInstance()->selfInfo();
-    if (current && isNonEmptyValue(sessionId) && current->sessionId() == sessionId)
-        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    if (current && isNonEmptyValue(sessionId) && current->sessionId() == sessionId) {
+        if (localSignOut == LocalSignOut::WhenRequestEnds)
+            signOutLocally();
+        else
+            GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    }
     const bool someoneSignedIn = GlobalData::sharedInstance()->isSignedIn();
     CookieStore *store = CookieStore::shared();
     for (const QNetworkCookie &cookie : store->cookies()) {

@@ -25,12 +25,17 @@ public:
     // The service of this run (owned by the application object).
     static LogoutService *shared();
 
+    // When the page that asked signs the user out on this device: at once, or once the request has ended.
+    enum class LocalSignOut { AtOnce, WhenRequestEnds };
+
     // Signs the user out: starts "getUserLogout" while the user is still signed in (so it carries
-    // the session id), then forgets the remembered password, sets the push alias
-    // "un_valid_Alias", clears the signed-in user, removes the kept avatar and posts
-    // "changeHeader_now". When the request ends (answer or not) the session cookies of the
+    // the session id), then forgets the remembered password and sets the push alias
+    // "un_valid_Alias". The local sign-out (no signed-in user, the kept avatar removed,
+    // "changeHeader_now" posted) follows at once or, for a page that shows its user until the
+    // server has answered, when the request ends, and then only while the leaving session is
+    // still the signed-in one. When the request ends (answer or not) the session cookies of the
     // leaving session are deleted.
-    void logout();
+    void logout(LocalSignOut localSignOut = LocalSignOut::AtOnce);
     // The logout requests still running.
     [[nodiscard]] QList<LogoutNetApi *> runningRequests() const;
 
@@ -40,7 +45,8 @@ signals:
 
 private:
     explicit LogoutService(QObject *parent);
-    void requestEnded(LogoutNetApi *request, const QString &sessionId);
+    void requestEnded(LogoutNetApi *request, const QString &sessionId, LocalSignOut localSignOut);
+    static void signOutLocally();
 
     QList<QPointer<LogoutNetApi>> m_requests;
 };

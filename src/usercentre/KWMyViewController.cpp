@@ -2,6 +2,7 @@
 
 #include "usercentre/AboutUSViewController.h"
 #include "usercentre/ChangePersonInfoViewController.h"
+#include "usercentre/ImageCacheEntry.h"
 #include "usercentre/KWPushViewController.h"
 #include "usercentre/MyCollectViewController.h"
 #include "usercentre/MyGradeViewController.h"
@@ -20,7 +21,6 @@
 #include "platform/ActivityIndicator.h"
 #include "platform/AppSettings.h"
 #include "platform/Dispatch.h"
-#include "platform/ImageCache.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
@@ -383,13 +383,12 @@ void KWMyViewController::changeHeader()
 
 QString KWMyViewController::cacheSizeText()
 {
-    return StringUtil::formatSize(ImageCache::shared().diskSizeBytes());
+    return ImageCacheEntry::sizeText();
 }
 
 void KWMyViewController::clearMemeryAction()
 {
-    ImageCache::shared().clearMemory();
-    ImageCache::shared().clearDisk();
+    ImageCacheEntry::clear();
     if (m_indicatorView)
         m_indicatorView->startAnimating();
     // The size is read again after a second, whether or not the disk has been emptied by then.

@@ -185,3 +185,39 @@ TEST_F(LogoutServiceTest, TwoLogoutsInARowEachRunToTheirEnd)
     sessions.sort();
     EXPECT_EQ(sessions, (QStringList{QStringLiteral("SID-1"), QStringLiteral("SID-2")}));
 }
+
+TEST_F(LogoutServiceTest, APageThatWaitsForTheRequestSignsOutOnlyWhenItHasEnded)
+{
+    server->setReply(QStringLiteral("getUserLogout"), FakeServer::Reply::httpStatus(500).heldUntilReleased());
+    LogoutService::shared()->logout(LogoutService::LocalSignOut::WhenRequestEnds);
+
+    // The password and the alias go at once; the user stays until the request ends.
+    EXPECT_FALSE(KeyChainStore::load(KeyChainStore::kUserPassword));
+    EXPECT_EQ(PushService::shared().alias(), QStringLiteral("un_valid_Alias"));
+    ASSERT_TRUE(GlobalData::sharedInstance()->selfInfo());
+    EXPECT_TRUE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_EQ(changeHeaderPosts, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->requestCount() == 1; }, 3000));
+    EXPECT_EQ(server->lastRequest().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
+
+    server->release();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo());
+    EXPECT_FALSE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey)) << "the avatar of the user who left";
+    EXPECT_EQ(changeHeaderPosts, 1);
+    EXPECT_EQ(cookieTexts(), QStringList{QStringLiteral("appVersion=3.2.2")});
+}
+
+TEST_F(LogoutServiceTest, AWaitingLogoutLeavesAUserWhoSignedInMeanwhileAlone)
+{
+    server->setReply(QStringLiteral("getUserLogout"), FakeServer::Reply::ok().heldUntilReleased());
+    LogoutService::shared()->logout(LogoutService::LocalSignOut::WhenRequestEnds);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server->requestCount() == 1; }, 3000));
+    signIn(QStringLiteral("li02"), QStringLiteral("SID-2"));
+    server->release();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(GlobalData::sharedInstance()->selfInfo());
+    EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->sessionId(), QStringLiteral("SID-2"));
+    EXPECT_TRUE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_EQ(changeHeaderPosts, 0);
+}
