@@ -99,6 +99,24 @@ public:
     [[nodiscard]] static QColor progressTrack() { return QColor::fromRgbF(0.937f, 0.958f, 1.0f); }
     // A progress widget's own moving bar until told otherwise.
     [[nodiscard]] static QColor progressBar() { return QColor::fromRgbF(0.973f, 0.745f, 0.306f); }
+    // The background of the store page's list.
+    [[nodiscard]] static QColor detailBackground() { return QColor::fromRgbF(0.9132f, 0.9132f, 0.9132f); }
+    // The rating count beside the store page's "用户评论" header.
+    [[nodiscard]] static QColor countGrey() { return QColor(115, 115, 115); }
+    // The store page's "查看更多评论" link.
+    [[nodiscard]] static QColor moreLink() { return QColor(255, 102, 66); }
+    // The dark round box of the picture count on the store picture.
+    [[nodiscard]] static QColor pictureCount() { return QColor(0, 0, 0, 115); }
+    // The deal body's notes (remarks, rules, validity and usage time).
+    [[nodiscard]] static QColor noteGrey() { return QColor(124, 124, 124); }
+    // The deal body's "购买须知" title.
+    [[nodiscard]] static QColor noticeTitle() { return QColor(142, 142, 142); }
+    // The deal body's small headings ("有效期:", "使用时间:", "使用规则:").
+    [[nodiscard]] static QColor noticeHeading() { return QColor(253, 149, 45); }
+    // The light band above the deal body's "购买须知".
+    [[nodiscard]] static QColor noticeBand() { return QColor::fromRgbF(0.9323f, 0.9278f, 0.9368f, 0.61f); }
+    // The line under the deal body's "购买须知".
+    [[nodiscard]] static QColor noticeLine() { return QColor::fromRgbF(0.8844f, 0.8776f, 0.8843f, 0.87f); }
 
     // The system font at `points` (one point is one pixel at the design's scale).
     [[nodiscard]] static QFont systemFont(qreal points);

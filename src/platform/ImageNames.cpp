@@ -225,6 +225,16 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("quxian2");
     case CityGridCamera:
         return QStringLiteral("BoAssetsCamera");
+    case FavouriteOn:
+        return QStringLiteral("shoucang_h");
+    case FavouriteOff:
+        return QStringLiteral("shoucang_g");
+    case StorePhone:
+        return QStringLiteral("dianhua");
+    case PayAtStore:
+        return QStringLiteral("maidan");
+    case DealGrantee:
+        return QStringLiteral("tuikuan");
     case PictureCount:
         break;
     }

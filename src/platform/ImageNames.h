@@ -126,6 +126,11 @@ public:
         DistrictsClosed, // the city picker's arrow of the district grid, closed and open
         DistrictsOpen,
         CityGridCamera, // the picture a city grid row keeps
+        FavouriteOn, // the store and deal bars' favourite button: collected and not
+        FavouriteOff,
+        StorePhone, // the store and deal pages' call button
+        PayAtStore, // the store page's pay-at-store row
+        DealGrantee, // the deal page's refund promises
         PictureCount
     };
 

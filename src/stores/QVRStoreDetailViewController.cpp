@@ -1,11 +1,52 @@
 #include "stores/QVRStoreDetailViewController.h"
 
+#include "common/QVStoreCommentTableViewCell.h"
+#include "common/QVStoreYouHuiTableViewCell.h"
+#include "core/ControlUtil.h"
+#include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
 #include "model/GlobalData.h"
+#include "net/BookmarkStoreNetApi.h"
 #include "net/StoreDetailNetApi.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/TableView.h"
+#include "stores/DetailNavView.h"
+#include "stores/QVActivitiesViewController.h"
+#include "stores/QVStoreDetailView.h"
+#include "stores/UserCommitViewController.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
+
+namespace {
+
+enum Section { Offers = 0, Ratings = 1 };
+constexpr int kSectionHeaderHeight = 40;
+constexpr int kSectionFooterHeight = 40;
+
+QString currentSession()
+{
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    return user ? user->sessionId() : QString();
+}
+
+QWidget *whiteStrip(int width, int height)
+{
+    auto *strip = new QWidget;
+    strip->resize(width, height + 1);
+    auto *white = new QWidget(strip);
+    white->setGeometry(0, 0, width, height);
+    white->setAutoFillBackground(true);
+    QPalette palette = white->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    white->setPalette(palette);
+    return strip;
+}
+
+} // namespace
 
 QVRStoreDetailViewController::QVRStoreDetailViewController(const QString &storeId, const QString &, QObject *parent)
     : BaseViewController(parent)
@@ -15,21 +56,66 @@ QVRStoreDetailViewController::QVRStoreDetailViewController(const QString &storeI
 
 QVRStoreDetailViewController::~QVRStoreDetailViewController()
 {
-    if (m_storeApi)
-        m_storeApi->stop();
+    // An answer arriving after the page has gone would have nowhere to go.
+    if (m_storeDetailNetApi)
+        m_storeDetailNetApi->stop();
+    if (m_bookmarkStoreNetApi)
+        m_bookmarkStoreNetApi->stop();
 }
 
 void QVRStoreDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    auto *name = new QLabel(view());
-    name->setObjectName(QStringLiteral("storeNameLabel"));
-    name->setFont(Theme::boldSystemFont(18));
-    name->setAlignment(Qt::AlignCenter);
-    name->setGeometry(0, 20, view()->width(), 44);
-    m_nameLabel = name;
-    GlobalData::sharedInstance()->setPopToAfterPayVC(this);
+    setNeedNav(false);
+    setPrefersNavigationBarHidden(true);
+    const int W = Screen::width();
+    const int H = Screen::height();
+    view()->resize(W, H);
+
+    auto *table = new TableView(TableView::Style::Plain, view());
+    table->setObjectName(QStringLiteral("tbView"));
+    table->setGeometry(0, 0, W, H);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setAlwaysBounceVertical(true);
+    table->setAutoFillBackground(true);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Window, Theme::detailBackground());
+    palette.setColor(QPalette::Base, Theme::detailBackground());
+    table->setPalette(palette);
+    table->viewport()->setPalette(palette);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setRefreshHeader(new RefreshHeader);
+    connect(table->refreshHeader(), &RefreshHeader::refreshRequested, this, &QVRStoreDetailViewController::loadStore);
+    m_tbView = table;
+
+    auto *header = new QVStoreDetailView(table);
+    header->hide();
+    m_headerView = header;
+
+    auto *bar = new DetailNavView(QStringLiteral("店家详情"), W, view());
+    connect(bar, &DetailNavView::backTapped, this, [this] {
+        if (NavigationController *navigation = navigationController())
+            navigation->popViewController(true);
+    });
+    connect(bar, &DetailNavView::favoriteTapped, this, &QVRStoreDetailViewController::favoriteAction);
+    m_navView = bar;
+    connect(table, &ScrollView::didScroll, bar, [table, bar] { bar->scrollViewDidScroll(table->contentOffset().y()); });
+    bar->scrollViewDidScroll(table->contentOffset().y());
+    bar->raise();
+
+    table->reloadData();
     loadStore();
+    GlobalData::sharedInstance()->setPopToAfterPayVC(this);
+}
+
+void QVRStoreDetailViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // The favourite flag (and the first-order price) belong to the user the store was loaded for.
+    const QString session = currentSession();
+    if (m_requestedSession && !session.isEmpty() && *m_requestedSession != session)
+        loadStore();
 }
 
 bool QVRStoreDetailViewController::hasData() const
@@ -37,27 +123,219 @@ bool QVRStoreDetailViewController::hasData() const
     return m_storeInfo.has_value();
 }
 
+TableView *QVRStoreDetailViewController::tbView() const
+{
+    return m_tbView;
+}
+
+QVStoreDetailView *QVRStoreDetailViewController::headerView() const
+{
+    return m_headerView;
+}
+
+DetailNavView *QVRStoreDetailViewController::navView() const
+{
+    return m_navView;
+}
+
+StoreDetailNetApi *QVRStoreDetailViewController::storeDetailNetApi() const
+{
+    return m_storeDetailNetApi;
+}
+
+BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
+{
+    return m_bookmarkStoreNetApi;
+}
+
 void QVRStoreDetailViewController::loadStore()
 {
-    if (m_storeApi)
-        m_storeApi->discard();
+    // At most one store request runs: the one still running gives way to the new one.
+    if (m_storeDetailNetApi)
+        m_storeDetailNetApi->discard();
     auto *api = new StoreDetailNetApi(m_storeId, this);
-    m_storeApi = api;
+    m_storeDetailNetApi = api;
+    // Only the spinner: an expired session does not sign out from this page.
     api->setNetLoadingDelegate(this);
-    api->setNoNetWorkingDelegate(this);
+    m_requestedSession = currentSession();
     QPointer<QVRStoreDetailViewController> weakSelf(this);
     api->startWithCompletionBlockWithSuccess(
         [weakSelf](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
-            if (request->isCorrectResult()) {
-                weakSelf->m_storeInfo = static_cast<StoreDetailNetApi *>(request)->getStoreDetail();
-                if (weakSelf->m_storeInfo && weakSelf->m_nameLabel) {
-                    weakSelf->m_nameLabel->setText(weakSelf->m_storeInfo->storeName());
-                    weakSelf->setTitle(weakSelf->m_storeInfo->storeName());
-                }
+            if (weakSelf)
+                weakSelf->storeAnswered(static_cast<StoreDetailNetApi *>(request));
+        },
+        [weakSelf](BaseNetApi *) {
+            if (weakSelf && weakSelf->m_tbView && weakSelf->m_tbView->refreshHeader())
+                weakSelf->m_tbView->refreshHeader()->endRefreshing();
+        });
+}
+
+void QVRStoreDetailViewController::storeAnswered(StoreDetailNetApi *request)
+{
+    if (request->isCorrectResult()) {
+        m_gradeList = request->getGradeList().value_or(QList<GradeInfoModel>());
+        m_storeInfo = request->getStoreDetail();
+        if (m_headerView && m_tbView) {
+            if (m_storeInfo) {
+                m_headerView->setData(*m_storeInfo);
+                m_tbView->setTableHeaderView(m_headerView);
+            } else {
+                // A correct answer without a store leaves nothing to act on.
+                m_headerView->clearData();
+                m_tbView->setTableHeaderView(nullptr);
             }
-            weakSelf->showNoDataView();
+        }
+        if (m_tbView)
+            m_tbView->reloadData();
+        if (m_storeInfo && isNonEmptyValue(m_storeInfo->storeName()) && m_navView)
+            m_navView->setTitleText(m_storeInfo->storeName());
+    }
+    showNoDataView();
+    showFavorite();
+    if (m_tbView && m_tbView->refreshHeader())
+        m_tbView->refreshHeader()->endRefreshing();
+}
+
+void QVRStoreDetailViewController::showFavorite()
+{
+    if (m_navView)
+        m_navView->setFavorite(m_storeInfo ? m_storeInfo->favorite() : QString());
+}
+
+void QVRStoreDetailViewController::favoriteAction()
+{
+    if (!isSignedIn()) {
+        presentLoginCtrl();
+        return;
+    }
+    // A toggle on its way may already have been applied by the server: a second one waits for it.
+    if (m_bookmarkStoreNetApi && !m_bookmarkStoreNetApi->requestOperation().isFinished())
+        return;
+    // Without a store there is no flag to flip.
+    if (!m_storeInfo)
+        return;
+    if (m_bookmarkStoreNetApi)
+        m_bookmarkStoreNetApi->discard();
+    auto *api = new BookmarkStoreNetApi(m_storeId, this);
+    m_bookmarkStoreNetApi = api;
+    api->setSessionDelegate(this);
+    QPointer<QVRStoreDetailViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf || !request->isCorrectResult() || !weakSelf->m_storeInfo)
+                return;
+            const QString flag = DetailNavView::toggledFavorite(weakSelf->m_storeInfo->favorite());
+            weakSelf->m_storeInfo->setFavorite(flag);
+            if (weakSelf->m_headerView && weakSelf->m_headerView->storeInfo())
+                weakSelf->m_headerView->setData(*weakSelf->m_storeInfo);
+            weakSelf->showFavorite();
+            DetailNavView::showToggleMessage(flag);
         },
         {});
+}
+
+int QVRStoreDetailViewController::rowsIn(int section) const
+{
+    if (section == Offers)
+        return m_storeInfo ? int(m_storeInfo->activityList().size()) : 0;
+    if (section == Ratings)
+        return int(m_gradeList.size());
+    return 0;
+}
+
+int QVRStoreDetailViewController::numberOfSectionsInTableView(TableView *)
+{
+    return 2;
+}
+
+int QVRStoreDetailViewController::tableViewNumberOfRowsInSection(TableView *, int section)
+{
+    return rowsIn(section);
+}
+
+TableViewCell *QVRStoreDetailViewController::tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    if (indexPath.section == Offers) {
+        QVStoreYouHuiTableViewCell *cell = QVStoreYouHuiTableViewCell::cellWithTableView(tableView);
+        if (m_storeInfo && indexPath.row < m_storeInfo->activityList().size())
+            cell->setData(m_storeInfo->activityList().at(indexPath.row), m_storeInfo->isFirst());
+        return cell;
+    }
+    QVStoreCommentTableViewCell *cell = QVStoreCommentTableViewCell::cellWithTableView(tableView);
+    if (indexPath.row < m_gradeList.size())
+        cell->setData(m_gradeList.at(indexPath.row));
+    return cell;
+}
+
+qreal QVRStoreDetailViewController::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == Offers)
+        return QVStoreYouHuiTableViewCell::kRowHeight;
+    return indexPath.row < m_gradeList.size() ? QVStoreCommentTableViewCell::heightForGrade(m_gradeList.at(indexPath.row))
+                                              : QVStoreCommentTableViewCell::kHeightBesideComment;
+}
+
+qreal QVRStoreDetailViewController::tableViewHeightForHeaderInSection(TableView *, int section)
+{
+    return rowsIn(section) > 0 ? kSectionHeaderHeight : 0;
+}
+
+qreal QVRStoreDetailViewController::tableViewHeightForFooterInSection(TableView *, int section)
+{
+    return section == Ratings && rowsIn(section) > 0 ? kSectionFooterHeight : 0;
+}
+
+QWidget *QVRStoreDetailViewController::tableViewViewForHeaderInSection(TableView *, int section)
+{
+    if (rowsIn(section) == 0)
+        return nullptr;
+    const int W = Screen::width();
+    QWidget *strip = whiteStrip(W, kSectionHeaderHeight - 1);
+    strip->setObjectName(section == Offers ? QStringLiteral("offersHeader") : QStringLiteral("ratingsHeader"));
+    (void)ControlUtil::lableView(section == Offers ? QStringLiteral("优惠活动") : QStringLiteral("用户评论"), Qt::transparent,
+                                 Theme::textDark(), Theme::systemFont(20), QRect(12, 0, 100, 39), Qt::AlignLeft | Qt::AlignVCenter,
+                                 strip);
+    (void)ControlUtil::lineView1pxWithFrame(QRect(0, 38, W, 1), strip);
+    if (section == Ratings) {
+        QLabel *count = ControlUtil::lableView(QStringLiteral("%1条评论").arg(m_storeInfo ? m_storeInfo->starNum() : QString()),
+                                               Qt::transparent, Theme::countGrey(), Theme::systemFont(14), QRect(W - 112, 0, 100, 39),
+                                               Qt::AlignRight | Qt::AlignVCenter, strip);
+        count->setObjectName(QStringLiteral("starNumLabel"));
+    }
+    return strip;
+}
+
+QWidget *QVRStoreDetailViewController::tableViewViewForFooterInSection(TableView *, int section)
+{
+    if (section != Ratings || rowsIn(section) == 0)
+        return nullptr;
+    const int W = Screen::width();
+    QWidget *strip = whiteStrip(W, kSectionFooterHeight - 1);
+    strip->setObjectName(QStringLiteral("ratingsFooter"));
+    auto *more = new QPushButton(QStringLiteral("查看更多评论"), strip);
+    more->setObjectName(QStringLiteral("moreCommentsBtn"));
+    more->setGeometry(20, 0, W - 40, kSectionFooterHeight - 1);
+    more->setFlat(true);
+    more->setFont(Theme::systemFont(15));
+    more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Theme::css(Theme::moreLink())));
+    QPointer<QVRStoreDetailViewController> weakSelf(this);
+    connect(more, &QPushButton::clicked, this, [weakSelf] {
+        if (!weakSelf)
+            return;
+        if (NavigationController *navigation = weakSelf->navigationController())
+            navigation->pushViewController(new UserCommitViewController(weakSelf->m_storeId), true);
+    });
+    return strip;
+}
+
+void QVRStoreDetailViewController::tableViewDidSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section != Offers || !m_storeInfo || indexPath.row >= m_storeInfo->activityList().size())
+        return;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const ActivityModel &deal = m_storeInfo->activityList().at(indexPath.row);
+    navigation->pushViewController(new QVActivitiesViewController(deal.commodityID(), m_storeInfo->storeName(), m_storeInfo->isFirst()),
+                                   true);
 }

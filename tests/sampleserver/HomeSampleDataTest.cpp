@@ -97,8 +97,11 @@ TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
         ASSERT_EQ(picture.rfind(prefix, 0), 0u) << id;
         const std::string first = picture.substr(prefix.size(), picture.find('|') - prefix.size());
         EXPECT_TRUE(std::filesystem::is_regular_file(pictures / first)) << id << " " << first;
-        // BD-09 "lng,lat" near the store's own city.
+        // BD-09 "lng,lat" near the store's own city; a service that comes to its customers (one
+        // store of the sample) has no point.
         const std::string point = store.value("coordinate", std::string());
+        if (point.empty() && id == "1029")
+            continue;
         const std::size_t comma = point.find(',');
         ASSERT_NE(comma, std::string::npos) << id;
         const double lng = std::stod(point.substr(0, comma));

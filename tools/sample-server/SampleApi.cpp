@@ -6,6 +6,7 @@
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
 #include "UserCentreRoutes.h"
+#include "StoreRoutes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +19,6 @@ namespace {
 
 const char kHex[] = "0123456789abcdef";
 constexpr std::size_t kPageSize = 10;
-// How many of its newest ratings a store's detail carries.
-constexpr std::size_t kLatestRatings = 3;
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -90,7 +89,6 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
         {"getPopularList", &SampleApi::popularStores},
         {"getAreaList", &SampleApi::areaList},
         {"getUpdate", &SampleApi::update},
-        {"getStoreDetailInfo", &SampleApi::storeDetail},
     };
     load();
     m_ratingRoutes = std::make_unique<RatingRoutes>(*this, readFile("ratings.json"));
@@ -105,6 +103,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_userCentreRoutes->install();
     m_feedbackRoutes = std::make_unique<FeedbackRoutes>(*this);
     m_feedbackRoutes->install();
+    m_storeRoutes = std::make_unique<StoreRoutes>(*this);
+    m_storeRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;
@@ -150,6 +150,11 @@ std::string SampleApi::useSignedInCode(const std::string &phone, const std::stri
 FeedbackRoutes &SampleApi::feedback()
 {
     return *m_feedbackRoutes;
+}
+
+StoreRoutes &SampleApi::storeRoutes()
+{
+    return *m_storeRoutes;
 }
 
 SampleApi::Json *SampleApi::profileOf(const std::string &userName)
@@ -645,32 +650,4 @@ SampleApi::Json SampleApi::update(const Args &)
     if (m_offerUpdate && m_home.contains("updateOffer"))
         return ok(m_home["updateOffer"]);
     return ok(m_home.value("update", none));
-}
-
-SampleApi::Json SampleApi::storeDetail(const Args &args)
-{
-    const std::string id = arg(args, "storeId");
-    for (const Json &entry : m_stores) {
-        if (entry.is_object() && entry.contains("store") && entry["store"].value("storeId", std::string()) == id) {
-            Json data = entry["store"];
-            // The detail's picture list goes on with the store's album.
-            std::string pictures = data.value("imageURL", std::string());
-            for (const Json &picture : entry.value("album", Json::array())) {
-                if (picture.is_string())
-                    pictures += (pictures.empty() ? "" : "|") + picture.get<std::string>();
-            }
-            data["imageURL"] = pictures;
-            data["dataList"] = m_ratingRoutes->latestRatings(id, kLatestRatings);
-            // A signed-in user who has paid a deal order before no longer gets the first-order price.
-            if (const User *user = signedInUser(args); user && !m_paymentRoutes->hasFirstOrderRight(user->profile.value("userName", std::string()))) {
-                data["isFirst"] = "1";
-                if (data.contains("commodityList") && data["commodityList"].is_array()) {
-                    for (Json &deal : data["commodityList"])
-                        deal["isFirst"] = "1";
-                }
-            }
-            return ok(data);
-        }
-    }
-    return fail("商家不存在");
 }

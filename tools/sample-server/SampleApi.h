@@ -23,6 +23,7 @@ class PaymentRoutes;
 class RatingRoutes;
 class SearchRoutes;
 class UserCentreRoutes;
+class StoreRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
@@ -82,6 +83,8 @@ public:
     [[nodiscard]] RatingRoutes &ratings();
     // The feedback the users sent.
     [[nodiscard]] FeedbackRoutes &feedback();
+    // The store and deal pages with the users' favourites (what the favourites lists read).
+    [[nodiscard]] StoreRoutes &storeRoutes();
     // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
     [[nodiscard]] Json *profileOf(const std::string &userName);
     // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
@@ -161,7 +164,6 @@ private:
     Json popularStores(const Args &args);
     Json areaList(const Args &args);
     Json update(const Args &args);
-    Json storeDetail(const Args &args);
 
     Json sendCode(const std::string &phone);
     std::vector<const Json *> storesInArea(const std::string &area) const;
@@ -178,6 +180,7 @@ private:
     std::unique_ptr<BankCardRoutes> m_bankCardRoutes;
     std::unique_ptr<UserCentreRoutes> m_userCentreRoutes;
     std::unique_ptr<FeedbackRoutes> m_feedbackRoutes;
+    std::unique_ptr<StoreRoutes> m_storeRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;

@@ -20,3 +20,6 @@ done
 # The store and banner cards are drawn from the sample data (stores.json, home.json).
 cmake --build "$build" --target pmq-sample-cards
 "$build/tools/sample-server/pmq-sample-cards" "$here/../data" "$static"
+# The description picture of store 1001's picture deal (750 × 500).
+mkdir -p "$static/deals"
+"$tool" "$here/10013-desc.svg" "$static/deals/10013-desc.jpg"

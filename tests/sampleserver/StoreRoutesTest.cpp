@@ -1,0 +1,233 @@
+#include "Favourites.h"
+#include "SampleApi.h"
+#include "SampleServer.h"
+#include "StoreRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+
+namespace {
+
+using Json = SampleApi::Json;
+
+const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+const char kUser[] = "pmq_sample";
+
+class StoreRoutesTest : public ::testing::Test
+{
+protected:
+    StoreRoutesTest()
+        : api(SampleServer::defaultDataDir())
+    {
+    }
+
+    std::string signIn()
+    {
+        const Json answer = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        return answer["success"] == "0" ? answer["data"]["sessionId"].get<std::string>() : std::string();
+    }
+    Json store(const std::string &id, const std::string &session = std::string())
+    {
+        SampleApi::Args args{{"storeId", id}};
+        if (!session.empty())
+            args["sessionId"] = session;
+        return api.handle("getStoreDetailInfo", args);
+    }
+    Json deal(const std::string &id, const std::string &session = std::string())
+    {
+        SampleApi::Args args{{"commodityId", id}};
+        if (!session.empty())
+            args["sessionId"] = session;
+        return api.handle("getCommodityDetailInfo", args);
+    }
+    static const Json *dealOf(const Json &store, const std::string &id)
+    {
+        for (const Json &deal : store["data"]["commodityList"]) {
+            if (deal.value("commodityId", std::string()) == id)
+                return &deal;
+        }
+        return nullptr;
+    }
+
+    SampleApi api;
+};
+
+// What the newcomer sees on 老沂蒙火锅's page: its hours and price, its own picture and its album,
+// three deals and its newest ratings, each with an avatar.
+TEST_F(StoreRoutesTest, StoreDetailCarriesPicturesDealsAndRatedAvatars)
+{
+    const Json answer = store("1001");
+    ASSERT_EQ(answer["success"], "0");
+    const Json &data = answer["data"];
+    EXPECT_EQ(data["storeName"], "老沂蒙火锅");
+    EXPECT_EQ(data["time"], "09:00-22:00");
+    EXPECT_EQ(data["price"], "88");
+    const std::string pictures = data["imageURL"];
+    EXPECT_EQ(pictures.rfind("{host}/static/stores/1001.jpg|{host}/static/album/", 0), 0u) << pictures;
+    EXPECT_EQ(data["commodityList"].size(), 3u);
+    ASSERT_EQ(data["dataList"].size(), StoreRoutes::kLatestRatings);
+    for (const Json &rating : data["dataList"]) {
+        EXPECT_FALSE(rating.value("nickName", std::string()).empty());
+        EXPECT_FALSE(rating.value("imageURL", std::string()).empty());
+        EXPECT_FALSE(rating.value("star", std::string()).empty());
+    }
+    EXPECT_EQ(data["favorite"], "1");
+    EXPECT_EQ(data["isFirst"], "0");
+    EXPECT_EQ(store("9999")["success"], "1");
+}
+
+// Store 1001's three deals cover the three bodies a deal page can show, and every picture they
+// name is one the server has.
+TEST_F(StoreRoutesTest, Store1001DealsCoverThePictureBuiltAndTextBodies)
+{
+    const Json answer = store("1001");
+    const Json *built = dealOf(answer, "10011");
+    const Json *text = dealOf(answer, "10012");
+    const Json *picture = dealOf(answer, "10013");
+    ASSERT_TRUE(built && text && picture);
+
+    EXPECT_NE((*built)["hasImage"], "0");
+    EXPECT_FALSE((*built)["ruleList"].empty());
+    ASSERT_EQ((*built)["taocanList"].size(), 2u);
+    EXPECT_EQ((*built)["taocanList"][0]["title"], "") << "one package without a title";
+    EXPECT_FALSE((*built)["taocanList"][0]["contentList"].empty());
+    EXPECT_TRUE((*built)["taocanList"][1]["contentList"].empty()) << "one package without items";
+    EXPECT_FALSE((*built)["remarkList"].empty());
+    EXPECT_FALSE((*built).value("date", std::string()).empty());
+    EXPECT_FALSE((*built).value("time", std::string()).empty());
+
+    EXPECT_NE((*text)["hasImage"], "0");
+    EXPECT_FALSE(text->contains("ruleList"));
+    EXPECT_FALSE((*text).value("content", std::string()).empty());
+
+    EXPECT_EQ((*picture)["hasImage"], "0");
+    const std::filesystem::path pictures = SampleServer::defaultStaticDir();
+    const std::string prefix = "{host}/static/";
+    for (const Json *deal : {built, text, picture}) {
+        for (const char *key : {"imageURL", "descImage"}) {
+            const std::string url = deal->value(key, std::string());
+            if (url.empty())
+                continue;
+            ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+            EXPECT_TRUE(std::filesystem::is_regular_file(pictures / url.substr(prefix.size()))) << url;
+        }
+    }
+}
+
+// The edge cases the store page has to show: no phone, no point on the map, nothing to buy or rate.
+TEST_F(StoreRoutesTest, SampleHasAStoreWithoutPhoneOneWithoutPointAndOneWithoutDealsOrRatings)
+{
+    EXPECT_EQ(store("1036")["data"]["phone"], "");
+    EXPECT_EQ(store("1029")["data"]["coordinate"], "");
+    const Json empty = store("1031")["data"];
+    EXPECT_TRUE(empty["commodityList"].empty());
+    EXPECT_TRUE(empty["dataList"].empty());
+}
+
+TEST_F(StoreRoutesTest, DealDetailCarriesItsStoreAndTheFirstOrderFlag)
+{
+    const Json answer = deal("10012");
+    ASSERT_EQ(answer["success"], "0");
+    EXPECT_EQ(answer["data"]["storeName"], "老沂蒙火锅");
+    EXPECT_EQ(answer["data"]["storePhone"], "0539-8100100");
+    EXPECT_EQ(answer["data"]["storeAddress"], "临沂市沂蒙路10号");
+    EXPECT_EQ(answer["data"]["isFirst"], "0");
+    const std::string session = signIn();
+    EXPECT_EQ(deal("10012", session)["data"]["isFirst"], "0") << "the sample user has paid no deal order";
+    EXPECT_EQ(deal("99999")["success"], "1");
+}
+
+// A user who has paid a deal order pays the regular price, on the store page and on the deal page.
+TEST_F(StoreRoutesTest, APaidDealOrderEndsTheFirstOrderPrice)
+{
+    const std::string session = signIn();
+    const Json paid = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "500"}, {"accountType", "3"},
+                                                        {"useBalance", "true"}, {"storeId", "1001"}, {"activityId", "10011"},
+                                                        {"activityCount", "1"}, {"isFirstOrder", "0"}});
+    ASSERT_EQ(paid["success"], "0") << paid.dump();
+    EXPECT_EQ(deal("10011", session)["data"]["isFirst"], "1");
+    EXPECT_EQ(store("1001", session)["data"]["isFirst"], "1");
+    EXPECT_EQ((*dealOf(store("1001", session), "10013"))["isFirst"], "1");
+}
+
+struct ToggleCase
+{
+    const char *name;
+    const char *path;
+    const char *key;
+    const char *id;
+    Favourites::Kind kind;
+};
+
+// Names the row in the test list.
+void PrintTo(const ToggleCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FavouriteToggleRoutesTest : public StoreRoutesTest, public ::testing::WithParamInterface<ToggleCase>
+{
+protected:
+    std::string flag(const std::string &session)
+    {
+        const ToggleCase &c = GetParam();
+        if (c.kind == Favourites::Kind::Store)
+            return store(c.id, session)["data"]["favorite"];
+        return deal(c.id, session)["data"]["favorite"];
+    }
+    Json toggle(const std::string &session, const std::string &id)
+    {
+        SampleApi::Args args{{GetParam().key, id}};
+        if (!session.empty())
+            args["sessionId"] = session;
+        return api.handle(GetParam().path, args);
+    }
+};
+
+// One request toggles; the flag follows for the signed-in user only and survives a new sign-in
+// (the page opened again), and the favourites list holds it first.
+TEST_P(FavouriteToggleRoutesTest, ToggleFlipsTheSignedInUsersFavourite)
+{
+    const ToggleCase &c = GetParam();
+    const std::string session = signIn();
+    EXPECT_EQ(flag(session), "1");
+    ASSERT_EQ(toggle(session, c.id)["success"], "0");
+    EXPECT_EQ(flag(session), "0");
+    EXPECT_EQ(flag(std::string()), "1") << "signed out, nothing is a favourite";
+    const std::string again = signIn();
+    EXPECT_EQ(flag(again), "0") << "a favourite survives reopening";
+    EXPECT_EQ(api.storeRoutes().favourites().ids(kUser, c.kind), std::vector<std::string>{c.id});
+    ASSERT_EQ(toggle(again, c.id)["success"], "0");
+    EXPECT_EQ(flag(again), "1");
+    EXPECT_TRUE(api.storeRoutes().favourites().ids(kUser, c.kind).empty());
+}
+
+TEST_P(FavouriteToggleRoutesTest, ToggleNeedsALiveSessionAndAKnownId)
+{
+    EXPECT_EQ(toggle(std::string(), GetParam().id)["success"], "2");
+    EXPECT_EQ(toggle("not-a-session", GetParam().id)["success"], "2");
+    EXPECT_EQ(toggle(signIn(), "404")["success"], "1");
+    EXPECT_TRUE(api.storeRoutes().favourites().ids(kUser, GetParam().kind).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FavouriteToggleRoutesTest,
+                         ::testing::Values(ToggleCase{"Store", "postBookmark", "storeId", "1001", Favourites::Kind::Store},
+                                           ToggleCase{"Deal", "postCollectCommodity", "commodityId", "10013", Favourites::Kind::Deal}),
+                         [](const ::testing::TestParamInfo<ToggleCase> &info) { return std::string(info.param.name); });
+
+TEST(FavouritesTest, TheOneCollectedLastComesFirst)
+{
+    Favourites favourites;
+    EXPECT_TRUE(favourites.toggle("a", Favourites::Kind::Store, "1"));
+    EXPECT_TRUE(favourites.toggle("a", Favourites::Kind::Store, "2"));
+    EXPECT_TRUE(favourites.toggle("b", Favourites::Kind::Store, "3"));
+    EXPECT_EQ(favourites.ids("a", Favourites::Kind::Store), (std::vector<std::string>{"2", "1"}));
+    EXPECT_FALSE(favourites.toggle("a", Favourites::Kind::Store, "2"));
+    EXPECT_EQ(favourites.ids("a", Favourites::Kind::Store), std::vector<std::string>{"1"});
+    EXPECT_FALSE(favourites.contains("a", Favourites::Kind::Deal, "1")) << "stores and deals are kept apart";
+}
+
+} // namespace

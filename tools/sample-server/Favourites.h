@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The users' favourite stores and deals on the sample server, by user name: each kind an
+// ordered list of ids, the one collected last first, kept for the server's run. The store and
+// deal pages toggle entries ("postBookmark", "postCollectCommodity"); the favourites lists read
+// them in this order. The routes run under the API's one lock, so this class keeps none of its own.
+class Favourites
+{
+public:
+    // What a favourite is.
+    enum class Kind { Store, Deal };
+
+    // Adds `id` to the user's favourites of `kind` when it is not there (first), else removes it;
+    // whether it is a favourite now.
+    bool toggle(const std::string &userName, Kind kind, const std::string &id);
+    // Whether `id` is among the user's favourites of `kind`.
+    [[nodiscard]] bool contains(const std::string &userName, Kind kind, const std::string &id) const;
+    // The user's favourites of `kind`, the one collected last first.
+    [[nodiscard]] std::vector<std::string> ids(const std::string &userName, Kind kind) const;
+
+private:
+    std::map<std::string, std::vector<std::string>> &listOf(Kind kind);
+    const std::map<std::string, std::vector<std::string>> &listOf(Kind kind) const;
+
+    std::map<std::string, std::vector<std::string>> m_stores;
+    std::map<std::string, std::vector<std::string>> m_deals;
+};

@@ -1,0 +1,140 @@
+#include "StoreRoutes.h"
+
+#include "PaymentRoutes.h"
+#include "RatingRoutes.h"
+#include "SampleApi.h"
+
+namespace {
+
+// A rater without an avatar of their own shows the server's default one.
+const char kDefaultAvatar[] = "{host}/static/avatars/default.png";
+
+std::string flagOf(bool favourite)
+{
+    return favourite ? "0" : "1";
+}
+
+std::string userNameOf(const StoreRoutes::Json *user)
+{
+    return user ? user->value("userName", std::string()) : std::string();
+}
+
+} // namespace
+
+StoreRoutes::StoreRoutes(SampleApi &api)
+    : m_api(api)
+{
+}
+
+void StoreRoutes::install()
+{
+    m_api.addRoute("getStoreDetailInfo", [this](const Args &args, const Json *user) { return storeDetail(args, user); });
+    m_api.addRoute("getCommodityDetailInfo", [this](const Args &args, const Json *user) { return commodityDetail(args, user); });
+    m_api.addRoute("postBookmark", [this](const Args &args, const Json *user) { return toggle(args, user, Favourites::Kind::Store); });
+    m_api.addRoute("postCollectCommodity",
+                   [this](const Args &args, const Json *user) { return toggle(args, user, Favourites::Kind::Deal); });
+}
+
+const StoreRoutes::Json *StoreRoutes::findStore(const std::string &storeId) const
+{
+    for (const Json &entry : m_api.stores()) {
+        if (entry.is_object() && entry.contains("store") && entry["store"].is_object()
+            && entry["store"].value("storeId", std::string()) == storeId)
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::pair<const StoreRoutes::Json *, const StoreRoutes::Json *> StoreRoutes::findDeal(const std::string &commodityId) const
+{
+    if (commodityId.empty())
+        return {nullptr, nullptr};
+    for (const Json &entry : m_api.stores()) {
+        if (!entry.is_object() || !entry.contains("store") || !entry["store"].is_object())
+            continue;
+        const Json &store = entry["store"];
+        if (!store.contains("commodityList") || !store["commodityList"].is_array())
+            continue;
+        for (const Json &deal : store["commodityList"]) {
+            if (deal.is_object() && deal.value("commodityId", std::string()) == commodityId)
+                return {&deal, &entry};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+bool StoreRoutes::hasFirstOrderRight(const Json *user) const
+{
+    // Signed out, the page shows the first-order price a newcomer would pay.
+    return !user || m_api.payments().hasFirstOrderRight(userNameOf(user));
+}
+
+StoreRoutes::Json StoreRoutes::dealFor(const Json &deal, const Json &store, const Json *user) const
+{
+    Json shown = deal;
+    for (const auto &[key, from] : {std::pair<const char *, const char *>{"storeId", "storeId"},
+                                    {"storeName", "storeName"},
+                                    {"storePhone", "phone"},
+                                    {"storeAddress", "address"}}) {
+        if (!shown.contains(key))
+            shown[key] = store.value(from, std::string());
+    }
+    shown["isFirst"] = hasFirstOrderRight(user) ? "0" : "1";
+    shown["favorite"] = flagOf(user && m_favourites.contains(userNameOf(user), Favourites::Kind::Deal,
+                                                             deal.value("commodityId", std::string())));
+    return shown;
+}
+
+StoreRoutes::Json StoreRoutes::storeDetail(const Args &args, const Json *user) const
+{
+    const std::string id = SampleApi::argument(args, "storeId");
+    const Json *entry = findStore(id);
+    if (!entry)
+        return SampleApi::fail("商家不存在");
+    const Json &store = (*entry)["store"];
+    Json data = store;
+    // The detail's picture list goes on with the store's album.
+    std::string pictures = data.value("imageURL", std::string());
+    for (const Json &picture : entry->value("album", Json::array())) {
+        if (picture.is_string())
+            pictures += (pictures.empty() ? "" : "|") + picture.get<std::string>();
+    }
+    data["imageURL"] = pictures;
+    Json ratings = m_api.ratings().latestRatings(id, kLatestRatings);
+    for (Json &rating : ratings) {
+        if (rating.value("imageURL", std::string()).empty())
+            rating["imageURL"] = kDefaultAvatar;
+    }
+    data["dataList"] = std::move(ratings);
+    data["isFirst"] = hasFirstOrderRight(user) ? "0" : "1";
+    data["favorite"] = flagOf(user && m_favourites.contains(userNameOf(user), Favourites::Kind::Store, id));
+    Json deals = Json::array();
+    if (store.contains("commodityList") && store["commodityList"].is_array()) {
+        for (const Json &deal : store["commodityList"]) {
+            if (deal.is_object())
+                deals.push_back(dealFor(deal, store, user));
+        }
+    }
+    data["commodityList"] = std::move(deals);
+    return SampleApi::ok(std::move(data));
+}
+
+StoreRoutes::Json StoreRoutes::commodityDetail(const Args &args, const Json *user) const
+{
+    const auto [deal, entry] = findDeal(SampleApi::argument(args, "commodityId"));
+    if (!deal)
+        return SampleApi::fail("商品不存在");
+    return SampleApi::ok(dealFor(*deal, (*entry)["store"], user));
+}
+
+StoreRoutes::Json StoreRoutes::toggle(const Args &args, const Json *user, Favourites::Kind kind)
+{
+    if (!user)
+        return SampleApi::expired();
+    const bool store = kind == Favourites::Kind::Store;
+    const std::string id = SampleApi::argument(args, store ? "storeId" : "commodityId");
+    if (store ? findStore(id) == nullptr : findDeal(id).first == nullptr)
+        return SampleApi::fail(store ? "商家不存在" : "商品不存在");
+    m_favourites.toggle(userNameOf(user), kind, id);
+    return SampleApi::ok();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Favourites.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+class SampleApi;
+
+// The store and deal pages of the sample server. "getStoreDetailInfo" gives a store with its
+// pictures (its own picture followed by its album), its deals and its newest ratings;
+// "getCommodityDetailInfo" gives one deal with its store's name, phone and address. Both carry
+// "favorite" ("0" among the signed-in user's favourites, else "1") and "isFirst" ("0" while the
+// user has not yet paid a deal order). "postBookmark" and "postCollectCommodity" toggle a store
+// or a deal in the signed-in user's favourites ("2" without a live session). The routes run
+// under the API's one lock, so this class keeps none of its own.
+class StoreRoutes
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // How many of its newest ratings a store's detail carries.
+    static constexpr std::size_t kLatestRatings = 3;
+
+    // The routes of `api`'s stores.
+    explicit StoreRoutes(SampleApi &api);
+
+    // Adds the four routes to the API.
+    void install();
+    // The users' favourite stores and deals.
+    [[nodiscard]] Favourites &favourites() { return m_favourites; }
+
+private:
+    using Args = std::map<std::string, std::string>;
+
+    Json storeDetail(const Args &args, const Json *user) const;
+    Json commodityDetail(const Args &args, const Json *user) const;
+    Json toggle(const Args &args, const Json *user, Favourites::Kind kind);
+    const Json *findStore(const std::string &storeId) const;
+    // The deal and the store entry holding it, or nullptrs.
+    std::pair<const Json *, const Json *> findDeal(const std::string &commodityId) const;
+    // The deal as a client receives it, with the flags of `user` (nullptr: signed out).
+    Json dealFor(const Json &deal, const Json &store, const Json *user) const;
+    bool hasFirstOrderRight(const Json *user) const;
+
+    SampleApi &m_api;
+    Favourites m_favourites;
+};
