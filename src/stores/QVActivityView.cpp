@@ -91,6 +91,8 @@ void QVActivityView::buildFixedFields()
     m_scrView->setAlwaysBounceVertical(true);
     m_contentView = new QWidget(m_scrView->contentView());
     m_contentView->setObjectName(QStringLiteral("contentView"));
+    // Inside the scroll view the widgets would fill from its base colour; the panels fill from their own.
+    m_contentView->setBackgroundRole(QPalette::Window);
     m_contentView->setGeometry(0, 0, W, height());
     m_contentView->setAutoFillBackground(true);
     QPalette grey = m_contentView->palette();

@@ -8,6 +8,7 @@
 #include "model/GlobalData.h"
 #include "net/BookmarkStoreNetApi.h"
 #include "net/StoreDetailNetApi.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
@@ -36,13 +37,11 @@ QString currentSession()
 QWidget *whiteStrip(int width, int height)
 {
     auto *strip = new QWidget;
+    strip->setBackgroundRole(QPalette::Window);
     strip->resize(width, height + 1);
-    auto *white = new QWidget(strip);
+    auto *white = new ImageView(strip);
     white->setGeometry(0, 0, width, height);
-    white->setAutoFillBackground(true);
-    QPalette palette = white->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    white->setPalette(palette);
+    white->setBackgroundColor(Qt::white);
     return strip;
 }
 
@@ -72,17 +71,16 @@ void QVRStoreDetailViewController::viewDidLoad()
     const int H = Screen::height();
     view()->resize(W, H);
 
+    // The grey lies under a see-through list.
+    auto *background = new ImageView(view());
+    background->setGeometry(0, 0, W, H);
+    background->setBackgroundColor(Theme::detailBackground());
     auto *table = new TableView(TableView::Style::Plain, view());
     table->setObjectName(QStringLiteral("tbView"));
     table->setGeometry(0, 0, W, H);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setAlwaysBounceVertical(true);
-    table->setAutoFillBackground(true);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Window, Theme::detailBackground());
-    palette.setColor(QPalette::Base, Theme::detailBackground());
-    table->setPalette(palette);
-    table->viewport()->setPalette(palette);
+    table->viewport()->setAutoFillBackground(false);
     table->setDataSource(this);
     table->setDelegate(this);
     table->setRefreshHeader(new RefreshHeader);

@@ -17,6 +17,7 @@
 #include "stores/ImageThumbailViewController.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -58,10 +59,9 @@ QVStoreDetailView::QVStoreDetailView(QWidget *parent)
     , m_storeNameConstraint(269.0 * Screen::width() / 375)
 {
     setObjectName(QStringLiteral("headerView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    // Inside a list the widgets would fill from the list's base colour; the lines and bands
+    // here fill from their own.
+    setBackgroundRole(QPalette::Window);
 
     const int W = Screen::width();
     const int P = int(232.0 * W / 375);
@@ -146,6 +146,11 @@ void QVStoreDetailView::setData(const StoreInfoModel &storeInfo)
     m_openTimeLabel->setText(QStringLiteral("营业时间: %1").arg(storeInfo.time()));
     m_perPriceLabel->setText(QStringLiteral("人均¥%1").arg(storeInfo.price()));
     m_imageNumBtn->setText(QStringLiteral("%1张").arg(pictures.size()));
+}
+
+void QVStoreDetailView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
 }
 
 void QVStoreDetailView::clearData()

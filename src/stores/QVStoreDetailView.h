@@ -62,6 +62,9 @@ public:
     // The width the name may take: 269 × W / 375.
     qreal storeNameConstraint() const { return m_storeNameConstraint; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     std::optional<StoreInfoModel> m_storeInfo;
     qreal m_storeNameConstraint = 0;
