@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,6 +258,9 @@ void QVActivityView::refreshViewWithIsFirst(const QString &isFirst)
     const QString nowPrice = QStringLiteral("¥%1").arg(isFirst == QLatin1String("0") ? activity.firstPrice() : activity.nowPrice());
     m_nowPriceLabel->setFont(fittedFont(nowPrice, 26, m_nowPriceLabel->width()));
     m_nowPriceLabel->setText(nowPrice);
+    // The list price follows the price paid.
+    const int oldLeft = m_nowPriceLabel->x() + std::min(m_nowPriceLabel->width(), QFontMetrics(m_nowPriceLabel->font()).horizontalAdvance(nowPrice)) + 8;
+    m_oldPriceLabel->setGeometry(oldLeft, m_oldPriceLabel->y(), std::max(0, m_buyNowBtn->x() - 8 - oldLeft), m_oldPriceLabel->height());
     const QString oldPrice = QStringLiteral("原价:¥%1").arg(activity.price());
     m_oldPriceLabel->setFont(fittedFont(oldPrice, 14, m_oldPriceLabel->width()));
     m_oldPriceLabel->setText(oldPrice);
@@ -372,14 +376,14 @@ void QVActivityView::requestDescImageSize(const QString &url)
     if (url == m_descImageUrl && !m_descImageSize.isEmpty())
         return;
     m_descImageUrl = url;
-    m_descImageSize = QSize();
+    m_descImageSize = QSize(0, 0);
     const quint64 generation = ++m_descGeneration;
     // The size comes with the download (or from the cache); the view never waits for it.
     QPointer<QVActivityView> weakSelf(this);
     ImageCache::shared().load(QUrl(url), this, [weakSelf, generation](const QPixmap &image) {
         if (!weakSelf || generation != weakSelf->m_descGeneration)
             return;
-        weakSelf->m_descImageSize = image.isNull() ? QSize() : image.size();
+        weakSelf->m_descImageSize = image.isNull() ? QSize(0, 0) : image.size();
         if (weakSelf->m_activityInfo && weakSelf->m_variant == BodyVariant::Picture)
             weakSelf->applyHeights();
     });

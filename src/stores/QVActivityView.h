@@ -124,7 +124,7 @@ private:
     qreal m_actiImageHeight = 0;
     qreal m_lineTopMargin = 0;
     qreal m_labelWidth = 0;
-    QSize m_descImageSize;
+    QSize m_descImageSize{0, 0};
     QString m_descImageUrl;
     quint64 m_descGeneration = 0;
     QList<QPointer<QWidget>> m_builtBody;
