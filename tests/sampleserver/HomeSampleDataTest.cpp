@@ -97,10 +97,10 @@ TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
         ASSERT_EQ(picture.rfind(prefix, 0), 0u) << id;
         const std::string first = picture.substr(prefix.size(), picture.find('|') - prefix.size());
         EXPECT_TRUE(std::filesystem::is_regular_file(pictures / first)) << id << " " << first;
-        // BD-09 "lng,lat" near the store's own city; a service that comes to its customers (one
-        // store of the sample) has no point.
+        // BD-09 "lng,lat" near the store's own city; one store of 济南市 has no point yet (its
+        // page says "位置信息错误").
         const std::string point = store.value("coordinate", std::string());
-        if (point.empty() && id == "1029")
+        if (point.empty() && id == "2007")
             continue;
         const std::size_t comma = point.find(',');
         ASSERT_NE(comma, std::string::npos) << id;

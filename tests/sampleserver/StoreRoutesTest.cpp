@@ -121,7 +121,7 @@ TEST_F(StoreRoutesTest, Store1001DealsCoverThePictureBuiltAndTextBodies)
 TEST_F(StoreRoutesTest, SampleHasAStoreWithoutPhoneOneWithoutPointAndOneWithoutDealsOrRatings)
 {
     EXPECT_EQ(store("1036")["data"]["phone"], "");
-    EXPECT_EQ(store("1029")["data"]["coordinate"], "");
+    EXPECT_EQ(store("2007")["data"]["coordinate"], "");
     const Json empty = store("1031")["data"];
     EXPECT_TRUE(empty["commodityList"].empty());
     EXPECT_TRUE(empty["dataList"].empty());
