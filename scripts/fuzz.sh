@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer (plus AddressSanitizer and UBSan) and runs
-# each for a bounded time (FUZZ_SECONDS, default 30) from the checked-in seed corpus.
+# Builds the fuzz targets with clang's libFuzzer (plus AddressSanitizer and UBSan) and runs them
+# from the checked-in seed corpus for a bounded time in all: FUZZ_TOTAL_SECONDS (default 120)
+# shared out evenly among the targets run, or FUZZ_SECONDS for each target when that is set.
 # A crash fails the run; the crashing input is copied to tests/fuzz/regressions/<target>/,
-# where every later plain build replays it as a test.
-#   ./scripts/fuzz.sh            every target
-#   ./scripts/fuzz.sh values     one target
+# where every later test build replays it as a test.
+#   ./scripts/fuzz.sh                      every target, 120 s in all
+#   FUZZ_SECONDS=60 ./scripts/fuzz.sh values   one target for a minute
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,11 +15,17 @@ if ! command -v clang++ >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ] || ! l
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang libclang-rt-14-dev
 fi
 build=${BUILD_DIR:-build-fuzz}
-seconds=${FUZZ_SECONDS:-30}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPMQ_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_FUZZ=ON >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(sed -n 's/^pmq_fuzz_target(\([a-z_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
+fi
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+    seconds=$FUZZ_SECONDS
+else
+    # The total stays the same however many targets there are.
+    seconds=$(( ${FUZZ_TOTAL_SECONDS:-120} / ${#targets[@]} ))
+    [ "$seconds" -ge 1 ] || seconds=1
 fi
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test (offscreen, no display needed).
-# Built without debug info by default to keep CI short; BUILD_TYPE=Debug for a debuggable build.
+# Installs what is missing, builds everything warning-free and runs every test (offscreen, no
+# display needed). Built without debug info by default; BUILD_TYPE=Debug for a debuggable build.
+#   SANITIZE=1 ./scripts/test.sh   the same suite built with AddressSanitizer and UBSan (in
+#                                  build-asan/); any sanitizer report fails the run. CI runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-None} -DPMQ_WERROR=ON ${CMAKE_EXTRA_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)"
+here=$(pwd)
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+if [ "${SANITIZE:-0}" != 0 ]; then
+    build=${BUILD_DIR:-build-asan}
+    # Leaks in Qt's and the system's own libraries are suppressed by library name in
+    # tools/sanitizers/lsan.supp; our code is never suppressed.
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/sanitizers/ubsan.supp"
+    export LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_WERROR=ON -DPMQ_SANITIZE=ON ${CMAKE_EXTRA_ARGS:-}
+    timeout=600
+else
+    build=${BUILD_DIR:-build}
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-None} -DPMQ_WERROR=ON ${CMAKE_EXTRA_ARGS:-}
+    timeout=300
+fi
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"

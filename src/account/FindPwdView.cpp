@@ -17,7 +17,7 @@
 
 namespace {
 
-FindPwdViewController *controllerOf(QWidget *view)
+FindPwdViewController *findPwdControllerOf(QWidget *view)
 {
     return qobject_cast<FindPwdViewController *>(ViewAdditional::viewController(view));
 }
@@ -95,7 +95,7 @@ void FindPwdView::getVerifyMsg()
         Hud::showText(QStringLiteral("手机号码格式错误"));
         return;
     }
-    if (FindPwdViewController *controller = controllerOf(this))
+    if (FindPwdViewController *controller = findPwdControllerOf(this))
         controller->getPhoneCodeNet(phone);
 }
 
@@ -110,7 +110,7 @@ void FindPwdView::nextAction()
         Hud::showText(QStringLiteral("请输入验证码"));
         return;
     }
-    if (FindPwdViewController *controller = controllerOf(this))
+    if (FindPwdViewController *controller = findPwdControllerOf(this))
         controller->checkPhoneCodeNet(phone, m_checkMsgTF->text());
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-LoginViewController *controllerOf(QWidget *view)
+LoginViewController *loginControllerOf(QWidget *view)
 {
     return qobject_cast<LoginViewController *>(ViewAdditional::viewController(view));
 }
@@ -106,13 +106,13 @@ void LoginView::loginAction()
         Hud::showText(QStringLiteral("用户名格式不正确"));
         return;
     }
-    if (LoginViewController *controller = controllerOf(this))
+    if (LoginViewController *controller = loginControllerOf(this))
         controller->loginNet();
 }
 
 void LoginView::registerAction()
 {
-    LoginViewController *controller = controllerOf(this);
+    LoginViewController *controller = loginControllerOf(this);
     if (!controller || !controller->navigationController())
         return;
     controller->navigationController()->pushViewController(new QVRegisterViewController, true);
@@ -120,7 +120,7 @@ void LoginView::registerAction()
 
 void LoginView::findPwdAction()
 {
-    LoginViewController *controller = controllerOf(this);
+    LoginViewController *controller = loginControllerOf(this);
     if (!controller || !controller->navigationController())
         return;
     controller->navigationController()->pushViewController(new FindPwdViewController, true);
@@ -128,7 +128,7 @@ void LoginView::findPwdAction()
 
 void LoginView::cancelAction()
 {
-    if (LoginViewController *controller = controllerOf(this))
+    if (LoginViewController *controller = loginControllerOf(this))
         controller->cancel();
 }
 
