@@ -315,7 +315,9 @@ void QVH5ViewController::shareAction()
 bool QVH5ViewController::webViewShouldStartLoad(const WebView::NavigationRequest &request)
 {
     const QString link = request.url.toString(QUrl::FullyEncoded);
-    // Only a page of the web host, navigating itself, may start a login or a payment.
+    // Only the web host's own pages may start a login or a payment: the origin that started the
+    // navigation must be the web host (not an inner frame of another site), and it must be the
+    // whole page navigating, not a redirect.
     const bool trusted = request.mainFrame && !request.redirect && isOnWebHost(request.origin);
     if (link.endsWith(kLoginLink)) {
         if (trusted)

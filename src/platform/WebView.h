@@ -25,7 +25,9 @@ public:
     {
         // The address exactly as the page asked for it.
         QUrl url;
-        // The page shown when it asked (empty for the first load).
+        // Who asked: for an in-page link ("pmq:") the origin that started the navigation (which
+        // may be an inner frame of another site); for other addresses the page shown (empty for
+        // the first load).
         QUrl origin;
         // Whether the main frame (not an inner frame) navigates.
         bool mainFrame = true;

@@ -15,8 +15,9 @@ class WebViewBackendClient
 {
 public:
     virtual ~WebViewBackendClient() = default;
-    // Whether a navigation may go ahead: the URL as requested, the page that asked for it, and
-    // whether it is the main frame's and a server redirect.
+    // Whether a navigation may go ahead: the URL as requested, who asked for it (the origin that
+    // started an in-page link, else the page shown), and whether it is the main frame's and a
+    // server redirect. An in-page link never loads, whatever the answer.
     virtual bool backendShouldStartLoad(const QUrl &url, const QUrl &origin, bool mainFrame, bool redirect) = 0;
     // A main-frame load began.
     virtual void backendLoadStarted() = 0;

@@ -258,6 +258,72 @@ TEST_F(H5Test, LinksFromAPageOffTheWebHostDoNothing)
     }
 }
 
+namespace {
+
+// The widget the engine paints into (and takes input on) inside `view`.
+QWidget *renderWidget(WebView *view)
+{
+    for (QWidget *child : view->findChildren<QWidget *>()) {
+        if (qstrcmp(child->metaObject()->className(), "QWebEngineView") == 0)
+            return child->focusProxy();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(H5Test, InPageLinksFromAnInnerFrameOfAnotherSiteDoNothing)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-1"));
+    // Another site's frame on the page, whose link aims at the whole page; the user taps it.
+    FakeServer foreign;
+    foreign.setHandler([](const RecordedRequest &request) {
+        const QString href = request.path.contains("login") ? QStringLiteral("pmq://login")
+                                                            : QStringLiteral("pmq://pay?productId=666&series=1&acount=999");
+        FakeServer::Reply reply = FakeServer::Reply::raw(
+            QStringLiteral("<html><body style='margin:0'><a target='_top' href='%1' "
+                           "style='display:block;width:300px;height:200px;background:#f80'>领奖</a>"
+                           "<script>window.onload=function(){parent.postMessage('ready','*');};</script>"
+                           "</body></html>")
+                .arg(href)
+                .toUtf8());
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
+    for (const QString &which : {QStringLiteral("pay.html"), QStringLiteral("login.html")}) {
+        f.setPage(kTreasurePath,
+                  QStringLiteral("<html><head><title>夺宝</title></head><body style='margin:0'>"
+                                 "<iframe src='http://127.0.0.1:%1/%2' style='border:0;width:300px;height:200px'>"
+                                 "</iframe><a id='link' href='pmq://pay?productId=7&series=12&acount=3'>own</a>"
+                                 "<script>window.addEventListener('message',function(){document.title='ready';});"
+                                 "</script></body></html>")
+                      .arg(foreign.port())
+                      .arg(which)
+                      .toUtf8());
+        QVH5ViewController *page = open(0);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return page->webView()->title() == QLatin1String("ready"); }, 10000));
+        QWidget *input = renderWidget(page->webView());
+        ASSERT_NE(input, nullptr);
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 100));
+        spinFor(700);
+        EXPECT_EQ(f.nav->topViewController(), page) << qPrintable(which);
+        EXPECT_EQ(presented(), nullptr) << qPrintable(which);
+        EXPECT_EQ(page->webView()->url().path(), kTreasurePath) << qPrintable(which);
+
+        if (which == QLatin1String("pay.html")) {
+            // The page's own link still works.
+            clickLink(page);
+            ASSERT_TRUE(spinUntil([&] { return f.nav->topViewController() != page; }, 5000));
+            auto *pay = qobject_cast<QVPayNowViewController *>(f.nav->topViewController());
+            ASSERT_NE(pay, nullptr);
+            EXPECT_EQ(pay->productId(), QStringLiteral("7"));
+        }
+        f.nav->popToRootViewController(false);
+        ASSERT_TRUE(spinUntil([&] { return f.nav->topViewController() == f.root; }, 5000));
+    }
+}
+
 // ---- back, titles, types ---------------------------------------------------------------------
 
 TEST_F(H5Test, BackWalksThePageHistoryBeforeLeaving)

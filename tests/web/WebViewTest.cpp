@@ -108,7 +108,7 @@ TEST_F(WebViewTest, HookSeesScriptedPmqLinkAsRequestedAndCanRefuseIt)
     ASSERT_TRUE(spinUntil([&] { return seen.size() >= 2; }, 5000));
     const WebView::NavigationRequest &link = seen.at(1);
     EXPECT_EQ(link.url.toString(QUrl::FullyEncoded), QStringLiteral("pmq://pay?productId=7&series=12&acount=3"));
-    EXPECT_EQ(link.origin, QUrl(pages.url("/a.html")));
+    EXPECT_EQ(link.origin, QUrl(QStringLiteral("http://") + pages.host())) << "the origin that started it";
     EXPECT_TRUE(link.mainFrame);
     EXPECT_FALSE(link.redirect);
     spinFor(100);

@@ -41,6 +41,11 @@ void WebEngineBackendPage::release()
     delete m_view;
 }
 
+bool WebEngineBackendPage::deliverInPageLink(const QUrl &url, const QUrl &initiator)
+{
+    return m_page && m_page->deliverInPageLink(url, initiator);
+}
+
 QWidget *WebEngineBackendPage::widget()
 {
     return m_view;

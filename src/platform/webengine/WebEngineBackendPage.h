@@ -32,6 +32,9 @@ public:
     void setBackgroundColor(const QColor &color) override;
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override;
 
+    // Hands an in-page link that reached the scheme handler to this page's check; false when this
+    // page did not navigate to `url`.
+    bool deliverInPageLink(const QUrl &url, const QUrl &initiator);
     // Deletes the view now (the engine is shutting down); the object stays, inert.
     void release();
 

@@ -48,7 +48,14 @@ bool WebEnginePlugin::initialize(WebViewCookieClient *cookies, QString *error)
     // The phone's web view shows no page of its own when a load fails: the page and the title
     // stay as they were instead of turning into the engine's English error page.
     m_profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    m_profile->installUrlSchemeHandler("pmq", new PmqSchemeHandler(m_profile));
+    auto deliver = [this](const QUrl &url, const QUrl &initiator) {
+        // The newest page that navigated to this link is the one it came from.
+        for (auto it = m_pages.crbegin(); it != m_pages.crend(); ++it) {
+            if (*it && (*it)->deliverInPageLink(url, initiator))
+                return;
+        }
+    };
+    m_profile->installUrlSchemeHandler("pmq", new PmqSchemeHandler(deliver, m_profile));
     m_cookies = cookies;
     QWebEngineCookieStore *store = m_profile->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &cookie) {
