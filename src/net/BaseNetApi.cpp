@@ -22,7 +22,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <algorithm>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcNet, "pmq.net", QtWarningMsg)
@@ -254,7 +253,6 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
 {
     QUrl url = m_sendUrl;
     QNetworkRequest request;
-    request.setTransferTimeout(std::max(1, Timer::scaledMilliseconds(kTimeoutSeconds)));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
@@ -291,6 +289,13 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
     qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << redacted(url);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { transferEnded(reply); });
+    // The time-out counts from sending, whatever still trickles in: a transfer time-out only ends a
+    // silent transfer, so a server sending a byte now and then would hold one of the few slots for
+    // ever. Aborting ends the transfer through the failure path like any lost connection.
+    Timer::after(kTimeoutSeconds, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     return reply;
 }
 

@@ -49,7 +49,8 @@ public:
 
     // Transfers running at the same time; later ones wait in order.
     static constexpr int kMaxConcurrentRequests = 4;
-    // Seconds a transfer may stay silent before it fails.
+    // Seconds from sending within which the whole answer must have come; later the request fails
+    // as a lost connection does, however much of the answer is still arriving.
     static constexpr double kTimeoutSeconds = 10.0;
     // The text shown for every transport failure.
     static const QString kConnectFailedText;

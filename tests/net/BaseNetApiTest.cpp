@@ -171,6 +171,8 @@ std::vector<EnvelopeCase> envelopeCases()
         {"Status404", R::httpStatus(404), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
         {"Status500Silenced", R::httpStatus(500), false, false, true, false, false, {}, {kStart, kStop, kNoNet, kFailure}},
         {"TimeOut", R::ok().delayed(3000), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
+        // Never silent for long, never done: the time-out counts from sending, not from the last byte.
+        {"TimeOutWhileTrickling", R::ok().trickled(50), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
         {"Refused", R::ok(), true, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
         {"RefusedSilenced", R::ok(), true, false, true, false, false, {}, {kStart, kStop, kNoNet, kFailure}},
     };

@@ -107,6 +107,13 @@ FakeServer::Reply FakeServer::Reply::heldUntilReleased() const
     return reply;
 }
 
+FakeServer::Reply FakeServer::Reply::trickled(int ms) const
+{
+    Reply reply = *this;
+    reply.trickleMs = ms;
+    return reply;
+}
+
 FakeServer::FakeServer()
     : m_server(std::make_unique<httplib::Server>())
     , m_defaultReply(Reply::ok())
@@ -302,5 +309,19 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         --m_active;
     }
     res.status = reply.status;
+    if (reply.trickleMs > 0) {
+        const std::string body = reply.body.isEmpty() ? std::string(" ") : reply.body.toStdString();
+        const int every = reply.trickleMs;
+        res.set_chunked_content_provider(reply.contentType.toStdString(),
+                                         [this, body, every](std::size_t offset, httplib::DataSink &sink) {
+                                             std::unique_lock<std::mutex> lock(m_mutex);
+                                             if (m_wake.wait_for(lock, std::chrono::milliseconds(every),
+                                                                 [&] { return m_shuttingDown; }))
+                                                 return false;
+                                             lock.unlock();
+                                             return sink.write(&body[offset % body.size()], 1);
+                                         });
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString().c_str());
 }

@@ -71,6 +71,10 @@ public:
         int delayMs = 0;
         // When set, the answer waits until release() is called (or the server shuts down).
         bool held = false;
+        // When above 0, the body goes out one byte every this many milliseconds, without end
+        // (until the client gives up or the server shuts down): a server that is never silent
+        // for long yet never finishes.
+        int trickleMs = 0;
 
         // A body sent as it stands.
         static Reply raw(const QByteArray &body, int status = 200);
@@ -84,6 +88,8 @@ public:
         Reply delayed(int ms) const;
         // This reply, answered only once release() is called.
         Reply heldUntilReleased() const;
+        // This reply, its body sent one byte every `ms` milliseconds, for ever.
+        Reply trickled(int ms) const;
     };
     using Handler = std::function<Reply(const RecordedRequest &)>;
 
