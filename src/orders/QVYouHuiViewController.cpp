@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 50;
+constexpr int kAmountRowHeight = 50;
 // The empty margin right of the typed amount.
 constexpr int kFieldRightMargin = 20;
 
@@ -88,11 +88,11 @@ void QVYouHuiViewController::viewDidLoad()
 
     auto *amount = new QWidget(view());
     amount->setObjectName(QStringLiteral("amountRow"));
-    amount->setGeometry(0, 110, width, kRowHeight);
+    amount->setGeometry(0, 110, width, kAmountRowHeight);
     paint(amount, Qt::white);
     QLabel *caption = label(amount, QStringLiteral("amountCaption"), text(), font(15));
     caption->setText(QStringLiteral("消费金额(元)"));
-    caption->setGeometry(15, 0, 110, kRowHeight);
+    caption->setGeometry(15, 0, 110, kAmountRowHeight);
     m_priceTF = new QLineEdit(amount);
     m_priceTF->setObjectName(QStringLiteral("priceTF"));
     m_priceTF->setFont(font(16));
@@ -101,11 +101,11 @@ void QVYouHuiViewController::viewDidLoad()
     m_priceTF->setPlaceholderText(QStringLiteral("请输入消费金额"));
     m_priceTF->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_priceTF->setTextMargins(0, 0, kFieldRightMargin, 0);
-    m_priceTF->setGeometry(125, 5, width - 125, kRowHeight - 10);
+    m_priceTF->setGeometry(125, 5, width - 125, kAmountRowHeight - 10);
     connect(m_priceTF, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(m_priceTF); });
 
     m_submitBtn = actionButton(view(), QStringLiteral("submitBtn"), QStringLiteral("确认付款"));
-    m_submitBtn->setGeometry(15, 110 + kRowHeight + 30, width - 30, 44);
+    m_submitBtn->setGeometry(15, 110 + kAmountRowHeight + 30, width - 30, 44);
     connect(m_submitBtn, &QPushButton::clicked, this, &QVYouHuiViewController::submitAction);
 }
 
