@@ -12,8 +12,11 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 if [ "${SANITIZE:-0}" != 0 ]; then
     build=${BUILD_DIR:-build-asan}
     # Leaks in Qt's and the system's own libraries are suppressed by library name in
-    # tools/sanitizers/lsan.supp; our code is never suppressed.
-    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=0"
+    # tools/sanitizers/lsan.supp; our code is never suppressed. The stacks kept for each
+    # allocation come from the slow unwinder (Qt's libraries have no frame pointers), eight
+    # frames deep: the full depth would make the suite several times slower. Raise
+    # malloc_context_size when a report needs more.
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=0:malloc_context_size=8"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/sanitizers/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_WERROR=ON -DPMQ_SANITIZE=ON ${CMAKE_EXTRA_ARGS:-}
