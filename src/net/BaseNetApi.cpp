@@ -22,6 +22,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcNet, "pmq.net", QtWarningMsg)
@@ -68,9 +70,13 @@ BaseNetApi::~BaseNetApi()
     if (m_operation.m_executing)
         NetworkAgent::shared().remove(this);
     if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+        // Deleted at once, not later: the request may go while the application shuts down, when
+        // no later deletion would run any more.
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        delete reply;
     }
 }
 
@@ -292,7 +298,10 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
     // The time-out counts from sending, whatever still trickles in: a transfer time-out only ends a
     // silent transfer, so a server sending a byte now and then would hold one of the few slots for
     // ever. Aborting ends the transfer through the failure path like any lost connection.
-    Timer::after(kTimeoutSeconds, reply, [reply] {
+    // A test's time scale shortens it, but never below a second: on a busy machine even a local
+    // server can take that long to answer.
+    const int deadlineMs = std::max(1000, Timer::scaledMilliseconds(kTimeoutSeconds));
+    QTimer::singleShot(deadlineMs, reply, [reply] {
         if (reply->isRunning())
             reply->abort();
     });

@@ -189,7 +189,7 @@ TEST_P(Envelope, ResultMessageDelegatesAndBlock)
     if (row.refused)
         BaseNetApi::setBaseUrl(FakeServer::refusedBaseUrl());
     if (row.timesOut)
-        Timer::setTimeScale(0.03); // the 10-second time-out becomes 0.3 s
+        Timer::setTimeScale(0.03); // the 10-second time-out becomes its floor of one second
 
     RecordingScreen screen;
     ScriptedApi api;

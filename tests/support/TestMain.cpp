@@ -48,5 +48,9 @@ int main(int argc, char **argv)
     Keychain::setShared(std::make_unique<MemoryKeychain>());
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     QApplication::setFont(font);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // What the last tests handed to deleteLater() goes now, while the application still exists:
+    // nothing would delete it afterwards, and the leak check would count it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
