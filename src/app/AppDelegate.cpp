@@ -44,7 +44,6 @@ namespace {
 AppDelegate *g_delegate = nullptr;
 
 const QString kDefaultCity = QStringLiteral("临沂市");
-const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
 
 void logMissing(const char *service, const QString &key)
 {
@@ -291,7 +290,7 @@ bool AppDelegate::openUrlFromSource(const QUrl &url, const QString &sourceApplic
 
 void AppDelegate::postPaySuccessNotiDelay()
 {
-    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(kPaySuccessNotification); });
+    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(AppServices::kPaySuccessNotification); });
 }
 
 QString AppDelegate::successOrderID() const

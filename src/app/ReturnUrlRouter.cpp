@@ -1,5 +1,6 @@
 #include "app/ReturnUrlRouter.h"
 
+#include "core/AppServices.h"
 #include "orders/UPPayUtil.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
@@ -7,8 +8,6 @@
 #include "platform/UnionPayService.h"
 
 namespace {
-
-const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
 
 // The apps whose return URLs the app acts on.
 bool isKnownReturnSource(const QString &source)
@@ -84,7 +83,7 @@ void ReturnUrlRouter::onResp(const WeChatResponse &response)
     if (response.kind != WeChatResponse::Kind::Pay)
         return;
     if (response.errCode == WeChatApi::Success) {
-        NotificationCenter::defaultCenter().postNotification(kPaySuccessNotification);
+        NotificationCenter::defaultCenter().postNotification(AppServices::kPaySuccessNotification);
         Hud::showText(QStringLiteral("支付成功"));
     } else {
         Hud::showText(QStringLiteral("支付失败"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kTextLeft = 68;
+constexpr int kCommentTextLeft = 68;
 constexpr int kCommentTop = 66;
 
 } // namespace
@@ -97,12 +97,12 @@ void QVStoreCommentTableViewCell::layoutSubviews()
     const int dateWidth = int(m_dateWidth);
     m_headerImageView->setGeometry(10, 10, 48, 48);
     m_timeLabel->setGeometry(w - dateWidth - 10, 12, dateWidth, 32);
-    m_nickNameLabel->setGeometry(kTextLeft, 12, std::max(0, w - kTextLeft - dateWidth - 20), 18);
+    m_nickNameLabel->setGeometry(kCommentTextLeft, 12, std::max(0, w - kCommentTextLeft - dateWidth - 20), 18);
     m_nickNameLabel->setText(m_nickNameLabel->fontMetrics().elidedText(m_nickName, Qt::ElideRight, m_nickNameLabel->width()));
     const QSize stars = m_starView->sizeHint();
-    m_starView->setGeometry(kTextLeft, 38, stars.width(), stars.height());
-    m_scoreLabel->setGeometry(kTextLeft + stars.width() + 8, 34, 60, 20);
+    m_starView->setGeometry(kCommentTextLeft, 38, stars.width(), stars.height());
+    m_scoreLabel->setGeometry(kCommentTextLeft + stars.width() + 8, 34, 60, 20);
     // The comment's height is the record's, measured at this width when it was built.
-    m_commentLabel->setGeometry(kTextLeft, kCommentTop, std::max(0, Screen::width() - 88), int(std::ceil(m_contentHeight)));
+    m_commentLabel->setGeometry(kCommentTextLeft, kCommentTop, std::max(0, Screen::width() - 88), int(std::ceil(m_contentHeight)));
     ControlUtil::reset1pxLineView(m_lineView, QRect(0, h - 1, w, 1));
 }

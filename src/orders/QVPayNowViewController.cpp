@@ -5,6 +5,7 @@
 #include "orders/WeChatPayParams.h"
 
 #include "common/UserInfoRefresher.h"
+#include "core/AppServices.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/StringUtil.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
 const QString kReturnScheme = QStringLiteral("pppmmmqqq");
 const QString kPayFailed = QStringLiteral("支付失败");
 
@@ -277,7 +277,7 @@ void QVPayNowViewController::viewDidLoad()
     refreshView();
 
     QPointer<QVPayNowViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, kPaySuccessNotification, [self](const Notification &) {
+    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [self](const Notification &) {
         // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
         if (!self || awaitingChannelResult() != self)
             return;
