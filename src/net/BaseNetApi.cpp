@@ -32,9 +32,8 @@ const QString BaseNetApi::kConnectFailedText = QStringLiteral("连接服务器�
 
 namespace {
 
-// Until start-up or a test sets them, both come from the settings.
+// Until start-up or a test sets it, the root comes from the settings.
 std::optional<QString> g_baseUrl;
-std::optional<bool> g_allowInsecureHttp;
 
 // Every byte outside the unreserved set is escaped, so '+', '&' and '=' inside a value
 // reach the server as themselves.
@@ -168,12 +167,13 @@ QString BaseNetApi::defaultBaseUrl()
 
 bool BaseNetApi::allowInsecureHttp()
 {
-    return g_allowInsecureHttp ? *g_allowInsecureHttp : AppSettings::shared().allowPlainHttp();
+    return AppSettings::shared().allowPlainHttp();
 }
 
 void BaseNetApi::setAllowInsecureHttp(bool allow)
 {
-    g_allowInsecureHttp = allow;
+    // One switch for every plain-http use (requests, pictures, pages): the settings' own.
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, allow ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 int BaseNetApi::runningCount()

@@ -126,9 +126,9 @@ public:
     static void setBaseUrl(const QString &baseUrl);
     // The built-in API root (https).
     static QString defaultBaseUrl();
-    // Whether plain-http URLs may be used (the settings' switch until setAllowInsecureHttp replaces it).
+    // Whether plain-http URLs may be used (the settings' switch, which pictures and pages follow too).
     static bool allowInsecureHttp();
-    // Allows or refuses plain-http URLs (a local server, tests).
+    // Allows or refuses plain-http URLs for this run by setting the settings' switch (a local server, tests).
     static void setAllowInsecureHttp(bool allow);
     // How many transfers of the whole layer run right now.
     static int runningCount();

@@ -1,16 +1,21 @@
 #include "platform/ImageCache.h"
 
+#include "platform/AppSettings.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcImages, "pmq.images", QtWarningMsg)
 
 namespace {
 const int kTimeoutMs = 15000;
@@ -153,6 +158,13 @@ void ImageCache::load(const QUrl &url, QObject *context, Completion done)
     }
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        if (done)
+            done(QPixmap());
+        return;
+    }
+    // Pictures follow the request layer's rule: plain http only where the settings allow it.
+    if (!AppSettings::shared().isAllowedServerUrl(url)) {
+        qCWarning(lcImages) << "refused plain-http picture from" << url.host();
         if (done)
             done(QPixmap());
         return;

@@ -1,6 +1,7 @@
 #include "support/FakeServer.h"
 #include "support/QtPrinters.h"
 
+#include "platform/AppSettings.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
@@ -46,7 +47,10 @@ protected:
     {
         ImageCache::shared().clearMemory();
         ImageCache::shared().clearDisk();
+        // The fake server speaks plain http, which the settings must allow.
+        AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
     }
+    void TearDown() override { AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QString()); }
     QUrl urlFor(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path)); }
 
     FakeServer server;
@@ -128,6 +132,28 @@ TEST_F(ImageUrlFixture, FailedOrBadDownloadsKeepThePlaceholder)
         EXPECT_FALSE(view->hasLoadedUrlImage());
         EXPECT_EQ(view->image().size(), QSize(180, 180));
     }
+}
+
+TEST_F(ImageUrlFixture, PlainHttpPicturesAreRefusedWhileTheSettingsForbidThem)
+{
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("false"));
+    server.setReply(QStringLiteral("/img/a.png"), pngReply(Qt::red));
+    const int downloads = ImageCache::shared().downloadCount();
+    ImageView view;
+    bool answered = false;
+    QPixmap handed;
+    ImageCache::shared().load(urlFor(QStringLiteral("/img/a.png")), &view, [&](const QPixmap &image) {
+        answered = true;
+        handed = image;
+    });
+    EXPECT_TRUE(answered) << "the refusal is told at once";
+    EXPECT_TRUE(handed.isNull());
+    view.setImageWithUrl(urlFor(QStringLiteral("/img/a.png")), QStringLiteral("zhanweitu_200"));
+    QTest::qWait(50);
+    EXPECT_EQ(ImageCache::shared().downloadCount(), downloads);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(view.hasLoadedUrlImage());
+    EXPECT_EQ(view.image().size(), QSize(200, 200)) << "the placeholder stays";
 }
 
 TEST_F(ImageUrlFixture, ALateDownloadDoesNotReplaceANewerPicture)
