@@ -252,19 +252,24 @@ void QVH5ViewController::setCookie()
 {
     CookieStore *store = CookieStore::shared();
     store->deleteCookiesNamed({QStringLiteral("sessionID"), QStringLiteral("sessionId")});
-    const QString domain = webHostUrl().host();
+    const QUrl host = webHostUrl();
+    const QString domain = host.host();
     if (domain.isEmpty())
         return;
-    auto put = [&](const char *name, const QString &value) {
+    auto put = [&](const char *name, const QString &value, bool secure = false) {
         QNetworkCookie cookie(name, value.toUtf8());
         cookie.setDomain(domain);
         cookie.setPath(QStringLiteral("/"));
+        cookie.setSecure(secure);
         store->setCookie(cookie);
     };
     if (BaseViewController::isSignedIn()) {
+        // The session never travels in the clear when the pages come over https. The pages'
+        // scripts read it, so it is not made HTTP-only.
+        const bool secure = host.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
         const QString session = QVH5Context::currentSessionId();
-        put("sessionID", session);
-        put("sessionId", session);
+        put("sessionID", session, secure);
+        put("sessionId", session, secure);
     }
     put("appVersion", StringUtil::getAppVersion());
     put("clientType", QStringLiteral("1"));

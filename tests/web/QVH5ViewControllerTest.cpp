@@ -11,6 +11,7 @@
 #include "orders/QVPayNowViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/BarButtonItem.h"
+#include "platform/CookieStore.h"
 #include "platform/NavigationController.h"
 #include "platform/AppSettings.h"
 #include "platform/NavigationItem.h"
@@ -19,6 +20,7 @@
 #include "platform/WebViewModule.h"
 #include "platform/Window.h"
 
+#include <QNetworkCookie>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +84,30 @@ TEST_F(H5Test, SignedInPageGetsSessionAndIdentityCookies)
     EXPECT_EQ(cookies.value("deviceType"), QStringLiteral("2"));
     EXPECT_EQ(cookies.value("deviceId"), UUID::getUUID());
     EXPECT_FALSE(cookies.value("deviceId").isEmpty());
+}
+
+// The session cookies carry Secure exactly when the web host is https; the others never do.
+TEST_F(H5Test, SessionCookiesAreSecureOnlyWhenTheWebHostIsHttps)
+{
+    WebPageFixture::signIn(QStringLiteral("sess-42"));
+    for (const bool https : {false, true}) {
+        AppSettings::shared().setValue(AppSettings::kWebHost,
+                                       https ? QStringLiteral("https://pmq.example.com") : f.webHost());
+        QVH5ViewController page(0);
+        page.setCookie();
+        QMap<QString, bool> secure;
+        for (const QNetworkCookie &cookie : CookieStore::shared()->cookies()) {
+            if (cookie.domain() == QVH5ViewController::webHostUrl().host())
+                secure.insert(QString::fromUtf8(cookie.name()), cookie.isSecure());
+        }
+        SCOPED_TRACE(https ? "https host" : "http host");
+        ASSERT_TRUE(secure.contains(QStringLiteral("sessionID")));
+        EXPECT_EQ(secure.value(QStringLiteral("sessionID")), https);
+        EXPECT_EQ(secure.value(QStringLiteral("sessionId")), https);
+        EXPECT_FALSE(secure.value(QStringLiteral("deviceId")));
+        EXPECT_FALSE(secure.value(QStringLiteral("clientType")));
+    }
+    AppSettings::shared().setValue(AppSettings::kWebHost, f.webHost());
 }
 
 TEST_F(H5Test, SignedOutPageGetsNoSessionCookie)
