@@ -24,6 +24,8 @@ protected:
         : api(SampleServer::defaultDataDir())
     {
         api.setSmsSink([](const std::string &, const std::string &) {});
+        // The bindings ask for several codes in a row; the one-a-minute rule is tested with the code flow.
+        api.setCodeInterval(std::chrono::milliseconds(0));
         session = signIn();
     }
 
@@ -91,6 +93,16 @@ TEST_F(BankCardRoutesTest, OnlyTheCodeLastSentToTheAccountPhoneAndStillValidBind
     EXPECT_FALSE(card()["data"].contains("cardId"));
 
     EXPECT_EQ(bind(latest)["success"], "0");
+}
+
+TEST_F(BankCardRoutesTest, FiveWrongCodesVoidTheBankCardCode)
+{
+    const std::string code = askCode();
+    const std::string wrong = code == "000000" ? "000001" : "000000";
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(bind(wrong)["message"], "验证码错误");
+    EXPECT_EQ(bind(code)["message"], "验证码已失效,请重新获取");
+    EXPECT_EQ(user()["bankCardNum"], "0");
 }
 
 TEST_F(BankCardRoutesTest, AStaleCodeIsRefused)

@@ -18,6 +18,13 @@ protected:
         : api(SampleServer::defaultDataDir())
     {
         api.setSmsSink([this](const std::string &phone, const std::string &) { smsTo.push_back(phone); });
+        // These flows ask for several codes in a row; the one-a-minute rule has a test of its own.
+        api.setCodeInterval(std::chrono::milliseconds(0));
+    }
+
+    SampleApi::Json check(const std::string &codeSession, const std::string &code, const std::string &phone = kPhone)
+    {
+        return api.handle("getCheckCode", {{"mobile", phone}, {"code", code}, {"sessionId", codeSession}});
     }
 
     std::string signIn(const std::string &name = kPhone, const std::string &password = kPasswordMd5)
@@ -125,6 +132,56 @@ TEST_F(SampleApiTest, TheCodeFlowChecksPhoneCodeAndSession)
 
     EXPECT_EQ(api.handle("getCheckCode4ChgMobile", {{"mobile", kPhone}})["success"], "2") << "the bank-card code needs a session";
     EXPECT_EQ(api.handle("getCheckCode4ChgMobile", {{"mobile", kPhone}, {"sessionId", signIn()}})["success"], "0");
+}
+
+TEST_F(SampleApiTest, FiveWrongTriesVoidACode)
+{
+    const std::string codeSession = askCode(kPhone);
+    const std::string code = api.lastSmsCode(kPhone);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(check(codeSession, wrong)["message"], "验证码错误") << "wrong try " << i;
+    EXPECT_EQ(check(codeSession, wrong)["message"], "验证码已失效,请重新获取") << "the sixth wrong try";
+    EXPECT_EQ(check(codeSession, code)["message"], "验证码已失效,请重新获取") << "the right code is void too";
+    EXPECT_EQ(api.handle("postFindPassword", {{"phone", kPhone}, {"newPassword", kNewPasswordMd5}})["success"], "1");
+
+    const std::string fresh = askCode(kPhone);
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(check(fresh, wrong)["success"], "1");
+    EXPECT_EQ(check(fresh, api.lastSmsCode(kPhone))["success"], "0") << "four wrong tries leave the code usable";
+}
+
+TEST_F(SampleApiTest, WrongCodesAtSignUpCountAgainstTheCode)
+{
+    const std::string phone = "13700137000";
+    const std::string codeSession = askCode(phone);
+    const std::string code = api.lastSmsCode(phone);
+    SampleApi::Args args = {{"phone", phone}, {"userName", "newcomer"}, {"password", kNewPasswordMd5}, {"sessionId", codeSession}};
+    args["code"] = code == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(api.handle("postUserRegisterWeb", args)["message"], "验证码错误");
+    args["code"] = code;
+    EXPECT_EQ(api.handle("postUserRegisterWeb", args)["message"], "验证码已失效,请重新获取");
+    EXPECT_TRUE(signIn(phone, kNewPasswordMd5).empty());
+}
+
+TEST_F(SampleApiTest, APhoneGetsOneCodeAMinute)
+{
+    api.setCodeInterval(std::chrono::seconds(60));
+    const std::string first = askCode(kPhone);
+    const std::string code = api.lastSmsCode(kPhone);
+    const SampleApi::Json again = api.handle("getMobileCode", {{"mobile", kPhone}});
+    EXPECT_EQ(again["success"], "1");
+    EXPECT_FALSE(again["message"].get<std::string>().empty());
+    EXPECT_EQ(smsTo.size(), 1u) << "no second text went out";
+    EXPECT_EQ(api.lastSmsCode(kPhone), code);
+    EXPECT_EQ(check(first, code)["success"], "0") << "the first code still serves";
+    askCode("13700137000");
+    EXPECT_EQ(smsTo.size(), 2u) << "another phone is not held back";
+
+    const std::string session = signIn();
+    EXPECT_EQ(api.handle("getCheckCode4ChgMobile", {{"mobile", kPhone}, {"sessionId", session}})["success"], "1")
+        << "the signed-in request shares the phone's minute";
 }
 
 TEST_F(SampleApiTest, PasswordRecoveryNeedsACheckedCode)

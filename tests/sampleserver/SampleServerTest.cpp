@@ -5,7 +5,60 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
 namespace {
+
+// A raw connection to the server on loopback, closed when it goes.
+class RawConnection
+{
+public:
+    explicit RawConnection(int port)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~RawConnection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool isConnected() const { return m_connected; }
+    bool send(const std::string &text) const { return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size()); }
+    // Whether the server closed the connection within `timeoutMs` (reading what it sent meanwhile).
+    bool closedWithin(int timeoutMs) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        char buffer[512];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd poller{m_fd, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (::poll(&poller, 1, int(left.count()) + 1) <= 0)
+                continue;
+            if (::recv(m_fd, buffer, sizeof buffer, 0) <= 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
 
 nlohmann::json parse(const httplib::Result &result)
 {
@@ -91,4 +144,57 @@ TEST(SampleServerTest, TwoServersGetTheirOwnPorts)
     ASSERT_TRUE(b.start());
     EXPECT_NE(a.port(), b.port());
     EXPECT_FALSE(a.start()) << "a running server does not start twice";
+}
+
+TEST(SampleServerTest, OversizedBodiesAreRefusedWithTheirStatus)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string nineMiB(9 * 1024 * 1024, 'a');
+    const httplib::Result api = client.Post("/pmq/app/v3/getUserLogin", nineMiB, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->status, 413) << "not a 200 with an envelope";
+    EXPECT_EQ(api->body.find("未知的请求"), std::string::npos);
+
+    const std::string sixMiB(6 * 1024 * 1024, 'a');
+    const httplib::Result object = client.Put("/oss/pmq-header/pmq_sample.png", sixMiB, "image/png");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->status, 413) << "the object store takes 5 MiB at most";
+
+    const httplib::Result unknown = client.Get("/pmq/app/v3/noSuchThing");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 200) << "an unknown call still gets the envelope";
+    EXPECT_EQ(parse(unknown)["success"], "1");
+    server.stop();
+}
+
+TEST(SampleServerTest, IdleConnectionsDoNotStarveARequest)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 16; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(idle.back()->isConnected());
+    }
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(3, 0);
+    const httplib::Result answer = client.Get("/pmq/app/v3/getCategoryList");
+    ASSERT_TRUE(answer) << "sixteen idle connections hold no request back";
+    EXPECT_EQ(parse(answer)["success"], "0");
+    idle.clear();
+    server.stop();
+}
+
+TEST(SampleServerTest, ASenderThatGoesQuietLosesItsConnection)
+{
+    SampleServer server;
+    server.setReadTimeout(std::chrono::milliseconds(200));
+    ASSERT_TRUE(server.start());
+    RawConnection slow(server.port());
+    ASSERT_TRUE(slow.isConnected());
+    ASSERT_TRUE(slow.send("POST /pmq/app/v3/getUserLogin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nuserName="));
+    EXPECT_TRUE(slow.closedWithin(5000)) << "the worker is freed, not held for ever";
+    server.stop();
 }

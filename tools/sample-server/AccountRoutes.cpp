@@ -14,6 +14,7 @@ int statusFor(ObjectStorage::Outcome outcome)
     case ObjectStorage::Outcome::Ok:
         return 200;
     case ObjectStorage::Outcome::BadKey:
+    case ObjectStorage::Outcome::BadDigest:
         return 400;
     case ObjectStorage::Outcome::Denied:
         return 403;
@@ -35,6 +36,7 @@ std::string match(const httplib::Request &req, std::size_t index)
 AccountRoutes::AccountRoutes(SampleApi &api)
     : m_api(api)
 {
+    m_storage.setSessionCheck([this](const std::string &sessionId) { return m_api.isLiveSession(sessionId); });
 }
 
 void AccountRoutes::install(httplib::Server &server)
@@ -53,7 +55,7 @@ void AccountRoutes::install(httplib::Server &server)
             if (answer.value("success", std::string()) == "0" && answer.contains("data") && answer["data"].is_object())
                 userName = answer["data"].value("userName", std::string());
         }
-        res.set_content(SampleApi::ok(m_storage.issueToken(bucket, userName)).dump(), kJson);
+        res.set_content(SampleApi::ok(m_storage.issueToken(bucket, userName, sessionId)).dump(), kJson);
     });
 
     server.Put("/oss/([^/]+)/([^/]+)", [this](const httplib::Request &req, httplib::Response &res) {

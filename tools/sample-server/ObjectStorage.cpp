@@ -1,10 +1,22 @@
 #include "ObjectStorage.h"
 
+#include "SecureRandom.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
 #include <array>
 #include <cstdint>
 #include <ctime>
 
 namespace {
+
+const char kCredentialAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char kHttpDateFormat[] = "ddd, dd MMM yyyy hh:mm:ss 'GMT'";
 
 // SHA-1 (FIPS 180-4), enough for the request signatures.
 std::array<std::uint8_t, 20> sha1(const std::string &message)
@@ -101,9 +113,37 @@ bool sameText(const std::string &a, const std::string &b)
 
 } // namespace
 
-ObjectStorage::ObjectStorage()
-    : m_random(std::random_device{}())
+ObjectStorage::ObjectStorage() = default;
+
+std::string ObjectStorage::contentMd5Of(const std::string &data)
 {
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(data.data(), qsizetype(data.size())), QCryptographicHash::Md5);
+    return digest.toBase64().toStdString();
+}
+
+std::string ObjectStorage::httpDate(Clock::time_point at)
+{
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(qint64(Clock::to_time_t(at)), Qt::UTC);
+    return QLocale::c().toString(utc, QString::fromLatin1(kHttpDateFormat)).toStdString();
+}
+
+bool ObjectStorage::isFreshDate(const std::string &date) const
+{
+    // An old request replayed later, or one dated far ahead, is refused.
+    QDateTime at = QLocale::c().toDateTime(QString::fromStdString(date), QString::fromLatin1(kHttpDateFormat));
+    if (!at.isValid())
+        return false;
+    at.setTimeZone(QTimeZone::utc());
+    const qint64 skew = std::chrono::duration_cast<std::chrono::seconds>(kDateSkew).count();
+    const qint64 now = qint64(Clock::to_time_t(Clock::now()));
+    const qint64 sent = at.toSecsSinceEpoch();
+    return sent >= now - skew && sent <= now + skew;
+}
+
+void ObjectStorage::setSessionCheck(SessionCheck check)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionCheck = std::move(check);
 }
 
 std::string ObjectStorage::sign(const std::string &text, const std::string &secret)
@@ -167,29 +207,20 @@ std::optional<std::string> ObjectStorage::objectData(const std::string &bucket, 
     return it->second;
 }
 
-std::string ObjectStorage::randomText(std::size_t length)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-        text.push_back(alphabet[pick(m_random)]);
-    return text;
-}
-
-ObjectStorage::Json ObjectStorage::issueToken(const std::string &bucket, const std::string &userName)
+ObjectStorage::Json ObjectStorage::issueToken(const std::string &bucket, const std::string &userName, const std::string &sessionId)
 {
     std::lock_guard lock(m_mutex);
     const auto now = Clock::now();
     for (auto it = m_tokens.begin(); it != m_tokens.end();)
         it = it->second.expiresAt <= now ? m_tokens.erase(it) : std::next(it);
     Credentials credentials;
-    credentials.accessKeyId = "STS." + randomText(16);
-    credentials.secret = randomText(32);
+    credentials.accessKeyId = "STS." + SecureRandom::text(16, kCredentialAlphabet);
+    credentials.secret = SecureRandom::text(32, kCredentialAlphabet);
     credentials.bucket = bucket;
     credentials.writableKey = userName.empty() ? std::string() : userName + ".png";
+    credentials.sessionId = userName.empty() ? std::string() : sessionId;
     credentials.expiresAt = now + m_lifetime;
-    const std::string securityToken = randomText(48);
+    const std::string securityToken = SecureRandom::text(48, kCredentialAlphabet);
     m_tokens[securityToken] = credentials;
     return Json{{"AccessKeyId", credentials.accessKeyId},
                 {"AccessKeySecret", credentials.secret},
@@ -207,6 +238,11 @@ const ObjectStorage::Credentials *ObjectStorage::check(const std::string &verb, 
     if (securityToken.empty() || it == m_tokens.end() || it->second.expiresAt <= Clock::now() || it->second.bucket != bucket)
         return nullptr;
     const Credentials &credentials = it->second;
+    // Credentials of a session end with it: signed out or expired, they open nothing.
+    if (!credentials.sessionId.empty() && (!m_sessionCheck || !m_sessionCheck(credentials.sessionId)))
+        return nullptr;
+    if (!isFreshDate(date))
+        return nullptr;
     const std::string prefix = "OSS " + credentials.accessKeyId + ":";
     if (authorization.rfind(prefix, 0) != 0)
         return nullptr;
@@ -230,6 +266,9 @@ ObjectStorage::Outcome ObjectStorage::put(const std::string &bucket, const std::
     const Credentials *credentials = check("PUT", bucket, key, contentType, contentMd5, date, securityToken, authorization);
     if (!credentials || credentials->writableKey != key)
         return Outcome::Denied;
+    // A body changed on the way does not match the digest its sender signed.
+    if (!contentMd5.empty() && contentMd5 != contentMd5Of(data))
+        return Outcome::BadDigest;
     m_objects[bucket + "/" + key] = data;
     return Outcome::Ok;
 }

@@ -5,6 +5,7 @@
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
+#include "SecureRandom.h"
 #include "UserCentreRoutes.h"
 #include "StoreRoutes.h"
 
@@ -13,11 +14,16 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
 const char kHex[] = "0123456789abcdef";
+// Wrong tries a code survives; the last one voids it.
+constexpr int kMaxCodeTries = 5;
+// How long after its check a code still lets the phone set a new password or number.
+constexpr auto kVerifiedWindow = std::chrono::minutes(5);
+const std::string kCodeVoid = "验证码已失效,请重新获取";
+const std::string kCodeWrong = "验证码错误";
 constexpr std::size_t kPageSize = 10;
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
@@ -62,7 +68,6 @@ std::string masked(const std::string &phone)
 
 SampleApi::SampleApi(std::filesystem::path dataDir)
     : m_dataDir(std::move(dataDir))
-    , m_random(std::random_device{}())
 {
     m_smsSink = [](const std::string &phone, const std::string &text) {
         std::cerr << "sample SMS to " << masked(phone) << ": " << text << std::endl;
@@ -139,9 +144,12 @@ std::string SampleApi::useSignedInCode(const std::string &phone, const std::stri
 {
     const auto it = m_signedInCodes.find(phone);
     if (phone.empty() || it == m_signedInCodes.end() || Clock::now() >= it->second.expiresAt)
-        return "验证码已失效,请重新获取";
-    if (code.empty() || it->second.code != code)
-        return "验证码错误";
+        return kCodeVoid;
+    if (code.empty() || it->second.code != code) {
+        if (++it->second.wrongTries >= kMaxCodeTries)
+            m_signedInCodes.erase(it);
+        return kCodeWrong;
+    }
     // One code binds once.
     m_signedInCodes.erase(it);
     return std::string();
@@ -256,6 +264,8 @@ void SampleApi::load()
             m_sessionLifetime = std::chrono::seconds(server["sessionLifetimeSeconds"].get<unsigned>());
         if (server.contains("codeLifetimeSeconds") && server["codeLifetimeSeconds"].is_number_unsigned())
             m_codeLifetime = std::chrono::seconds(server["codeLifetimeSeconds"].get<unsigned>());
+        if (server.contains("codeIntervalSeconds") && server["codeIntervalSeconds"].is_number_unsigned())
+            m_codeInterval = std::chrono::seconds(server["codeIntervalSeconds"].get<unsigned>());
     }
 }
 
@@ -304,6 +314,19 @@ void SampleApi::setCodeLifetime(std::chrono::milliseconds lifetime)
     m_codeLifetime = lifetime;
 }
 
+void SampleApi::setCodeInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_codeInterval = interval;
+}
+
+bool SampleApi::isLiveSession(const std::string &sessionId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sessions.find(sessionId);
+    return !sessionId.empty() && it != m_sessions.end() && Clock::now() < it->second.expiresAt;
+}
+
 std::string SampleApi::lastSmsCode(const std::string &phone) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -319,23 +342,14 @@ void SampleApi::setSmsSink(std::function<void(const std::string &, const std::st
 
 std::string SampleApi::newToken(std::size_t length)
 {
-    std::string token;
-    std::uniform_int_distribution<int> digit(0, 15);
-    for (std::size_t i = 0; i < length; ++i)
-        token += kHex[digit(m_random)];
-    return token;
+    return SecureRandom::text(length, kHex);
 }
 
 std::string SampleApi::newCode()
 {
     if (!m_fixedCode.empty())
         return m_fixedCode;
-    std::uniform_int_distribution<int> number(0, 999999);
-    std::ostringstream out;
-    out.width(6);
-    out.fill('0');
-    out << number(m_random);
-    return out.str();
+    return SecureRandom::text(6, "0123456789");
 }
 
 SampleApi::User *SampleApi::findUser(const std::string &nameOrPhone)
@@ -381,7 +395,7 @@ SampleApi::CodeSession *SampleApi::verifiedCodeFor(const std::string &phone)
 {
     const auto now = Clock::now();
     for (auto &[id, code] : m_codeSessions) {
-        if (code.phone == phone && code.verified && now < code.expiresAt)
+        if (code.phone == phone && code.verified && now < code.expiresAt && now - code.verifiedAt < kVerifiedWindow)
             return &code;
     }
     return nullptr;
@@ -407,9 +421,19 @@ SampleApi::Json SampleApi::sendCode(const std::string &phone)
 {
     if (!isPhone(phone))
         return fail("请输入正确的手机号");
+    const auto now = Clock::now();
+    // One text per phone a minute: nobody can flood a phone, or try codes faster by asking anew.
+    const auto last = m_lastSentAt.find(phone);
+    if (last != m_lastSentAt.end() && now - last->second < m_codeInterval)
+        return fail("验证码发送过于频繁,请稍后再试");
+    m_lastSentAt[phone] = now;
     const std::string code = newCode();
     const std::string id = newToken(24);
-    m_codeSessions[id] = {phone, code, Clock::now() + m_codeLifetime, false};
+    CodeSession session;
+    session.phone = phone;
+    session.code = code;
+    session.expiresAt = now + m_codeLifetime;
+    m_codeSessions[id] = session;
     m_lastCodes[phone] = code;
     if (m_smsSink)
         m_smsSink(phone, "您的验证码是" + code);
@@ -429,18 +453,33 @@ SampleApi::Json SampleApi::mobileCodeSignedIn(const Args &args)
     Json answer = sendCode(phone);
     // The bank-card binding takes the code last sent this way, while it is valid.
     if (answer.value("success", std::string()) == "0")
-        m_signedInCodes[phone] = {m_lastCodes[phone], Clock::now() + m_codeLifetime};
+        m_signedInCodes[phone] = {m_lastCodes[phone], Clock::now() + m_codeLifetime, 0};
     return answer;
+}
+
+std::string SampleApi::matchCode(const std::string &sessionId, const std::string &phone, const std::string &code)
+{
+    const auto it = m_codeSessions.find(sessionId);
+    if (it == m_codeSessions.end() || Clock::now() >= it->second.expiresAt)
+        return kCodeVoid;
+    if (it->second.phone != phone || it->second.code != code) {
+        // A code cannot be guessed by trying: after the last allowed wrong try it is void.
+        if (++it->second.wrongTries >= kMaxCodeTries)
+            m_codeSessions.erase(it);
+        return kCodeWrong;
+    }
+    return std::string();
 }
 
 SampleApi::Json SampleApi::checkCode(const Args &args)
 {
-    const auto it = m_codeSessions.find(arg(args, "sessionId"));
-    if (it == m_codeSessions.end() || Clock::now() >= it->second.expiresAt)
-        return fail("验证码已失效,请重新获取");
-    if (it->second.phone != arg(args, "mobile") || it->second.code != arg(args, "code"))
-        return fail("验证码错误");
-    it->second.verified = true;
+    const std::string sessionId = arg(args, "sessionId");
+    const std::string problem = matchCode(sessionId, arg(args, "mobile"), arg(args, "code"));
+    if (!problem.empty())
+        return fail(problem);
+    CodeSession &code = m_codeSessions[sessionId];
+    code.verified = true;
+    code.verifiedAt = Clock::now();
     return ok();
 }
 
@@ -455,11 +494,10 @@ SampleApi::Json SampleApi::registerUser(const Args &args)
         return fail("请输入用户名");
     if (!isMd5(password))
         return fail("密码格式不正确");
-    const auto code = m_codeSessions.find(arg(args, "sessionId"));
-    if (code == m_codeSessions.end() || Clock::now() >= code->second.expiresAt)
-        return fail("验证码已失效,请重新获取");
-    if (code->second.phone != phone || code->second.code != arg(args, "code"))
-        return fail("验证码错误");
+    const std::string codeSession = arg(args, "sessionId");
+    const std::string problem = matchCode(codeSession, phone, arg(args, "code"));
+    if (!problem.empty())
+        return fail(problem);
     if (findUser(phone))
         return fail("该手机号已注册");
     if (findUser(name))
@@ -471,7 +509,7 @@ SampleApi::Json SampleApi::registerUser(const Args &args)
         if (!known)
             return fail("邀请码不存在");
     }
-    m_codeSessions.erase(code);
+    m_codeSessions.erase(codeSession);
     Json profile = {{"phone", phone},    {"userName", name}, {"nickName", name}, {"sex", ""},
                     {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
                     {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +57,10 @@ public:
     void setOfferUpdate(bool offer);
     // How long an SMS code stays valid.
     void setCodeLifetime(std::chrono::milliseconds lifetime);
+    // How long a phone waits before it may be sent another code (60 s unless changed).
+    void setCodeInterval(std::chrono::milliseconds interval);
+    // Whether `sessionId` names a live session (signed in, not signed out, not expired); it is not prolonged.
+    [[nodiscard]] bool isLiveSession(const std::string &sessionId) const;
     // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
     [[nodiscard]] std::string lastSmsCode(const std::string &phone) const;
     // Where "sent" SMS texts go (the server's console by default).
@@ -124,12 +127,15 @@ private:
         std::string code;
         Clock::time_point expiresAt;
         bool verified = false;
+        Clock::time_point verifiedAt;
+        int wrongTries = 0;
     };
     // The code of the signed-in request, as last sent to a phone.
     struct SignedInCode
     {
         std::string code;
         Clock::time_point expiresAt;
+        int wrongTries = 0;
     };
     using Handler = Json (SampleApi::*)(const Args &);
 
@@ -141,6 +147,9 @@ private:
     User *signedInUser(const Args &args);
     Json userData(const User &user) const;
     CodeSession *verifiedCodeFor(const std::string &phone);
+    // Checks `code` for `phone` against the code session `sessionId`: "" when it matches, else
+    // the message; a wrong try counts against the code.
+    std::string matchCode(const std::string &sessionId, const std::string &phone, const std::string &code);
 
     Json login(const Args &args);
     Json mobileCode(const Args &args);
@@ -185,6 +194,7 @@ private:
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
     std::map<std::string, std::string> m_lastCodes;
+    std::map<std::string, Clock::time_point> m_lastSentAt; // by phone
     std::map<std::string, SignedInCode> m_signedInCodes;
     Json m_stores = Json::array();
     Json m_home = Json::object();
@@ -193,7 +203,7 @@ private:
     bool m_offerUpdate = false;
     std::chrono::milliseconds m_sessionLifetime = std::chrono::minutes(30);
     std::chrono::milliseconds m_codeLifetime = std::chrono::minutes(5);
+    std::chrono::milliseconds m_codeInterval = std::chrono::minutes(1);
     std::function<void(const std::string &, const std::string &)> m_smsSink;
     std::vector<std::string> m_problems;
-    std::mt19937_64 m_random;
 };

@@ -18,6 +18,10 @@
 namespace {
 
 const std::string kApiRoot = "/pmq/app/v3/";
+// The largest request body on any path; the object store takes less (ObjectStorage::kMaxObjectSize).
+constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+// Enough workers that a client's idle connections (requests, pictures, pages) never starve a request.
+constexpr std::size_t kWorkers = 32;
 
 // A page name under /static/ may only use plain characters; nothing climbs out of the folder.
 bool isSafePageName(const std::string &name)
@@ -93,6 +97,8 @@ SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path 
 {
     // One answer per connection: stopping never waits for an idle client's connection to time out.
     m_server->set_keep_alive_max_count(1);
+    m_server->set_payload_max_length(kMaxBodyBytes);
+    setReadTimeout(kDefaultReadTimeout);
     install();
 }
 
@@ -135,11 +141,17 @@ AccountRoutes &SampleServer::accountRoutes()
     return m_accountRoutes;
 }
 
+void SampleServer::setReadTimeout(std::chrono::milliseconds timeout)
+{
+    // A sender that goes quiet for this long loses its connection and frees its worker.
+    m_server->set_read_timeout(timeout);
+}
+
 void SampleServer::install()
 {
     // A client keeps several connections open (requests, pictures, web pages); each open one holds
     // a worker until it idles out, so there are enough workers that none waits for another.
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server->set_keep_alive_timeout(2);
     m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
@@ -184,8 +196,9 @@ void SampleServer::install()
         res.set_content(SampleApi::fail("服务器繁忙,请稍后再试").dump(), "application/json; charset=utf-8");
     });
     m_server->set_error_handler([](const httplib::Request &req, httplib::Response &res) {
-        // Anything under the API root answers with the envelope; other unknown paths stay plain 404s.
-        if (req.path.rfind(kApiRoot, 0) == 0) {
+        // An unknown call under the API root answers with the envelope; other unknown paths stay
+        // plain 404s, and every other error (a body too large, a bad request) keeps its status.
+        if (res.status == 404 && req.path.rfind(kApiRoot, 0) == 0) {
             res.status = 200;
             res.set_content(SampleApi::fail("未知的请求").dump(), "application/json; charset=utf-8");
         }

@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "SampleApi.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     [[nodiscard]] SampleApi &api();
     // The avatar storage and its credentials route (for tests to look into the stored objects).
     [[nodiscard]] AccountRoutes &accountRoutes();
+    // How long a connection may stay silent while its request is read (5 s unless changed); call before start.
+    void setReadTimeout(std::chrono::milliseconds timeout);
+
+    // The read time-out a server starts with.
+    static constexpr std::chrono::milliseconds kDefaultReadTimeout{5000};
 
 private:
     void install();
