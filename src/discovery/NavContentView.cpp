@@ -59,6 +59,8 @@ NavContentView::NavContentView(const QString &beginNotification, const QString &
     m_searchField->setPlaceholderText(QStringLiteral("搜索商家、分类"));
     m_searchField->setFont(Theme::systemFont(13));
     m_searchField->setClearButtonEnabled(false);
+    // Only a tap starts editing: focus passed on when another tab's page hides must not open the keyboard here.
+    m_searchField->setFocusPolicy(Qt::ClickFocus);
     m_searchField->addAction(QIcon(Images::named(ImageNames::BarSearch)), QLineEdit::LeadingPosition);
     m_searchField->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 15px; background: white; color: %1; }")
                                      .arg(Theme::css(Theme::textDark())));

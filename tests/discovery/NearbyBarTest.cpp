@@ -8,6 +8,7 @@
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/SearchView.h"
+#include "platform/Window.h"
 #include "model/GlobalData.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SpeechRecognizerDialog.h"
@@ -131,6 +132,26 @@ TEST_F(NearbyBarTest, AVoicePhraseFromTheHomeBarSearchesHere)
     EXPECT_EQ(field()->text(), QStringLiteral("KTV"));
     EXPECT_EQ(searches().last().endpoint, QStringLiteral("getSearchList"));
     EXPECT_EQ(searches().last().arguments().value(QStringLiteral("keyword")), QStringLiteral("KTV"));
+}
+
+TEST_F(NearbyBarTest, OnlyATapStartsEditing)
+{
+    showNearby();
+    ASSERT_TRUE(waitForRows(10));
+    // Another tab's field had the keyboard; its page goes, and the focus moves on by itself.
+    auto *other = new QLineEdit(window.get());
+    other->setGeometry(0, 0, 10, 10);
+    other->show();
+    other->setFocus();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return other->hasFocus(); }));
+    other->hide();
+    ScreenDriver::processEvents(20);
+    EXPECT_FALSE(field()->hasFocus());
+    EXPECT_FALSE(view()->searchView()->isVisible()) << "no history panel without a tap";
+    ASSERT_TRUE(driver->tap(field()));
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_TRUE(view()->searchView()->isVisible());
+    delete other;
 }
 
 TEST_F(NearbyBarTest, TheCancelButtonIsMadeOnlyOnRequest)
