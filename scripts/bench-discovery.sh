@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Release in build-release/ and runs the home-page benchmark offscreen (RUNS rounds, default 9):
-# per-frame times of 1,000 popular rows reloaded and scrolled one screen, and the time from a
-# 500-store popular answer's text to its painted first screen.
+# Builds Release in build-release/ and runs the discovery benchmark offscreen (RUNS rounds, default 9):
+# per-frame times of 1,000 popular rows and 1,000 nearby rows reloaded and scrolled one screen, and the
+# time from a 500-store answer's text (popular, nearby search) to its painted first screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
