@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -286,14 +287,20 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
 
     Reply reply;
     Handler handler;
+    std::optional<quint64> ticket;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.append(request);
         ++m_active;
         m_maxActive = std::max(m_maxActive, m_active);
         handler = m_handler;
-        if (!handler)
+        if (!handler) {
             reply = replyFor(request);
+            // The ticket is taken with the recording, so a release() made as soon as a test
+            // sees the request lets this answer go too.
+            if (reply.held)
+                ticket = m_nextTicket++;
+        }
     }
     // A test's handler may call back into the server, so it runs outside the lock.
     if (handler)
@@ -301,8 +308,9 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (reply.held) {
-            const quint64 ticket = m_nextTicket++;
-            m_wake.wait(lock, [&] { return m_shuttingDown || ticket < m_releasedTickets; });
+            if (!ticket)
+                ticket = m_nextTicket++;
+            m_wake.wait(lock, [&] { return m_shuttingDown || *ticket < m_releasedTickets; });
         }
         if (reply.delayMs > 0)
             m_wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return m_shuttingDown; });
