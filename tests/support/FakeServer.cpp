@@ -190,6 +190,12 @@ void FakeServer::release()
     m_wake.notify_all();
 }
 
+int FakeServer::heldCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nextTicket > m_releasedTickets ? int(m_nextTicket - m_releasedTickets) : 0;
+}
+
 void FakeServer::releaseOne()
 {
     {

@@ -118,6 +118,8 @@ public:
     void release();
     // Lets the oldest held answer go.
     void releaseOne();
+    // How many answers wait for a release right now (a request is recorded before its answer is held).
+    int heldCount() const;
 
     // Every request received so far, in arrival order.
     QList<RecordedRequest> requests() const;

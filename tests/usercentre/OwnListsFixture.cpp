@@ -108,6 +108,14 @@ bool OwnListsFixture::settled(const QString &endpoint, int count, PagedListContr
         5000);
 }
 
+bool OwnListsFixture::releaseHeld(int count)
+{
+    // Released before its answer is held, a request would wait until the server goes.
+    const bool held = ScreenDriver::waitUntil([this, count] { return server.heldCount() >= count; }, 5000);
+    server.release();
+    return held;
+}
+
 bool OwnListsFixture::placeholderShown(BaseViewController *screen)
 {
     return screen && ((screen->noDataImage() && screen->noDataImage()->isVisible())

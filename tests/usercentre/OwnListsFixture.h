@@ -32,8 +32,8 @@ public:
         static Answer refused() { return {Refused, 0}; }
         static Answer transport() { return {Transport, 0}; }
         static Answer expired() { return {Expired, 0}; }
-        // Ten records, answered only once the server is released.
-        static Answer held() { return {Held, 10}; }
+        // `rows` records (ten by default), answered only once the server is released.
+        static Answer held(int rows = 10) { return {Held, rows}; }
     };
 
 protected:
@@ -51,6 +51,8 @@ protected:
     bool settled(const QString &endpoint, int count, PagedListController *list) const;
     // Whether either full-screen placeholder lies over `screen`.
     static bool placeholderShown(BaseViewController *screen);
+    // Waits until `count` answers are held, then lets them go; whether they were all held.
+    bool releaseHeld(int count);
     // Scrolls `table` to its end once it is at rest, where its footer loads; whether it began loading.
     bool loadMore(TableView *table);
 

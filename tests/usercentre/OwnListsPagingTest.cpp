@@ -5,6 +5,9 @@
 #include "platform/LoadMoreFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
+#include "core/CommitBtn.h"
+#include "usercentre/MyCollectView.h"
+#include "usercentre/MyCollectViewController.h"
 #include "usercentre/MyGradeView.h"
 #include "usercentre/MyGradeViewController.h"
 #include "usercentre/MyMsgView.h"
@@ -26,6 +29,8 @@ struct OwnList
     std::function<BaseViewController *()> make;
     std::function<TableView *(BaseViewController *)> table;
     std::function<PagedListController *(BaseViewController *)> list;
+    // Brings the list into view once the screen is shown (nothing: it shows at once).
+    std::function<void(BaseViewController *)> show = {};
 };
 
 OwnList messages()
@@ -42,6 +47,26 @@ OwnList ratings()
             [](BaseViewController *s) -> PagedListController * {
                 return static_cast<MyGradeViewController *>(s)->myGradeView()->gradeList();
             }};
+}
+
+MyCollectView *collectView(BaseViewController *screen)
+{
+    return static_cast<MyCollectViewController *>(screen)->myCollectView();
+}
+
+OwnList favouriteStores()
+{
+    return {"FavouriteStores", QStringLiteral("getMyFavorite"), [] { return new MyCollectViewController; },
+            [](BaseViewController *s) { return collectView(s)->leftTableview(); },
+            [](BaseViewController *s) -> PagedListController * { return collectView(s)->leftList(); }};
+}
+
+OwnList favouriteDeals()
+{
+    return {"FavouriteDeals", QStringLiteral("getMyCommodityFavorite"), [] { return new MyCollectViewController; },
+            [](BaseViewController *s) { return collectView(s)->rightTableview(); },
+            [](BaseViewController *s) -> PagedListController * { return collectView(s)->rightList(); },
+            [](BaseViewController *s) { collectView(s)->rightBtn()->click(); }};
 }
 
 enum class Action { Pull, Footer };
@@ -88,7 +113,7 @@ struct ListCase
 std::vector<ListCase> listCases()
 {
     std::vector<ListCase> all;
-    for (const OwnList &list : {messages(), ratings()}) {
+    for (const OwnList &list : {messages(), ratings(), favouriteStores(), favouriteDeals()}) {
         for (const PagingCase &paging : cases())
             all.push_back({list, paging});
     }
@@ -107,6 +132,8 @@ TEST_P(OwnListsPagingTest, PageAskedRowsFooterAndPlaceholderFollowTheAnswer)
     const PagingCase &c = GetParam().paging;
     QPointer<BaseViewController> screen = own.make();
     push(screen);
+    if (own.show)
+        own.show(screen);
     TableView *table = own.table(screen);
     PagedListController *list = own.list(screen);
     ASSERT_TRUE(settled(own.endpoint, 1, list));
