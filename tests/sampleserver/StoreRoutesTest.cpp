@@ -199,18 +199,22 @@ TEST_P(FavouriteToggleRoutesTest, ToggleFlipsTheSignedInUsersFavourite)
     EXPECT_EQ(flag(std::string()), "1") << "signed out, nothing is a favourite";
     const std::string again = signIn();
     EXPECT_EQ(flag(again), "0") << "a favourite survives reopening";
-    EXPECT_EQ(api.storeRoutes().favourites().ids(kUser, c.kind), std::vector<std::string>{c.id});
+    const std::vector<std::string> collected = api.storeRoutes().favourites().ids(kUser, c.kind);
+    ASSERT_FALSE(collected.empty());
+    EXPECT_EQ(collected.front(), c.id) << "the one collected last comes first";
     ASSERT_EQ(toggle(again, c.id)["success"], "0");
     EXPECT_EQ(flag(again), "1");
-    EXPECT_TRUE(api.storeRoutes().favourites().ids(kUser, c.kind).empty());
+    EXPECT_EQ(api.storeRoutes().favourites().ids(kUser, c.kind).size(), collected.size() - 1);
+    EXPECT_FALSE(api.storeRoutes().favourites().contains(kUser, c.kind, c.id));
 }
 
 TEST_P(FavouriteToggleRoutesTest, ToggleNeedsALiveSessionAndAKnownId)
 {
+    const std::vector<std::string> before = api.storeRoutes().favourites().ids(kUser, GetParam().kind);
     EXPECT_EQ(toggle(std::string(), GetParam().id)["success"], "2");
     EXPECT_EQ(toggle("not-a-session", GetParam().id)["success"], "2");
     EXPECT_EQ(toggle(signIn(), "404")["success"], "1");
-    EXPECT_TRUE(api.storeRoutes().favourites().ids(kUser, GetParam().kind).empty());
+    EXPECT_EQ(api.storeRoutes().favourites().ids(kUser, GetParam().kind), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FavouriteToggleRoutesTest,

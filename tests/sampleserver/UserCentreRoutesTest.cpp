@@ -1,5 +1,6 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "StoreRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(UserCentreRoutesTest, ListsWithoutALiveSessionAnswerSessionExpired)
 {
-    for (const char *path : {"getMyMessage", "getMyReadMessage", "getMyRemark"}) {
+    for (const char *path : {"getMyMessage", "getMyReadMessage", "getMyRemark", "getMyFavorite", "getMyCommodityFavorite"}) {
         EXPECT_EQ(api.handle(path, {{"page", "1"}})["success"], "2") << path;
         EXPECT_EQ(api.handle(path, {{"sessionId", "not-a-session"}, {"page", "1"}})["success"], "2") << path;
     }
@@ -129,4 +130,57 @@ TEST_F(UserCentreRoutesTest, ARatingWrittenThroughTheRatingFormJoinsTheOwnRating
     EXPECT_EQ(all.front()["star"], "4");
     EXPECT_EQ(all.front()["content"], "毛肚新鲜，锅底很香");
     EXPECT_FALSE(all.front().contains("userName")) << "who wrote it stays on the server";
+}
+
+TEST_F(UserCentreRoutesTest, TheSampleUserCollectedTwelveStoresAndThreeDealsThatExist)
+{
+    const std::string session = signIn();
+    std::vector<std::size_t> sizes;
+    const std::vector<SampleApi::Json> stores = readAll("getMyFavorite", session, &sizes);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 2, 0}));
+    ASSERT_EQ(stores.size(), 12u);
+    std::set<std::string> ids;
+    for (const auto &store : stores) {
+        ids.insert(store.value("storeId", std::string()));
+        EXPECT_TRUE(storeExists(store.value("storeId", std::string()))) << store.dump();
+        EXPECT_FALSE(store.value("storeName", std::string()).empty());
+        EXPECT_FALSE(store.value("imageURL", std::string()).empty()) << "a real picture, never the placeholder";
+        EXPECT_EQ(store["favorite"], "0");
+        EXPECT_FALSE(store.contains("commodityList"));
+    }
+    EXPECT_EQ(ids.size(), 12u);
+
+    sizes.clear();
+    const std::vector<SampleApi::Json> deals = readAll("getMyCommodityFavorite", session, &sizes);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 0}));
+    for (const auto &deal : deals) {
+        EXPECT_FALSE(deal.value("commodityId", std::string()).empty());
+        EXPECT_FALSE(deal.value("name", std::string()).empty());
+        EXPECT_TRUE(storeExists(deal.value("storeId", std::string()))) << deal.dump();
+        EXPECT_FALSE(deal.value("storeName", std::string()).empty());
+        EXPECT_FALSE(deal.value("nowPrice", std::string()).empty());
+        EXPECT_EQ(deal["favorite"], "0");
+    }
+}
+
+// The list and the store and deal pages share one set of favourites: a removal from the list is
+// the page's toggle, and an item collected on a page joins the list first.
+TEST_F(UserCentreRoutesTest, TheTogglesOfThePagesChangeTheFavouriteLists)
+{
+    const std::string session = signIn();
+    const std::vector<SampleApi::Json> stores = readAll("getMyFavorite", session);
+    ASSERT_FALSE(stores.empty());
+    const std::string removed = stores.front().value("storeId", std::string());
+    ASSERT_EQ(api.handle("postBookmark", {{"sessionId", session}, {"storeId", removed}})["success"], "0");
+    const std::vector<SampleApi::Json> after = readAll("getMyFavorite", session);
+    EXPECT_EQ(after.size(), stores.size() - 1);
+    for (const auto &store : after)
+        EXPECT_NE(store["storeId"], removed);
+    EXPECT_EQ(api.handle("getStoreDetailInfo", {{"sessionId", session}, {"storeId", removed}})["data"]["favorite"], "1");
+
+    ASSERT_EQ(api.handle("postCollectCommodity", {{"sessionId", session}, {"commodityId", "10013"}})["success"], "0");
+    const std::vector<SampleApi::Json> deals = readAll("getMyCommodityFavorite", session);
+    ASSERT_EQ(deals.size(), 4u);
+    EXPECT_EQ(deals.front()["commodityId"], "10013");
+    EXPECT_EQ(deals.front()["storeName"], "老沂蒙火锅") << "a deal carries its store";
 }

@@ -104,12 +104,13 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_paymentRoutes->install();
     m_bankCardRoutes = std::make_unique<BankCardRoutes>(*this, BankCardRoutes::defaultBankBinsFile());
     m_bankCardRoutes->install();
-    m_userCentreRoutes = std::make_unique<UserCentreRoutes>(*this, readFile("usercentre.json"));
-    m_userCentreRoutes->install();
     m_feedbackRoutes = std::make_unique<FeedbackRoutes>(*this);
     m_feedbackRoutes->install();
     m_storeRoutes = std::make_unique<StoreRoutes>(*this);
     m_storeRoutes->install();
+    // After the store routes: the favourite lists read the favourites they toggle.
+    m_userCentreRoutes = std::make_unique<UserCentreRoutes>(*this, readFile("usercentre.json"));
+    m_userCentreRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;

@@ -63,6 +63,14 @@ std::pair<const StoreRoutes::Json *, const StoreRoutes::Json *> StoreRoutes::fin
     return {nullptr, nullptr};
 }
 
+std::optional<StoreRoutes::Json> StoreRoutes::dealRecord(const std::string &commodityId, const Json *user) const
+{
+    const auto [deal, entry] = findDeal(commodityId);
+    if (!deal)
+        return std::nullopt;
+    return dealFor(*deal, (*entry)["store"], user);
+}
+
 bool StoreRoutes::hasFirstOrderRight(const Json *user) const
 {
     // Signed out, the page shows the first-order price a newcomer would pay.

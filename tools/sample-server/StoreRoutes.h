@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class SampleApi;
@@ -31,6 +32,10 @@ public:
     void install();
     // The users' favourite stores and deals.
     [[nodiscard]] Favourites &favourites() { return m_favourites; }
+    // The entry of stores.json of the store `storeId`, or nullptr.
+    [[nodiscard]] const Json *findStore(const std::string &storeId) const;
+    // The deal `commodityId` as a client receives it, with the flags of `user` (nullptr: signed out); nothing when there is no such deal.
+    [[nodiscard]] std::optional<Json> dealRecord(const std::string &commodityId, const Json *user) const;
 
 private:
     using Args = std::map<std::string, std::string>;
@@ -38,7 +43,6 @@ private:
     Json storeDetail(const Args &args, const Json *user) const;
     Json commodityDetail(const Args &args, const Json *user) const;
     Json toggle(const Args &args, const Json *user, Favourites::Kind kind);
-    const Json *findStore(const std::string &storeId) const;
     // The deal and the store entry holding it, or nullptrs.
     std::pair<const Json *, const Json *> findDeal(const std::string &commodityId) const;
     // The deal as a client receives it, with the flags of `user` (nullptr: signed out).

@@ -2,6 +2,7 @@
 
 #include "RatingRoutes.h"
 #include "SampleApi.h"
+#include "StoreRoutes.h"
 
 #include <algorithm>
 
@@ -36,6 +37,8 @@ UserCentreRoutes::UserCentreRoutes(SampleApi &api, const Json &file)
     : m_api(api)
     , m_messages(listsOf(file, "messages"))
     , m_remarks(listsOf(file, "remarks"))
+    , m_favouriteSeed(file.is_object() && file.contains("favourites") && file["favourites"].is_object() ? file["favourites"]
+                                                                                                      : Json::object())
 {
 }
 
@@ -44,6 +47,29 @@ void UserCentreRoutes::install()
     m_api.addRoute("getMyMessage", [this](const Args &args, const Json *user) { return messages(args, user); });
     m_api.addRoute("getMyReadMessage", [this](const Args &, const Json *user) { return readMessages(user); });
     m_api.addRoute("getMyRemark", [this](const Args &args, const Json *user) { return remarks(args, user); });
+    m_api.addRoute("getMyFavorite", [this](const Args &args, const Json *user) { return favouriteStores(args, user); });
+    m_api.addRoute("getMyCommodityFavorite", [this](const Args &args, const Json *user) { return favouriteDeals(args, user); });
+    seedFavourites();
+}
+
+void UserCentreRoutes::seedFavourites()
+{
+    Favourites &favourites = m_api.storeRoutes().favourites();
+    for (const auto &[userName, seed] : m_favouriteSeed.items()) {
+        if (!seed.is_object())
+            continue;
+        for (const auto &[key, kind] : {std::pair<const char *, Favourites::Kind>{"stores", Favourites::Kind::Store},
+                                        {"deals", Favourites::Kind::Deal}}) {
+            if (!seed.contains(key) || !seed[key].is_array())
+                continue;
+            // Collected from the last to the first, so the list shows them in the file's order.
+            const Json &ids = seed[key];
+            for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+                if (it->is_string() && !favourites.contains(userName, kind, it->get<std::string>()))
+                    favourites.toggle(userName, kind, it->get<std::string>());
+            }
+        }
+    }
 }
 
 UserCentreRoutes::Json UserCentreRoutes::pageOf(const std::vector<Json> &records, const Args &args)
@@ -73,6 +99,38 @@ UserCentreRoutes::Json UserCentreRoutes::readMessages(const Json *user)
             message["isRead"] = "1";
     }
     return SampleApi::ok();
+}
+
+UserCentreRoutes::Json UserCentreRoutes::favouriteStores(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    StoreRoutes &stores = m_api.storeRoutes();
+    std::vector<Json> list;
+    for (const std::string &id : stores.favourites().ids(userNameOf(user), Favourites::Kind::Store)) {
+        const Json *entry = stores.findStore(id);
+        if (!entry)
+            continue;
+        // A list row needs the store itself, not its deals.
+        Json store = (*entry)["store"];
+        store.erase("commodityList");
+        store["favorite"] = "0";
+        list.push_back(std::move(store));
+    }
+    return pageOf(list, args);
+}
+
+UserCentreRoutes::Json UserCentreRoutes::favouriteDeals(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    StoreRoutes &stores = m_api.storeRoutes();
+    std::vector<Json> list;
+    for (const std::string &id : stores.favourites().ids(userNameOf(user), Favourites::Kind::Deal)) {
+        if (std::optional<Json> deal = stores.dealRecord(id, user))
+            list.push_back(std::move(*deal));
+    }
+    return pageOf(list, args);
 }
 
 UserCentreRoutes::Json UserCentreRoutes::remarks(const Args &args, const Json *user) const

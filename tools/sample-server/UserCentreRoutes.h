@@ -13,8 +13,10 @@ class SampleApi;
 // session. "getMyMessage" gives the user's messages in the order they are kept ("contact" the
 // title, "time", "content", "isRead" "0" unread or "1" read); "getMyReadMessage" marks them all
 // read. "getMyRemark" gives the ratings the user gave, newest first: the ones of
-// usercentre.json together with those the user wrote through "PostGrade". The routes run under
-// the API's one lock, so this class keeps none of its own.
+// usercentre.json together with those the user wrote through "PostGrade". "getMyFavorite" and
+// "getMyCommodityFavorite" give the user's favourite stores and deals, the one collected last
+// first, from the favourites the store and deal pages toggle; usercentre.json's "favourites"
+// seeds them. The routes run under the API's one lock, so this class keeps none of its own.
 class UserCentreRoutes
 {
 public:
@@ -23,10 +25,11 @@ public:
     // Records per page of every list.
     static constexpr std::size_t kPageSize = 10;
 
-    // The lists of `file` ({"messages": {"<userName>": [...]}, "remarks": {"<userName>": [...]}}).
+    // The lists of `file` ({"messages": {"<userName>": [...]}, "remarks": {"<userName>": [...]},
+    // "favourites": {"<userName>": {"stores": [ids], "deals": [ids]}}}).
     UserCentreRoutes(SampleApi &api, const Json &file);
 
-    // Adds the routes to the API.
+    // Adds the routes to the API and seeds the favourites (the store routes must exist).
     void install();
 
 private:
@@ -35,10 +38,14 @@ private:
     Json messages(const Args &args, const Json *user) const;
     Json readMessages(const Json *user);
     Json remarks(const Args &args, const Json *user) const;
+    Json favouriteStores(const Args &args, const Json *user) const;
+    Json favouriteDeals(const Args &args, const Json *user) const;
+    void seedFavourites();
     // One page ("page" of `args`) of `records`.
     static Json pageOf(const std::vector<Json> &records, const Args &args);
 
     SampleApi &m_api;
     std::map<std::string, std::vector<Json>> m_messages;
     std::map<std::string, std::vector<Json>> m_remarks;
+    Json m_favouriteSeed;
 };
