@@ -278,24 +278,49 @@ TableView *makeTable(QWidget &window, StoreRows &rows)
 
 // The table alone, every row with a picture of its own from a local server, scrolled once
 // through; the parent reads this run's peak memory.
-int scrollPastPictures()
+// A local server with a picture of its own for every row, run by the measuring process so
+// the measured one holds only the table and what it downloads.
+class PictureServer
 {
+public:
+    PictureServer()
+    {
+        for (int i = 0; i < kRows; ++i)
+            m_pictures.push_back(pngOf(i));
+        m_server.Get(R"(/p/(\d+)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
+            const int n = std::stoi(req.matches[1]);
+            const QByteArray &png = m_pictures[size_t(std::clamp(n, 0, kRows - 1))];
+            res.set_content(png.constData(), size_t(png.size()), "image/png");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_serving = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~PictureServer()
+    {
+        m_server.stop();
+        m_serving.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    std::vector<QByteArray> m_pictures;
+    httplib::Server m_server;
+    std::thread m_serving;
+    int m_port = 0;
+};
+
+// The table alone, every row with a picture of its own from the server on `port`, scrolled
+// once through, with the cache's memory bound or with pictures kept on disk only; the parent
+// reads this run's peak memory.
+int scrollPastPictures(int port, bool memoryCache)
+{
+    if (!memoryCache)
+        ImageCache::shared().setMemoryLimit(0);
     QWidget window;
     StoreRows rows;
     TableView *table = makeTable(window, rows);
-    httplib::Server server;
-    std::vector<QByteArray> pictures;
-    for (int i = 0; i < kRows; ++i)
-        pictures.push_back(pngOf(i));
-    server.Get(R"(/p/(\d+)\.png)", [&](const httplib::Request &req, httplib::Response &res) {
-        const int n = std::stoi(req.matches[1]);
-        const QByteArray &png = pictures[size_t(std::clamp(n, 0, kRows - 1))];
-        res.set_content(png.constData(), size_t(png.size()), "image/png");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ImageCache::shared().clearMemory();
     ImageCache::shared().clearDisk();
     rows.pictureBase = QStringLiteral("http://127.0.0.1:%1/p/").arg(port);
@@ -316,9 +341,6 @@ int scrollPastPictures()
             break;
     }
     const int downloaded = ImageCache::shared().downloadCount() - before;
-    server.stop();
-    serving.join();
-
     std::printf("%d pictures downloaded\n", downloaded);
     return 0;
 }
@@ -328,11 +350,23 @@ int scrollPastPictures()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Linux hands a spawned child the peak of the address space it leaves at exec, which here is
+    // ours: the children are measured before this process grows, or they would read our peak.
+    const bool picturesRun = argc > 1 && std::string(argv[1]) == "--pictures";
+    double floorPeak = 0;
+    double picturesPeak = 0;
+    double diskOnlyPeak = 0;
+    if (!picturesRun) {
+        if (argc > 1)
+            floorPeak = childPeakMiB({argv[1]}, true);
+        PictureServer server;
+        picturesPeak = childPeakMiB({"/proc/self/exe", "--pictures", std::to_string(server.port()), "memory"}, false);
+        diskOnlyPeak = childPeakMiB({"/proc/self/exe", "--pictures", std::to_string(server.port()), "disk"}, false);
+    }
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei")));
-    const QString floorProgram = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (floorProgram == QStringLiteral("--pictures"))
-        return scrollPastPictures();
+    if (picturesRun)
+        return scrollPastPictures(argc > 2 ? std::atoi(argv[2]) : 0, argc <= 3 || std::string(argv[3]) != "disk");
 
     // The table.
     QWidget window;
@@ -415,9 +449,6 @@ int main(int argc, char **argv)
     const Frames pagerFrames = summarise(scrollFrames(pager->viewport(), pagerMax, [&](int x) { pager->setContentOffset(QPointF(x, 0)); }));
     pagerWindow.hide();
 
-    const double floorPeak = floorProgram.isEmpty() ? 0 : childPeakMiB({floorProgram.toStdString()}, true);
-    const double picturesPeak = childPeakMiB({QCoreApplication::applicationFilePath().toStdString(), "--pictures"}, false);
-
     std::printf("TableView, %d rows of %d points:\n", kRows, kRowHeight);
     std::printf("  reload           median %6.3f ms (95th percentile %6.3f ms, %d reloads)\n", reload.median, reload.p95, reload.frames);
     std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame (%d frames of %d points)\n",
@@ -431,5 +462,7 @@ int main(int argc, char **argv)
     std::printf("PageView, 10 pages:             median %6.3f ms, 95th percentile %6.3f ms a frame\n", pagerFrames.median, pagerFrames.p95);
     std::printf("Memory after scrolling the table past %d distinct pictures: %.1f MiB peak; empty window %.1f MiB; ratio %.2fx\n",
                 kRows, picturesPeak, floorPeak, floorPeak > 0 ? picturesPeak / floorPeak : 0.0);
+    std::printf("  the same with pictures on disk only (no memory cache): %.1f MiB peak; ratio %.2fx; the bound holds %.0f MB\n",
+                diskOnlyPeak, floorPeak > 0 ? diskOnlyPeak / floorPeak : 0.0, double(ImageCache::shared().memoryLimit()) / (1024 * 1024));
     return 0;
 }
