@@ -5,53 +5,13 @@
 #include "core/WebViewController.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
-#include "platform/ScrollView.h"
+#include "platform/PageControl.h"
+#include "platform/PageView.h"
 #include "platform/TableView.h"
-#include "platform/Timer.h"
 
-#include <QPainter>
 #include <QUrl>
 
-#include <cmath>
-
 namespace {
-
-// The page dots, centred at the bottom of the carousel.
-class BannerDots : public QWidget
-{
-public:
-    explicit BannerDots(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setPages(int count, int current)
-    {
-        m_count = count;
-        m_current = current;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_count < 2)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const qreal step = 14;
-        const qreal left = (width() - (m_count - 1) * step) / 2;
-        for (int i = 0; i < m_count; ++i) {
-            painter.setBrush(i == m_current ? QColor(Qt::white) : QColor(255, 255, 255, 110));
-            painter.drawEllipse(QPointF(left + i * step, height() / 2.0), 3.5, 3.5);
-        }
-    }
-
-private:
-    int m_count = 0;
-    int m_current = 0;
-};
 
 bool isWebAddress(const QString &address)
 {
@@ -66,14 +26,12 @@ AdCell::AdCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
     setObjectName(QStringLiteral("adCell"));
-    m_adView = new ScrollView(contentView());
+    m_adView = new PageView(contentView());
     m_adView->setObjectName(QStringLiteral("adView"));
-    m_adView->setPagingEnabled(true);
     m_adView->setBounces(false);
-    m_dots = new BannerDots(contentView());
-    connect(m_adView, &ScrollView::didScroll, this, [this] {
-        static_cast<BannerDots *>(m_dots)->setPages(int(m_images.size()), currentIndex());
-    });
+    m_pageControl = new PageControl(contentView());
+    m_pageControl->setHidesForSinglePage(true);
+    m_adView->setPageControl(m_pageControl);
 }
 
 AdCell::~AdCell() = default;
@@ -88,23 +46,21 @@ AdCell *AdCell::cellWithTableView(TableView *tableView)
 void AdCell::setData(const QList<ResourceModel> &list)
 {
     m_resourceList = list;
-    qDeleteAll(m_images);
     m_images.clear();
+    QList<QWidget *> pages;
     for (int i = 0; i < list.size(); ++i) {
-        auto *image = new ImageView(m_adView->contentView());
+        auto *image = new ImageView;
         image->setObjectName(QStringLiteral("banner%1").arg(i));
         image->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         image->setUserInteractionEnabled(true);
         image->setImageWithUrl(list.at(i).imgURL(), kPlaceholder);
         connect(image, &ImageView::tapped, this, [this, i] { didSelectItemAtIndex(i); });
-        image->show();
         m_images.append(image);
+        pages.append(image);
     }
-    if (m_timer)
-        m_timer->invalidate();
-    m_timer = nullptr;
-    if (list.size() > 1)
-        m_timer = Timer::scheduled(kSlideSeconds, true, this, [this] { slide(); });
+    // The old banners go with setPages; only more than one banner slides.
+    m_adView->setPages(pages);
+    m_adView->setAutoTurnInterval(list.size() > 1 ? kSlideSeconds : 0);
     layoutPages();
 }
 
@@ -118,34 +74,18 @@ void AdCell::layoutPages()
 {
     const QSize size = contentView()->size();
     m_adView->setGeometry(0, 0, size.width(), size.height());
-    m_dots->setGeometry(0, size.height() - 20, size.width(), 16);
-    m_dots->raise();
-    for (int i = 0; i < m_images.size(); ++i)
-        m_images.at(i)->setGeometry(i * size.width(), 0, size.width(), size.height());
-    m_adView->setContentSize(QSizeF(qreal(size.width()) * qMax<qsizetype>(1, m_images.size()), size.height()));
-    static_cast<BannerDots *>(m_dots)->setPages(int(m_images.size()), currentIndex());
+    m_pageControl->setGeometry(0, size.height() - 20, size.width(), 16);
+    m_pageControl->raise();
 }
 
 int AdCell::currentIndex() const
 {
-    const qreal page = m_adView->width();
-    if (page <= 0 || m_images.isEmpty())
-        return 0;
-    return qBound(0, int(std::lround(m_adView->contentOffset().x() / page)), int(m_images.size()) - 1);
+    return m_adView->currentPage();
 }
 
 bool AdCell::isAutoSliding() const
 {
-    return m_timer && m_timer->isValid();
-}
-
-void AdCell::slide()
-{
-    if (m_images.size() < 2 || m_adView->isDragging())
-        return;
-    const int next = (currentIndex() + 1) % int(m_images.size());
-    // Back to the first banner at once, onward with a slide.
-    m_adView->setContentOffset(QPointF(qreal(next) * m_adView->width(), 0), next != 0);
+    return m_adView->isAutoTurning();
 }
 
 ImageView *AdCell::imageAt(int index) const

@@ -4,12 +4,11 @@
 #include "platform/TableViewCell.h"
 
 #include <QList>
-#include <QPointer>
 
 class ImageView;
-class ScrollView;
+class PageControl;
+class PageView;
 class TableView;
-class Timer;
 
 // The banner carousel row: the server's banners slide by themselves every 3 seconds (only
 // with more than one), with centred page dots; a tap opens the banner's web page.
@@ -48,11 +47,9 @@ protected:
 
 private:
     void layoutPages();
-    void slide();
 
-    ScrollView *m_adView = nullptr;
-    QWidget *m_dots = nullptr;
+    PageView *m_adView = nullptr;
+    PageControl *m_pageControl = nullptr;
     QList<ImageView *> m_images;
     QList<ResourceModel> m_resourceList;
-    QPointer<Timer> m_timer;
 };

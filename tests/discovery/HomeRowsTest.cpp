@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "common/AdCell.h"
+#include "platform/PageControl.h"
 #include "common/LastestActivityDetailedCell.h"
 #include "core/AppServices.h"
 #include "core/LocationConverter.h"
@@ -234,6 +235,35 @@ INSTANTIATE_TEST_SUITE_P(Addresses, BannerTapTest,
                                            BannerCase{"File", "file:///etc/passwd", false},
                                            BannerCase{"AppScheme", "pmq://pay?productId=1", false}),
                          [](const ::testing::TestParamInfo<BannerCase> &info) { return std::string(info.param.name); });
+
+TEST_F(HomeRowsTest, SeveralBannersSlideRoundWithTheirDotsAndAreReplacedByANewAnswer)
+{
+    QJsonArray banners;
+    for (const char *title : {"周末狂欢", "火锅节", "新店开业"})
+        banners.append(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
+                                   {QStringLiteral("url"), QStringLiteral("https://pmq.example.com/static/banner/food")},
+                                   {QStringLiteral("imageURL"), QString()}});
+    server.setReply(QStringLiteral("getCarouselList"), listReply(banners));
+    showHome();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->resourceList().size() == 3; }));
+    auto *cell = qobject_cast<AdCell *>(table()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isAutoSliding());
+    auto *dots = cell->findChild<PageControl *>();
+    ASSERT_TRUE(dots);
+    EXPECT_TRUE(dots->isVisible());
+    EXPECT_EQ(dots->numberOfPages(), 3);
+    // 3 seconds are 30 ms on the test clock: the banners go 1, 2 and back to the first.
+    for (int expected : {1, 2, 0}) {
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return cell->currentIndex() == expected; })) << "banner " << expected;
+        EXPECT_EQ(dots->currentPage(), expected);
+    }
+
+    cell->setData({cell->resourceList().first()});
+    EXPECT_EQ(cell->imageAt(1), nullptr) << "the old banners are gone";
+    EXPECT_FALSE(cell->isAutoSliding());
+    EXPECT_FALSE(dots->isVisible()) << "one banner shows no dots";
+}
 
 TEST_F(HomeRowsTest, CategoryItemsRouteByTheirId)
 {
