@@ -1,7 +1,10 @@
 // Discovery benchmark, offscreen, for the home page's popular rows and the nearby store list:
 //  1. 1,000 rows in a table, reloaded and scrolled one screen, frame by frame: the median and
 //     worst time of one frame (reload once, then every scroll step painted);
-//  2. a 500-store answer from its text to the painted first screen (read once, reload, paint).
+//  2. a 500-store answer from its text to the painted first screen (read once, reload, paint);
+//  3. the city searches, keystroke by keystroke (CitySearchBench.cpp).
+#include "CitySearchBench.h"
+
 #include "common/LastestActivityDetailedCell.h"
 #include "common/NearbyCell.h"
 #include "discovery/MainView.h"
@@ -20,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +160,8 @@ void print(const char *what, const char *answer, const Figures &figures)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Defaults and caches of their own: the city searches read the shipped area database.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     Application::configure(app);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
@@ -187,5 +193,6 @@ int main(int argc, char **argv)
     }
     print("popular rows", "popular", home);
     print("nearby rows", "\"getTypeSearchList\"", nearby);
+    benchCitySearch(runs);
     return 0;
 }
