@@ -318,23 +318,43 @@ struct RecentCase
 {
     const char *name;
     QStringList stored;
-    const char *picked;
+    const char *picked; // the id of the city whose row is tapped
     QStringList expected;
 };
 
 class RecentCitiesTest : public VDCityPickerControllerTest, public ::testing::WithParamInterface<RecentCase>
 {
+protected:
+    // Cities 1 to 9 (城1 ... 城9), 25 and their province.
+    static QJsonArray nineCities()
+    {
+        QJsonArray list;
+        for (int id = 1; id <= 9; ++id)
+            list.append(FixtureAreaDatabase::area(id, 900000, QStringLiteral("城%1").arg(id), QStringLiteral("cheng%1").arg(id), 2));
+        list.append(FixtureAreaDatabase::area(25, 900000, QStringLiteral("测试市"), QStringLiteral("ceshishi"), 2));
+        list.append(FixtureAreaDatabase::area(900000, 0, QStringLiteral("测试省"), QStringLiteral("ceshi"), 1));
+        return list;
+    }
+    static QString nameOf(const QString &id) { return id == QLatin1String("25") ? QStringLiteral("测试市") : QStringLiteral("城%1").arg(id); }
 };
 
 TEST_P(RecentCitiesTest, APickComesFirstAndTheListKeepsAtMostEight)
 {
+    FixtureAreaDatabase db(nineCities());
     UserDefaults::standard().setObject(GetParam().stored, VDCityPickerController::kCommonCityKey);
     showPicker();
-    VDCity city;
-    city.setCityID(QString::fromUtf8(GetParam().picked));
-    picker->didSelctedCity(city);
+    ASSERT_TRUE(tapCityRow(nameOf(QString::fromUtf8(GetParam().picked))));
+    ASSERT_EQ(delegate.picks.size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), GetParam().expected);
-    EXPECT_EQ(picker->commonCitys(), GetParam().expected);
+
+    // The next picker shows them newest first (1541, a district the database lacks, is kept but not shown).
+    showPicker();
+    QStringList shown;
+    for (const QString &id : GetParam().expected) {
+        if (id != QLatin1String("1541"))
+            shown << nameOf(id);
+    }
+    EXPECT_EQ(buttonTitles(2), shown);
 }
 
 const QStringList kEight = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
