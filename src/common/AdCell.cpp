@@ -4,6 +4,7 @@
 #include "core/ViewAdditional.h"
 #include "core/WebViewController.h"
 #include "platform/ImageView.h"
+#include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/PageControl.h"
 #include "platform/PageView.h"
@@ -53,7 +54,12 @@ void AdCell::setData(const QList<ResourceModel> &list)
         image->setObjectName(QStringLiteral("banner%1").arg(i));
         image->setContentMode(ImageView::ContentMode::ScaleAspectFill);
         image->setUserInteractionEnabled(true);
-        image->setImageWithUrl(list.at(i).imgURL(), kPlaceholder);
+        // A web address is downloaded; any other text names one of the application's own pictures.
+        const QString &picture = list.at(i).imgURL();
+        if (!isWebAddress(picture) && Images::exists(picture))
+            image->setImageNamed(picture);
+        else
+            image->setImageWithUrl(picture, kPlaceholder);
         connect(image, &ImageView::tapped, this, [this, i] { didSelectItemAtIndex(i); });
         m_images.append(image);
         pages.append(image);

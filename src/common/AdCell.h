@@ -10,8 +10,9 @@ class PageControl;
 class PageView;
 class TableView;
 
-// The banner carousel row: the server's banners slide by themselves every 3 seconds (only
-// with more than one), with centred page dots; a tap opens the banner's web page.
+// The banner carousel row: the banners slide by themselves every 3 seconds (only with more than
+// one), with centred page dots; a tap opens the banner's web page. A banner's picture is a web
+// address (downloaded) or the name of one of the application's own pictures.
 class AdCell : public TableViewCell
 {
     Q_OBJECT

@@ -51,6 +51,12 @@ public:
     [[nodiscard]] static QColor textUnselected() { return QColor(191, 191, 191); }
     // The strike-through line over an old price.
     [[nodiscard]] static QColor strike() { return QColor(114, 114, 114); }
+    // The phone's light grey: placeholders of plain text views and quiet links ("查看更多").
+    [[nodiscard]] static QColor lightGray() { return QColor(170, 170, 170); }
+    // The text of a rating in the older rating rows.
+    [[nodiscard]] static QColor commentText() { return QColor(82, 82, 82); }
+    // The rater and the time under a rating in the older rating rows.
+    [[nodiscard]] static QColor commentMeta() { return QColor(194, 194, 194); }
     // Placeholders of the grey-boxed fields (recovery, feedback).
     [[nodiscard]] static QColor placeholder() { return QColor(204, 204, 204); }
     // Placeholders of the white-boxed fields (sign-in).

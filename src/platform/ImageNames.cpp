@@ -95,6 +95,62 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("zhanweitu_750");
     case RowPlaceholder:
         return QStringLiteral("zhanweitu_200");
+    case TravelBanner1:
+        return QStringLiteral("轮播图1");
+    case TravelBanner2:
+        return QStringLiteral("轮播图2");
+    case TravelBanner3:
+        return QStringLiteral("轮播图3");
+    case TravelTabs0:
+        return QStringLiteral("lvyouBtn0");
+    case TravelTabs1:
+        return QStringLiteral("lvyouBtn1");
+    case TravelTabs2:
+        return QStringLiteral("lvyouBtn2");
+    case TravelTabs3:
+        return QStringLiteral("lvyouBtn3");
+    case TravelHejianFushu:
+        return QStringLiteral("河间府署");
+    case TravelShengtaiSpa:
+        return QStringLiteral("盛泰温泉水世界");
+    case TravelJiGarden:
+        return QStringLiteral("纪园");
+    case TravelWuqiaoAcrobatics:
+        return QStringLiteral("吴桥杂技世界");
+    case TravelBeidaMosque:
+        return QStringLiteral("清真北大寺");
+    case TravelIronBuddhaTemple:
+        return QStringLiteral("铁佛寺");
+    case TravelGreatWall:
+        return QStringLiteral("长城");
+    case TravelForbiddenCity:
+        return QStringLiteral("故宫");
+    case TravelTempleOfHeaven:
+        return QStringLiteral("天坛");
+    case TravelFerrisWheel:
+        return QStringLiteral("摩天轮");
+    case TravelCarrierPark:
+        return QStringLiteral("航母公园");
+    case TravelOceanWorld:
+        return QStringLiteral("海洋世界");
+    case TravelDetailPage:
+        return QStringLiteral("旅游详情.jpg");
+    case TravelOrderPage:
+        return QStringLiteral("订单页.jpg");
+    case TravelCustomForm:
+        return QStringLiteral("私人订制.jpg");
+    case TravelCustomDone:
+        return QStringLiteral("定制页over.jpg");
+    case PictureCountBackground:
+        return QStringLiteral("bg-black");
+    case PictureCountIcon:
+        return QStringLiteral("pic");
+    case NavigateIcon:
+        return QStringLiteral("daohang");
+    case PhoneIcon:
+        return QStringLiteral("tel");
+    case MoreArrow:
+        return QStringLiteral("right_h");
     case SaveToAlbum:
         return QStringLiteral("downImage");
     case BalanceSwitchOn:

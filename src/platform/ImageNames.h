@@ -14,7 +14,7 @@ public:
         BackButton, // the web pages' round back button
         ShareButton, // the web pages' round share button
         LoginHeader, // the login screen's header
-        LinkDivider, // the thin line between the login screen's two links
+        LinkDivider, // a thin upright divider (between the login screen's two links, before a row's icon)
         SubmitButton, // the wide button of the password-recovery steps
         ImagePlaceholder, // the picture shown until a photo is there
         NoData, // "nothing here yet"
@@ -61,6 +61,34 @@ public:
         StarEmpty, // an empty star of a rating
         WidePlaceholder, // stands in for a wide server picture (store header, album, photo browser)
         RowPlaceholder, // stands in for the picture of a list row
+        TravelBanner1, // the travel list's three banner pictures
+        TravelBanner2,
+        TravelBanner3,
+        TravelTabs0, // the travel list's tab row, one picture per attraction list with its own tab chosen
+        TravelTabs1,
+        TravelTabs2,
+        TravelTabs3,
+        TravelHejianFushu, // the twelve attraction pictures of the travel lists, list by list
+        TravelShengtaiSpa,
+        TravelJiGarden,
+        TravelWuqiaoAcrobatics,
+        TravelBeidaMosque,
+        TravelIronBuddhaTemple,
+        TravelGreatWall,
+        TravelForbiddenCity,
+        TravelTempleOfHeaven,
+        TravelFerrisWheel,
+        TravelCarrierPark,
+        TravelOceanWorld,
+        TravelDetailPage, // the travel detail page, drawn whole
+        TravelOrderPage, // the travel order page, drawn whole
+        TravelCustomForm, // the custom-travel form, with the places of its fields
+        TravelCustomDone, // the custom-travel result page, drawn whole
+        PictureCountBackground, // the dark square under a picture count
+        PictureCountIcon, // the small picture sign of a picture count
+        NavigateIcon, // the route sign at the end of an address
+        PhoneIcon, // the handset at the end of a phone number
+        MoreArrow, // the arrow after "查看更多"
         SaveToAlbum, // the photo browser's save button
         BalanceSwitchOn, // the pay page's balance switch, on and off
         BalanceSwitchOff,

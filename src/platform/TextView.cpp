@@ -1,5 +1,7 @@
 #include "platform/TextView.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,11 +10,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <memory>
 #include <optional>
+
+const QString TextView::kTextDidChangeNotification = QStringLiteral("UITextViewTextDidChangeNotification");
 
 namespace {
 
@@ -130,8 +135,12 @@ bool TextView::allows(int location, int length, const QString &replacement)
 
 void TextView::changed()
 {
+    QPointer<TextView> self(this);
     if (TextViewDelegate *delegate = m_delegate.get())
         delegate->textViewDidChange(this);
+    // The delegate may have closed the page that held the text view.
+    if (self)
+        NotificationCenter::defaultCenter().postNotification(kTextDidChangeNotification, QVariant::fromValue<QObject *>(this));
 }
 
 bool TextView::replaceSelection(QTextCursor cursor, const QString &replacement)

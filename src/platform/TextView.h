@@ -16,6 +16,10 @@ class TextView : public QPlainTextEdit
 {
     Q_OBJECT
 public:
+    // Posted after every change the user makes to the text of any text view; its object is the
+    // text view (a QObject pointer).
+    static const QString kTextDidChangeNotification;
+
     // An empty, editable text view.
     explicit TextView(QWidget *parent = nullptr);
 

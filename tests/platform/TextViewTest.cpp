@@ -1,5 +1,6 @@
 #include "support/ScreenDriver.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/TextView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -231,4 +232,20 @@ TEST_F(TextViewTest, FirstResponder)
     EXPECT_TRUE(ScreenDriver::waitUntil([this] { return view->isFirstResponder(); }));
     view->resignFirstResponder();
     EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST_F(TextViewTest, EveryChangeTheUserMakesIsPostedWithTheTextViewAndCodeChangesAreNot)
+{
+    QObject observer;
+    QList<QObject *> senders;
+    NotificationCenter::defaultCenter().addObserver(&observer, TextView::kTextDidChangeNotification,
+                                                    [&senders](const Notification &note) { senders.append(note.object.value<QObject *>()); });
+    driver->typeInto(view, QStringLiteral("ab"));
+    key(Qt::Key_Backspace);
+    driver->typeInto(view, QStringLiteral("cdefg")); // "g" is refused: five at most
+    EXPECT_EQ(senders.size(), 7);
+    for (QObject *sender : senders)
+        EXPECT_EQ(sender, view);
+    view->setText(QStringLiteral("set by code"));
+    EXPECT_EQ(senders.size(), 7);
 }
