@@ -16,7 +16,7 @@
 
 namespace {
 
-struct FieldPlace
+struct FormFieldPlace
 {
     qreal x;
     qreal y;
@@ -28,7 +28,7 @@ struct FieldPlace
 };
 
 // Where each field lies on the form's picture, with what it holds at first.
-const FieldPlace kFields[8] = {
+const FormFieldPlace kFormFields[8] = {
     {215, 260, 475, 80, "请选择目的地", "", Qt::AlignRight},
     {215, 447, 475, 80, "方便客服与您联系", "", Qt::AlignLeft},
     {215, 538, 475, 80, "方便客服与您联系", "", Qt::AlignLeft},
@@ -41,16 +41,16 @@ const FieldPlace kFields[8] = {
 
 // The counters' buttons: minus at x 510, plus at x 656, one row per counter.
 constexpr qreal kCounterTops[LvYouDingZhiViewController::kCounterCount] = {905, 993, 1081};
-constexpr qreal kMinusX = 510;
-constexpr qreal kPlusX = 656;
+constexpr qreal kFormMinusX = 510;
+constexpr qreal kFormPlusX = 656;
 constexpr qreal kCounterButtonWidth = 65;
 constexpr qreal kCounterButtonHeight = 88;
 
 constexpr int kFirstCounterField = 6;
-constexpr qreal kSubmitHeight = 111;
+constexpr qreal kFormSubmitHeight = 111;
 const char *const kRemarksPlaceholder = "请输入您对出游的其他要求,比如:购物,接送机,导游等特殊要求(<=200字)";
 
-void fillWhite(QWidget *widget)
+void fillFormWhite(QWidget *widget)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -73,17 +73,17 @@ void LvYouDingZhiViewController::viewDidLoad()
     showPicture(ImageNames::TravelCustomForm, kPictureHeight);
     // Laid first, so every control lies over it.
     addButton(QRectF(0, 0, kDesignWidth, kPictureHeight), QStringLiteral("cancelButton"), [this] { cancenAction(); });
-    addButton(QRectF(0, kPictureHeight - kSubmitHeight, kDesignWidth, kSubmitHeight), QStringLiteral("submitButton"),
+    addButton(QRectF(0, kPictureHeight - kFormSubmitHeight, kDesignWidth, kFormSubmitHeight), QStringLiteral("submitButton"),
               [this] { btnAction(); });
 
     QWidget *content = scrollView()->contentView();
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        const FieldPlace &place = kFields[i];
+        const FormFieldPlace &place = kFormFields[i];
         auto *field = new QLineEdit(content);
         field->setObjectName(QStringLiteral("tf%1").arg(i + 1));
         field->setGeometry(scaledRect(QRectF(place.x, place.y, place.width, place.height)));
         field->setFrame(false);
-        fillWhite(field);
+        fillFormWhite(field);
         field->setFont(Theme::systemFont(14));
         field->setAlignment(place.alignment | Qt::AlignVCenter);
         field->setPlaceholderText(QString::fromUtf8(place.placeholder));
@@ -96,16 +96,16 @@ void LvYouDingZhiViewController::viewDidLoad()
     m_tv1 = new PlaceholderTextView(content);
     m_tv1->setObjectName(QStringLiteral("tv1"));
     m_tv1->setGeometry(scaledRect(QRectF((kDesignWidth - 686) / 2, 1300, 686, 210)));
-    fillWhite(m_tv1->viewport());
+    fillFormWhite(m_tv1->viewport());
     m_tv1->setDelegate(this);
     m_tv1->setFont(Theme::systemFont(14));
     m_tv1->setPlaceholder(QString::fromUtf8(kRemarksPlaceholder));
 
     for (int tag = 0; tag < kCounterCount; ++tag) {
         const qreal top = kCounterTops[tag];
-        m_jian.at(size_t(tag)) = addButton(QRectF(kMinusX, top, kCounterButtonWidth, kCounterButtonHeight),
+        m_jian.at(size_t(tag)) = addButton(QRectF(kFormMinusX, top, kCounterButtonWidth, kCounterButtonHeight),
                                            QStringLiteral("jian%1").arg(tag + 1), [this, tag] { jianAction(tag); });
-        m_jia.at(size_t(tag)) = addButton(QRectF(kPlusX, top, kCounterButtonWidth, kCounterButtonHeight),
+        m_jia.at(size_t(tag)) = addButton(QRectF(kFormPlusX, top, kCounterButtonWidth, kCounterButtonHeight),
                                           QStringLiteral("jia%1").arg(tag + 1), [this, tag] { jiaAction(tag); });
     }
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr qreal kBannerHeight = 327;
-constexpr qreal kTabRowHeight = 114;
-constexpr qreal kAttractionHeight = 466;
+constexpr qreal kTravelBannerHeight = 327;
+constexpr qreal kTravelTabRowHeight = 114;
+constexpr qreal kTravelAttractionHeight = 466;
 
-QString picture(ImageNames::Picture picture)
+QString travelPicture(ImageNames::Picture picture)
 {
     return ImageNames::name(picture);
 }
@@ -26,17 +26,20 @@ LvYouListViewController::LvYouListViewController(QObject *parent)
     : BaseViewController(parent)
 {
     m_dataList = {
-        {picture(ImageNames::TravelHejianFushu), picture(ImageNames::TravelShengtaiSpa), picture(ImageNames::TravelJiGarden)},
-        {picture(ImageNames::TravelWuqiaoAcrobatics), picture(ImageNames::TravelBeidaMosque),
-         picture(ImageNames::TravelIronBuddhaTemple)},
-        {picture(ImageNames::TravelGreatWall), picture(ImageNames::TravelForbiddenCity), picture(ImageNames::TravelTempleOfHeaven)},
-        {picture(ImageNames::TravelFerrisWheel), picture(ImageNames::TravelCarrierPark), picture(ImageNames::TravelOceanWorld)},
+        {travelPicture(ImageNames::TravelHejianFushu), travelPicture(ImageNames::TravelShengtaiSpa),
+         travelPicture(ImageNames::TravelJiGarden)},
+        {travelPicture(ImageNames::TravelWuqiaoAcrobatics), travelPicture(ImageNames::TravelBeidaMosque),
+         travelPicture(ImageNames::TravelIronBuddhaTemple)},
+        {travelPicture(ImageNames::TravelGreatWall), travelPicture(ImageNames::TravelForbiddenCity),
+         travelPicture(ImageNames::TravelTempleOfHeaven)},
+        {travelPicture(ImageNames::TravelFerrisWheel), travelPicture(ImageNames::TravelCarrierPark),
+         travelPicture(ImageNames::TravelOceanWorld)},
     };
-    m_btnImageList = {picture(ImageNames::TravelTabs0), picture(ImageNames::TravelTabs1), picture(ImageNames::TravelTabs2),
-                      picture(ImageNames::TravelTabs3)};
+    m_btnImageList = {travelPicture(ImageNames::TravelTabs0), travelPicture(ImageNames::TravelTabs1),
+                      travelPicture(ImageNames::TravelTabs2), travelPicture(ImageNames::TravelTabs3)};
     for (ImageNames::Picture banner : {ImageNames::TravelBanner1, ImageNames::TravelBanner2, ImageNames::TravelBanner3}) {
         ResourceModel entry;
-        entry.setImgURL(picture(banner));
+        entry.setImgURL(travelPicture(banner));
         m_resourceList.append(entry);
     }
 }
@@ -110,7 +113,11 @@ TableViewCell *LvYouListViewController::tableViewCellForRowAtIndexPath(TableView
 
 qreal LvYouListViewController::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    const qreal design = indexPath.row == 0 ? kBannerHeight : indexPath.row == 1 ? kTabRowHeight : kAttractionHeight;
+    qreal design = kTravelAttractionHeight;
+    if (indexPath.row == 0)
+        design = kTravelBannerHeight;
+    else if (indexPath.row == 1)
+        design = kTravelTabRowHeight;
     return design * Screen::width() / 750.0;
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr qreal kGap = 6;
-constexpr qreal kTitleHeight = 42.5;
-constexpr qreal kNameHeight = 35;
+constexpr qreal kOfferGap = 6;
+constexpr qreal kOfferTitleHeight = 42.5;
+constexpr qreal kOfferNameHeight = 35;
 
 } // namespace
 
@@ -41,20 +41,22 @@ void StoreActivityTableViewCell::build(QWidget *holder)
 {
     const int W = Screen::width();
     const int rowHeight = holder->height();
-    QWidget *gap = ControlUtil::lineWithFrame(QRect(0, 0, W, int(kGap)), holder);
+    QWidget *gap = ControlUtil::lineWithFrame(QRect(0, 0, W, int(kOfferGap)), holder);
     m_titleLabel = ControlUtil::lableView(QStringLiteral("优惠活动"), Qt::transparent, Theme::textDark(), Theme::systemFont(17),
-                                          QRectF(10, kGap, 200, kTitleHeight).toRect(), Qt::AlignLeft | Qt::AlignVCenter, holder);
+                                          QRectF(10, kOfferGap, 200, kOfferTitleHeight).toRect(),
+                                          Qt::AlignLeft | Qt::AlignVCenter, holder);
     m_titleLabel->setObjectName(QStringLiteral("activityTitleLabel"));
     gap->setVisible(m_isFirst);
     m_titleLabel->setVisible(m_isFirst);
 
-    const qreal lineTop = m_isFirst ? kGap + kTitleHeight : 0;
+    const qreal lineTop = m_isFirst ? kOfferGap + kOfferTitleHeight : 0;
     (void)ControlUtil::lineView1pxWithFrame(QRectF(5, lineTop, W - 5, 1).toRect(), holder);
     const qreal nameTop = lineTop + 1;
     m_nameLabel = ControlUtil::lableView(m_data.name(), Qt::transparent, Theme::highlight(), Theme::systemFont(15),
-                                         QRectF(15, nameTop, W - 15, kNameHeight).toRect(), Qt::AlignLeft | Qt::AlignVCenter, holder);
+                                         QRectF(15, nameTop, W - 15, kOfferNameHeight).toRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                                         holder);
     m_nameLabel->setObjectName(QStringLiteral("activityNameLabel"));
-    const qreal contentTop = nameTop + kNameHeight;
+    const qreal contentTop = nameTop + kOfferNameHeight;
     m_contentLabel = ControlUtil::lableView(m_data.content(), Qt::transparent, Theme::textDark(), Theme::systemFont(14),
                                             QRectF(15, contentTop, W - 30, std::max(0.0, rowHeight - contentTop)).toRect(),
                                             Qt::AlignLeft | Qt::AlignTop, holder);

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kSquare = 48;
-constexpr int kSquareInset = 10;
-constexpr int kIcon = 12;
+constexpr int kCountSquare = 48;
+constexpr int kCountSquareInset = 10;
+constexpr int kCountIconSide = 12;
 
 } // namespace
 
@@ -33,7 +33,7 @@ StoreImageCell::StoreImageCell(const QString &reuseIdentifier, QWidget *parent)
     m_countLabel = ControlUtil::lableView(QString(), Qt::transparent, Qt::white, Theme::systemFont(13), QRect(), Qt::AlignCenter,
                                           content);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    resize(Screen::width(), 2 * kSquare);
+    resize(Screen::width(), 2 * kCountSquare);
 }
 
 StoreImageCell *StoreImageCell::cellWithTableView(TableView *tableView)
@@ -62,10 +62,11 @@ void StoreImageCell::layoutSubviews()
 {
     const QRect bounds = contentView()->rect();
     m_coverView->setGeometry(bounds);
-    const QRect square(bounds.width() - kSquare - kSquareInset, bounds.height() - kSquare - kSquareInset, kSquare, kSquare);
+    const QRect square(bounds.width() - kCountSquare - kCountSquareInset, bounds.height() - kCountSquare - kCountSquareInset,
+                       kCountSquare, kCountSquare);
     m_countBackground->setGeometry(square);
-    const QRect icon(square.x() + 18, square.y() + 10, kIcon, kIcon);
+    const QRect icon(square.x() + 18, square.y() + 10, kCountIconSide, kCountIconSide);
     m_countIcon->setGeometry(icon);
     // The count starts 5 points above the icon's bottom, as wide as the square.
-    m_countLabel->setGeometry(square.x(), icon.bottom() + 1 - 5, kSquare, 31);
+    m_countLabel->setGeometry(square.x(), icon.bottom() + 1 - 5, kCountSquare, 31);
 }

@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr qreal kGap = 6;
-constexpr qreal kTitleHeight = 42.5;
-constexpr qreal kLineHeight = 32.5;
-constexpr qreal kIcon = 32.5;
-constexpr qreal kDividerHeight = 22.5;
-constexpr qreal kArrow = 42.5;
-constexpr qreal kMoreWidth = 100;
+constexpr qreal kInfoGap = 6;
+constexpr qreal kInfoTitleHeight = 42.5;
+constexpr qreal kInfoLineHeight = 32.5;
+constexpr qreal kInfoIconSide = 32.5;
+constexpr qreal kInfoDividerHeight = 22.5;
+constexpr qreal kInfoArrowSide = 42.5;
+constexpr qreal kInfoMoreWidth = 100;
 
 // Each edge rounded on its own, so the bands tile the row without gaps.
-QRect frameOf(qreal x, qreal y, qreal width, qreal height)
+QRect infoFrame(qreal x, qreal y, qreal width, qreal height)
 {
     const int left = qRound(x);
     const int top = qRound(y);
@@ -36,24 +36,23 @@ QRect frameOf(qreal x, qreal y, qreal width, qreal height)
 }
 
 // A band across the row at `top`.
-template <class Band>
-Band *band(QWidget *holder, qreal top, qreal height, const QString &objectName)
+template <class Band> Band *infoBand(QWidget *holder, qreal top, qreal height, const QString &objectName)
 {
     auto *widget = new Band(holder);
     widget->setObjectName(objectName);
-    widget->setGeometry(frameOf(0, top, Screen::width(), height));
+    widget->setGeometry(infoFrame(0, top, Screen::width(), height));
     return widget;
 }
 
-QLabel *text(const QString &content, const QFont &font, const QColor &color, const QRect &frame, Qt::Alignment alignment,
-             QWidget *parent)
+QLabel *infoText(const QString &content, const QFont &font, const QColor &color, const QRect &frame, Qt::Alignment alignment,
+                 QWidget *parent)
 {
     QLabel *label = ControlUtil::lableView(content, Qt::transparent, color, font, frame, alignment, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-ImageView *icon(ImageNames::Picture picture, const QRect &frame, QWidget *parent)
+ImageView *infoIcon(ImageNames::Picture picture, const QRect &frame, QWidget *parent)
 {
     auto *image = new ImageView(ImageNames::name(picture), parent);
     image->setGeometry(frame);
@@ -61,22 +60,23 @@ ImageView *icon(ImageNames::Picture picture, const QRect &frame, QWidget *parent
 }
 
 // The grey gap with a title at the top of the first and the last band.
-void titled(QWidget *band, const QString &title, qreal titleWidth)
+void titledBand(QWidget *band, const QString &title, qreal titleWidth)
 {
-    (void)ControlUtil::lineWithFrame(frameOf(0, 0, Screen::width(), kGap), band);
-    text(title, Theme::systemFont(17), Theme::textDark(), frameOf(10, kGap, titleWidth, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-         band);
+    (void)ControlUtil::lineWithFrame(infoFrame(0, 0, Screen::width(), kInfoGap), band);
+    infoText(title, Theme::systemFont(17), Theme::textDark(), infoFrame(10, kInfoGap, titleWidth, kInfoTitleHeight),
+             Qt::AlignLeft | Qt::AlignVCenter, band);
 }
 
 // The icon at the right edge of a band with the divider just left of it.
-void trailingIcon(QWidget *band, ImageNames::Picture picture, qreal bandHeight)
+void trailingInfoIcon(QWidget *band, ImageNames::Picture picture, qreal bandHeight)
 {
     const qreal W = Screen::width();
-    icon(picture, frameOf(W - kIcon, (bandHeight - kIcon) / 2, kIcon, kIcon), band);
-    icon(ImageNames::LinkDivider, frameOf(W - kIcon - 1, (bandHeight - kDividerHeight) / 2, 1, kDividerHeight), band);
+    infoIcon(picture, infoFrame(W - kInfoIconSide, (bandHeight - kInfoIconSide) / 2, kInfoIconSide, kInfoIconSide), band);
+    infoIcon(ImageNames::LinkDivider,
+             infoFrame(W - kInfoIconSide - 1, (bandHeight - kInfoDividerHeight) / 2, 1, kInfoDividerHeight), band);
 }
 
-qreal addressBandHeight(const StoreInfoModel &store)
+qreal infoAddressBandHeight(const StoreInfoModel &store)
 {
     return store.addressHeight() + 1;
 }
@@ -98,7 +98,7 @@ StoreInfoCell *StoreInfoCell::cellWithTableView(TableView *tableView)
 
 qreal StoreInfoCell::heightForStore(const StoreInfoModel &store)
 {
-    return 2 * (kGap + kTitleHeight) + addressBandHeight(store) + 2 * (kLineHeight + 1);
+    return 2 * (kInfoGap + kInfoTitleHeight) + infoAddressBandHeight(store) + 2 * (kInfoLineHeight + 1);
 }
 
 void StoreInfoCell::setData(const StoreInfoModel &store)
@@ -112,41 +112,42 @@ void StoreInfoCell::build(QWidget *holder)
     const qreal W = Screen::width();
     qreal top = 0;
 
-    auto *store = band<QWidget>(holder, top, kGap + kTitleHeight, QStringLiteral("storeBand"));
-    titled(store, QStringLiteral("商家信息"), W - 10);
-    top += kGap + kTitleHeight;
+    auto *store = infoBand<QWidget>(holder, top, kInfoGap + kInfoTitleHeight, QStringLiteral("storeBand"));
+    titledBand(store, QStringLiteral("商家信息"), W - 10);
+    top += kInfoGap + kInfoTitleHeight;
 
-    const qreal addressHeight = addressBandHeight(m_myData);
-    auto *address = band<TransparentButton>(holder, top, addressHeight, QStringLiteral("addressBand"));
-    (void)ControlUtil::lineView1pxWithFrame(frameOf(8, 0, W - 8, 1), address);
-    m_addressLabel = text(m_myData.address(), Theme::systemFont(14), Theme::textDark(), frameOf(15, 1, W - 50.5, m_myData.addressHeight()),
-                          Qt::AlignLeft | Qt::AlignVCenter, address);
+    const qreal addressHeight = infoAddressBandHeight(m_myData);
+    auto *address = infoBand<TransparentButton>(holder, top, addressHeight, QStringLiteral("addressBand"));
+    (void)ControlUtil::lineView1pxWithFrame(infoFrame(8, 0, W - 8, 1), address);
+    m_addressLabel = infoText(m_myData.address(), Theme::systemFont(14), Theme::textDark(),
+                              infoFrame(15, 1, W - 50.5, m_myData.addressHeight()), Qt::AlignLeft | Qt::AlignVCenter, address);
     m_addressLabel->setWordWrap(true);
-    trailingIcon(address, ImageNames::NavigateIcon, addressHeight);
+    trailingInfoIcon(address, ImageNames::NavigateIcon, addressHeight);
     m_addressBand = address;
     connect(address, &TransparentButton::clicked, this, &StoreInfoCell::addressAction);
     top += addressHeight;
 
-    auto *phone = band<TransparentButton>(holder, top, kLineHeight + 1, QStringLiteral("phoneBand"));
-    (void)ControlUtil::lineView1pxWithFrame(frameOf(8, 0, W - 8, 1), phone);
-    m_phoneLabel = text(QStringLiteral("联系电话:%1").arg(m_myData.phone()), Theme::systemFont(14), Theme::textDark(),
-                        frameOf(15, 1, W - 15, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, phone);
-    trailingIcon(phone, ImageNames::PhoneIcon, kLineHeight + 1);
+    auto *phone = infoBand<TransparentButton>(holder, top, kInfoLineHeight + 1, QStringLiteral("phoneBand"));
+    (void)ControlUtil::lineView1pxWithFrame(infoFrame(8, 0, W - 8, 1), phone);
+    m_phoneLabel = infoText(QStringLiteral("联系电话:%1").arg(m_myData.phone()), Theme::systemFont(14), Theme::textDark(),
+                            infoFrame(15, 1, W - 15, kInfoLineHeight), Qt::AlignLeft | Qt::AlignVCenter, phone);
+    trailingInfoIcon(phone, ImageNames::PhoneIcon, kInfoLineHeight + 1);
     m_phoneBand = phone;
     connect(phone, &TransparentButton::clicked, this, &StoreInfoCell::call);
-    top += kLineHeight + 1;
+    top += kInfoLineHeight + 1;
 
-    auto *hours = band<QWidget>(holder, top, kLineHeight + 1, QStringLiteral("hoursBand"));
-    (void)ControlUtil::lineView1pxWithFrame(frameOf(8, 0, W - 8, 1), hours);
-    m_timeLabel = text(QStringLiteral("营业时间:%1").arg(m_myData.time()), Theme::systemFont(14), Theme::textDark(),
-                       frameOf(15, 0, W - 15, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, hours);
-    top += kLineHeight + 1;
+    auto *hours = infoBand<QWidget>(holder, top, kInfoLineHeight + 1, QStringLiteral("hoursBand"));
+    (void)ControlUtil::lineView1pxWithFrame(infoFrame(8, 0, W - 8, 1), hours);
+    m_timeLabel = infoText(QStringLiteral("营业时间:%1").arg(m_myData.time()), Theme::systemFont(14), Theme::textDark(),
+                           infoFrame(15, 0, W - 15, kInfoLineHeight), Qt::AlignLeft | Qt::AlignVCenter, hours);
+    top += kInfoLineHeight + 1;
 
-    auto *ratings = band<TransparentButton>(holder, top, kGap + kTitleHeight, QStringLiteral("ratingsBand"));
-    titled(ratings, QStringLiteral("用户评价"), 200);
-    icon(ImageNames::MoreArrow, frameOf(W - kArrow, kGap, kArrow, kArrow), ratings);
-    text(QStringLiteral("查看更多"), Theme::systemFont(14), Theme::lightGray(), frameOf(W - kArrow - kMoreWidth, kGap, kMoreWidth, kTitleHeight),
-         Qt::AlignRight | Qt::AlignVCenter, ratings);
+    auto *ratings = infoBand<TransparentButton>(holder, top, kInfoGap + kInfoTitleHeight, QStringLiteral("ratingsBand"));
+    titledBand(ratings, QStringLiteral("用户评价"), 200);
+    infoIcon(ImageNames::MoreArrow, infoFrame(W - kInfoArrowSide, kInfoGap, kInfoArrowSide, kInfoArrowSide), ratings);
+    infoText(QStringLiteral("查看更多"), Theme::systemFont(14), Theme::lightGray(),
+             infoFrame(W - kInfoArrowSide - kInfoMoreWidth, kInfoGap, kInfoMoreWidth, kInfoTitleHeight),
+             Qt::AlignRight | Qt::AlignVCenter, ratings);
     m_ratingsBand = ratings;
     connect(ratings, &TransparentButton::clicked, this, &StoreInfoCell::seeMoreAction);
 }

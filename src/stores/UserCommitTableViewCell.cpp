@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr int kLeft = 15;
-constexpr int kStarSide = 15;
-constexpr int kStarStep = 20;
-constexpr int kContentTop = 26;
-constexpr int kMetaHeight = 20;
+constexpr int kCommitLeft = 15;
+constexpr int kCommitStarSide = 15;
+constexpr int kCommitStarStep = 20;
+constexpr int kCommitContentTop = 26;
+constexpr int kCommitMetaHeight = 20;
 
 } // namespace
 
@@ -53,25 +53,26 @@ void UserCommitTableViewCell::build(QWidget *holder)
     // Five 15-point stars 20 points apart, 5 points down a 25-point strip.
     m_starView = new StarRatingView(holder);
     m_starView->setObjectName(QStringLiteral("starView"));
-    m_starView->setStarSize(QSizeF(kStarSide, kStarSide));
-    m_starView->setSpacing(kStarStep - kStarSide);
+    m_starView->setStarSize(QSizeF(kCommitStarSide, kCommitStarSide));
+    m_starView->setSpacing(kCommitStarStep - kCommitStarSide);
     m_starView->setRating(QVStoreCommentTableViewCell::filledStars(m_myData.star()));
     const QSize stars = m_starView->sizeHint();
-    m_starView->setGeometry(kLeft, 1 + 5, stars.width(), stars.height());
+    m_starView->setGeometry(kCommitLeft, 1 + 5, stars.width(), stars.height());
 
-    const int timeTop = h - 1 - kMetaHeight;
-    const int nameTop = timeTop - kMetaHeight;
-    m_contentLabel = ControlUtil::lableView(m_myData.content(), Qt::transparent, Theme::commentText(), Theme::systemFont(16),
-                                            QRect(kLeft, kContentTop, std::max(0, w - 30), std::max(0, nameTop - kContentTop)),
-                                            Qt::AlignLeft | Qt::AlignVCenter, holder);
+    const int timeTop = h - 1 - kCommitMetaHeight;
+    const int nameTop = timeTop - kCommitMetaHeight;
+    m_contentLabel = ControlUtil::lableView(
+        m_myData.content(), Qt::transparent, Theme::commentText(), Theme::systemFont(16),
+        QRect(kCommitLeft, kCommitContentTop, std::max(0, w - 30), std::max(0, nameTop - kCommitContentTop)),
+        Qt::AlignLeft | Qt::AlignVCenter, holder);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setWordWrap(true);
-    m_nameLabel = ControlUtil::lableView(QStringLiteral("评价人:%1").arg(m_myData.nickName()), Qt::transparent, Theme::commentMeta(),
-                                         Theme::systemFont(14), QRect(kLeft, nameTop, std::max(0, w - 30), kMetaHeight),
-                                         Qt::AlignLeft | Qt::AlignVCenter, holder);
+    m_nameLabel = ControlUtil::lableView(
+        QStringLiteral("评价人:%1").arg(m_myData.nickName()), Qt::transparent, Theme::commentMeta(), Theme::systemFont(14),
+        QRect(kCommitLeft, nameTop, std::max(0, w - 30), kCommitMetaHeight), Qt::AlignLeft | Qt::AlignVCenter, holder);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_timeLabel = ControlUtil::lableView(QStringLiteral("评价时间:%1").arg(m_myData.time()), Qt::transparent, Theme::commentMeta(),
-                                         Theme::systemFont(14), QRect(kLeft, timeTop, std::max(0, w - 30), kMetaHeight),
-                                         Qt::AlignLeft | Qt::AlignVCenter, holder);
+    m_timeLabel = ControlUtil::lableView(
+        QStringLiteral("评价时间:%1").arg(m_myData.time()), Qt::transparent, Theme::commentMeta(), Theme::systemFont(14),
+        QRect(kCommitLeft, timeTop, std::max(0, w - 30), kCommitMetaHeight), Qt::AlignLeft | Qt::AlignVCenter, holder);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
 }
