@@ -68,6 +68,8 @@ public:
 
     // The grey of page backgrounds and of the gap bands between groups.
     [[nodiscard]] static QColor background() { return QColor(246, 246, 246); }
+    // The background of the item rows of the category filter.
+    [[nodiscard]] static QColor categoryItemBackground() { return QColor(247, 247, 247); }
     // The background of a chosen row, of the grey-boxed fields and of the search history panel.
     [[nodiscard]] static QColor chosenBackground() { return QColor(240, 240, 240); }
     // Section header strips.

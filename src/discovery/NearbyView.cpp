@@ -1,6 +1,9 @@
 #include "discovery/NearbyView.h"
 
+#include "discovery/AreaScreenView.h"
+#include "discovery/CategoryScreenView.h"
 #include "discovery/DiscoverNavView.h"
+#include "discovery/FilterButton.h"
 #include "discovery/MapViewController.h"
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyViewController.h"
@@ -16,7 +19,6 @@
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
 #include "net/SearchStoreNetApi.h"
-#include "net/SearchTypeNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -28,7 +30,6 @@
 
 #include <QLineEdit>
 #include <QPropertyAnimation>
-#include <QPushButton>
 
 namespace {
 
@@ -44,7 +45,6 @@ NearbyView::NearbyView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("nearbyView"));
     m_sortList = {QStringLiteral("智能排序"), QStringLiteral("离我最近"), QStringLiteral("人均最低"), QStringLiteral("好评最多")};
     m_areaList = QStringList{kWholeCity} + DBUtil::getAllDistrictWithCityId(GlobalData::getCurrentCityId());
-    m_categoryTree = SearchTypeNetApi::getSearchTypes().value_or(QList<SearchTypeModel>());
 
     m_nearByNavView = new NearByNavView(QRect(0, 0, width(), kNearbyBarHeight), this);
     DiscoverNavView *bar = m_nearByNavView->navView();
@@ -53,6 +53,7 @@ NearbyView::NearbyView(const QRect &frame, QWidget *parent)
     connect(bar, &DiscoverNavView::returnPressed, this, &NearbyView::textFieldShouldReturn);
     creatScreenBtns();
     creatTableView();
+    creatScreenViews();
     creatSearchView();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("city_changed_noti"),
                                                     [this](const Notification &) { citySelectedChanged(); });
@@ -60,15 +61,12 @@ NearbyView::NearbyView(const QRect &frame, QWidget *parent)
 
 NearbyView::~NearbyView() = default;
 
-QPushButton *NearbyView::makeFilterButton(const QString &name, const QString &title, int x, int width)
+FilterButton *NearbyView::makeFilterButton(const QString &name, const QString &title, int x, int width)
 {
-    auto *button = new QPushButton(title, this);
+    auto *button = new FilterButton(QRect(x, Screen::statusBarHeight() + 44, width, kBtnHeight), title, this);
     button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Theme::systemFont(14));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; color: %1; }").arg(Theme::css(Theme::textMid())));
-    button->setGeometry(x, Screen::statusBarHeight() + 44, width, kBtnHeight);
+    button->setFilterDelegate(this);
+    m_filterBtns.append(button);
     return button;
 }
 
@@ -96,6 +94,22 @@ void NearbyView::creatTableView()
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+}
+
+void NearbyView::creatScreenViews()
+{
+    const QRect below(0, Screen::statusBarHeight() + 85, width(), height() - 41);
+    m_areaScreenView = new AreaScreenView(below, this);
+    m_categoryScreenView = new CategoryScreenView(below, this);
+    m_sortScreenView = new AreaScreenView(below, this);
+    m_sortScreenView->setObjectName(QStringLiteral("sortScreenView"));
+    m_areaScreenView->setAreaDataList(m_areaList);
+    m_sortScreenView->setAreaDataList(m_sortList);
+    for (DropDownPanel *dropDown : std::initializer_list<DropDownPanel *>{m_areaScreenView, m_categoryScreenView, m_sortScreenView})
+        addPlaceholderCover(dropDown);
+    m_areaScreenView->setScreenViewDelegate(this);
+    m_categoryScreenView->setScreenViewDelegate(this);
+    m_sortScreenView->setScreenViewDelegate(this);
 }
 
 void NearbyView::creatSearchView()
@@ -126,22 +140,24 @@ void NearbyView::setStoreList(StoreList *list)
 
 QString NearbyView::getAreaName() const
 {
-    return m_areaFilterBtn->text();
+    return m_areaFilterBtn->getTitle();
+}
+
+const QList<SearchTypeModel> &NearbyView::categoryTree() const
+{
+    return m_categoryScreenView->cagetoryDataList();
 }
 
 QString NearbyView::getTypeId() const
 {
-    if (m_lastCategoryLeftIndex < 0 || m_lastCategoryLeftIndex >= m_categoryTree.size())
-        return QString();
-    const SearchTypeModel &group = m_categoryTree.at(m_lastCategoryLeftIndex);
-    if (m_lastCategoryRightIndex < 0 || m_lastCategoryRightIndex >= group.list().size())
-        return group.typeId();
-    return group.list().at(m_lastCategoryRightIndex).typeId();
+    // The last chosen category, not the group the drop-down may show after it was browsed and
+    // dismissed: searches go by what the button says.
+    return m_categoryScreenView->typeIdAt(m_lastCategoryLeftIndex, m_lastCategoryRightIndex);
 }
 
 QString NearbyView::getSortId() const
 {
-    return QString::number(m_sortList.indexOf(m_sortFilterBtn->text()));
+    return QString::number(m_sortList.indexOf(m_sortFilterBtn->getTitle()));
 }
 
 bool NearbyView::coversPlaceholders() const
@@ -162,7 +178,167 @@ void NearbyView::addPlaceholderCover(QWidget *panel)
 void NearbyView::citySelectedChanged()
 {
     m_areaList = QStringList{kWholeCity} + DBUtil::getAllDistrictWithCityId(GlobalData::getCurrentCityId());
-    m_areaFilterBtn->setText(m_areaList.first());
+    m_areaScreenView->setAreaDataList(m_areaList);
+    m_areaScreenView->setSelectedAreaIndex(0);
+    m_areaFilterBtn->setTitle(m_areaScreenView->getSelectedItem());
+}
+
+void NearbyView::resetCategory(const QString &typeId)
+{
+    const QList<SearchTypeModel> &tree = categoryTree();
+    int left = 0;
+    int right = -1;
+    if (typeId.size() > 1) {
+        const QString prefix = typeId.left(typeId.size() - 1);
+        for (int g = 0; g < tree.size(); ++g) {
+            if (!tree.at(g).typeId().startsWith(prefix))
+                continue;
+            left = g;
+            right = 0;
+            const QList<SearchSubTypeModel> &items = tree.at(g).list();
+            for (int i = 0; i < items.size(); ++i) {
+                if (items.at(i).typeId() == typeId) {
+                    right = i;
+                    break;
+                }
+            }
+            // A group without items is chosen as a whole.
+            if (items.isEmpty())
+                right = -1;
+            break;
+        }
+    }
+    m_lastCategoryLeftIndex = left;
+    m_lastCategoryRightIndex = right;
+    m_categoryScreenView->setSelectedLeftIndex(left);
+    m_categoryScreenView->setSelectedRightIndex(right);
+    m_categoryScreenView->reloadTables();
+    m_categoryFilterBtn->setTitle(m_categoryScreenView->getSelectedItem());
+}
+
+QWidget *NearbyView::screenViewOf(FilterButton *button) const
+{
+    if (button == m_areaFilterBtn)
+        return m_areaScreenView;
+    if (button == m_categoryFilterBtn)
+        return m_categoryScreenView;
+    if (button == m_sortFilterBtn)
+        return m_sortScreenView;
+    return nullptr;
+}
+
+void NearbyView::showScreenViewOf(FilterButton *button, bool show)
+{
+    if (button == m_areaFilterBtn)
+        showAreaScreenView(show);
+    else if (button == m_categoryFilterBtn)
+        showCategoryScreenView(show);
+    else if (button == m_sortFilterBtn)
+        showSortScreenView(show);
+}
+
+void NearbyView::filterButtonAction(FilterButton *button)
+{
+    if (!m_filterBtns.contains(button))
+        return;
+    button->setDirection(!button->isUp());
+    if (button->isUp()) {
+        showScreenViewOf(button, true);
+        for (FilterButton *other : std::as_const(m_filterBtns)) {
+            if (other != button && other->isUp())
+                showScreenViewOf(other, false);
+        }
+    } else {
+        showScreenViewOf(button, false);
+    }
+    for (FilterButton *other : std::as_const(m_filterBtns)) {
+        if (other != button)
+            other->setDirection(false);
+    }
+}
+
+void NearbyView::showAreaScreenView(bool show)
+{
+    if (show) {
+        m_areaScreenView->showAnimationWithData(m_areaList);
+        if (NearbyViewController *owner = controller())
+            owner->removeAllWarning();
+        return;
+    }
+    m_areaScreenView->hide();
+    if (NearbyViewController *owner = controller())
+        owner->noNetWorking();
+}
+
+void NearbyView::showSortScreenView(bool show)
+{
+    if (show) {
+        m_sortScreenView->showAnimationWithData(m_sortList);
+        if (NearbyViewController *owner = controller())
+            owner->removeAllWarning();
+        return;
+    }
+    m_sortScreenView->hide();
+    if (NearbyViewController *owner = controller())
+        owner->noNetWorking();
+}
+
+void NearbyView::showCategoryScreenView(bool show)
+{
+    if (show) {
+        // Each opening starts from the last chosen category, whatever was browsed before.
+        m_categoryScreenView->setSelectedLeftIndex(m_lastCategoryLeftIndex);
+        m_categoryScreenView->setSelectedRightIndex(m_lastCategoryRightIndex);
+        m_categoryScreenView->showAnimation();
+        if (NearbyViewController *owner = controller())
+            owner->removeAllWarning();
+        return;
+    }
+    m_categoryScreenView->hide();
+    if (NearbyViewController *owner = controller())
+        owner->noNetWorking();
+}
+
+void NearbyView::closeScreenView(QWidget *view)
+{
+    if (view == m_areaScreenView) {
+        showAreaScreenView(false);
+        m_areaFilterBtn->setDirection(false);
+    } else if (view == m_categoryScreenView) {
+        showCategoryScreenView(false);
+        m_categoryFilterBtn->setDirection(false);
+    } else if (view == m_sortScreenView) {
+        showSortScreenView(false);
+        m_sortFilterBtn->setDirection(false);
+    }
+}
+
+void NearbyView::screenViewDidSelected(QWidget *view)
+{
+    if (view == m_areaScreenView) {
+        closeScreenView(view);
+        m_areaFilterBtn->setTitle(m_areaScreenView->getSelectedItem());
+    } else if (view == m_sortScreenView) {
+        closeScreenView(view);
+        m_sortFilterBtn->setTitle(m_sortScreenView->getSelectedItem());
+    } else if (view == m_categoryScreenView) {
+        closeScreenView(view);
+        m_categoryFilterBtn->setTitle(m_categoryScreenView->getSelectedItem());
+        m_lastCategoryLeftIndex = m_categoryScreenView->selectedLeftIndex();
+        m_lastCategoryRightIndex = m_categoryScreenView->selectedRightIndex();
+        if (NearbyViewController *owner = controller())
+            owner->listViewChangedTypeID();
+    } else {
+        return;
+    }
+    m_isKeySearchModel = false;
+    if (NearbyViewController *owner = controller())
+        owner->startSearchNet();
+}
+
+void NearbyView::screenViewDidCancel(QWidget *view)
+{
+    closeScreenView(view);
 }
 
 NearbyViewController *NearbyView::controller() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/BaseView.h"
+#include "discovery/FilterButtonProtocol.h"
+#include "discovery/ScreenViewProtocol.h"
 #include "discovery/SearchViewDelegate.h"
 #include "model/SearchTypeModel.h"
 #include "model/StoreInfoModel.h"
@@ -11,9 +13,11 @@
 #include <QPointer>
 #include <QStringList>
 
+class AreaScreenView;
+class CategoryScreenView;
+class FilterButton;
 class NearByNavView;
 class NearbyViewController;
-class QPushButton;
 class SearchStoreNetApi;
 class SearchView;
 class TableView;
@@ -25,7 +29,12 @@ class PagedList;
 // panel that covers the page while the field is edited. It holds what the searches read (the
 // search kind, the filter values) and turns the user's actions into calls on its controller;
 // the paged list its controller gives it holds the stores and the page asked for last.
-class NearbyView : public BaseView, public TableViewDataSource, public TableViewDelegate, public SearchViewDelegate
+class NearbyView : public BaseView,
+                   public TableViewDataSource,
+                   public TableViewDelegate,
+                   public SearchViewDelegate,
+                   public FilterButtonProtocol,
+                   public ScreenViewProtocol
 {
     Q_OBJECT
 public:
@@ -56,9 +65,13 @@ public:
     // The store table.
     TableView *tableView() const { return m_tableView; }
     // The area, category and sort buttons.
-    QPushButton *areaFilterBtn() const { return m_areaFilterBtn; }
-    QPushButton *categoryFilterBtn() const { return m_categoryFilterBtn; }
-    QPushButton *sortFilterBtn() const { return m_sortFilterBtn; }
+    FilterButton *areaFilterBtn() const { return m_areaFilterBtn; }
+    FilterButton *categoryFilterBtn() const { return m_categoryFilterBtn; }
+    FilterButton *sortFilterBtn() const { return m_sortFilterBtn; }
+    // The area, category and sort drop-downs.
+    AreaScreenView *areaScreenView() const { return m_areaScreenView; }
+    CategoryScreenView *categoryScreenView() const { return m_categoryScreenView; }
+    AreaScreenView *sortScreenView() const { return m_sortScreenView; }
     // The search history panel.
     SearchView *searchView() const { return m_searchView; }
     // "全部" and the districts of the current city.
@@ -66,11 +79,15 @@ public:
     // The four sort orders; a sort id is a position in this list.
     const QStringList &sortList() const { return m_sortList; }
     // The category tree the category filter offers (read once, when the view is made).
-    const QList<SearchTypeModel> &categoryTree() const { return m_categoryTree; }
+    const QList<SearchTypeModel> &categoryTree() const;
+    // The last chosen category: its group and item (−1: the group itself).
+    int lastCategoryLeftIndex() const { return m_lastCategoryLeftIndex; }
+    int lastCategoryRightIndex() const { return m_lastCategoryRightIndex; }
 
     // The area filter's title: "全部", a district of the current city, or what the home bar showed.
     QString getAreaName() const;
-    // The category id of the category filter's choice (the tree's first group at first).
+    // The category id of the last chosen category, the one its button shows (the tree's first
+    // group at first; "" without a tree, so no type is sent).
     QString getTypeId() const;
     // The position of the sort button's title among the sort orders, as decimal text.
     QString getSortId() const;
@@ -83,6 +100,23 @@ public:
 
     // The current city changed: the area filter goes back to "全部" for the new city's districts.
     void citySelectedChanged();
+    // Chooses the category of `typeId` in the category filter, as a home category item names it:
+    // the item of that id in the first group whose id starts with it less its last digit (that
+    // group's first item when none has the id), else the tree's first group.
+    void resetCategory(const QString &typeId);
+
+    // A filter button was tapped: its drop-down opens or closes; at most one is open.
+    void filterButtonAction(FilterButton *button) override;
+    // Opens or hides the area drop-down.
+    void showAreaScreenView(bool show);
+    // Opens or hides the category drop-down (it opens at the last chosen category).
+    void showCategoryScreenView(bool show);
+    // Opens or hides the sort drop-down.
+    void showSortScreenView(bool show);
+    // A choice in a drop-down: it closes, its button shows the choice and the list searches page 1.
+    void screenViewDidSelected(QWidget *view) override;
+    // A tap beside a drop-down's panel: it closes and nothing changes.
+    void screenViewDidCancel(QWidget *view) override;
 
     // The search field began editing: the history panel slides up over the page.
     void textFieldDidBeginEditing();
@@ -101,21 +135,28 @@ public:
 private:
     void creatScreenBtns();
     void creatTableView();
+    void creatScreenViews();
     void creatSearchView();
     NearbyViewController *controller() const;
-    QPushButton *makeFilterButton(const QString &name, const QString &title, int x, int width);
+    FilterButton *makeFilterButton(const QString &name, const QString &title, int x, int width);
+    QWidget *screenViewOf(FilterButton *button) const;
+    void showScreenViewOf(FilterButton *button, bool show);
+    void closeScreenView(QWidget *view);
 
     QPointer<StoreList> m_storeList;
     bool m_isKeySearchModel = false;
     NearByNavView *m_nearByNavView = nullptr;
     TableView *m_tableView = nullptr;
-    QPushButton *m_areaFilterBtn = nullptr;
-    QPushButton *m_categoryFilterBtn = nullptr;
-    QPushButton *m_sortFilterBtn = nullptr;
+    FilterButton *m_areaFilterBtn = nullptr;
+    FilterButton *m_categoryFilterBtn = nullptr;
+    FilterButton *m_sortFilterBtn = nullptr;
+    QList<FilterButton *> m_filterBtns;
+    AreaScreenView *m_areaScreenView = nullptr;
+    CategoryScreenView *m_categoryScreenView = nullptr;
+    AreaScreenView *m_sortScreenView = nullptr;
     SearchView *m_searchView = nullptr;
     QStringList m_areaList;
     QStringList m_sortList;
-    QList<SearchTypeModel> m_categoryTree;
     int m_lastCategoryLeftIndex = 0;
     int m_lastCategoryRightIndex = -1;
     QList<QPointer<QWidget>> m_placeholderCovers;

@@ -112,7 +112,17 @@ void NearbyViewController::selectedKeyFromMain(const QString &keyword)
 
 void NearbyViewController::selectedCategoryFromMain(const QString &typeId)
 {
-    m_categoryFromMain = typeId;
+    if (!m_nearbyView)
+        return;
+    switchRightWithAnimation(false);
+    m_nearbyView->resetCategory(typeId);
+    m_nearbyView->setKeySearchModel(false);
+    startSearchNet();
+}
+
+void NearbyViewController::listViewChangedTypeID()
+{
+    // Only the list exists so far; it starts its own search.
 }
 
 NearbyViewController::SearchKind NearbyViewController::chosenKind() const

@@ -54,10 +54,11 @@ public:
     // Shows the list searching `keyword` from page 1 and adds it to the history; an empty
     // keyword only goes into the search field.
     void selectedKeyFromMain(const QString &keyword);
-    // Shows the stores of a category chosen on another screen (kept until the category filter takes it).
+    // Shows the list of the stores of a category chosen on another screen (a home category
+    // item): the category filter takes it and page 1 is searched by the filters.
     void selectedCategoryFromMain(const QString &typeId);
-    // The category handed over last ("" before any).
-    QString categoryFromMain() const { return m_categoryFromMain; }
+    // The list's category filter changed (the map follows it once there is a map).
+    void listViewChangedTypeID();
 
     // Searches again from page 1: by keyword while the list shows a keyword search and the
     // field holds one, else by the filters.
@@ -95,5 +96,4 @@ private:
     std::optional<QString> m_lastSelectCity;
     std::optional<SearchKind> m_nextKind;
     bool m_isLeft = false;
-    QString m_categoryFromMain;
 };

@@ -291,6 +291,14 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("maidan");
     case DealGrantee:
         return QStringLiteral("tuikuan");
+    case FilterDown:
+        return QStringLiteral("down");
+    case FilterUp:
+        return QStringLiteral("up");
+    case FilterTick:
+        return QStringLiteral("xuanzhong");
+    case FilterFold:
+        return QStringLiteral("shouqi");
     case PictureCount:
         break;
     }

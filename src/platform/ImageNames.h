@@ -159,6 +159,10 @@ public:
         StorePhone, // the store and deal pages' call button
         PayAtStore, // the store page's pay-at-store row
         DealGrantee, // the deal page's refund promises
+        FilterDown, // a filter button's arrow while its drop-down is closed, and while it is open
+        FilterUp,
+        FilterTick, // the tick of the chosen row of a drop-down
+        FilterFold, // the fold mark at the foot of a drop-down
         PictureCount
     };
 

@@ -1,6 +1,7 @@
 #include "AppTestFixture.h"
 
 #include "discovery/DiscoverNavView.h"
+#include "discovery/FilterButton.h"
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
@@ -154,17 +155,20 @@ TEST_F(AppDelegateTest, TheNearbyTabGetsACategoryAfterTheDelayWhenItWasNotLoaded
     NearbyViewController *nearby = delegate->nearbyCtrl();
     ASSERT_TRUE(nearby);
     ASSERT_FALSE(nearby->nearbyView());
+    const auto category = [nearby] {
+        return nearby->nearbyView() ? nearby->nearbyView()->categoryFilterBtn()->getTitle() : QString();
+    };
     delegate->changeToNearWithType(QStringLiteral("11"));
     EXPECT_EQ(shell()->selectedIndex(), 1);
-    EXPECT_TRUE(nearby->categoryFromMain().isEmpty()) << "not before 0.1 s";
+    EXPECT_NE(category(), QStringLiteral("火锅")) << "not before 0.1 s";
     EXPECT_EQ(delegate->currentType(), QStringLiteral("11"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nearby->categoryFromMain() == QStringLiteral("11"); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return category() == QStringLiteral("火锅"); }, 1000));
 
     tapItem(TabBarViewController::Home);
     ASSERT_TRUE(nearby->nearbyView());
     delegate->changeToNearWithType(QStringLiteral("12"));
     EXPECT_EQ(shell()->selectedIndex(), 1);
-    EXPECT_EQ(nearby->categoryFromMain(), QStringLiteral("12")) << "a loaded nearby page gets it at once";
+    EXPECT_EQ(category(), QStringLiteral("自助餐")) << "a loaded nearby page gets it at once";
 }
 
 TEST_F(AppDelegateTest, TheNearbyTabGetsAKeywordTheSameWay)

@@ -6,6 +6,7 @@
 #include "discovery/MainNavView.h"
 #include "discovery/NavLeftView.h"
 #include "discovery/NearByNavView.h"
+#include "discovery/FilterButton.h"
 #include "discovery/NearbyView.h"
 #include "discovery/SearchView.h"
 #include "platform/Window.h"
@@ -36,9 +37,9 @@ TEST_F(NearbyBarTest, TheBarIsOrangeAcrossTheTopAndItsReturnKeySearches)
     EXPECT_EQ(content()->geometry(), QRect(0, 23, 375, 32));
     EXPECT_EQ(bar()->grab().toImage().pixelColor(2, 2), QColor(241, 161, 72));
     EXPECT_EQ(field()->inputMethodQuery(Qt::ImEnterKeyType).toInt(), int(Qt::EnterKeySearch));
-    EXPECT_EQ(view()->areaFilterBtn()->text(), QStringLiteral("全部地区"));
-    EXPECT_EQ(view()->categoryFilterBtn()->text(), QStringLiteral("全部分类"));
-    EXPECT_EQ(view()->sortFilterBtn()->text(), QStringLiteral("智能排序"));
+    EXPECT_EQ(view()->areaFilterBtn()->getTitle(), QStringLiteral("全部地区"));
+    EXPECT_EQ(view()->categoryFilterBtn()->getTitle(), QStringLiteral("全部分类"));
+    EXPECT_EQ(view()->sortFilterBtn()->getTitle(), QStringLiteral("智能排序"));
     EXPECT_EQ(view()->tableView()->geometry(), QRect(0, 105, 375, 667 - 49 - 105));
 }
 

@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include "common/PagedListController.h"
+#include "discovery/FilterButton.h"
 #include "discovery/NearbyView.h"
 #include "model/GlobalData.h"
 #include "net/PositionArgument.h"
@@ -200,7 +201,7 @@ TEST_F(NearbySearchTest, ACityChangeSetsTheAreaToTheWholeCityAtOnceWithoutASearc
     EXPECT_EQ(view()->getAreaName(), QStringLiteral("兰山区"));
     UserDefaults::standard().setObject(QStringLiteral("济南市"), QStringLiteral("select_city"));
     NotificationCenter::defaultCenter().postNotification(QStringLiteral("city_changed_noti"));
-    EXPECT_EQ(view()->areaFilterBtn()->text(), QStringLiteral("全部"));
+    EXPECT_EQ(view()->areaFilterBtn()->getTitle(), QStringLiteral("全部"));
     EXPECT_EQ(view()->areaList().first(), QStringLiteral("全部"));
     EXPECT_TRUE(view()->areaList().contains(QStringLiteral("历下区")));
     ScreenDriver::processEvents(30);

@@ -61,7 +61,7 @@ TEST_F(HomeSampleDataTest, 临沂市HasFortyStoresOverItsDistrictsInPagesOfTen)
     EXPECT_GE(districts.size(), 5u);
 }
 
-TEST_F(HomeSampleDataTest, EveryCategoryOfTheTreeHasAStoreIn临沂市)
+TEST_F(HomeSampleDataTest, EveryCategoryOfTheTreeButAFewHasAStoreIn临沂市)
 {
     std::set<std::string> present;
     for (const Json &entry : api.stores()) {
@@ -74,7 +74,9 @@ TEST_F(HomeSampleDataTest, EveryCategoryOfTheTreeHasAStoreIn临沂市)
             const std::string id = std::to_string(item["id"].get<int>());
             if (id == std::to_string(group["id"].get<int>()))
                 continue; // the group's own "全部" entry
-            EXPECT_TRUE(present.count(id)) << "no store of category " << id << " " << item["name"];
+            // A few categories of the server's tree have no store yet, as a real city's do.
+            const bool emptyOnPurpose = id == "19" || id == "25" || id == "36";
+            EXPECT_EQ(present.count(id) > 0, !emptyOnPurpose) << "category " << id << " " << item["name"];
         }
     }
 }

@@ -69,7 +69,8 @@ protected:
 TEST_F(SearchRoutesTest, AKeywordFindsTheStoresOfTheCityWhoseNameHeadlineOrAddressHoldsIt)
 {
     const std::vector<std::string> hotpot = names(all("getSearchList", {{"keyword", "火锅"}, {"area", kLinyi}}));
-    EXPECT_EQ(hotpot, (std::vector<std::string>{"老沂蒙火锅", "小龙坎老火锅", "重庆鲜毛肚火锅"}));
+    EXPECT_EQ(hotpot, (std::vector<std::string>{"老沂蒙火锅", "小龙坎老火锅", "重庆鲜毛肚火锅", "巴蜀鸳鸯火锅", "潮汕鲜牛肉火锅",
+                                                 "蒙山菌汤火锅"}));
     EXPECT_EQ(names(all("getSearchList", {{"keyword", "火锅"}, {"area", kJinan}})), std::vector<std::string>{"泉城老火锅"});
     // "同城速送" is only in a headline, "涑河北街" only in addresses.
     EXPECT_EQ(names(all("getSearchList", {{"keyword", "同城速送"}, {"area", kLinyi}})), std::vector<std::string>{"花语鲜花店"});
@@ -85,9 +86,9 @@ TEST_F(SearchRoutesTest, TheCityComesInPagesOfTenWithItsTotal)
 {
     std::vector<std::size_t> sizes;
     const std::vector<Json> stores = all("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"sort", "0"}}, &sizes);
-    EXPECT_EQ(stores.size(), 53u);
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 10, 10, 10, 3, 0}));
-    EXPECT_EQ(api.handle("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"page", "2"}})["data"]["count"], "53");
+    EXPECT_EQ(stores.size(), 60u);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 10, 10, 10, 10, 0}));
+    EXPECT_EQ(api.handle("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"page", "2"}})["data"]["count"], "60");
     std::set<std::string> ids;
     for (const Json &store : stores)
         ids.insert(store.value("storeId", std::string()));
@@ -133,9 +134,10 @@ TEST_P(SearchCategoryTest, AGroupTakesItsItemsAndAnItemOnlyItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, SearchCategoryTest,
-                         ::testing::Values(CategoryCase{"Everything", "0", 53, ""}, CategoryCase{"NoType", "", 53, ""},
-                                           CategoryCase{"FoodGroup", "10", 20, "1"}, CategoryCase{"HotPot", "11", 4, "11"},
-                                           CategoryCase{"HotelGroup", "60", 2, "6"}, CategoryCase{"UnknownItem", "19", 0, "19"}),
+                         ::testing::Values(CategoryCase{"Everything", "0", 60, ""}, CategoryCase{"NoType", "", 60, ""},
+                                           CategoryCase{"FoodGroup", "10", 26, "1"}, CategoryCase{"HotPot", "11", 8, "11"},
+                                           CategoryCase{"HotelGroup", "60", 2, "6"},
+                                           CategoryCase{"AnItemWithoutStores", "19", 0, "19"}),
                          [](const ::testing::TestParamInfo<CategoryCase> &info) { return std::string(info.param.name); });
 
 struct SortCase
@@ -183,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(Sorts, SearchSortTest,
                                            SortCase{"NearestWithoutPosition", "1", ""}, SortCase{"Cheapest", "2", ""},
                                            SortCase{"BestRated", "3", ""}),
                          [](const ::testing::TestParamInfo<SortCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SearchRoutesTest, EveryDistrictOf临沂市HasStores)
+{
+    // The districts and counties of 临沂市 in the area database (河东区 carries the server's id).
+    for (const char *district : {"371201", "371202", "1541", "371204", "371205", "371206", "371207", "371208", "371209",
+                                 "371210", "371211", "371212"}) {
+        const std::vector<Json> stores = all("getTypeSearchList", {{"area", district}, {"type", "0"}});
+        EXPECT_FALSE(stores.empty()) << district;
+    }
+}
+
+TEST_F(SearchRoutesTest, 兰山区sHotPotStoresComeCheapestFirst)
+{
+    const std::vector<Json> stores = all("getTypeSearchList", {{"area", "371201"}, {"type", "11"}, {"sort", "2"}});
+    ASSERT_GE(stores.size(), 5u);
+    std::set<double> prices;
+    for (std::size_t i = 0; i < stores.size(); ++i) {
+        EXPECT_EQ(categoryOf(stores[i]), "11");
+        EXPECT_EQ(districtOf(stores[i]), "371201");
+        prices.insert(std::stod(stores[i].value("price", std::string())));
+        if (i > 0) {
+            EXPECT_LE(std::stod(stores[i - 1].value("price", std::string())), std::stod(stores[i].value("price", std::string())));
+        }
+    }
+    EXPECT_EQ(prices.size(), stores.size()) << "each at its own price";
+}
 
 TEST(SearchRoutesCategoryTest, GroupsAreTheirTens)
 {
