@@ -1,5 +1,6 @@
 #include "net/BaseNetApi.h"
 
+#include "net/FormEncoding.h"
 #include "net/NetworkAgent.h"
 
 #include "core/DictionaryAdditional.h"
@@ -34,27 +35,6 @@ namespace {
 
 // Until start-up or a test sets it, the root comes from the settings.
 std::optional<QString> g_baseUrl;
-
-// Every byte outside the unreserved set is escaped, so '+', '&' and '=' inside a value
-// reach the server as themselves.
-QByteArray encodeArguments(const QVariantMap &arguments)
-{
-    QByteArray encoded;
-    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
-        if (!encoded.isEmpty())
-            encoded += '&';
-        encoded += QUrl::toPercentEncoding(it.key());
-        encoded += '=';
-        encoded += QUrl::toPercentEncoding(it.value().toString());
-    }
-    return encoded;
-}
-
-// For the log: never the query (it may carry a session id or a password digest).
-QString redacted(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toDisplayString();
-}
 
 } // namespace
 
@@ -165,6 +145,13 @@ QString BaseNetApi::defaultBaseUrl()
     return AppSettings::kDefaultBaseUrl;
 }
 
+bool BaseNetApi::isUsableUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool schemeAllowed = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && allowInsecureHttp());
+    return url.isValid() && !url.host().isEmpty() && schemeAllowed;
+}
+
 bool BaseNetApi::allowInsecureHttp()
 {
     return AppSettings::shared().allowPlainHttp();
@@ -211,13 +198,11 @@ void BaseNetApi::start()
 
     startHook();
 
-    const QString scheme = m_sendUrl.scheme().toLower();
-    const bool schemeAllowed = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && allowInsecureHttp());
-    if (!m_sendUrl.isValid() || m_sendUrl.host().isEmpty() || !schemeAllowed) {
-        if (scheme == QLatin1String("http"))
-            qCWarning(lcNet) << "refused plain-http request to" << redacted(m_sendUrl);
+    if (!isUsableUrl(m_sendUrl)) {
+        if (m_sendUrl.scheme().toLower() == QLatin1String("http"))
+            qCWarning(lcNet) << "refused plain-http request to" << FormEncoding::redacted(m_sendUrl);
         else
-            qCWarning(lcNet) << "refused request to an unusable URL" << redacted(m_sendUrl);
+            qCWarning(lcNet) << "refused request to an unusable URL" << FormEncoding::redacted(m_sendUrl);
         const quint64 generation = m_generation;
         // Even a request that never leaves reports its failure later, never inside start().
         QTimer::singleShot(0, this, [this, generation] {
@@ -279,20 +264,20 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
             body->setParent(reply);
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-            reply = manager->post(request, encodeArguments(m_sendArguments));
+            reply = manager->post(request, FormEncoding::encode(m_sendArguments));
         }
     } else {
         if (!m_sendArguments.isEmpty()) {
             QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
             if (!query.isEmpty())
                 query += '&';
-            query += encodeArguments(m_sendArguments);
+            query += FormEncoding::encode(m_sendArguments);
             url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
         }
         request.setUrl(url);
         reply = manager->get(request);
     }
-    qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << redacted(url);
+    qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << FormEncoding::redacted(url);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { transferEnded(reply); });
     // The time-out counts from sending, whatever still trickles in: a transfer time-out only ends a
@@ -318,7 +303,7 @@ void BaseNetApi::transferEnded(QNetworkReply *reply)
     const bool valid = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     m_responseStatusCode = status;
     m_responseString = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
-    qCDebug(lcNet) << redacted(m_sendUrl) << "status" << status << reply->error();
+    qCDebug(lcNet) << FormEncoding::redacted(m_sendUrl) << "status" << status << reply->error();
     // The slot goes to the next waiting request before this one's blocks run.
     NetworkAgent::shared().finished(this);
     if (valid)

@@ -128,6 +128,8 @@ public:
     static QString defaultBaseUrl();
     // Whether plain-http URLs may be used (the settings' switch, which pictures and pages follow too).
     static bool allowInsecureHttp();
+    // Whether a request may go to `url`: valid, with a host, https (or http with the switch on).
+    static bool isUsableUrl(const QUrl &url);
     // Allows or refuses plain-http URLs for this run by setting the settings' switch (a local server, tests).
     static void setAllowInsecureHttp(bool allow);
     // How many transfers of the whole layer run right now.

@@ -52,6 +52,16 @@ public:
     // Reads credentials from the token answer's "data" (no envelope check; missing keys give empty fields).
     [[nodiscard]] static OssClient::FederationToken parseToken(const QByteArray &body);
 
+    // A completion kept with the manager for a caller that wants one at hand; the manager itself
+    // never calls it.
+    [[nodiscard]] UploadCompletion block() const { return m_block; }
+    // Keeps a copy of `block`.
+    void setBlock(UploadCompletion block) { m_block = std::move(block); }
+    // A progress callback kept the same way; the manager itself never calls it.
+    [[nodiscard]] OssClient::ProgressHandler progressBlock() const { return m_progressBlock; }
+    // Keeps a copy of `progressBlock`.
+    void setProgressBlock(OssClient::ProgressHandler progressBlock) { m_progressBlock = std::move(progressBlock); }
+
     // The client in use (tests).
     OssClient *client() const { return m_client.get(); }
 
@@ -63,4 +73,6 @@ private:
     std::unique_ptr<OssClient> m_client;
     QUrl m_endpoint;
     QString m_clientSession;
+    UploadCompletion m_block;
+    OssClient::ProgressHandler m_progressBlock;
 };

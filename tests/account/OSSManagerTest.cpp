@@ -267,4 +267,23 @@ TEST(ObjectStorageRoutesTest, StorageRefusesUnsignedAndClimbingRequests)
     server.stop();
 }
 
+TEST_F(OSSManagerTest, TheKeptBlocksAreCopiesOfWhatWasSet)
+{
+    int calls = 0;
+    OSSManager *manager = OSSManager::sharedManager();
+    EXPECT_FALSE(manager->block());
+    EXPECT_FALSE(manager->progressBlock());
+    {
+        OSSManager::UploadCompletion done = [&calls](bool) { ++calls; };
+        manager->setBlock(done);
+        manager->setProgressBlock([&calls](qint64, qint64, qint64) { calls += 10; });
+    }
+    manager->block()(true);
+    manager->progressBlock()(1, 1, 1);
+    EXPECT_EQ(calls, 11) << "the copies outlive what they were made from";
+    manager->setBlock(nullptr);
+    manager->setProgressBlock(nullptr);
+    EXPECT_FALSE(manager->block());
+}
+
 } // namespace
