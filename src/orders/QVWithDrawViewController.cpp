@@ -20,11 +20,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWithdrawFieldHeight = 49;
 // The largest amount the field keeps when editing ends.
 constexpr qint64 kWithdrawFieldLimit = 9999999;
+// The widest the holder's name may get before the bank name beside it.
+constexpr int kWithdrawNameMaxWidth = 120;
 
 } // namespace
 
@@ -167,6 +171,12 @@ void QVWithDrawViewController::refreshWithBank(const std::optional<BankModel> &b
     m_nameLabel->setText(bank ? bank->name() : QString());
     m_bankLabel->setText(bank ? bank->cardBank() : QString());
     m_cardIdLabel->setText(bank ? bank->cardId() : QString());
+    // The bank follows the holder's name on its line.
+    const QRect line = m_nameLabel->geometry();
+    const int nameWidth = std::min(m_nameLabel->fontMetrics().horizontalAdvance(m_nameLabel->text()) + 1, kWithdrawNameMaxWidth);
+    m_nameLabel->setGeometry(line.x(), line.y(), nameWidth, line.height());
+    const int bankX = line.x() + nameWidth + 12;
+    m_bankLabel->setGeometry(bankX, line.y(), m_cardIdLabel->geometry().right() - bankX, line.height());
 }
 
 void QVWithDrawViewController::userInfoNet()
