@@ -267,6 +267,7 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
         if (held < purchase->totalFen)
             return SampleApi::fail("余额不足");
         (*profile)["balance"] = std::to_string(held - purchase->totalFen);
+        recordBalancePayment(userName, purchase->totalFen, target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string()));
         complete(target, userName, purchase->order, purchase->shares);
         return SampleApi::ok(Json{{"totalFee", std::to_string(purchase->totalFen)}});
     }
@@ -323,7 +324,19 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
         return SampleApi::fail("余额不足");
     }
     (*profile)["balance"] = std::to_string(held - pending.balanceShare);
+    if (pending.balanceShare > 0)
+        recordBalancePayment(pending.userName, pending.balanceShare,
+                             pending.target == Target::Indiana ? "一元夺宝" : pending.order.value("name", std::string()));
     pending.state = State::Paid;
     complete(pending.target, pending.userName, pending.order, pending.shares);
     return SampleApi::ok(Json{{"state", "paid"}});
+}
+
+void PaymentRoutes::recordBalancePayment(const std::string &userName, std::int64_t fen, const std::string &what)
+{
+    m_api.funds().add(userName, Json{{"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")},
+                                     {"type", "0"},
+                                     {"status", "余额支付"},
+                                     {"price", std::to_string(-fen)},
+                                     {"comment", what}});
 }

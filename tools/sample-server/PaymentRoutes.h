@@ -95,6 +95,8 @@ private:
     Json notify(const Args &args);
     std::optional<Purchase> purchaseFor(Target target, const Args &args, const std::string &userName, std::string &problem);
     void complete(Target target, const std::string &userName, Json order, const TreasureShares &shares);
+    // Adds the fund record of `fen` paid from the balance for `what`.
+    void recordBalancePayment(const std::string &userName, std::int64_t fen, const std::string &what);
     std::string newOrderId();
     std::string newDigits(std::size_t count);
     std::string prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name);

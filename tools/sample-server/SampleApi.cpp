@@ -8,6 +8,7 @@
 #include "SecureRandom.h"
 #include "UserCentreRoutes.h"
 #include "StoreRoutes.h"
+#include "WalletRoutes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +112,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     // After the store routes: the favourite lists read the favourites they toggle.
     m_userCentreRoutes = std::make_unique<UserCentreRoutes>(*this, readFile("usercentre.json"));
     m_userCentreRoutes->install();
+    m_walletRoutes = std::make_unique<WalletRoutes>(*this, readFile("wallet.json"));
+    m_walletRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;

@@ -23,12 +23,13 @@ class RatingRoutes;
 class SearchRoutes;
 class UserCentreRoutes;
 class StoreRoutes;
+class WalletRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
 // sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
-// store searches, payments, the bank card with its withdrawals, the user's own messages and
-// ratings, and feedback. Every answer is the API
+// store searches, payments, the bank card with its withdrawals, the fund and rebate records, the user's own messages
+// and ratings, and feedback. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -42,7 +43,7 @@ public:
     using Route = std::function<Json(const Args &args, const Json *user)>;
 
     // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
-    // orders.json, ratings.json, usercentre.json).
+    // orders.json, ratings.json, usercentre.json, wallet.json).
     explicit SampleApi(std::filesystem::path dataDir);
     ~SampleApi();
 
@@ -190,6 +191,7 @@ private:
     std::unique_ptr<UserCentreRoutes> m_userCentreRoutes;
     std::unique_ptr<FeedbackRoutes> m_feedbackRoutes;
     std::unique_ptr<StoreRoutes> m_storeRoutes;
+    std::unique_ptr<WalletRoutes> m_walletRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
