@@ -299,6 +299,44 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("xuanzhong");
     case FilterFold:
         return QStringLiteral("shouqi");
+    case WithdrawButton:
+        return QStringLiteral("tixian_bg_weidian");
+    case WithdrawButtonPressed:
+        return QStringLiteral("tixian_bg_dianji");
+    case RebateButton:
+        return QStringLiteral("fanli_bg_weidian");
+    case RebateButtonPressed:
+        return QStringLiteral("fanli_bg_dianji");
+    case FundButton:
+        return QStringLiteral("mingxi_bg_weidian");
+    case FundButtonPressed:
+        return QStringLiteral("mingxi_bg_dianji");
+    case WealthInviteCode:
+        return QStringLiteral("yaoqingma");
+    case WealthContacts:
+        return QStringLiteral("renmai");
+    case WealthCircle:
+        return QStringLiteral("renmaiquan");
+    case WealthBankCard:
+        return QStringLiteral("yinhangka");
+    case WealthQrMark:
+        return QStringLiteral("erweima");
+    case BalanceRefresh:
+        return QStringLiteral("update");
+    case FundIn:
+        return QStringLiteral("chongzhi1");
+    case FundOut:
+        return QStringLiteral("tixian1");
+    case RebateRecord:
+        return QStringLiteral("fanxian_o");
+    case SexFemale:
+        return QStringLiteral("female");
+    case SexMale:
+        return QStringLiteral("male");
+    case LogoSmall:
+        return QStringLiteral("logo_50");
+    case InviteBadge:
+        return QStringLiteral("yaoqinganniu");
     case PictureCount:
         break;
     }

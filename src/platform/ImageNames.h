@@ -163,6 +163,25 @@ public:
         FilterUp,
         FilterTick, // the tick of the chosen row of a drop-down
         FilterFold, // the fold mark at the foot of a drop-down
+        WithdrawButton, // the wealth tab's three header buttons, each not pressed and pressed: withdraw, rebates, funds
+        WithdrawButtonPressed,
+        RebateButton,
+        RebateButtonPressed,
+        FundButton,
+        FundButtonPressed,
+        WealthInviteCode, // the wealth tab's rows: invitation code, contacts, circle, bank card
+        WealthContacts,
+        WealthCircle,
+        WealthBankCard,
+        WealthQrMark, // the small QR mark beside the invitation-code row's arrow
+        BalanceRefresh, // the refresh mark after the wealth tab's balance
+        FundIn, // the fund records' money in and money out, and the rebate records' icon
+        FundOut,
+        RebateRecord,
+        SexFemale, // the invitation card's sex icons after the nickname
+        SexMale,
+        LogoSmall, // the logo in the middle of the invitation QR code
+        InviteBadge, // the contacts' badge behind "邀请%@人"
         PictureCount
     };
 

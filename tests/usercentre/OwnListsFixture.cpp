@@ -35,6 +35,12 @@ QJsonObject OwnListsFixture::record(const QString &endpoint, int index)
                 {QStringLiteral("star"), QStringLiteral("4")},
                 {QStringLiteral("content"), QStringLiteral("第%1条点评：味道不错，环境也好。").arg(n)},
                 {QStringLiteral("time"), QStringLiteral("2016-09-20 19:30")}};
+    if (endpoint == QLatin1String("getTopUpListForUser"))
+        return {{QStringLiteral("time"), QStringLiteral("2024-06-%1 12:00").arg(1 + index % 28, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("status"), QStringLiteral("充值")},
+                {QStringLiteral("price"), QString::number(100 * (index + 1))},
+                {QStringLiteral("comment"), QStringLiteral("微信支付充值")},
+                {QStringLiteral("nickName"), QStringLiteral("好友%1").arg(n)}};
     if (endpoint == QLatin1String("getMyFavorite"))
         return {{QStringLiteral("storeId"), QString::number(1001 + index)},
                 {QStringLiteral("storeName"), QStringLiteral("收藏店铺%1").arg(n)},

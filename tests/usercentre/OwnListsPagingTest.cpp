@@ -2,6 +2,9 @@
 
 #include "account/LoginViewController.h"
 #include "common/PagedListController.h"
+#include "orders/FoundsDetailViewController.h"
+#include "orders/MoneyDetailListView.h"
+#include "orders/ReturnDetailViewController.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
@@ -69,6 +72,15 @@ OwnList favouriteDeals()
             [](BaseViewController *s) { collectView(s)->rightBtn()->click(); }};
 }
 
+// The fund or the rebate records.
+template <class Screen>
+OwnList moneyRecords(const char *name)
+{
+    return {name, QStringLiteral("getTopUpListForUser"), [] { return new Screen; },
+            [](BaseViewController *s) { return static_cast<Screen *>(s)->listView()->tableView(); },
+            [](BaseViewController *s) -> PagedListController * { return static_cast<Screen *>(s)->listView()->recordList(); }};
+}
+
 enum class Action { Pull, Footer };
 using Answer = OwnListsFixture::Answer;
 
@@ -113,7 +125,8 @@ struct ListCase
 std::vector<ListCase> listCases()
 {
     std::vector<ListCase> all;
-    for (const OwnList &list : {messages(), ratings(), favouriteStores(), favouriteDeals()}) {
+    for (const OwnList &list : {messages(), ratings(), favouriteStores(), favouriteDeals(), moneyRecords<FoundsDetailViewController>("Funds"),
+                                 moneyRecords<ReturnDetailViewController>("Rebates")}) {
         for (const PagingCase &paging : cases())
             all.push_back({list, paging});
     }
