@@ -28,14 +28,14 @@ public:
     int runningCount() const { return int(m_running.size()); }
     // How many requests wait for a free transfer.
     int waitingCount() const { return int(m_waiting.size()); }
-    // The network access manager every request goes through.
+    // The network access manager every request goes through (made anew when it was deleted).
     QNetworkAccessManager *manager();
 
 private:
     NetworkAgent();
     void pump();
 
-    QNetworkAccessManager *m_manager = nullptr;
+    QPointer<QNetworkAccessManager> m_manager;
     QList<BaseNetApi *> m_running;
     QList<BaseNetApi *> m_waiting;
 };

@@ -49,6 +49,9 @@ void UpdateCheck::start(QObject *context, std::function<void(const Answer &)> of
         return;
     QNetworkReply *reply = NetworkAgent::shared().manager()->get(request);
     QPointer<QObject> guard(context);
+    // The check ends with the screen that asked: a reply left running would outlive it.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, offer = std::move(offer)] {
         reply->deleteLater();
         if (!guard || reply->error() != QNetworkReply::NoError)

@@ -33,7 +33,8 @@ public:
     // Reads an answer body: nothing unless it is a JSON object whose "data" is an object.
     [[nodiscard]] static std::optional<Answer> readAnswer(const QByteArray &body);
     // Sends the check; `offer` runs on the GUI thread only when a newer version exists, and
-    // only while `context` lives. Failures and other answers end silently.
+    // only while `context` lives; the request is stopped when `context` goes. Failures and
+    // other answers end silently.
     static void start(QObject *context, std::function<void(const Answer &answer)> offer);
 
     UpdateCheck() = delete;

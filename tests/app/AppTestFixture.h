@@ -5,6 +5,10 @@
 #include "app/TabBarView.h"
 #include "app/TabBarViewController.h"
 
+#include "support/FakeServer.h"
+
+#include "net/NetworkAgent.h"
+
 #include "platform/AlipayService.h"
 #include "platform/Application.h"
 #include "platform/Analytics.h"
@@ -22,6 +26,8 @@
 #include "platform/Window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,7 +35,9 @@
 #include <QPointer>
 
 // A fresh install with every outside service reset, the launch advertisement kept off the
-// network and timers running a hundred times faster. launch() runs the start-up.
+// network, the server at a local port nobody listens on (every request fails at once and nothing
+// leaves the machine, so no answer is still on its way when a test ends) and timers running a
+// hundred times faster. launch() runs the start-up.
 class AppTestFixture : public ::testing::Test
 {
 protected:
@@ -41,6 +49,9 @@ protected:
         UserDefaults::standard().resetAll();
         AppSettings::shared().reload();
         AppSettings::shared().setValue(AppSettings::kAdUrl, QString());
+        QString refused = FakeServer::refusedBaseUrl();
+        refused.replace(0, 4, QStringLiteral("https"));
+        AppSettings::shared().setValue(AppSettings::kBaseUrl, refused);
         CrashReporter::shared().reset();
         PushService::shared().reset();
         Analytics::shared().reset();
@@ -57,6 +68,10 @@ protected:
     void TearDown() override
     {
         Application::shared().setDelegate(nullptr); // deletes the delegate
+        // The request layer's network goes with the test, while the application can still wind
+        // Qt's network thread down: nothing of it is left over at exit.
+        delete NetworkAgent::shared().manager();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Timer::setTimeScale(1.0);
         AppSettings::shared().reload();
         UserDefaults::standard().resetAll();
