@@ -7,6 +7,7 @@
 #include "orders/WealthViewController.h"
 #include "usercentre/KWMyViewController.h"
 
+#include <QSignalSpy>
 #include <QWidget>
 
 namespace {
@@ -20,6 +21,14 @@ protected:
         launchAgain();
         ASSERT_TRUE(shell());
         ASSERT_TRUE(bar());
+    }
+
+    // Shows the window and waits until the launch advertisement, which lies over the bar, has gone.
+    void showWithoutTheAdvertisement()
+    {
+        delegate->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->lunchView() || !delegate->lunchView()->isVisible(); }, 3000));
     }
 };
 
@@ -125,22 +134,34 @@ TEST_F(TabShellTest, SelectItemActsAsATap)
     EXPECT_EQ(bar()->shownImageNames().at(1), QStringLiteral("fujin_o"));
 }
 
+// The middle button rises above the bar, but only its part inside the bar takes touches: a touch
+// above the bar goes to the page below. What that page does with it (a home category opens the
+// nearby tab, another may put a page over the bar) is the page's own business, so the touch
+// inside the bar is tried on a fresh start of its own.
 TEST_F(TabShellTest, TheRaisedPartOfTheMiddleButtonTakesNoTouches)
 {
-    delegate->window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
-    // The launch advertisement lies over the bar until it goes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->lunchView() || !delegate->lunchView()->isVisible(); }, 3000));
+    showWithoutTheAdvertisement();
     QWidget *window = delegate->window();
+    QAbstractButton *middle = bar()->curItemBtns().at(TabBarViewController::Wealth);
+    QSignalSpy pressed(middle, &QAbstractButton::pressed);
     const QPoint aboveBar(187, bar()->y() - 10);
+    ASSERT_LT(middle->mapTo(window, QPoint(0, 0)).y(), aboveBar.y()) << "the button does reach above the bar";
     QWidget *hit = window->childAt(aboveBar);
     ASSERT_TRUE(hit);
+    EXPECT_FALSE(bar()->isAncestorOf(hit) || hit == bar());
+    EXPECT_TRUE(shownStack()->view()->isAncestorOf(hit)) << "the home page below takes the touch";
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, aboveBar));
-    // The touch reaches the home page below (a category there may switch tabs), never the wealth tab.
+    EXPECT_EQ(pressed.count(), 0);
     EXPECT_NE(shell()->selectedIndex(), 2);
+}
+
+TEST_F(TabShellTest, TheMiddleButtonTakesTouchesInsideTheBar)
+{
+    showWithoutTheAdvertisement();
+    QWidget *window = delegate->window();
     const QPoint insideBar(187, bar()->y() + 20);
-    hit = window->childAt(insideBar);
-    ASSERT_TRUE(hit);
+    QWidget *hit = window->childAt(insideBar);
+    ASSERT_EQ(hit, bar()->curItemBtns().at(TabBarViewController::Wealth));
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, insideBar));
     EXPECT_EQ(shell()->selectedIndex(), 2);
 }
