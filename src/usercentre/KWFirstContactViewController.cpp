@@ -1,0 +1,6 @@
+#include "usercentre/KWFirstContactViewController.h"
+
+KWFirstContactViewController::KWFirstContactViewController(QObject *parent)
+    : ViewController(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "usercentre/KWSecondContactViewController.h"
+
+KWSecondContactViewController::KWSecondContactViewController(QObject *parent)
+    : ViewController(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "usercentre/QVPersonalLevelViewController.h"
+
+QVPersonalLevelViewController::QVPersonalLevelViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
