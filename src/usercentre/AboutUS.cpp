@@ -5,13 +5,10 @@
 #include "core/ControlUtil.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "core/WebViewController.h"
 #include "platform/AppSettings.h"
 #include "platform/ImageNames.h"
-#include "platform/NavigationController.h"
 #include "platform/Telephone.h"
-#include "platform/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -91,10 +88,7 @@ QString AboutUS::helpBaseUrl()
 void AboutUS::btnAction(int tag)
 {
     auto push = [this](const QString &title, const QString &page) {
-        ViewController *owner = ViewAdditional::viewController(this);
-        NavigationController *nav = owner ? owner->navigationController() : nullptr;
-        if (nav)
-            nav->pushViewController(new WebViewController(title, helpBaseUrl() + page), true);
+        EntryButton::pushFrom(this, new WebViewController(title, helpBaseUrl() + page));
     };
     switch (tag) {
     case 0:

@@ -21,7 +21,7 @@ const QString FeedbackView::kPlaceholder = QStringLiteral("欢迎您提出宝贵
 
 namespace {
 
-QWidget *whiteView(const QRect &frame, QWidget *parent)
+QWidget *feedbackWhiteView(const QRect &frame, QWidget *parent)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
@@ -32,7 +32,7 @@ QWidget *whiteView(const QRect &frame, QWidget *parent)
     return view;
 }
 
-void clearBackground(TextView *view)
+void feedbackClearBackground(TextView *view)
 {
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
@@ -53,12 +53,12 @@ FeedbackView::FeedbackView(const QRect &frame, QWidget *parent)
     const int F = int(std::lround(m_tfHeight));
 
     (void)ControlUtil::lineWithFrame(QRect(0, 0, W, 6), this);
-    whiteView(QRect(0, 6, W, T), this);
+    feedbackWhiteView(QRect(0, 6, W, T), this);
     auto *placeholder = new TextView(this);
     m_backgroundTV = placeholder;
     placeholder->setObjectName(QStringLiteral("backgroundTV"));
     placeholder->setGeometry(5, 6, W - 10, T);
-    clearBackground(placeholder);
+    feedbackClearBackground(placeholder);
     placeholder->setFont(Theme::systemFont(17));
     QPalette grey = placeholder->palette();
     grey.setColor(QPalette::Text, Theme::placeholder());
@@ -72,12 +72,12 @@ FeedbackView::FeedbackView(const QRect &frame, QWidget *parent)
     m_feedbackTV = text;
     text->setObjectName(QStringLiteral("feedbackTV"));
     text->setGeometry(0, 6, W, T);
-    clearBackground(text);
+    feedbackClearBackground(text);
     text->setFont(Theme::systemFont(17));
     text->setDelegate(this);
 
     (void)ControlUtil::lineWithFrame(QRect(0, T + 6, W, 6), this);
-    whiteView(QRect(0, T + 12, S, F), this);
+    feedbackWhiteView(QRect(0, T + 12, S, F), this);
     auto *contact = new QLineEdit(this);
     m_contactWay = contact;
     contact->setObjectName(QStringLiteral("contactWay"));

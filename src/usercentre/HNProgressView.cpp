@@ -13,10 +13,10 @@
 namespace {
 
 // The bar: a rounded fill of its own colour (half its height as radius).
-class ProgressBar : public QWidget
+class HNProgressBar : public QWidget
 {
 public:
-    explicit ProgressBar(QWidget *parent)
+    explicit HNProgressBar(QWidget *parent)
         : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -61,14 +61,14 @@ void HNProgressView::setHeightRestrictionOfFrame(double height)
     m_rectProgressView = QRect(0, 0, 0, h);
     QWidget *bar = progressView();
     bar->setGeometry(m_rectProgressView);
-    static_cast<ProgressBar *>(bar)->radius = cornerRadius();
+    static_cast<HNProgressBar *>(bar)->radius = cornerRadius();
     update();
 }
 
 QWidget *HNProgressView::progressView()
 {
     if (!m_progressView) {
-        auto *bar = new ProgressBar(this);
+        auto *bar = new HNProgressBar(this);
         bar->setObjectName(QStringLiteral("progressView"));
         bar->setGeometry(QRect());
         bar->radius = cornerRadius();
@@ -112,7 +112,7 @@ void HNProgressView::setProgressTintColor(const QColor &color)
 void HNProgressView::setTrackTintColor(const QColor &color)
 {
     m_trackTintColor = color;
-    auto *bar = static_cast<ProgressBar *>(progressView());
+    auto *bar = static_cast<HNProgressBar *>(progressView());
     bar->color = color;
     bar->update();
 }

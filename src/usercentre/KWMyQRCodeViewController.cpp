@@ -13,23 +13,23 @@
 
 namespace {
 
-constexpr int kBarButtonSide = 36;
-constexpr int kAvatarSide = 60;
-constexpr int kQrSide = 200;
+constexpr int kCodeBarButtonSide = 36;
+constexpr int kCodeAvatarSide = 60;
+constexpr int kCodeQrSide = 200;
 
-QPushButton *roundButton(ImageNames::Picture picture, const QString &name, QWidget *parent)
+QPushButton *codeRoundButton(ImageNames::Picture picture, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(Images::named(picture)));
-    button->setIconSize(QSize(kBarButtonSide, kBarButtonSide));
+    button->setIconSize(QSize(kCodeBarButtonSide, kCodeBarButtonSide));
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     return button;
 }
 
-QLabel *cardLabel(const QString &name, int points, const QColor &color, QWidget *parent)
+QLabel *codeCardLabel(const QString &name, int points, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -59,17 +59,17 @@ void KWMyQRCodeViewController::viewDidLoad()
     root->setPalette(orange);
 
     const int top = Screen::statusBarHeight() + 4;
-    QPushButton *back = roundButton(ImageNames::BackButton, QStringLiteral("backButton"), root);
-    back->setGeometry(12, top, kBarButtonSide, kBarButtonSide);
+    QPushButton *back = codeRoundButton(ImageNames::BackButton, QStringLiteral("backButton"), root);
+    back->setGeometry(12, top, kCodeBarButtonSide, kCodeBarButtonSide);
     connect(back, &QPushButton::clicked, this, &KWMyQRCodeViewController::backAction);
-    QPushButton *share = roundButton(ImageNames::ShareButton, QStringLiteral("shareButton"), root);
-    share->setGeometry(W - 12 - kBarButtonSide, top, kBarButtonSide, kBarButtonSide);
+    QPushButton *share = codeRoundButton(ImageNames::ShareButton, QStringLiteral("shareButton"), root);
+    share->setGeometry(W - 12 - kCodeBarButtonSide, top, kCodeBarButtonSide, kCodeBarButtonSide);
     connect(share, &QPushButton::clicked, this, &KWMyQRCodeViewController::shareAction);
 
     // The card: the avatar with the nickname and the invitation id beside it, the QR code below.
     auto *card = new QWidget(root);
     card->setObjectName(QStringLiteral("card"));
-    card->setGeometry(20, top + kBarButtonSide + 30, W - 40, 20 + kAvatarSide + 24 + kQrSide + 30);
+    card->setGeometry(20, top + kCodeBarButtonSide + 30, W - 40, 20 + kCodeAvatarSide + 24 + kCodeQrSide + 30);
     card->setAutoFillBackground(true);
     QPalette white = card->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -79,17 +79,17 @@ void KWMyQRCodeViewController::viewDidLoad()
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setImage(Images::named(ImageNames::DefaultAvatar));
     m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headerImageView->setCornerRadius(kAvatarSide / 2.0);
-    m_headerImageView->setGeometry(20, 20, kAvatarSide, kAvatarSide);
-    m_nickNameLabel = cardLabel(QStringLiteral("nickNameLabel"), 16, Theme::textDark(), card);
-    m_nickNameLabel->setGeometry(20 + kAvatarSide + 12, 24, card->width() - kAvatarSide - 52, 24);
-    m_inviteIdLabel = cardLabel(QStringLiteral("inviteIdLabel"), 13, Theme::textGrey(), card);
-    m_inviteIdLabel->setGeometry(20 + kAvatarSide + 12, 52, card->width() - kAvatarSide - 52, 20);
+    m_headerImageView->setCornerRadius(kCodeAvatarSide / 2.0);
+    m_headerImageView->setGeometry(20, 20, kCodeAvatarSide, kCodeAvatarSide);
+    m_nickNameLabel = codeCardLabel(QStringLiteral("nickNameLabel"), 16, Theme::textDark(), card);
+    m_nickNameLabel->setGeometry(20 + kCodeAvatarSide + 12, 24, card->width() - kCodeAvatarSide - 52, 24);
+    m_inviteIdLabel = codeCardLabel(QStringLiteral("inviteIdLabel"), 13, Theme::textGrey(), card);
+    m_inviteIdLabel->setGeometry(20 + kCodeAvatarSide + 12, 52, card->width() - kCodeAvatarSide - 52, 20);
     m_QRImageView = new ImageView(card);
     m_QRImageView->setObjectName(QStringLiteral("QRImageView"));
     m_QRImageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_QRImageView->setBackgroundColor(Theme::background());
-    m_QRImageView->setGeometry((card->width() - kQrSide) / 2, 20 + kAvatarSide + 24, kQrSide, kQrSide);
+    m_QRImageView->setGeometry((card->width() - kCodeQrSide) / 2, 20 + kCodeAvatarSide + 24, kCodeQrSide, kCodeQrSide);
 }
 
 void KWMyQRCodeViewController::backAction()

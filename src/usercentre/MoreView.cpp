@@ -8,15 +8,12 @@
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "core/WebViewController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/ImageNames.h"
-#include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/Switch.h"
 #include "platform/Timer.h"
-#include "platform/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -100,24 +97,14 @@ QPushButton *MoreView::btnWithTitle(const QString &title, const QString &imageNa
     return row;
 }
 
-void MoreView::pushScreen(ViewController *screen)
-{
-    ViewController *owner = ViewAdditional::viewController(this);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (nav)
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void MoreView::btnAction(int tag)
 {
     switch (tag) {
     case 0:
-        pushScreen(new WebViewController(QStringLiteral("优惠指南"), AboutUS::helpBaseUrl() + QStringLiteral("discountGuide.html")));
+        EntryButton::pushFrom(this, new WebViewController(QStringLiteral("优惠指南"), AboutUS::helpBaseUrl() + QStringLiteral("discountGuide.html")));
         break;
     case 1:
-        pushScreen(new WebViewController(QStringLiteral("支付帮助"), AboutUS::helpBaseUrl() + QStringLiteral("paymentHelp.html")));
+        EntryButton::pushFrom(this, new WebViewController(QStringLiteral("支付帮助"), AboutUS::helpBaseUrl() + QStringLiteral("paymentHelp.html")));
         break;
     case 3:
         ImageCacheEntry::clear();
@@ -134,10 +121,10 @@ void MoreView::btnAction(int tag)
         Timer::after(ImageCacheEntry::kRereadSeconds, this, [this] { hiddenActivityIndicator(); });
         break;
     case 4:
-        pushScreen(new FeedbackViewController);
+        EntryButton::pushFrom(this, new FeedbackViewController);
         break;
     case 5:
-        pushScreen(new AboutUSViewController);
+        EntryButton::pushFrom(this, new AboutUSViewController);
         break;
     default:
         break;

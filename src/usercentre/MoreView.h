@@ -45,7 +45,6 @@ public:
     Switch *messageSwitch() const;
 
 private:
-    void pushScreen(class ViewController *screen);
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_contentView;

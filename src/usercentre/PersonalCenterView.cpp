@@ -25,7 +25,6 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -43,20 +42,20 @@ const QString PersonalCenterView::kPushNote = QStringLiteral(
 namespace {
 
 // Nobody posts it, but the page redraws its avatar when it comes.
-const QString kHeaderImageNotification = QStringLiteral("headerImage_now");
-constexpr int kQuitHeight = 35;
+const QString kCentreHeaderImageNotification = QStringLiteral("headerImage_now");
+constexpr int kCentreQuitHeight = 35;
 
-QLabel *whiteLabel(const QString &text, const QRect &frame, QWidget *parent)
+QLabel *centreWhiteLabel(const QString &text, const QRect &frame, QWidget *parent)
 {
     return ControlUtil::lableView(text, Qt::transparent, QColor(Qt::white), Theme::systemFont(18), frame, Qt::AlignCenter, parent);
 }
 
-QLabel *greyLabel(const QString &text, const QRect &frame, Qt::Alignment alignment, QWidget *parent)
+QLabel *centreGreyLabel(const QString &text, const QRect &frame, Qt::Alignment alignment, QWidget *parent)
 {
     return ControlUtil::lableView(text, Qt::transparent, Theme::textUnselected(), Theme::systemFont(14), frame, alignment, parent);
 }
 
-void letTouchesThrough(QWidget *widget)
+void centreLetTouchesThrough(QWidget *widget)
 {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -69,7 +68,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("personalCenterView"));
     const int W = frame.width();
     const int H = frame.height();
-    NotificationCenter::defaultCenter().addObserver(this, kHeaderImageNotification,
+    NotificationCenter::defaultCenter().addObserver(this, kCentreHeaderImageNotification,
                                                     [this](const Notification &) { refreshView(); });
 
     auto *scroll = new ScrollView(this);
@@ -87,7 +86,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     header->setGeometry(0, 0, W, kHeaderHeight);
     header->setUserInteractionEnabled(true);
     connect(new TapGestureRecognizer(header), &GestureRecognizer::triggered, this, &PersonalCenterView::changeInfo);
-    letTouchesThrough(whiteLabel(QStringLiteral("个人中心"), QRect(0, 20, W, 44), header));
+    centreLetTouchesThrough(centreWhiteLabel(QStringLiteral("个人中心"), QRect(0, 20, W, 44), header));
 
     auto *message = new QPushButton(header);
     m_messageBtn = message;
@@ -103,12 +102,12 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     messageIcon->setImage(Images::named(ImageNames::MessagesButton));
     messageIcon->setContentMode(ImageView::ContentMode::Center);
     messageIcon->setGeometry(W - 48, 33, 28, 28);
-    letTouchesThrough(messageIcon);
+    centreLetTouchesThrough(messageIcon);
 
-    QLabel *name = whiteLabel(QStringLiteral("登录/注册"), QRect(0, int(452 / 3.0), W, 20), header);
+    QLabel *name = centreWhiteLabel(QStringLiteral("登录/注册"), QRect(0, int(452 / 3.0), W, 20), header);
     m_nameLable = name;
     name->setObjectName(QStringLiteral("nameLable"));
-    letTouchesThrough(name);
+    centreLetTouchesThrough(name);
     auto *avatar = new ImageView(header);
     m_headIcon = avatar;
     avatar->setObjectName(QStringLiteral("headIcon"));
@@ -116,7 +115,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     avatar->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     avatar->setCornerRadius(40.5);
     avatar->setGeometry(int(W / 2.0 - 40.5), int(187 / 3.0), 81, 81);
-    letTouchesThrough(avatar);
+    centreLetTouchesThrough(avatar);
 
     // The level strip: icon, level, bar with experience, the remaining experience; a tap opens the level page.
     QPushButton *level = EntryButton::make(QRect(0, kHeaderHeight, W, kLevelHeight), 0, QStringLiteral("levelBgView"), content);
@@ -124,13 +123,13 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     level->setObjectName(QStringLiteral("levelBgView"));
     connect(level, &QPushButton::clicked, this, &PersonalCenterView::levelAction);
     QLabel *levelIcon = ControlUtil::imageView(ImageNames::name(ImageNames::LevelIcon), QRect(13, 12, 20, 20), level);
-    letTouchesThrough(levelIcon);
-    letTouchesThrough(ControlUtil::lableView(QStringLiteral("我的等级"), Qt::transparent, Theme::textDark(), Theme::systemFont(15),
+    centreLetTouchesThrough(levelIcon);
+    centreLetTouchesThrough(ControlUtil::lableView(QStringLiteral("我的等级"), Qt::transparent, Theme::textDark(), Theme::systemFont(15),
                                              QRect(52, 12, 70, 20), Qt::AlignLeft | Qt::AlignVCenter, level));
     m_levelLable = ControlUtil::lableView(QStringLiteral("LV1"), Qt::transparent, Theme::levelText(), Theme::systemFont(15),
                                           QRect(142, 12, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, level);
     m_levelLable->setObjectName(QStringLiteral("levelLable"));
-    letTouchesThrough(m_levelLable);
+    centreLetTouchesThrough(m_levelLable);
     auto *bar = new HNProgressView(QRect(50, 42, W - 180, 16), level);
     m_levelProgress = bar;
     bar->setObjectName(QStringLiteral("levelProgress"));
@@ -138,14 +137,14 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     bar->setTrackTintColor(Theme::levelBar());
     bar->setProgressTintColor(Theme::levelTrack());
     bar->setProgressValue(bar->width() * 0.3);
-    letTouchesThrough(bar);
-    m_currentJingyan = greyLabel(QStringLiteral("100/300"), QRect(W - 130, 42, 100, 16), Qt::AlignCenter, level);
+    centreLetTouchesThrough(bar);
+    m_currentJingyan = centreGreyLabel(QStringLiteral("100/300"), QRect(W - 130, 42, 100, 16), Qt::AlignCenter, level);
     m_currentJingyan->setObjectName(QStringLiteral("currentJingyan"));
-    letTouchesThrough(m_currentJingyan);
+    centreLetTouchesThrough(m_currentJingyan);
     EntryButton::arrow(QRect(W - 44, 26, 44, 44), level);
-    m_leftJingyan = greyLabel(QStringLiteral("距离下一等级还需要200经验"), QRect(0, 63, W - 80, 20), Qt::AlignCenter, level);
+    m_leftJingyan = centreGreyLabel(QStringLiteral("距离下一等级还需要200经验"), QRect(0, 63, W - 80, 20), Qt::AlignCenter, level);
     m_leftJingyan->setObjectName(QStringLiteral("leftJingyan"));
-    letTouchesThrough(m_leftJingyan);
+    centreLetTouchesThrough(m_leftJingyan);
 
     // The rows; the note under the push status pushes the rows after it down by its own height.
     struct Row
@@ -165,7 +164,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
         if (tag == 3) {
             const QFont font = Theme::systemFont(14);
             const int h = int(ControlUtil::heightWithContent(kPushNote, font, W - 40));
-            QLabel *note = greyLabel(kPushNote, QRect(20, y, W - 40, h + 10), Qt::AlignLeft | Qt::AlignVCenter, content);
+            QLabel *note = centreGreyLabel(kPushNote, QRect(20, y, W - 40, h + 10), Qt::AlignLeft | Qt::AlignVCenter, content);
             note->setObjectName(QStringLiteral("pushNote"));
             note->setWordWrap(true);
             y += h + 10;
@@ -178,18 +177,18 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     quit->setFlat(true);
     quit->setFocusPolicy(Qt::NoFocus);
     quit->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    quit->setGeometry(20, y + 20, W - 40, kQuitHeight);
+    quit->setGeometry(20, y + 20, W - 40, kCentreQuitHeight);
     // The picture is the button's background, the title lies over it.
     auto *quitPicture = new ImageView(quit);
     quitPicture->setImage(Images::named(ImageNames::LogoutButton));
     quitPicture->setContentMode(ImageView::ContentMode::ScaleToFill);
     quitPicture->setGeometry(quit->rect());
-    letTouchesThrough(quitPicture);
-    letTouchesThrough(ControlUtil::lableView(QStringLiteral("退出当前账号"), Qt::transparent, QColor(Qt::white), Theme::systemFont(15),
+    centreLetTouchesThrough(quitPicture);
+    centreLetTouchesThrough(ControlUtil::lableView(QStringLiteral("退出当前账号"), Qt::transparent, QColor(Qt::white), Theme::systemFont(15),
                                              quit->rect(), Qt::AlignCenter, quit));
     connect(quit, &QPushButton::clicked, this, &PersonalCenterView::quitAction);
 
-    m_totleHeight = quit->y() + kQuitHeight + 20;
+    m_totleHeight = quit->y() + kCentreQuitHeight + 20;
     const double contentHeight = std::max(m_totleHeight, double(H - kHeaderHeight));
     scroll->setContentSize(QSizeF(W, contentHeight));
 }
@@ -201,38 +200,38 @@ QPushButton *PersonalCenterView::btnWithTitle(const QString &title, const QStrin
     const int E = R - 6;
     QPushButton *row = EntryButton::make(frame, tag, QStringLiteral("centreRow"), m_contentView);
     connect(row, &QPushButton::clicked, this, [this, tag] { btnAction(tag); });
-    letTouchesThrough(ControlUtil::lineWithFrame(QRect(0, 0, W, 6), row));
+    centreLetTouchesThrough(ControlUtil::lineWithFrame(QRect(0, 0, W, 6), row));
     QLabel *icon = ControlUtil::imageView(imageName, QRect(12, (E - 20) / 2 + 6, 18, 20), row);
     icon->setScaledContents(true);
-    letTouchesThrough(icon);
-    letTouchesThrough(ControlUtil::lableView(title, Qt::transparent, Theme::textDark(), Theme::systemFont(15),
+    centreLetTouchesThrough(icon);
+    centreLetTouchesThrough(ControlUtil::lableView(title, Qt::transparent, Theme::textDark(), Theme::systemFont(15),
                                              QRect(45, 6, 80, E), Qt::AlignLeft | Qt::AlignVCenter, row));
     const QRect arrowFrame(W - E, 6, E, E);
     switch (tag) {
     case 0:
-        letTouchesThrough(greyLabel(QStringLiteral("查看全部订单"), QRect(W - 100 - E, 6, 100, E), Qt::AlignRight | Qt::AlignVCenter, row));
+        centreLetTouchesThrough(centreGreyLabel(QStringLiteral("查看全部订单"), QRect(W - 100 - E, 6, 100, E), Qt::AlignRight | Qt::AlignVCenter, row));
         EntryButton::arrow(arrowFrame, row);
         break;
     case 3:
-        m_pushStatusLable = greyLabel(QString(), QRect(W - 100, 6, 80, E), Qt::AlignRight | Qt::AlignVCenter, row);
+        m_pushStatusLable = centreGreyLabel(QString(), QRect(W - 100, 6, 80, E), Qt::AlignRight | Qt::AlignVCenter, row);
         m_pushStatusLable->setObjectName(QStringLiteral("pushStatusLable"));
-        letTouchesThrough(m_pushStatusLable);
+        centreLetTouchesThrough(m_pushStatusLable);
         break;
     case 4: {
         m_cacheSize = ControlUtil::lableView(ImageCacheEntry::sizeText(), Qt::transparent, Theme::plainGrey(), Theme::systemFont(16),
                                              QRect(W - 100, 6, 80, E), Qt::AlignRight | Qt::AlignVCenter, row);
         m_cacheSize->setObjectName(QStringLiteral("cacheSize"));
-        letTouchesThrough(m_cacheSize);
+        centreLetTouchesThrough(m_cacheSize);
         auto *spinner = new ActivityIndicator(row);
         m_activityIndicator = spinner;
         spinner->setObjectName(QStringLiteral("activityIndicator"));
         spinner->move(W - 100 + (E - spinner->width()) / 2, 6 + (E - spinner->height()) / 2);
-        letTouchesThrough(spinner);
+        centreLetTouchesThrough(spinner);
         break;
     }
     case 5:
         EntryButton::arrow(arrowFrame, row);
-        letTouchesThrough(ControlUtil::lineView1pxWithFrame(QRect(0, R - 1, W, 1), row));
+        centreLetTouchesThrough(ControlUtil::lineView1pxWithFrame(QRect(0, R - 1, W, 1), row));
         break;
     default:
         EntryButton::arrow(arrowFrame, row);
@@ -285,32 +284,22 @@ bool PersonalCenterView::requireSignIn()
     return false;
 }
 
-void PersonalCenterView::pushScreen(ViewController *screen)
-{
-    ViewController *owner = ViewAdditional::viewController(this);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (nav)
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void PersonalCenterView::changeInfo()
 {
     if (requireSignIn())
-        pushScreen(new ChangePersonInfoViewController);
+        EntryButton::pushFrom(this, new ChangePersonInfoViewController);
 }
 
 void PersonalCenterView::levelAction()
 {
     if (requireSignIn())
-        pushScreen(new QVH5ViewController(4));
+        EntryButton::pushFrom(this, new QVH5ViewController(4));
 }
 
 void PersonalCenterView::messageBtnAction()
 {
     if (requireSignIn())
-        pushScreen(new MyMsgViewController);
+        EntryButton::pushFrom(this, new MyMsgViewController);
 }
 
 void PersonalCenterView::btnAction(int tag)
@@ -319,15 +308,15 @@ void PersonalCenterView::btnAction(int tag)
     case 0:
         // No type is set: the list opens on all orders.
         if (requireSignIn())
-            pushScreen(new QVMyOrderViewController);
+            EntryButton::pushFrom(this, new QVMyOrderViewController);
         break;
     case 1:
         if (requireSignIn())
-            pushScreen(new MyGradeViewController);
+            EntryButton::pushFrom(this, new MyGradeViewController);
         break;
     case 2:
         if (requireSignIn())
-            pushScreen(new MyCollectViewController);
+            EntryButton::pushFrom(this, new MyCollectViewController);
         break;
     case 4:
         ImageCacheEntry::clear();
@@ -336,7 +325,7 @@ void PersonalCenterView::btnAction(int tag)
         Timer::after(ImageCacheEntry::kRereadSeconds, this, [this] { hiddenActivityIndicator(); });
         break;
     case 5:
-        pushScreen(new AboutUSViewController);
+        EntryButton::pushFrom(this, new AboutUSViewController);
         break;
     default:
         break;

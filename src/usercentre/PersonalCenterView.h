@@ -81,7 +81,6 @@ public:
 
 private:
     bool requireSignIn();
-    void pushScreen(class ViewController *screen);
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_contentView;

@@ -17,14 +17,14 @@
 namespace {
 
 // The scene's design, in points of a 375-point-wide screen.
-constexpr double kPictureTop = 30;
-constexpr double kPictureSide = 150;
-constexpr double kBarHeight = 16;
-constexpr double kLabelHeight = 20;
-constexpr double kRulesHeight = 300;
+constexpr double kLevelPictureTop = 30;
+constexpr double kLevelPictureSide = 150;
+constexpr double kLevelBarHeight = 16;
+constexpr double kLevelLabelHeight = 20;
+constexpr double kLevelRulesHeight = 300;
 
 // The bar: a rounded fill.
-class RoundedBar : public QWidget
+class LevelRoundedBar : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -71,7 +71,7 @@ void QVMyLevelViewController::viewDidLoad()
     m_levelBackgroundView->setObjectName(QStringLiteral("levelBackgroundView"));
     m_levelBackgroundView->setBackgroundColor(Theme::levelTrack());
 
-    auto *bar = new RoundedBar(content);
+    auto *bar = new LevelRoundedBar(content);
     m_levelView = bar;
     bar->setObjectName(QStringLiteral("levelView"));
 
@@ -103,7 +103,7 @@ void QVMyLevelViewController::viewWillAppear(bool animated)
     m_contentViewWidthCons = W / 375.0 * 375.0;
     if (m_expLabel)
         m_expLabel->setText(signedIn ? user->nowEXP() : QStringLiteral("0"));
-    if (auto *bar = static_cast<RoundedBar *>(m_levelView.data()))
+    if (auto *bar = static_cast<LevelRoundedBar *>(m_levelView.data()))
         bar->radius = 6;
     m_expViewConstraint = (W - 40 - 4 * s - 22 * s) * totalProgress;
     if (totalProgress > 0 && m_levelBackgroundView)
@@ -117,21 +117,21 @@ void QVMyLevelViewController::layoutScene()
         return;
     const double W = m_contentViewWidthCons;
     const double s = Screen::width() / 375.0;
-    const double pictureSide = kPictureSide * s;
-    m_topImageView->setGeometry(int(std::lround((W - pictureSide) / 2)), int(kPictureTop * s), int(std::lround(pictureSide)),
+    const double pictureSide = kLevelPictureSide * s;
+    m_topImageView->setGeometry(int(std::lround((W - pictureSide) / 2)), int(kLevelPictureTop * s), int(std::lround(pictureSide)),
                                 int(std::lround(pictureSide)));
-    const double barTop = m_topImageView->geometry().bottom() + 1 + kLabelHeight + 16 * s;
-    m_levelBackgroundView->setGeometry(20, int(barTop), int(std::lround(W - 40)), int(kBarHeight + 8 * s));
+    const double barTop = m_topImageView->geometry().bottom() + 1 + kLevelLabelHeight + 16 * s;
+    m_levelBackgroundView->setGeometry(20, int(barTop), int(std::lround(W - 40)), int(kLevelBarHeight + 8 * s));
     m_levelBackgroundView->setCornerRadius(m_levelBackgroundView->height() / 2.0);
     const int barX = 20 + int(std::lround(4 * s));
-    m_levelView->setGeometry(barX, int(barTop + 4 * s), int(std::lround(m_expViewConstraint)), int(kBarHeight));
+    m_levelView->setGeometry(barX, int(barTop + 4 * s), int(std::lround(m_expViewConstraint)), int(kLevelBarHeight));
     // The experience rides above the bar at its place along it.
     const double labelCentre = barX + m_expLabelConstraint;
     const int labelWidth = 80;
-    m_expLabel->setGeometry(int(std::lround(labelCentre - labelWidth / 2.0)), int(barTop - kLabelHeight - 2), labelWidth,
-                            int(kLabelHeight));
+    m_expLabel->setGeometry(int(std::lround(labelCentre - labelWidth / 2.0)), int(barTop - kLevelLabelHeight - 2), labelWidth,
+                            int(kLevelLabelHeight));
     const int rulesTop = m_levelBackgroundView->geometry().bottom() + 1 + int(24 * s);
-    m_ruleImageView->setGeometry(20, rulesTop, int(std::lround(W - 40)), int(kRulesHeight * s));
+    m_ruleImageView->setGeometry(20, rulesTop, int(std::lround(W - 40)), int(kLevelRulesHeight * s));
     m_scrollView->setContentSize(QSizeF(W, m_ruleImageView->geometry().bottom() + 1 + 20));
 }
 

@@ -19,9 +19,9 @@ const QString RCSegmentView::kSelectNotification = QStringLiteral("SelectVC");
 
 namespace {
 
-const char kTagProperty[] = "tag";
+const char kSegmentTagProperty[] = "tag";
 
-QWidget *filled(const QRect &frame, const QColor &color, QWidget *parent)
+QWidget *segmentFilledView(const QRect &frame, const QColor &color, QWidget *parent)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
@@ -32,7 +32,7 @@ QWidget *filled(const QRect &frame, const QColor &color, QWidget *parent)
     return view;
 }
 
-void colourLabel(QLabel *label, const QColor &color, int points)
+void segmentColourLabel(QLabel *label, const QColor &color, int points)
 {
     label->setFont(Theme::systemFont(points));
     QPalette palette = label->palette();
@@ -56,10 +56,10 @@ RCSegmentView::RCSegmentView(const QRect &frame, const QList<ViewController *> &
     for (ViewController *page : controllers)
         m_controllers.append(page);
 
-    auto *bar = filled(QRect(0, 0, W, kBarHeight), Qt::white, this);
+    auto *bar = segmentFilledView(QRect(0, 0, W, kBarHeight), Qt::white, this);
     m_segmentView = bar;
     bar->setObjectName(QStringLiteral("segmentView"));
-    bar->setProperty(kTagProperty, 50);
+    bar->setProperty(kSegmentTagProperty, 50);
 
     auto *pager = new ScrollView(this);
     m_segmentScrollV = pager;
@@ -77,12 +77,12 @@ RCSegmentView::RCSegmentView(const QRect &frame, const QList<ViewController *> &
     m_firstNumLabel->setObjectName(QStringLiteral("firstNumLabel"));
     m_firstNumLabel->setGeometry(0, 33, S / 2, 21);
     m_firstNumLabel->setAlignment(Qt::AlignCenter);
-    colourLabel(m_firstNumLabel, Theme::barOrange(), 13);
+    segmentColourLabel(m_firstNumLabel, Theme::barOrange(), 13);
     m_secondNumLabel = new QLabel(QStringLiteral("3000人"), bar);
     m_secondNumLabel->setObjectName(QStringLiteral("secondNumLabel"));
     m_secondNumLabel->setGeometry(S / 2, 33, S / 2, 21);
     m_secondNumLabel->setAlignment(Qt::AlignCenter);
-    colourLabel(m_secondNumLabel, Theme::textDark(), 13);
+    segmentColourLabel(m_secondNumLabel, Theme::textDark(), 13);
 
     for (int i = 0; i < controllers.size(); ++i) {
         ViewController *page = controllers.at(i);
@@ -96,7 +96,7 @@ RCSegmentView::RCSegmentView(const QRect &frame, const QList<ViewController *> &
     for (int i = 0; i < controllers.size(); ++i) {
         auto *button = new QPushButton(titles.value(i), bar);
         button->setObjectName(QStringLiteral("segmentButton%1").arg(i));
-        button->setProperty(kTagProperty, i);
+        button->setProperty(kSegmentTagProperty, i);
         button->setCheckable(true);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -114,11 +114,11 @@ RCSegmentView::RCSegmentView(const QRect &frame, const QList<ViewController *> &
     m_secondNumLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_lineTarget = QRect(0, 57, W / n, 3);
-    auto *underline = filled(m_lineTarget, Theme::barOrange(), bar);
+    auto *underline = segmentFilledView(m_lineTarget, Theme::barOrange(), bar);
     m_line = underline;
     underline->setObjectName(QStringLiteral("line"));
-    underline->setProperty(kTagProperty, 100);
-    auto *down = filled(QRect(0, 59, W, 1), Theme::line(), bar);
+    underline->setProperty(kSegmentTagProperty, 100);
+    auto *down = segmentFilledView(QRect(0, 59, W, 1), Theme::line(), bar);
     m_down = down;
     down->setObjectName(QStringLiteral("down"));
     underline->raise();
@@ -137,10 +137,10 @@ void RCSegmentView::Click(QPushButton *button)
 {
     if (!button)
         return;
-    const int t = button->property(kTagProperty).toInt();
+    const int t = button->property(kSegmentTagProperty).toInt();
     const bool first = t == 0;
-    colourLabel(m_firstNumLabel, first ? Theme::barOrange() : Theme::textDark(), first ? 16 : 14);
-    colourLabel(m_secondNumLabel, first ? Theme::textDark() : Theme::barOrange(), first ? 14 : 16);
+    segmentColourLabel(m_firstNumLabel, first ? Theme::barOrange() : Theme::textDark(), first ? 16 : 14);
+    segmentColourLabel(m_secondNumLabel, first ? Theme::textDark() : Theme::barOrange(), first ? 14 : 16);
 
     if (m_seleBtn)
         styleButton(m_seleBtn, false);
