@@ -1,6 +1,7 @@
 #include "app/LaunchAdvertisement.h"
 
 #include "platform/AppSettings.h"
+#include "platform/FirstFrame.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/Reachability.h"
@@ -8,7 +9,6 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,44 +16,6 @@
 #include <QPalette>
 #include <QTimer>
 
-#include <functional>
-
-namespace {
-
-// Runs a job once, right after the watched widget's first paint: start-up work that the first
-// frame does not show (the TLS library load of a download) waits until that frame is out.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *widget, std::function<void()> job)
-        : QObject(widget)
-        , m_job(std::move(job))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_job) {
-            watched->removeEventFilter(this);
-            // Twice round the event loop: what that paint queued (the frame's own follow-up) goes first.
-            QTimer::singleShot(0, this, [this] {
-                QTimer::singleShot(0, this, [this] {
-                    const std::function<void()> job = std::move(m_job);
-                    job();
-                    deleteLater();
-                });
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_job;
-};
-
-} // namespace
 
 LaunchAdvertisement::LaunchAdvertisement(Window *window, QObject *parent)
     : QObject(parent)
@@ -95,7 +57,7 @@ void LaunchAdvertisement::show()
     loadAdvertisement(imageView);
     // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
     // until then the network counts as there, as without a backend.
-    new AfterFirstPaint(imageView, [] { Reachability::shared().startMonitoring(); });
+    FirstFrame::whenPainted(imageView, [] { Reachability::shared().startMonitoring(); });
     imageView->show();
     m_window->bringSubviewToFront(lunch);
 
@@ -113,7 +75,7 @@ void LaunchAdvertisement::loadAdvertisement(QLabel *imageView)
     QPointer<LaunchAdvertisement> self(this);
     QPointer<QLabel> target = imageView;
     // The request (and the TLS library it loads) waits for the launch picture's first frame.
-    new AfterFirstPaint(imageView, [self, target, url] {
+    FirstFrame::whenPainted(imageView, [self, target, url] {
         if (self && target)
             self->requestAdvertisement(target, url);
     });

@@ -20,6 +20,7 @@
 #include "net/SearchTypeNetApi.h"
 #include "net/TemplatesNetApi.h"
 #include "net/UpdateCheck.h"
+#include "platform/FirstFrame.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
@@ -81,7 +82,6 @@ bool MainViewController::isTabRoot() const
 void MainViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    checkUpDate();
     // Its own bar takes the navigation bar's place.
     setNeedNav(false);
     setTitle(QStringLiteral("首页"));
@@ -103,6 +103,18 @@ void MainViewController::viewDidLoad()
     m_mainView->setPopularList(m_popular);
     m_mainView->show();
 
+    // The start-up work waits until the first frame is out: the
+    // update check and the requests load the TLS library, the stored sign-in reads the key store
+    // (a system-bus round trip) and the area check opens the area database.
+    FirstFrame::whenPainted(this, [weakSelf] {
+        if (weakSelf)
+            weakSelf->startUp();
+    });
+}
+
+void MainViewController::startUp()
+{
+    checkUpDate();
     startLocate();
     if (Application::shared().currentUserNotificationTypes() == 0)
         autoLoginNet();

@@ -92,6 +92,8 @@ public:
     void locationManagerDidFailWithError(LocationManager *manager, const QString &error) override;
 
 private:
+    // The update check, location, the stored sign-in and the home requests, in that order.
+    void startUp();
     void showLocationFailure();
     void cityFound(const QList<Placemark> &placemarks);
     void switchToCity(const QString &city);
