@@ -6,7 +6,6 @@
 #include "core/QVPublishViewController.h"
 #include "core/StringUtil.h"
 #include "core/UUID.h"
-#include "platform/ActionSheet.h"
 #include "platform/AppSettings.h"
 #include "platform/BarButtonItem.h"
 #include "platform/CookieStore.h"
@@ -40,19 +39,6 @@ bool isWebScheme(const QUrl &url)
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-QString shareTitleFor(int platform)
-{
-    switch (platform) {
-    case ShareService::WeChatSession:
-        return QStringLiteral("微信好友");
-    case ShareService::WeChatTimeline:
-        return QStringLiteral("微信朋友圈");
-    case ShareService::QQFriend:
-        return QStringLiteral("QQ好友");
-    default:
-        return QStringLiteral("分享");
-    }
-}
 } // namespace
 
 QVH5ViewController::QVH5ViewController(qint64 h5Type, QObject *parent)
@@ -303,15 +289,8 @@ void QVH5ViewController::shareAction()
     content.insert(QStringLiteral("title"), share.title);
     content.insert(QStringLiteral("type"), QStringLiteral("auto"));
 
-    const QList<int> platforms = ShareService::shared().activePlatforms();
-    QStringList names;
-    for (int platform : platforms)
-        names << shareTitleFor(platform);
     // What the user picks in the sheet is shared; the outcome is not looked at.
-    ActionSheet::show(QString(), names, QStringLiteral("取消"), [platforms, content](int index) {
-        if (index >= 0 && index < platforms.size())
-            ShareService::shared().share(platforms.at(index), content, {});
-    });
+    ShareService::shared().showShareSheet(content);
 
     if (NavigationController *nav = navigationController())
         nav->pushViewController(new QVPublishViewController, true);

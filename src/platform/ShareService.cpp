@@ -1,5 +1,7 @@
 #include "platform/ShareService.h"
 
+#include "platform/ActionSheet.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
@@ -106,4 +108,30 @@ void ShareService::reset()
     m_connections.clear();
     m_shares.clear();
     m_nextState = State::Success;
+}
+
+void ShareService::showShareSheet(const QVariantMap &content)
+{
+    const QList<int> platforms = activePlatforms();
+    QStringList names;
+    for (int platform : platforms)
+        names << platformTitle(platform);
+    ActionSheet::show(QString(), names, QStringLiteral("取消"), [platforms, content](int index) {
+        if (index >= 0 && index < platforms.size())
+            ShareService::shared().share(platforms.at(index), content, {});
+    });
+}
+
+QString ShareService::platformTitle(int platform)
+{
+    switch (platform) {
+    case WeChatSession:
+        return QStringLiteral("微信好友");
+    case WeChatTimeline:
+        return QStringLiteral("微信朋友圈");
+    case QQFriend:
+        return QStringLiteral("QQ好友");
+    default:
+        return QStringLiteral("分享");
+    }
 }

@@ -59,6 +59,11 @@ public:
 
     // Shares `content` ("text", "title", "url", "image") to a platform; `done` gets the state later.
     void share(int platform, const QVariantMap &content, std::function<void(State)> done);
+    // Shows the share sheet, without anchor, listing the active platforms by name; a tap shares
+    // `content` to that platform and the outcome is not looked at.
+    void showShareSheet(const QVariantMap &content);
+    // The name the share sheet gives a platform ("微信好友", "微信朋友圈", "QQ好友"; "分享" otherwise).
+    static QString platformTitle(int platform);
     // Every share asked for, in order.
     QList<ShareRequest> shareRequests() const;
     // Tests: the state the following shares end with (Success unless set).

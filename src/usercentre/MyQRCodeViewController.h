@@ -2,7 +2,12 @@
 
 #include "core/BaseViewController.h"
 
-// The invitation card "我的邀请码": the user's invitation code with its QR code and the share button.
+#include <QPointer>
+
+class MyQRCodeView;
+
+// The invitation card "我的邀请码": the user's invitation code with its QR code and the share
+// button. It sends no request; the card is built once from the signed-in user.
 class MyQRCodeViewController : public BaseViewController
 {
     Q_OBJECT
@@ -10,6 +15,12 @@ public:
     // The page, titled "我的邀请码".
     explicit MyQRCodeViewController(QObject *parent = nullptr);
 
-    // Titles the page.
+    // Titles the page and builds the card below the navigation bar.
     void viewDidLoad() override;
+
+    // The card view, once loaded.
+    MyQRCodeView *myQRCodeView() const;
+
+private:
+    QPointer<MyQRCodeView> m_myQRCodeView;
 };
