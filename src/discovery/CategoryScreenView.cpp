@@ -71,7 +71,8 @@ void CategoryScreenView::reloadTables()
 
 void CategoryScreenView::showAnimation()
 {
-    showAnimated();
+    // The columns scroll at their full height, before they fold up for the opening; scrolled
+    // while folded, the chosen row would be pushed out of sight.
     m_leftTableView->reloadData();
     if (groupAt(m_selectedLeftIndex))
         m_leftTableView->scrollToRowAtIndexPath(IndexPath{0, m_selectedLeftIndex}, TableView::ScrollPosition::None, false);
@@ -79,6 +80,7 @@ void CategoryScreenView::showAnimation()
     const SearchTypeModel *group = groupAt(m_selectedLeftIndex);
     if (group && m_selectedRightIndex >= 0 && m_selectedRightIndex < group->list().size())
         m_rightTableView->scrollToRowAtIndexPath(IndexPath{0, m_selectedRightIndex}, TableView::ScrollPosition::None, false);
+    showAnimated();
 }
 
 QString CategoryScreenView::itemTextAt(int left, int right) const

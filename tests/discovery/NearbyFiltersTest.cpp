@@ -200,6 +200,14 @@ TEST_P(NearbyCategoryTest, AChoiceNamesTheButtonAndSearchesItsType)
     tapButton(view()->categoryFilterBtn());
     EXPECT_EQ(dropDown->selectedLeftIndex(), c.left);
     EXPECT_EQ(dropDown->selectedRightIndex(), c.right);
+    ASSERT_TRUE(settled());
+    // The chosen rows are in sight.
+    EXPECT_TRUE(dropDown->leftTableView()->visibleContentRect().contains(
+        dropDown->leftTableView()->rectForRowAtIndexPath(IndexPath{0, c.left})));
+    if (c.right >= 0) {
+        EXPECT_TRUE(dropDown->rightTableView()->visibleContentRect().contains(
+            dropDown->rightTableView()->rectForRowAtIndexPath(IndexPath{0, c.right})));
+    }
     auto *marked = dropDown->leftTableView()->cellForRowAtIndexPath(IndexPath{0, c.left});
     ASSERT_TRUE(marked);
     EXPECT_EQ(marked->findChild<QLabel *>(QStringLiteral("titleLable"))->palette().color(QPalette::WindowText),
