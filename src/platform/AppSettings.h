@@ -31,6 +31,8 @@ public:
     static inline const QString kSampleAlbum = QStringLiteral("sample_album");
     // The customer-service hotline the about page shows and dials.
     static inline const QString kServicePhone = QStringLiteral("service_phone");
+    // The URL schemes of the map apps taken as installed, comma-separated ("baidumap"; none by default).
+    static inline const QString kInstalledMapApps = QStringLiteral("installed_map_apps");
     // The local payment sandbox (the sample server): when set, the payment stand-ins show a sheet
     // and report the choice there instead of answering at once.
     static inline const QString kPaymentSandboxUrl = QStringLiteral("payment_sandbox_url");

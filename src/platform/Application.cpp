@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/AppSettings.h"
 #include "platform/ApplicationDelegate.h"
+#include "platform/MapsApp.h"
 #include "platform/NotificationSettings.h"
 #include "platform/Window.h"
 
@@ -228,7 +230,15 @@ bool Application::canOpenUrl(const QUrl &url) const
         return true;
     if (NotificationSettings::isSettingsUrl(url))
         return true;
-    return m_installedSchemes.contains(scheme, Qt::CaseInsensitive);
+    if (m_installedSchemes.contains(scheme, Qt::CaseInsensitive))
+        return true;
+    // The running client takes the map apps its setting names as installed (none by default).
+    const QStringList mapApps = AppSettings::shared().value(AppSettings::kInstalledMapApps).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &app : mapApps) {
+        if (app.trimmed().compare(scheme, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 void Application::setInstalledUrlSchemes(const QStringList &schemes)
@@ -247,6 +257,11 @@ bool Application::openExternalUrl(const QUrl &url)
         return true;
     }
     const QString scheme = url.scheme().toLower();
+    // No map app exists here: its stand-in panel names what it was handed.
+    if (scheme == QLatin1String("baidumap")) {
+        LocalMapsApp::showOpenedUrl(url);
+        return true;
+    }
     // Offscreen runs (tests, CI) never start a browser.
     if ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && QGuiApplication::platformName() != QLatin1String("offscreen"))

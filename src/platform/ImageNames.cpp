@@ -337,6 +337,14 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("logo_50");
     case InviteBadge:
         return QStringLiteral("yaoqinganniu");
+    case MapPin:
+        return QStringLiteral("map_pin");
+    case MapGo:
+        return QStringLiteral("map_go");
+    case MapFrame:
+        return QStringLiteral("map_kuang");
+    case MapRight:
+        return QStringLiteral("map_right");
     case PictureCount:
         break;
     }

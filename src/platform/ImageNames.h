@@ -182,6 +182,10 @@ public:
         SexMale,
         LogoSmall, // the logo in the middle of the invitation QR code
         InviteBadge, // the contacts' badge behind "邀请%@人"
+        MapPin, // a store's pin on the nearby map
+        MapGo, // the directions mark at the right of a store's callout
+        MapFrame, // the dark frame of the nearby map's buttons
+        MapRight, // the arrow of the nearby map's buttons
         PictureCount
     };
 

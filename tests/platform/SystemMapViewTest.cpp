@@ -1,0 +1,166 @@
+#include "support/ScreenDriver.h"
+
+#include "platform/MapAnnotation.h"
+#include "platform/MapAnnotationView.h"
+#include "platform/PinAnnotationView.h"
+#include "platform/SystemMapView.h"
+#include "platform/Timer.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the map tells its delegate and gives every place a reusable pin.
+class RecordingDelegate : public QObject, public SystemMapViewDelegate
+{
+public:
+    MapAnnotationView *mapViewViewForAnnotation(SystemMapView *map, const std::shared_ptr<MapAnnotation> &annotation) override
+    {
+        ++asked;
+        MapAnnotationView *view = map->dequeueReusableAnnotationViewWithIdentifier(QStringLiteral("p"));
+        if (view)
+            ++reused;
+        else
+            view = new PinAnnotationView(annotation, QStringLiteral("p"), map);
+        view->setCanShowCallout(true);
+        return view;
+    }
+    void mapViewDidSelectAnnotationView(SystemMapView *, MapAnnotationView *) override { ++selected; }
+    void mapViewDidDeselectAnnotationView(SystemMapView *, MapAnnotationView *) override { ++deselected; }
+
+    int asked = 0;
+    int reused = 0;
+    int selected = 0;
+    int deselected = 0;
+};
+
+class SystemMapViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Timer::setTimeScale(0.01);
+        map.resize(375, 500);
+        map.setDelegate(&delegate);
+        map.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+        static_cast<void>(map.setRegion(MapRegion{QGeoCoordinate(35.05, 118.35), MapSpan{0.02, 0.02}}, false));
+    }
+    void TearDown() override { Timer::setTimeScale(1.0); }
+
+    void tap(QWidget *widget, const QPoint &at)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        ScreenDriver::processEvents(10);
+    }
+
+    RecordingDelegate delegate;
+    SystemMapView map;
+};
+
+struct RegionCase
+{
+    const char *name;
+    double latitude;
+    double longitude;
+    double latitudeDelta;
+    double longitudeDelta;
+};
+
+class SystemMapRegionTest : public SystemMapViewTest, public ::testing::WithParamInterface<RegionCase>
+{
+};
+
+TEST_P(SystemMapRegionTest, AnInvalidRegionIsRefusedAndTheRegionKept)
+{
+    const RegionCase &c = GetParam();
+    const std::optional<QString> error =
+        map.setRegion(MapRegion{QGeoCoordinate(c.latitude, c.longitude), MapSpan{c.latitudeDelta, c.longitudeDelta}}, true);
+    EXPECT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith(QStringLiteral("Invalid Region"))) << error->toStdString();
+    EXPECT_DOUBLE_EQ(map.region().center.latitude(), 35.05);
+    EXPECT_DOUBLE_EQ(map.region().span.longitudeDelta, 0.02);
+}
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Regions, SystemMapRegionTest,
+                         ::testing::Values(RegionCase{"LatitudeAboveNinety", 91, 118, 0.01, 0.01},
+                                           RegionCase{"LongitudeBeyond180", 35, 181, 0.01, 0.01},
+                                           RegionCase{"NotANumber", kNan, 118, 0.01, 0.01},
+                                           RegionCase{"NegativeSpan", 35, 118, -0.01, 0.01},
+                                           RegionCase{"SpanWiderThanTheEarth", 35, 118, 0.01, 400}),
+                         [](const ::testing::TestParamInfo<RegionCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SystemMapViewTest, AValidRegionIsTakenAndPlacesStandWhereTheRegionPutsThem)
+{
+    EXPECT_FALSE(map.setRegion(MapRegion{QGeoCoordinate(35.06, 118.36), MapSpan{0.01, 0.01}}, true).has_value());
+    EXPECT_DOUBLE_EQ(map.region().center.latitude(), 35.06);
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !map.isAnimating(); }));
+    auto centre = std::make_shared<MapAnnotation>(QGeoCoordinate(35.06, 118.36), QStringLiteral("沂蒙路"));
+    auto north = std::make_shared<MapAnnotation>(QGeoCoordinate(35.062, 118.36));
+    map.addAnnotation(centre);
+    map.addAnnotation(north);
+    const QPointF middle = map.pointForCoordinate(centre->coordinate());
+    EXPECT_NEAR(middle.x(), 187.5, 0.01);
+    EXPECT_NEAR(middle.y(), 250, 0.01);
+    EXPECT_LT(map.pointForCoordinate(north->coordinate()).y(), middle.y()) << "north is up";
+    // A pin's needle tip stands on its point.
+    MapAnnotationView *pin = map.viewForAnnotation(centre);
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->geometry().bottom() + 1, 250);
+}
+
+TEST_F(SystemMapViewTest, ATapSelectsAMarkWithItsCalloutAndTheBackdropDeselectsIt)
+{
+    auto place = std::make_shared<MapAnnotation>(QGeoCoordinate(35.05, 118.35), QStringLiteral("临沂市兰山区沂蒙路10号"));
+    map.addAnnotation(place);
+    MapAnnotationView *view = map.viewForAnnotation(place);
+    ASSERT_TRUE(view);
+    tap(view, view->rect().center());
+    EXPECT_EQ(map.selectedAnnotation(), place);
+    EXPECT_EQ(delegate.selected, 1);
+    EXPECT_EQ(map.calloutText(), QStringLiteral("临沂市兰山区沂蒙路10号"));
+    tap(view, view->rect().center());
+    EXPECT_EQ(delegate.selected, 1) << "the selected mark again changes nothing";
+    tap(&map, QPoint(20, 20));
+    EXPECT_FALSE(map.selectedAnnotation());
+    EXPECT_EQ(delegate.deselected, 1);
+    EXPECT_TRUE(map.calloutText().isEmpty());
+}
+
+TEST_F(SystemMapViewTest, ViewsAreReusedByTheirIdentifier)
+{
+    auto first = std::make_shared<MapAnnotation>(QGeoCoordinate(35.05, 118.35));
+    map.addAnnotation(first);
+    MapAnnotationView *view = map.viewForAnnotation(first);
+    map.removeAnnotation(first);
+    auto second = std::make_shared<MapAnnotation>(QGeoCoordinate(35.051, 118.351));
+    map.addAnnotation(second);
+    EXPECT_EQ(delegate.reused, 1);
+    EXPECT_EQ(map.viewForAnnotation(second), view);
+    EXPECT_EQ(view->annotation(), second);
+    EXPECT_EQ(map.annotations().size(), 1);
+}
+
+TEST_F(SystemMapViewTest, TheUserPositionIsTheMapsOwnDotAndNeverSelected)
+{
+    map.setShowsUserLocation(true);
+    map.setUserLocation(QGeoCoordinate(35.05, 118.35));
+    ASSERT_EQ(map.annotations().size(), 1);
+    EXPECT_EQ(delegate.asked, 0) << "the delegate is not asked for the user's dot";
+    MapAnnotationView *dot = map.viewForAnnotation(map.annotations().first());
+    ASSERT_TRUE(dot);
+    tap(dot, dot->rect().center());
+    EXPECT_FALSE(map.selectedAnnotation());
+    map.setUserLocation(QGeoCoordinate(35.051, 118.351));
+    EXPECT_EQ(map.annotations().size(), 1) << "one dot, moved";
+}
+
+} // namespace
