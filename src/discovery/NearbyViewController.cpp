@@ -1,6 +1,8 @@
 #include "discovery/NearbyViewController.h"
 
 #include "discovery/DiscoverNavView.h"
+#include "discovery/MapView.h"
+#include "discovery/NearByMapView.h"
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/SearchView.h"
@@ -9,10 +11,15 @@
 #include "core/DictionaryAdditional.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
+#include "net/MapListNetApi.h"
 #include "net/SearchStoreNetApi.h"
+#include "platform/Hud.h"
 #include "platform/Screen.h"
+#include "platform/Timer.h"
 
 #include <QLineEdit>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 
 namespace {
 
@@ -32,6 +39,16 @@ NearbyViewController::~NearbyViewController() = default;
 NearbyView *NearbyViewController::nearbyView() const
 {
     return m_nearbyView;
+}
+
+NearByMapView *NearbyViewController::nearByMapView() const
+{
+    return m_nearByMapView;
+}
+
+MapListNetApi *NearbyViewController::mapListNetApi() const
+{
+    return m_mapListNetApi;
 }
 
 NearbyViewController::StoreList *NearbyViewController::storeList() const
@@ -66,6 +83,9 @@ void NearbyViewController::viewDidLoad()
     m_nearbyView->setStoreList(m_storeList);
     m_nearbyView->show();
     searchWithCategory();
+    m_nearByMapView = new NearByMapView(QRect(-screen.width(), 0, screen.width(), screen.height() - kNearbyTabBarHeight), view());
+    m_nearByMapView->show();
+    getMapListNet();
 }
 
 void NearbyViewController::viewWillAppear(bool animated)
@@ -82,19 +102,106 @@ void NearbyViewController::viewWillAppear(bool animated)
     m_lastSelectCity = current;
     // Always by the filters, also after a keyword search; the search kind itself stays.
     searchWithCategory();
+    getMapListNet();
 }
 
-void NearbyViewController::switchLeftWithAnimation(bool)
+void NearbyViewController::slide(bool toMap, bool animated)
 {
-    // The map side of the tab comes with the map view; until then the list stays.
+    if (!m_nearbyView || !m_nearByMapView)
+        return;
+    const int w = m_nearbyView->width();
+    const QPoint listFrom(toMap ? 0 : w, 0);
+    const QPoint listTo(toMap ? w : 0, 0);
+    const QPoint mapFrom(toMap ? -w : 0, 0);
+    const QPoint mapTo(toMap ? 0 : -w, 0);
+    const int ms = animated ? Timer::scaledMilliseconds(kSlideSeconds) : 0;
+    if (ms <= 0) {
+        m_nearbyView->move(listTo);
+        m_nearByMapView->move(mapTo);
+        return;
+    }
+    auto *group = new QParallelAnimationGroup(this);
+    group->setObjectName(QStringLiteral("nearbySlide"));
+    for (auto [widget, from, to] : {std::tuple<QWidget *, QPoint, QPoint>{m_nearbyView, listFrom, listTo},
+                                    std::tuple<QWidget *, QPoint, QPoint>{m_nearByMapView, mapFrom, mapTo}}) {
+        auto *move = new QPropertyAnimation(widget, "pos", group);
+        move->setDuration(ms);
+        move->setStartValue(from);
+        move->setEndValue(to);
+        group->addAnimation(move);
+    }
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void NearbyViewController::switchRightWithAnimation(bool)
+void NearbyViewController::switchLeftWithAnimation(bool animated)
+{
+    if (m_isLeft)
+        return;
+    m_isLeft = true;
+    noNetWorking();
+    slide(true, animated);
+}
+
+void NearbyViewController::switchRightWithAnimation(bool animated)
 {
     if (!m_isLeft)
         return;
     m_isLeft = false;
     noNetWorking();
+    slide(false, animated);
+}
+
+void NearbyViewController::getMapListNet()
+{
+    if (!m_nearbyView || !m_nearByMapView)
+        return;
+    if (!GlobalData::sharedInstance()->userLocation().isValid()) {
+        if (m_isLeft)
+            Hud::showText(QStringLiteral("请开启定位功能"));
+        return;
+    }
+    if (m_mapListNetApi && !m_mapListNetApi->requestOperation().isFinished())
+        m_mapListNetApi->stop();
+    auto *api = new MapListNetApi(m_nearbyView->getTypeId(), this);
+    if (m_mapListNetApi)
+        m_mapListNetApi->deleteLater();
+    m_mapListNetApi = api;
+    // The spinner only while the map shows; nothing else is registered.
+    if (m_isLeft)
+        api->setNetLoadingDelegate(this);
+    QPointer<NearbyViewController> self(this);
+    const auto reload = [self](const QList<StoreInfoModel> &stores) {
+        if (!self || !self->m_nearByMapView)
+            return;
+        self->m_nearByMapView->setMapList(stores);
+        self->m_nearByMapView->refreshUserLocation();
+        self->m_nearByMapView->mapView()->beginLoad();
+    };
+    api->startWithCompletionBlockWithSuccess(
+        [self, reload](BaseNetApi *request) {
+            if (!self)
+                return;
+            auto *answer = static_cast<MapListNetApi *>(request);
+            if (!answer->isCorrectResult()) {
+                reload({});
+                return;
+            }
+            const QList<StoreInfoModel> stores = answer->getMapList().value_or(QList<StoreInfoModel>());
+            if (self->m_isLeft && stores.isEmpty())
+                Hud::showText(QStringLiteral("没有找到符合要求的店铺"));
+            reload(stores);
+        },
+        [reload](BaseNetApi *) { reload({}); });
+}
+
+void NearbyViewController::mapViewChangedTypeID(const QString &typeId)
+{
+    if (!m_nearbyView)
+        return;
+    m_nearbyView->resetCategory(typeId);
+    m_nearbyView->setKeySearchModel(false);
+    startSearchNet();
+    getMapListNet();
 }
 
 void NearbyViewController::selectedKeyFromMain(const QString &keyword)
@@ -114,15 +221,24 @@ void NearbyViewController::selectedCategoryFromMain(const QString &typeId)
 {
     if (!m_nearbyView)
         return;
-    switchRightWithAnimation(false);
+    if (GlobalData::sharedInstance()->userLocation().isValid())
+        switchLeftWithAnimation(false);
+    else
+        switchRightWithAnimation(false);
     m_nearbyView->resetCategory(typeId);
     m_nearbyView->setKeySearchModel(false);
     startSearchNet();
+    if (m_nearByMapView)
+        m_nearByMapView->resetTypeID(m_nearbyView->getTypeId());
+    getMapListNet();
 }
 
 void NearbyViewController::listViewChangedTypeID()
 {
-    // Only the list exists so far; it starts its own search.
+    if (!m_nearbyView || !m_nearByMapView)
+        return;
+    m_nearByMapView->resetTypeID(m_nearbyView->getTypeId());
+    getMapListNet();
 }
 
 NearbyViewController::SearchKind NearbyViewController::chosenKind() const

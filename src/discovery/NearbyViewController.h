@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class MapListNetApi;
+class NearByMapView;
 class NearbyView;
 class SearchStoreNetApi;
 template <class Request, class Record>
@@ -31,6 +33,10 @@ public:
 
     // The list view; nullptr until the view has loaded.
     NearbyView *nearbyView() const;
+    // The map view; nullptr until the view has loaded.
+    NearByMapView *nearByMapView() const;
+    // The map request running or answered last, or nullptr.
+    MapListNetApi *mapListNetApi() const;
     // The paged store list; nullptr until the view has loaded.
     StoreList *storeList() const;
     // The store search running or answered last, or nullptr.
@@ -47,17 +53,24 @@ public:
     // One of the four tab roots: the tab bar shows while it is on top.
     bool isTabRoot() const override;
 
-    // Shows the map instead of the list (the map side is not built yet: the list stays).
+    // Seconds the list and the map take to slide.
+    static constexpr double kSlideSeconds = 0.3;
+    // Slides the map in from the left in place of the list.
     void switchLeftWithAnimation(bool animated);
-    // Shows the list instead of the map.
+    // Slides the list back in place of the map.
     void switchRightWithAnimation(bool animated);
+    // Asks for the stores of the list's category around the user, for the map (nothing without
+    // a known position; "请开启定位功能" then while the map shows).
+    void getMapListNet();
+    // A category chosen on the map side: the list takes it and both search again.
+    void mapViewChangedTypeID(const QString &typeId);
     // Shows the list searching `keyword` from page 1 and adds it to the history; an empty
     // keyword only goes into the search field.
     void selectedKeyFromMain(const QString &keyword);
-    // Shows the list of the stores of a category chosen on another screen (a home category
-    // item): the category filter takes it and page 1 is searched by the filters.
+    // Shows the stores of a category chosen on another screen (a home category item): on the map
+    // when the user's position is known, else in the list; both search it.
     void selectedCategoryFromMain(const QString &typeId);
-    // The list's category filter changed (the map follows it once there is a map).
+    // The list's category filter changed: the map follows it.
     void listViewChangedTypeID();
 
     // Searches again from page 1: by keyword while the list shows a keyword search and the
@@ -90,8 +103,11 @@ private:
     SearchStoreNetApi *makeSearch(const QString &page);
     SearchKind chosenKind() const;
     void hidePlaceholdersWhenCovered();
+    void slide(bool toMap, bool animated);
 
     QPointer<NearbyView> m_nearbyView;
+    QPointer<NearByMapView> m_nearByMapView;
+    QPointer<MapListNetApi> m_mapListNetApi;
     QPointer<StoreList> m_storeList;
     std::optional<QString> m_lastSelectCity;
     std::optional<SearchKind> m_nextKind;

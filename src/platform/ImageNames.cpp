@@ -345,6 +345,8 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("map_kuang");
     case MapRight:
         return QStringLiteral("map_right");
+    case CalloutPlaceholder:
+        return QStringLiteral("zhanweitu_180");
     case PictureCount:
         break;
     }

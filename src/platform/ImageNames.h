@@ -186,6 +186,7 @@ public:
         MapGo, // the directions mark at the right of a store's callout
         MapFrame, // the dark frame of the nearby map's buttons
         MapRight, // the arrow of the nearby map's buttons
+        CalloutPlaceholder, // stands in for a store's picture in its map callout
         PictureCount
     };
 

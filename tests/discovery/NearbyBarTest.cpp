@@ -170,13 +170,12 @@ TEST_F(NearbyBarTest, TheCancelButtonIsMadeOnlyOnRequest)
     EXPECT_FALSE(field()->hasFocus());
 }
 
-TEST_F(NearbyBarTest, TheMapButtonLeavesTheListWhileThereIsNoMap)
+TEST_F(NearbyBarTest, TheMapButtonShowsTheMap)
 {
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     ASSERT_TRUE(driver->tap(content()->addressBtn()));
-    EXPECT_FALSE(nearby->isLeft());
-    EXPECT_TRUE(view()->isVisible());
+    EXPECT_TRUE(nearby->isLeft());
 }
 
 } // namespace

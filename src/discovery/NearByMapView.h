@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/BaseView.h"
+#include "discovery/MapViewDelegate.h"
+#include "model/SearchTypeModel.h"
+#include "model/StoreInfoModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class MapView;
+class TypeButton;
+
+// The map mode of the nearby tab: the stores of the map request as pins around the user's own
+// mark, a store's callout on its pin, the route to a store handed to the maps app from the
+// callout's right-hand part and its store page from the rest, and "精确搜索" back to the list.
+// Its category button stays hidden; its category follows the list's.
+class NearByMapView : public BaseView, public MapViewDelegate
+{
+    Q_OBJECT
+public:
+    // The map view of `frame`.
+    explicit NearByMapView(const QRect &frame, QWidget *parent = nullptr);
+
+    // The stores shown.
+    const QList<StoreInfoModel> &mapList() const { return m_mapList; }
+    // Replaces the stores (the owner then reloads the pins with mapView()->beginLoad()).
+    void setMapList(const QList<StoreInfoModel> &list) { m_mapList = list; }
+    // The map component.
+    MapView *mapView() const { return m_mapView; }
+    // The "精确搜索" button.
+    TypeButton *goRightBtn() const { return m_goRightBtn; }
+    // The hidden category button.
+    TypeButton *typeBtn() const { return m_typeBtn; }
+    // The category group of the map ("0" for all).
+    const QString &typeID() const { return m_typeID; }
+    // The category item of the map, if one was taken.
+    const std::optional<QString> &subTypeID() const { return m_subTypeID; }
+    // Takes a category id as the list names it: its group and item, or "0" and "全部分类" for an
+    // id the tree does not know.
+    void resetTypeID(const QString &typeId);
+    // The category button's title for item `item` of group `groupName`.
+    [[nodiscard]] static QString titleFor(const QString &groupName, const QString &item);
+
+    // Moves the user's own mark to the position known now.
+    void refreshUserLocation();
+    // "精确搜索": the list slides back.
+    void goRightAction();
+
+    int numbersWithCalloutViewForMapView() override;
+    QGeoCoordinate coordinateForMapViewWithIndex(int index) override;
+    QWidget *mapViewCalloutContentViewWithIndex(int index) override;
+    QPixmap baseMKAnnotationViewImageWithIndex(int index) override;
+    void calloutViewDidSelectedWithIndex(int index, bool isRight) override;
+
+private:
+    QList<StoreInfoModel> m_mapList;
+    MapView *m_mapView = nullptr;
+    TypeButton *m_goRightBtn = nullptr;
+    TypeButton *m_typeBtn = nullptr;
+    QString m_typeID = QStringLiteral("0");
+    std::optional<QString> m_subTypeID;
+    QList<SearchTypeModel> m_cagetoryDataList;
+};

@@ -1,0 +1,39 @@
+#include "discovery/TypeButton.h"
+
+#include "core/ControlUtil.h"
+#include "core/Theme.h"
+#include "platform/ImageNames.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+TypeButton::TypeButton(const QRect &frame, const QString &imageName, const QString &title, bool hasRight, QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+    QLabel *background = ControlUtil::imageView(imageName, QRect(0, 0, frame.width(), frame.height()), this);
+    background->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (hasRight) {
+        m_rightView = ControlUtil::imageView(ImageNames::name(ImageNames::MapRight),
+                                             QRect(frame.width() - 20, (frame.height() - 20) / 2, 20, 20), this);
+        m_rightView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_title = ControlUtil::lableView(title, Qt::transparent, Qt::white, Theme::systemFont(13),
+                                     QRect(10, 0, frame.width() - 30, frame.height()), Qt::AlignLeft | Qt::AlignVCenter, this);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TypeButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TypeButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tap = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        emit clicked();
+}

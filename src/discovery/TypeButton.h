@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// A button of the nearby map's corner: a dark frame with a white title and, on request, an
+// arrow on the right (the arrow's room is kept free without it too).
+class TypeButton : public QWidget
+{
+    Q_OBJECT
+public:
+    // A button of `frame` on picture `imageName` titled `title`, with the arrow when `hasRight`.
+    TypeButton(const QRect &frame, const QString &imageName, const QString &title, bool hasRight, QWidget *parent = nullptr);
+
+    // The title.
+    QLabel *title() const { return m_title; }
+    // The arrow, or nullptr without one.
+    QLabel *rightView() const { return m_rightView; }
+
+signals:
+    // The button was tapped (touch up inside).
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QLabel *m_title = nullptr;
+    QLabel *m_rightView = nullptr;
+    bool m_pressed = false;
+};
