@@ -206,5 +206,11 @@ int SpeechRecognizerDialog::startCount()
 
 void SpeechRecognizerDialog::reset()
 {
-    recorded() = Recorded();
+    // Member by member: assigning a whole new record makes GCC's optimiser warn, wrongly, that the
+    // empty optional's payload may be read uninitialised.
+    Recorded &state = recorded();
+    state.scripted.reset();
+    state.parameters.reset();
+    state.origin = QPoint();
+    state.starts = 0;
 }
