@@ -4,6 +4,7 @@
 
 #include "platform/CookieStore.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 
 NetworkAgent::NetworkAgent() = default;
@@ -18,6 +19,13 @@ QNetworkAccessManager *NetworkAgent::manager()
 {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
+        // The agent lives for the process, but the manager and its network threads must go while
+        // the application still exists, or they are torn down (or left) after it.
+        qAddPostRoutine([] {
+            NetworkAgent &agent = NetworkAgent::shared();
+            delete agent.m_manager;
+            agent.m_manager = nullptr;
+        });
         CookieStore::attachTo(m_manager);
         // Nothing is ever answered from a cache: every start goes to the network.
         m_manager->setCache(nullptr);

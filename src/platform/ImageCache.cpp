@@ -178,30 +178,12 @@ void ImageCache::load(const QUrl &url, QObject *context, Completion done)
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = networkAccessManager()->get(request);
-    m_replies.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
-}
-
-void ImageCache::cancel(const QUrl &url, QObject *context)
-{
-    const QString key = url.toString();
-    auto waiting = m_waiting.find(key);
-    if (waiting == m_waiting.end())
-        return;
-    waiting->removeIf([context](const Waiter &w) { return w.hasContext && (!w.context || w.context == context); });
-    if (!waiting->isEmpty())
-        return;
-    m_waiting.erase(waiting);
-    // Aborting finishes the reply at once; finished() then finds nobody waiting.
-    if (QNetworkReply *reply = m_replies.take(key))
-        reply->abort();
 }
 
 void ImageCache::finished(QNetworkReply *reply, const QString &key)
 {
     reply->deleteLater();
-    if (m_replies.value(key) == reply)
-        m_replies.remove(key);
     QPixmap image;
     QByteArray data;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -53,9 +53,6 @@ public:
     // Gets the picture of `url`: from the cache, else downloaded. `done` runs on the GUI thread,
     // unless `context` has gone away by then; a cached picture is handed over at once.
     void load(const QUrl &url, QObject *context, Completion done);
-    // Drops what `context` waits for from `url`; a download nobody waits for any more stops, so
-    // a row scrolled past (and reused) does not keep fetching its old picture.
-    void cancel(const QUrl &url, QObject *context);
     // The network access manager used for downloads (tests may give their own).
     QNetworkAccessManager *networkAccessManager();
     // Uses `manager` for downloads (not owned).
@@ -79,7 +76,6 @@ private:
     // Costs are kept in kilobytes, so a limit of gigabytes still fits the cache's int.
     QCache<QString, QPixmap> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
-    QHash<QString, QPointer<QNetworkReply>> m_replies;
     QPointer<QNetworkAccessManager> m_manager;
     QNetworkAccessManager *m_ownManager = nullptr;
     int m_downloads = 0;

@@ -27,15 +27,8 @@ QPixmap ImageView::image() const
     return m_image;
 }
 
-void ImageView::stopDownload()
-{
-    if (m_url.isValid() && !m_urlLoaded)
-        ImageCache::shared().cancel(m_url, this);
-}
-
 void ImageView::setImage(const QPixmap &image)
 {
-    stopDownload();
     ++m_generation;
     m_url = QUrl();
     m_urlLoaded = false;
@@ -58,9 +51,6 @@ QString ImageView::imageName() const
 
 void ImageView::setImageWithUrl(const QUrl &url, const QString &placeholderName)
 {
-    // The same picture asked for again (a list reloading its rows) keeps its download.
-    if (url.isValid() && url == m_url && !m_urlLoaded)
-        return;
     if (placeholderName.isEmpty())
         setImage(QPixmap());
     else

@@ -88,8 +88,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // Tells the cache this view no longer waits for the picture it asked for.
-    void stopDownload();
     void advanceFrame();
     const QPixmap &scaledFor(const QPixmap &source, const QSize &pixels);
 

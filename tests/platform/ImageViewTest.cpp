@@ -161,9 +161,7 @@ TEST_F(ImageUrlFixture, ALateDownloadDoesNotReplaceANewerPicture)
     server.setReply(QStringLiteral("/slow.png"), pngReply(Qt::red).delayed(150));
     server.setReply(QStringLiteral("/fast.png"), pngReply(Qt::green));
     ImageView view;
-    ImageView stillWaiting; // keeps the slow download going after `view` moved on
     QSignalSpy loaded(&view, &ImageView::imageLoaded);
-    stillWaiting.setImageWithUrl(urlFor(QStringLiteral("/slow.png")));
     view.setImageWithUrl(urlFor(QStringLiteral("/slow.png")));
     view.setImageWithUrl(urlFor(QStringLiteral("/fast.png")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2 && server.activeCount() == 0; }, 5000));
@@ -182,44 +180,6 @@ TEST_F(ImageUrlFixture, AViewGoneBeforeItsDownloadIsLeftAlone)
     QTest::qWait(50);
     EXPECT_FALSE(ImageCache::shared().imageForUrl(urlFor(QStringLiteral("/slow.png"))).isNull())
         << "the picture is still cached for the next view";
-}
-
-TEST_F(ImageUrlFixture, AViewGivenAnotherPictureStopsTheOldDownloadUnlessAnotherViewWaits)
-{
-    server.setReply(QStringLiteral("/old.png"), pngReply(Qt::red).delayed(150));
-    server.setReply(QStringLiteral("/shared.png"), pngReply(Qt::blue).delayed(150));
-    server.setReply(QStringLiteral("/new.png"), pngReply(Qt::green));
-    const QUrl oldUrl = urlFor(QStringLiteral("/old.png"));
-    const QUrl sharedUrl = urlFor(QStringLiteral("/shared.png"));
-    ImageView reused;
-    ImageView first;
-    ImageView second;
-    reused.setImageWithUrl(oldUrl);
-    first.setImageWithUrl(sharedUrl);
-    second.setImageWithUrl(sharedUrl);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2; }, 5000));
-
-    QSignalSpy secondLoaded(&second, &ImageView::imageLoaded);
-    reused.setImageWithUrl(urlFor(QStringLiteral("/new.png")));
-    first.setImageWithUrl(urlFor(QStringLiteral("/new.png")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return secondLoaded.count() == 1; }, 5000)) << "a view still waiting gets its picture";
-    EXPECT_EQ(colourOf(second.image()), QColor(Qt::blue));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.activeCount() == 0; }, 5000));
-    QTest::qWait(50);
-    EXPECT_TRUE(ImageCache::shared().imageForUrl(oldUrl).isNull()) << "nobody waited for the old picture, so it was not fetched";
-    EXPECT_EQ(colourOf(reused.image()), QColor(Qt::green));
-}
-
-TEST_F(ImageUrlFixture, TheSamePictureAskedForAgainKeepsItsDownload)
-{
-    server.setReply(QStringLiteral("/slow.png"), pngReply(Qt::red).delayed(100));
-    ImageView view;
-    QSignalSpy loaded(&view, &ImageView::imageLoaded);
-    view.setImageWithUrl(urlFor(QStringLiteral("/slow.png")), QStringLiteral("zhanweitu_200"));
-    view.setImageWithUrl(urlFor(QStringLiteral("/slow.png")), QStringLiteral("zhanweitu_200"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 1; }, 5000));
-    EXPECT_EQ(colourOf(view.image()), QColor(Qt::red));
-    EXPECT_EQ(server.requestCount(), 1);
 }
 
 TEST(ImageViewTest, FramesPlayInOrderAndRepeat)
