@@ -2,6 +2,7 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
+#include "RatingRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST_F(StoreRoutesTest, StoreDetailCarriesPicturesDealsAndRatedAvatars)
     EXPECT_EQ(data["favorite"], "1");
     EXPECT_EQ(data["isFirst"], "0");
     EXPECT_EQ(store("9999")["success"], "1");
+}
+
+// The count beside "用户评论" is the number of ratings "查看更多评论" then lists under its three tabs.
+TEST_F(StoreRoutesTest, TheRatingCountIsTheNumberOfTheStoresRatings)
+{
+    const std::size_t rated = api.ratings().latestRatings("1001", 1000).size();
+    ASSERT_GT(rated, StoreRoutes::kLatestRatings);
+    EXPECT_EQ(store("1001")["data"]["starNum"], std::to_string(rated));
 }
 
 // Store 1001's three deals cover the three bodies a deal page can show, and every picture they

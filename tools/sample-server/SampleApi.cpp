@@ -2,6 +2,7 @@
 
 #include "BankCardRoutes.h"
 #include "FeedbackRoutes.h"
+#include "OrderRoutes.h"
 #include "PaymentRoutes.h"
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
@@ -114,6 +115,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_userCentreRoutes->install();
     m_walletRoutes = std::make_unique<WalletRoutes>(*this, readFile("wallet.json"));
     m_walletRoutes->install();
+    m_orderRoutes = std::make_unique<OrderRoutes>(*this);
+    m_orderRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;

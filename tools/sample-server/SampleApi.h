@@ -18,6 +18,7 @@
 
 class BankCardRoutes;
 class FeedbackRoutes;
+class OrderRoutes;
 class PaymentRoutes;
 class RatingRoutes;
 class SearchRoutes;
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<FeedbackRoutes> m_feedbackRoutes;
     std::unique_ptr<StoreRoutes> m_storeRoutes;
     std::unique_ptr<WalletRoutes> m_walletRoutes;
+    std::unique_ptr<OrderRoutes> m_orderRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;

@@ -39,9 +39,10 @@ std::vector<SampleOrders::Json> SampleOrders::ordersOf(const std::string &userNa
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<Json> found;
-    for (const Json &order : m_orders) {
-        if (order.value("userName", std::string()) == userName)
-            found.push_back(order);
+    // Last added first, so of two orders made within one minute the later one leads.
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        if (it->value("userName", std::string()) == userName)
+            found.push_back(*it);
     }
     // The times are "yyyy-MM-dd HH:mm" texts, so their order is the order of the texts.
     std::stable_sort(found.begin(), found.end(), [](const Json &a, const Json &b) {

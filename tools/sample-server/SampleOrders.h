@@ -25,7 +25,7 @@ public:
     void reset(const Json &orders);
     // The order of that id, or nothing.
     [[nodiscard]] std::optional<Json> find(const std::string &orderId) const;
-    // Every order of a user, newest first.
+    // Every order of a user, newest first (of one time, the one added last first).
     [[nodiscard]] std::vector<Json> ordersOf(const std::string &userName) const;
     // Adds an order (one whose id is already held replaces it).
     void add(Json order);

@@ -4,6 +4,8 @@
 #include "RatingRoutes.h"
 #include "SampleApi.h"
 
+#include <limits>
+
 namespace {
 
 // A rater without an avatar of their own shows the server's default one.
@@ -114,6 +116,10 @@ StoreRoutes::Json StoreRoutes::storeDetail(const Args &args, const Json *user) c
             rating["imageURL"] = kDefaultAvatar;
     }
     data["dataList"] = std::move(ratings);
+    // The count beside "用户评论" is the number of ratings the store's comments page lists.
+    const std::size_t rated = m_api.ratings().latestRatings(id, std::numeric_limits<std::size_t>::max()).size();
+    if (rated > 0)
+        data["starNum"] = std::to_string(rated);
     data["isFirst"] = hasFirstOrderRight(user) ? "0" : "1";
     data["favorite"] = flagOf(user && m_favourites.contains(userNameOf(user), Favourites::Kind::Store, id));
     Json deals = Json::array();

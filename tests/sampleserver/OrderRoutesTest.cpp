@@ -1,0 +1,174 @@
+#include "SampleApi.h"
+#include "SampleServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = SampleApi::Json;
+
+const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+
+class OrderRoutesTest : public ::testing::Test
+{
+protected:
+    OrderRoutesTest()
+        : api(SampleServer::defaultDataDir())
+    {
+        session = signIn();
+    }
+
+    std::string signIn()
+    {
+        const Json answer = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        return answer["success"] == "0" ? answer["data"]["sessionId"].get<std::string>() : std::string();
+    }
+    Json list(const std::string &type, const std::string &page = "1")
+    {
+        return api.handle("getMyPosts", {{"sessionId", session}, {"type", type}, {"page", page}});
+    }
+    // The ids of one page of a list.
+    std::vector<std::string> idsOf(const std::string &type, const std::string &page = "1")
+    {
+        std::vector<std::string> ids;
+        const Json answer = list(type, page);
+        for (const Json &order : answer["data"]["dataList"])
+            ids.push_back(order.value("orderId", std::string()));
+        return ids;
+    }
+    std::string balance()
+    {
+        return api.handle("getUserInfo", {{"sessionId", session}})["data"].value("balance", std::string());
+    }
+    // One unit of deal 10012 of 老沂蒙火锅 (68 yuan, 34 for a first order) paid from the balance.
+    std::string buyFromBalance()
+    {
+        const Json answer = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "3400"}, {"accountType", "3"},
+                                                              {"useBalance", "true"}, {"storeId", "1001"}, {"activityId", "10012"},
+                                                              {"activityCount", "1"}, {"isFirstOrder", "0"}});
+        EXPECT_EQ(answer["success"], "0") << answer.dump();
+        const std::vector<std::string> ids = idsOf("0");
+        return ids.empty() ? std::string() : ids.front();
+    }
+
+    SampleApi api;
+    std::string session;
+};
+
+TEST_F(OrderRoutesTest, EachListHoldsTheOrdersOfItsStatusNewestFirst)
+{
+    ASSERT_FALSE(session.empty());
+    const Json all = list("0");
+    ASSERT_EQ(all["success"], "0") << all.dump();
+    const Json &orders = all["data"]["dataList"];
+    ASSERT_GE(orders.size(), 6U) << "the sample user has orders of each status and kind";
+    std::vector<std::string> times;
+    for (const Json &order : orders) {
+        EXPECT_FALSE(order.contains("userName")) << "the owner is never sent";
+        times.push_back(order.value("time", std::string()));
+    }
+    EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend())) << "newest first";
+
+    for (const auto &[type, statuses] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"1", {"1"}}, {"2", {"2"}}, {"3", {"3", "4"}}}) {
+        const Json answer = list(type);
+        const Json &page = answer["data"]["dataList"];
+        EXPECT_FALSE(page.empty()) << "type " << type;
+        for (const Json &order : page)
+            EXPECT_NE(std::find(statuses.begin(), statuses.end(), order.value("status", std::string())), statuses.end())
+                << "type " << type << ": " << order.dump();
+    }
+    bool deal = false, store = false;
+    for (const Json &order : orders) {
+        deal = deal || order.value("orderType", std::string()) == "1";
+        store = store || order.value("orderType", std::string()) == "2";
+    }
+    EXPECT_TRUE(deal && store);
+}
+
+TEST_F(OrderRoutesTest, PagesHoldTenOrdersAndAnEmptyPageEndsTheList)
+{
+    for (int i = 0; i < 12; ++i)
+        api.orders().add({{"orderId", "P" + std::to_string(100 + i)}, {"userName", "pmq_sample"}, {"status", "1"},
+                          {"time", "2017-01-01 10:" + std::to_string(10 + i)}});
+    EXPECT_EQ(idsOf("1", "1").size(), 10U);
+    EXPECT_EQ(idsOf("1", "1").front(), "P111");
+    const std::vector<std::string> second = idsOf("1", "2");
+    EXPECT_FALSE(second.empty());
+    EXPECT_LT(second.size(), 10U);
+    EXPECT_TRUE(idsOf("1", "9").empty());
+    EXPECT_EQ(list("1")["data"]["count"], std::to_string(10 + second.size()));
+}
+
+TEST_F(OrderRoutesTest, ABalancePaymentComesFirstWithItsCodeAndARefundMovesItAndRestoresTheBalance)
+{
+    const std::string before = balance();
+    const std::string orderId = buyFromBalance();
+    ASSERT_FALSE(orderId.empty());
+    EXPECT_NE(balance(), before);
+    EXPECT_EQ(idsOf("1").front(), orderId) << "first among the orders to use";
+    const Json detail = api.handle("getOrderDetail", {{"sessionId", session}, {"orderId", orderId}});
+    ASSERT_EQ(detail["success"], "0") << detail.dump();
+    const std::string code = detail["data"].value("promotionCode", std::string());
+    EXPECT_EQ(code.size(), 12U);
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) << code;
+
+    const Json refund = api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}});
+    ASSERT_EQ(refund["success"], "0") << refund.dump();
+    EXPECT_EQ(balance(), before) << "the money is back";
+    const std::vector<std::string> used = idsOf("1");
+    EXPECT_EQ(std::find(used.begin(), used.end(), orderId), used.end());
+    const std::vector<std::string> done = idsOf("3");
+    EXPECT_NE(std::find(done.begin(), done.end(), orderId), done.end());
+    EXPECT_EQ(api.handle("getOrderDetail", {{"sessionId", session}, {"orderId", orderId}})["data"]["status"], "3");
+
+    const Json again = api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}});
+    EXPECT_EQ(again["success"], "1") << "a refunded order is not refunded twice";
+    EXPECT_EQ(balance(), before);
+}
+
+struct Refusal
+{
+    const char *name;
+    const char *path;
+    const char *orderId;
+    bool signedIn;
+    const char *success;
+};
+
+class OrderRefusalTest : public OrderRoutesTest, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(OrderRefusalTest, IsRefused)
+{
+    api.orders().add({{"orderId", "OTHER-1"}, {"userName", "someone_else"}, {"status", "1"}, {"totalPrices", "9.90"}});
+    const Refusal &c = GetParam();
+    const std::string before = balance();
+    SampleApi::Args args{{"orderId", c.orderId}};
+    if (c.signedIn)
+        args["sessionId"] = session;
+    const Json answer = api.handle(c.path, args);
+    EXPECT_EQ(answer["success"], c.success) << answer.dump();
+    EXPECT_FALSE(answer.contains("data") && answer["data"].contains("promotionCode")) << "nothing of the order is told";
+    EXPECT_EQ(balance(), before);
+    EXPECT_EQ((*api.orders().find("OTHER-1"))["status"], "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderRefusalTest,
+    ::testing::Values(Refusal{"detailOfAnotherUsersOrder", "getOrderDetail", "OTHER-1", true, "1"},
+                      Refusal{"detailOfAnUnknownOrder", "getOrderDetail", "NOPE", true, "1"},
+                      Refusal{"detailSignedOut", "getOrderDetail", "2016091818300101", false, "2"},
+                      Refusal{"refundOfAnotherUsersOrder", "postRefund", "OTHER-1", true, "1"},
+                      Refusal{"refundOfAUsedOrder", "postRefund", "2016091818300101", true, "1"},
+                      Refusal{"refundOfADoneOrder", "postRefund", "2016082018450105", true, "1"},
+                      Refusal{"refundSignedOut", "postRefund", "2016100211200103", false, "2"},
+                      Refusal{"listSignedOut", "getMyPosts", "", false, "2"}),
+    [](const ::testing::TestParamInfo<Refusal> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "OrderRoutes.h"
+
+#include "PaymentRoutes.h"
+#include "SampleApi.h"
+#include "SampleFunds.h"
+#include "SampleOrders.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::string orderOwnerName(const OrderRoutes::Json *user)
+{
+    return user ? user->value("userName", std::string()) : std::string();
+}
+
+// Whether an order of `status` belongs to the list of `type`.
+bool orderListHolds(const std::string &type, const std::string &status)
+{
+    if (type == "1" || type == "2")
+        return status == type;
+    if (type == "3")
+        return status != "1" && status != "2";
+    return true;
+}
+
+} // namespace
+
+OrderRoutes::OrderRoutes(SampleApi &api)
+    : m_api(api)
+{
+}
+
+void OrderRoutes::install()
+{
+    m_api.addRoute("getMyPosts", [this](const Args &args, const Json *user) { return orderList(args, user); });
+    m_api.addRoute("getOrderDetail", [this](const Args &args, const Json *user) { return orderDetail(args, user); });
+    m_api.addRoute("postRefund", [this](const Args &args, const Json *user) { return refund(args, user); });
+}
+
+OrderRoutes::Json OrderRoutes::orderList(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    const std::string type = SampleApi::argument(args, "type");
+    std::vector<Json> orders;
+    for (Json &order : m_api.orders().ordersOf(orderOwnerName(user))) {
+        if (orderListHolds(type, order.value("status", std::string())))
+            orders.push_back(SampleOrders::forClient(std::move(order)));
+    }
+    const std::size_t first = static_cast<std::size_t>(SampleApi::pageArgument(args) - 1) * kPageSize;
+    Json list = Json::array();
+    for (std::size_t i = first; i < orders.size() && i < first + kPageSize; ++i)
+        list.push_back(orders[i]);
+    return SampleApi::ok(Json{{"dataList", std::move(list)}, {"count", std::to_string(orders.size())}});
+}
+
+OrderRoutes::Json OrderRoutes::orderDetail(const Args &args, const Json *user) const
+{
+    if (!user)
+        return SampleApi::expired();
+    const std::optional<Json> order = m_api.orders().find(SampleApi::argument(args, "orderId"));
+    // Another user's order is not there for this one, as if it did not exist.
+    if (!order || order->value("userName", std::string()) != orderOwnerName(user))
+        return SampleApi::fail("订单不存在");
+    return SampleApi::ok(SampleOrders::forClient(*order));
+}
+
+OrderRoutes::Json OrderRoutes::refund(const Args &args, const Json *user)
+{
+    if (!user)
+        return SampleApi::expired();
+    const std::string userName = orderOwnerName(user);
+    const std::string orderId = SampleApi::argument(args, "orderId");
+    const std::optional<Json> order = m_api.orders().find(orderId);
+    if (!order || order->value("userName", std::string()) != userName)
+        return SampleApi::fail("订单不存在");
+    if (order->value("status", std::string()) != "1")
+        return SampleApi::fail("该订单不能退款");
+    const std::optional<std::int64_t> fen = PaymentRoutes::fenFromYuan(order->value("totalPrices", std::string()));
+    Json *profile = m_api.profileOf(userName);
+    if (!fen || !profile)
+        return SampleApi::fail("退款失败,请稍后再试");
+    (*profile)["balance"] = std::to_string(SampleApi::balanceOf(*profile) + *fen);
+    m_api.orders().update(orderId, [](Json &held) { held["status"] = "3"; });
+    m_api.funds().add(userName, Json{{"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")},
+                                     {"type", "0"},
+                                     {"status", "退款"},
+                                     {"price", std::to_string(*fen)},
+                                     {"comment", order->value("name", std::string()) + "退款至余额"}});
+    return SampleApi::ok();
+}

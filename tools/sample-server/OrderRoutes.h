@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+class SampleApi;
+
+// The signed-in user's orders on the sample server, each "2" without a live session.
+// "getMyPosts" gives one page of 10 of the user's orders, newest first, by list type: "0" all,
+// "1" paid and not yet used (status "1"), "2" used and waiting for a rating (status "2"), "3"
+// the others (refunded and done); any other type gives all. "getOrderDetail" gives one of the
+// user's own orders and refuses another user's. "postRefund" refunds one of the user's paid,
+// unused orders: it becomes status "3" and its total goes back to the balance with a fund record.
+// The routes run under the API's one lock, so this class keeps none of its own.
+class OrderRoutes
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Orders per page.
+    static constexpr std::size_t kPageSize = 10;
+
+    // The routes of `api`'s orders.
+    explicit OrderRoutes(SampleApi &api);
+
+    // Adds the three routes to the API.
+    void install();
+
+private:
+    using Args = std::map<std::string, std::string>;
+
+    Json orderList(const Args &args, const Json *user) const;
+    Json orderDetail(const Args &args, const Json *user) const;
+    Json refund(const Args &args, const Json *user);
+
+    SampleApi &m_api;
+};
