@@ -126,6 +126,11 @@ public:
     // The line under the deal body's "购买须知".
     [[nodiscard]] static QColor noticeLine() { return QColor::fromRgbF(0.8844f, 0.8776f, 0.8843f, 0.87f); }
 
+    // The order row's button for an order still to use or to rate: its title and border.
+    [[nodiscard]] static QColor orderActionRed() { return QColor(255, 0, 0); }
+    // The order row's disabled button of a refunded or finished order (the system's light grey).
+    [[nodiscard]] static QColor orderDoneGrey() { return QColor(170, 170, 170); }
+
     // The system font at `points` (one point is one pixel at the design's scale).
     [[nodiscard]] static QFont systemFont(qreal points);
     // The bold system font at `points`.

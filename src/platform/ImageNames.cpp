@@ -347,6 +347,22 @@ QString ImageNames::name(Picture picture)
         return QStringLiteral("map_right");
     case CalloutPlaceholder:
         return QStringLiteral("zhanweitu_180");
+    case OrderTabAll:
+        return QStringLiteral("order_all");
+    case OrderTabAllSelected:
+        return QStringLiteral("order_all_s");
+    case OrderTabWaitUse:
+        return QStringLiteral("order_waitUse");
+    case OrderTabWaitUseSelected:
+        return QStringLiteral("order_waitUse_s");
+    case OrderTabWaitComment:
+        return QStringLiteral("order_waitComment");
+    case OrderTabWaitCommentSelected:
+        return QStringLiteral("order_waitComment_s");
+    case OrderTabDone:
+        return QStringLiteral("order_done");
+    case OrderTabDoneSelected:
+        return QStringLiteral("order_done_s");
     case PictureCount:
         break;
     }

@@ -187,6 +187,14 @@ public:
         MapFrame, // the dark frame of the nearby map's buttons
         MapRight, // the arrow of the nearby map's buttons
         CalloutPlaceholder, // stands in for a store's picture in its map callout
+        OrderTabAll, // the order list's tabs, each shown and chosen: all, to use, to rate, done
+        OrderTabAllSelected,
+        OrderTabWaitUse,
+        OrderTabWaitUseSelected,
+        OrderTabWaitComment,
+        OrderTabWaitCommentSelected,
+        OrderTabDone,
+        OrderTabDoneSelected,
         PictureCount
     };
 

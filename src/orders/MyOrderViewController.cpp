@@ -1,0 +1,55 @@
+#include "orders/MyOrderViewController.h"
+
+#include "core/AppServices.h"
+#include "core/DictionaryAdditional.h"
+#include "net/MyOrderNetApi.h"
+#include "orders/MyOrderView.h"
+#include "platform/Screen.h"
+#include "platform/TableView.h"
+
+#include <QWidget>
+
+MyOrderViewController::MyOrderViewController(QObject *parent)
+    : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("我的订单"));
+}
+
+MyOrderViewController::~MyOrderViewController()
+{
+    if (m_myOrderNetApi)
+        m_myOrderNetApi->stop();
+}
+
+void MyOrderViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("我的订单"));
+    m_myOrderView = new MyOrderView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
+    myOrderNet();
+}
+
+void MyOrderViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    AppServices *services = AppServices::shared();
+    const QString rated = services ? services->successOrderID() : QString();
+    if (!isNonEmptyValue(rated) || !m_myOrderView)
+        return;
+    for (OrderInfoModel &order : m_myOrderView->orderList()) {
+        if (order.orderId() == rated) {
+            order.setIsComment(QStringLiteral("1"));
+            break;
+        }
+    }
+    m_myOrderView->tableView()->reloadData();
+}
+
+void MyOrderViewController::myOrderNet()
+{
+}
+
+bool MyOrderViewController::hasData() const
+{
+    return m_myOrderView && !m_myOrderView->orderList().isEmpty();
+}

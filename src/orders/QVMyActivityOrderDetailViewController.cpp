@@ -1,0 +1,201 @@
+#include "orders/QVMyActivityOrderDetailViewController.h"
+
+#include "core/ControlUtil.h"
+#include "core/DictionaryAdditional.h"
+#include "core/Theme.h"
+#include "net/OrderDetailNetApi.h"
+#include "orders/OrderCode.h"
+#include "platform/ImageNames.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/QrImage.h"
+#include "platform/Screen.h"
+#include "platform/ScrollView.h"
+#include "stores/QVActivitiesViewController.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kQrShown = 200;
+constexpr int kInfoTop = 392;
+constexpr int kContentTitleTop = 604;
+constexpr int kContentTop = 646;
+
+// Server texts are shown as sent, never read as markup.
+QLabel *plainText(const QColor &colour, int points, const QRect &frame, QWidget *parent)
+{
+    QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), frame,
+                                           Qt::AlignLeft | Qt::AlignVCenter, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget *whiteBlock(const QRect &frame, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    block->setGeometry(frame);
+    block->setAutoFillBackground(true);
+    QPalette palette = block->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    block->setPalette(palette);
+    return block;
+}
+
+} // namespace
+
+QVMyActivityOrderDetailViewController::QVMyActivityOrderDetailViewController(QObject *parent)
+    : BaseViewController(parent)
+{
+    setTitle(QStringLiteral("订单详情"));
+}
+
+QVMyActivityOrderDetailViewController::~QVMyActivityOrderDetailViewController()
+{
+    if (m_orderDetailNetApi)
+        m_orderDetailNetApi->stop();
+}
+
+void QVMyActivityOrderDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("订单详情"));
+    build();
+    orderDetailNet();
+}
+
+void QVMyActivityOrderDetailViewController::didMoveToParentViewController(ViewController *parent)
+{
+    BaseViewController::didMoveToParentViewController(parent);
+    if (!parent && m_orderDetailNetApi)
+        m_orderDetailNetApi->stop();
+}
+
+void QVMyActivityOrderDetailViewController::build()
+{
+    const int W = Screen::width();
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("orderScrollView"));
+    m_scrollView->setGeometry(0, 0, W, Screen::height() - Screen::statusBarHeight() - 44);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setAlwaysBounceVertical(true);
+    QWidget *content = m_scrollView->contentView();
+
+    // The deal: a tap anywhere on its block opens the deal page.
+    QWidget *deal = whiteBlock(QRect(0, 0, W, 100), content);
+    m_headerImageView = new ImageView(deal);
+    m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
+    m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_headerImageView->setCornerRadius(3);
+    m_headerImageView->setGeometry(12, 12, 100, 76);
+    m_productNameLabel = plainText(Theme::textDark(), 16, QRect(124, 16, W - 160, 24), deal);
+    m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    m_priceLabel = plainText(Theme::highlight(), 15, QRect(124, 60, W - 160, 22), deal);
+    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
+    QLabel *arrow = ControlUtil::imageView(ImageNames::name(ImageNames::RowArrow), QRect(W - 24, 42, 10, 16), deal);
+    arrow->setObjectName(QStringLiteral("productArrow"));
+    m_productDetailBtn = new QPushButton(deal);
+    m_productDetailBtn->setObjectName(QStringLiteral("productDetailBtn"));
+    m_productDetailBtn->setFlat(true);
+    m_productDetailBtn->setGeometry(0, 0, W, 100);
+    m_productDetailBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    connect(m_productDetailBtn, &QPushButton::clicked, this, [this] { gotoProductDetail(); });
+
+    // The code to show at the store, as text and as a QR code.
+    QWidget *code = whiteBlock(QRect(0, 110, W, 272), content);
+    m_codeLabel = plainText(Theme::textDark(), 17, QRect(15, 0, W - 30, 48), code);
+    m_codeLabel->setObjectName(QStringLiteral("codeLabel"));
+    ControlUtil::lineView1pxWithFrame(QRect(15, 48, W - 15, 1), code)->setObjectName(QStringLiteral("codeLine"));
+    m_qrCodeImageView = new QLabel(code);
+    m_qrCodeImageView->setObjectName(QStringLiteral("QRCodeImageView"));
+    m_qrCodeImageView->setScaledContents(true);
+    m_qrCodeImageView->setGeometry((W - kQrShown) / 2, 60, kQrShown, kQrShown);
+
+    // The order.
+    QWidget *info = whiteBlock(QRect(0, kInfoTop, W, 202), content);
+    QLabel *infoTitle = plainText(Theme::textDark(), 15, QRect(15, 0, W - 30, 40), info);
+    infoTitle->setText(QStringLiteral("订单信息"));
+    ControlUtil::lineView1pxWithFrame(QRect(15, 40, W - 15, 1), info)->setObjectName(QStringLiteral("infoLine"));
+    QLabel **rows[] = {&m_orderIdLabel, &m_phoneNumLabel, &m_payTimeLabel, &m_oderNumLabel, &m_totalFeeLabel};
+    const char *names[] = {"orderIdLabel", "phoneNumLabel", "payTimeLabel", "oderNumLabel", "totalFeeLabel"};
+    for (int i = 0; i < 5; ++i) {
+        *rows[i] = plainText(Theme::textMid(), 14, QRect(15, 46 + i * 30, W - 30, 30), info);
+        (*rows[i])->setObjectName(QString::fromLatin1(names[i]));
+    }
+
+    // The deal's content.
+    QLabel *contentTitle = plainText(Theme::textDark(), 15, QRect(15, kContentTitleTop, W - 30, 40), content);
+    contentTitle->setText(QStringLiteral("套餐内容"));
+    m_taocanContentLabel = plainText(Theme::textMid(), 14, QRect(12, kContentTop, W - 25, 0), content);
+    m_taocanContentLabel->setObjectName(QStringLiteral("taocanContentLabel"));
+    m_taocanContentLabel->setWordWrap(true);
+    m_taocanContentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scrollView->setContentSize(QSizeF(W, kContentBesideText));
+    refreshView();
+}
+
+void QVMyActivityOrderDetailViewController::orderDetailNet()
+{
+    if (m_orderDetailNetApi)
+        m_orderDetailNetApi->discard();
+    auto *api = new OrderDetailNetApi(m_orderId, this);
+    m_orderDetailNetApi = api;
+    api->setNetLoadingDelegate(this);
+    api->setSessionDelegate(this);
+    api->setNoNetWorkingDelegate(this);
+    QPointer<QVMyActivityOrderDetailViewController> weakSelf(this);
+    api->startWithCompletionBlockWithSuccess(
+        [weakSelf](BaseNetApi *request) {
+            if (!weakSelf)
+                return;
+            if (request->isCorrectResult())
+                weakSelf->m_orderInfo = static_cast<OrderDetailNetApi *>(request)->getOrderDetail();
+            weakSelf->refreshView();
+        },
+        [](BaseNetApi *) {});
+}
+
+void QVMyActivityOrderDetailViewController::refreshView()
+{
+    if (!m_scrollView)
+        return;
+    const OrderInfoModel order = m_orderInfo.value_or(OrderInfoModel());
+    m_headerImageView->setImageWithUrl(order.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
+    m_productNameLabel->setText(order.name());
+    m_priceLabel->setText(QStringLiteral("￥%1 x %2件").arg(order.price(), order.number()));
+    m_codeLabel->setText(QStringLiteral("验证码:") + OrderCode::spacedInFours(order.promotionCode()));
+    m_orderIdLabel->setText(QStringLiteral("订单号:%1").arg(m_orderId));
+    m_phoneNumLabel->setText(QStringLiteral("手机号码:%1").arg(order.phone()));
+    m_payTimeLabel->setText(QStringLiteral("付款时间:%1").arg(order.time()));
+    m_oderNumLabel->setText(QStringLiteral("数量:%1").arg(order.number()));
+    m_totalFeeLabel->setText(QStringLiteral("总价:%1").arg(order.totalPrices()));
+
+    const int W = Screen::width();
+    m_taocanContentLabel->setText(order.content());
+    const qreal h = ControlUtil::heightWithContent(order.content(), Theme::systemFont(14), W - 25);
+    m_taocanContentLabel->setGeometry(12, kContentTop, W - 25, int(h));
+    m_scrollView->setContentSize(QSizeF(W, h + kContentBesideText));
+
+    // Without a code the picture stays as it was.
+    if (isNonEmptyValue(order.promotionCode())) {
+        const QImage qr = QrImage::imageForText(order.promotionCode(), kQrSide, Qt::black);
+        if (!qr.isNull())
+            m_qrCodeImageView->setPixmap(QPixmap::fromImage(qr));
+    }
+}
+
+void QVMyActivityOrderDetailViewController::gotoProductDetail()
+{
+    if (!m_orderInfo || !isNonEmptyValue(m_orderInfo->commodityId()) || !navigationController())
+        return;
+    navigationController()->pushViewController(
+        new QVActivitiesViewController(m_orderInfo->commodityId(), m_orderInfo->name(), QStringLiteral("1")), true);
+}
+
+OrderDetailNetApi *QVMyActivityOrderDetailViewController::orderDetailNetApi() const
+{
+    return m_orderDetailNetApi;
+}

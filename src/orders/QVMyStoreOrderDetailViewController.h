@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+#include "model/OrderInfoModel.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class ImageView;
+class OrderDetailNetApi;
+class QLabel;
+class QPushButton;
+
+// One order paid at a store, titled "订单详情": the store's picture, the order's name and price,
+// number, phone and payment time, a link to the store page and, while the order is not rated,
+// the row to the rating form. The order is asked for on every appearance, so coming back from
+// the rating form hides that row. The parts of the order block show from the first answer on.
+class QVMyStoreOrderDetailViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    // A detail page; the opener sets the order id before the push.
+    explicit QVMyStoreOrderDetailViewController(QObject *parent = nullptr);
+    // Stops the request.
+    ~QVMyStoreOrderDetailViewController() override;
+
+    // Sets the title and builds the page with the order block hidden; no request yet.
+    void viewDidLoad() override;
+    // Asks for the order.
+    void viewDidAppear(bool animated) override;
+    // Stops the request when the screen leaves its stack.
+    void didMoveToParentViewController(ViewController *parent) override;
+    // The page has no placeholder of its own: the no-network picture never covers it.
+    bool hasData() const override { return true; }
+
+    // The order shown; set by the opener before the push.
+    void setOrderId(const QString &orderId) { m_orderId = orderId; }
+    // The order shown.
+    const QString &orderId() const { return m_orderId; }
+    // The order as last answered, or nothing.
+    const std::optional<OrderInfoModel> &orderInfo() const { return m_orderInfo; }
+
+    // Asks for the order (the running request gives way).
+    void orderDetailNet();
+    // Fills the page from the order held.
+    void refreshView();
+    // The store button: opens the store page when the order names its store.
+    void gotoProductDetailAction();
+    // The rating row: opens the rating form when the order has an id.
+    void gotoCommentAction();
+
+    // The store's picture.
+    ImageView *headerImageView() const { return m_headerImageView; }
+    // The order's name.
+    QLabel *productNameLabel() const { return m_productNameLabel; }
+    // "￥price".
+    QLabel *priceLabel() const { return m_priceLabel; }
+    // "订单号:…".
+    QLabel *orderIdLabel() const { return m_orderIdLabel; }
+    // "手机号码:…".
+    QLabel *phoneLabel() const { return m_phoneLabel; }
+    // "付款时间:…".
+    QLabel *payTimeLabel() const { return m_payTimeLabel; }
+    // The order block's title, shown from the first answer on.
+    QLabel *oderInfoLabel() const { return m_oderInfoLabel; }
+    // The button over the store's block.
+    QPushButton *gotoProductDetailBtn() const { return m_gotoProductDetailBtn; }
+    // The rating row's button, shown while the order is not rated.
+    QPushButton *gotoCommentBtn() const { return m_gotoCommentBtn; }
+    // The rating row's text.
+    QLabel *gotoCommentLabel() const { return m_gotoCommentLabel; }
+    // The request in flight or answered last, or nullptr.
+    OrderDetailNetApi *orderDetailNetApi() const;
+
+private:
+    void build();
+
+    QString m_orderId;
+    std::optional<OrderInfoModel> m_orderInfo;
+    QPointer<OrderDetailNetApi> m_orderDetailNetApi;
+    ImageView *m_headerImageView = nullptr;
+    QLabel *m_productNameLabel = nullptr;
+    QLabel *m_priceLabel = nullptr;
+    QLabel *m_orderIdLabel = nullptr;
+    QLabel *m_phoneLabel = nullptr;
+    QLabel *m_payTimeLabel = nullptr;
+    QLabel *m_oderInfoLabel = nullptr;
+    QWidget *m_fengeView = nullptr;
+    QWidget *m_fenge2View = nullptr;
+    QLabel *m_rightArrowView = nullptr;
+    QPushButton *m_gotoProductDetailBtn = nullptr;
+    QPushButton *m_gotoCommentBtn = nullptr;
+    QLabel *m_gotoCommentLabel = nullptr;
+    QLabel *m_gotoCommentRight = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "OrderListFixture.h"
+
+#include "account/LoginViewController.h"
+#include "common/PagedListController.h"
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "net/NetworkAgent.h"
+#include "platform/Alert.h"
+#include "platform/AppSettings.h"
+#include "platform/Hud.h"
+#include "platform/LoadMoreFooter.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+QJsonObject OrderListFixture::order(int index)
+{
+    const QString n = QString::number(index + 1);
+    const bool deal = index % 2 == 0;
+    return {{QStringLiteral("orderId"), QStringLiteral("20161001%1").arg(index + 1, 8, 10, QLatin1Char('0'))},
+            {QStringLiteral("orderType"), deal ? QStringLiteral("1") : QStringLiteral("2")},
+            {QStringLiteral("status"), QString::number(index % 4 + 1)},
+            {QStringLiteral("storeId"), QStringLiteral("1001")},
+            {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
+            {QStringLiteral("orderName"), QStringLiteral("老沂蒙火锅双人套餐%1").arg(n)},
+            {QStringLiteral("name"), QStringLiteral("老沂蒙火锅双人套餐%1").arg(n)},
+            {QStringLiteral("imageURL"), QString()},
+            {QStringLiteral("price"), QStringLiteral("9.90")},
+            {QStringLiteral("number"), QStringLiteral("1")}};
+}
+
+void OrderListFixture::SetUp()
+{
+    UserDefaults::standard().resetAll();
+    LoginViewController::registerAsLoginScreen();
+    Hud::clearShownTexts();
+    BaseNetApi::setAllowInsecureHttp(true);
+    BaseNetApi::setBaseUrl(server.baseUrl());
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{
+        {QStringLiteral("sessionId"), QStringLiteral("SID-1")}, {QStringLiteral("userName"), QStringLiteral("pmq_sample")}}));
+    m_detail = order(0);
+    m_detail.insert(QStringLiteral("promotionCode"), QStringLiteral("618204739251"));
+    server.setHandler([this](const RecordedRequest &request) { return reply(request); });
+
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    auto *root = new ViewController;
+    root->setTitle(QStringLiteral("个人中心"));
+    nav = new NavigationController(root);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    driver = std::make_unique<ScreenDriver>(window.get());
+}
+
+void OrderListFixture::TearDown()
+{
+    server.release();
+    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
+    driver.reset();
+    window.reset();
+    QApplication::processEvents();
+    NetworkAgent::shared().manager()->clearConnectionCache();
+    QApplication::processEvents();
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    AppSettings::shared().reload();
+}
+
+void OrderListFixture::script(const QString &endpoint, const Answer &answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_script[endpoint].push_back(answer);
+}
+
+void OrderListFixture::setDetail(const QJsonObject &detail)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_detail = detail;
+}
+
+FakeServer::Reply OrderListFixture::reply(const RecordedRequest &request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Answer answer;
+    if (auto it = m_script.find(request.endpoint); it != m_script.end() && !it->second.empty()) {
+        answer = it->second.front();
+        it->second.pop_front();
+    }
+    switch (answer.kind) {
+    case Answer::Refused:
+        return FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
+    case Answer::Transport:
+        return FakeServer::Reply::httpStatus(500);
+    case Answer::Expired:
+        return FakeServer::Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已过期"));
+    case Answer::Rows:
+    case Answer::Held:
+        break;
+    }
+    FakeServer::Reply ok = FakeServer::Reply::ok(QJsonObject());
+    if (request.endpoint == QLatin1String("getMyPosts")) {
+        const int page = std::max(1, request.arguments().value(QStringLiteral("page")).toInt());
+        QJsonArray list;
+        for (int i = 0; i < answer.rows; ++i)
+            list.append(order((page - 1) * 10 + i));
+        ok = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("dataList"), list}});
+    } else if (request.endpoint == QLatin1String("getOrderDetail")) {
+        ok = FakeServer::Reply::ok(m_detail);
+    }
+    return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
+}
+
+bool OrderListFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
+{
+    QPointer<NavigationController> stack = nav;
+    return QTest::qWaitFor(
+        [stack, screen] {
+            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void OrderListFixture::push(ViewController *screen)
+{
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(screen));
+}
+
+void OrderListFixture::tap(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+QList<RecordedRequest> OrderListFixture::requestsTo(const QString &endpoint) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.endpoint == endpoint)
+            found << request;
+    }
+    return found;
+}
+
+QList<int> OrderListFixture::pagesAsked() const
+{
+    QList<int> pages;
+    for (const RecordedRequest &request : requestsTo(QStringLiteral("getMyPosts")))
+        pages << request.arguments().value(QStringLiteral("page")).toInt();
+    return pages;
+}
+
+bool OrderListFixture::settled(int count, PagedListController *list) const
+{
+    return ScreenDriver::waitUntil(
+        [this, count, list] {
+            return requestsTo(QStringLiteral("getMyPosts")).size() >= count && list && !list->isLoading()
+                && BaseNetApi::runningCount() == 0;
+        },
+        5000);
+}
+
+bool OrderListFixture::loadMore(TableView *table)
+{
+    if (!table || !table->loadMoreFooter() || !ScreenDriver::waitUntilAtRest(table))
+        return false;
+    LoadMoreFooter *footer = table->loadMoreFooter();
+    bool began = false;
+    const QMetaObject::Connection watch = QObject::connect(footer, &LoadMoreFooter::refreshRequested, [&began] { began = true; });
+    table->setContentOffset(table->maximumContentOffset());
+    if (!began && !footer->isHidden())
+        footer->beginRefreshing();
+    QObject::disconnect(watch);
+    return began;
+}
+
+void OrderListFixture::screenshot(const QString &name) const
+{
+    if (driver)
+        driver->screenshot(name);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "support/FakeServer.h"
+#include "support/ScreenDriver.h"
+
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+class PagedListController;
+class TableView;
+
+// The order screens of a signed-in user against a fake server that answers each page of
+// "getMyPosts" with ten numbered orders (status and kind cycling through every case), an
+// order's detail with a deal or store order, and a refund with success, unless a test scripted
+// what the next request of an endpoint gets.
+class OrderListFixture : public ::testing::Test
+{
+public:
+    // What the server answers to one request.
+    struct Answer
+    {
+        enum Kind { Rows, Refused, Transport, Expired, Held } kind = Rows;
+        int rows = 10;
+
+        static Answer page(int rows) { return {Rows, rows}; }
+        static Answer empty() { return {Rows, 0}; }
+        static Answer refused() { return {Refused, 0}; }
+        static Answer transport() { return {Transport, 0}; }
+        static Answer expired() { return {Expired, 0}; }
+        // The usual answer, sent only once the server is released.
+        static Answer held() { return {Held, 10}; }
+    };
+
+    // Order `index` (from 0) of the numbered pages: status "1", "2", "3", "4" and kind "1", "2" in turn.
+    static QJsonObject order(int index);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The next request to `endpoint` gets `answer`; later ones get theirs in order.
+    void script(const QString &endpoint, const Answer &answer);
+    // What "getOrderDetail" answers from now on (the "data" object).
+    void setDetail(const QJsonObject &detail);
+    // Pushes `screen` without animation and waits until it is on top and has appeared.
+    void push(ViewController *screen);
+    // Waits until `screen` is on top of the stack and has appeared.
+    bool waitUntilTop(ViewController *screen, int timeoutMs = 5000) const;
+    // Taps a widget in its middle (it must be shown).
+    static void tap(QWidget *widget);
+    // The requests received for `endpoint`, in order.
+    QList<RecordedRequest> requestsTo(const QString &endpoint) const;
+    // The "page" of every request to "getMyPosts", in order.
+    QList<int> pagesAsked() const;
+    // Waits until "getMyPosts" has had `count` requests and `list` has none in flight.
+    bool settled(int count, PagedListController *list) const;
+    // Scrolls `table` to its end once at rest, where its footer loads; whether it began loading.
+    static bool loadMore(TableView *table);
+    // Saves what the window shows under the screenshot folder.
+    void screenshot(const QString &name) const;
+
+    FakeServer server;
+    std::unique_ptr<Window> window;
+    QPointer<NavigationController> nav;
+    std::unique_ptr<ScreenDriver> driver;
+
+private:
+    FakeServer::Reply reply(const RecordedRequest &request);
+
+    mutable std::mutex m_mutex;
+    std::map<QString, std::deque<Answer>> m_script;
+    QJsonObject m_detail;
+};
