@@ -52,11 +52,11 @@ void LaunchViewController::createPageWithImage(const QString &imageName, int ind
     page->resize(size);
     page->setContentMode(ImageView::ContentMode::ScaleToFill);
     page->setImageNamed(imageName);
-    // A tap on a picture other than the last moves on.
-    if (!last) {
-        page->setUserInteractionEnabled(true);
+    // Every page takes touches (the last one for its enter button); a tap on a picture other
+    // than the last moves on.
+    page->setUserInteractionEnabled(true);
+    if (!last)
         connect(page, &ImageView::tapped, this, [this] { imageClick(); });
-    }
     if (last) {
         auto *button = new QPushButton(page);
         button->setObjectName(QStringLiteral("enterButton"));

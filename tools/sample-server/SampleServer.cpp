@@ -156,6 +156,20 @@ void SampleServer::install()
     m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
         const std::string path = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
+        if (Fault fault; takeFault(path, fault)) {
+            switch (fault) {
+            case Fault::ServerError:
+                res.status = 500;
+                return;
+            case Fault::NotJson:
+                res.set_content("<html><body>502 Bad Gateway</body></html>", "text/html");
+                return;
+            case Fault::TimeOut:
+                hold();
+                res.status = 503;
+                return;
+            }
+        }
         res.set_content(withHost(m_api.handle(path, argumentsOf(req)).dump()), "application/json; charset=utf-8");
     };
     const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
@@ -243,8 +257,83 @@ bool SampleServer::run(const std::string &host, int port, const std::function<vo
     return m_server->listen_after_bind();
 }
 
+void SampleServer::failNext(const std::string &path, Fault fault, int times)
+{
+    const std::lock_guard lock(m_faultMutex);
+    if (times > 0)
+        m_faults[path] = PendingFault{fault, times};
+    else
+        m_faults.erase(path);
+}
+
+void SampleServer::clearFaults()
+{
+    {
+        const std::lock_guard lock(m_faultMutex);
+        m_faults.clear();
+    }
+    releaseAll();
+}
+
+int SampleServer::heldCalls() const
+{
+    const std::lock_guard lock(m_faultMutex);
+    return m_held;
+}
+
+int SampleServer::faultsMet() const
+{
+    const std::lock_guard lock(m_faultMutex);
+    return m_faultsMet;
+}
+
+bool SampleServer::takeFault(const std::string &path, Fault &fault)
+{
+    const std::lock_guard lock(m_faultMutex);
+    const auto it = m_faults.find(path);
+    if (it == m_faults.end())
+        return false;
+    fault = it->second.fault;
+    if (--it->second.times <= 0)
+        m_faults.erase(it);
+    ++m_faultsMet;
+    return true;
+}
+
+void SampleServer::hold()
+{
+    std::unique_lock lock(m_faultMutex);
+    const unsigned release = m_releases;
+    ++m_held;
+    // Never longer than a minute: a forgotten hold must not keep a worker for good.
+    m_released.wait_for(lock, std::chrono::minutes(1), [&] { return m_releases != release; });
+    --m_held;
+}
+
+void SampleServer::releaseAll()
+{
+    {
+        const std::lock_guard lock(m_faultMutex);
+        ++m_releases;
+    }
+    m_released.notify_all();
+}
+
+bool SampleServer::setRefusing(bool refusing)
+{
+    if (refusing) {
+        stop();
+        return true;
+    }
+    if (m_thread.joinable())
+        return true;
+    return start(m_host, m_port);
+}
+
 void SampleServer::stop()
 {
+    // Held calls end first: the workers they keep are joined when the server stops.
+    releaseAll();
     if (m_server->is_running())
         m_server->stop();
     if (m_thread.joinable())

@@ -4,9 +4,12 @@
 #include "SampleApi.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -51,12 +54,35 @@ public:
     // How long a connection may stay silent while its request is read (5 s unless changed); call before start.
     void setReadTimeout(std::chrono::milliseconds timeout);
 
+    // What a call meets in place of its answer when a test switches a fault on.
+    enum class Fault {
+        ServerError, // status 500 with an empty body
+        NotJson,     // status 200 with a body that is not JSON
+        TimeOut,     // no answer until the call is released (releaseHeld) or the server stops
+    };
+    // The next `times` calls of the API path `path` (relative to the API root, "getUserLogin")
+    // meet `fault`; they never reach the API, so nothing they ask for is done.
+    void failNext(const std::string &path, Fault fault, int times = 1);
+    // Switches every pending fault off and lets the held calls go (they end with status 503).
+    void clearFaults();
+    // How many calls are held by a time-out fault now.
+    [[nodiscard]] int heldCalls() const;
+    // How many calls met a fault since the server was made.
+    [[nodiscard]] int faultsMet() const;
+    // While refusing, nothing listens on the port (a connection is refused); switching back
+    // listens on the same port again. False when the port cannot be bound again.
+    [[nodiscard]] bool setRefusing(bool refusing);
+
     // The read time-out a server starts with.
     static constexpr std::chrono::milliseconds kDefaultReadTimeout{5000};
 
 private:
     void install();
     std::string withHost(std::string text) const;
+    // Takes the fault the next call of `path` meets, counted off; false when none.
+    bool takeFault(const std::string &path, Fault &fault);
+    void hold();
+    void releaseAll();
 
     std::unique_ptr<httplib::Server> m_server;
     SampleApi m_api;
@@ -65,4 +91,16 @@ private:
     std::thread m_thread;
     std::string m_host;
     int m_port = 0;
+
+    struct PendingFault
+    {
+        Fault fault;
+        int times;
+    };
+    mutable std::mutex m_faultMutex;
+    std::condition_variable m_released;
+    std::map<std::string, PendingFault> m_faults;
+    int m_held = 0;
+    int m_faultsMet = 0;
+    unsigned m_releases = 0;
 };

@@ -1,0 +1,375 @@
+#include "EndToEndFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/TabBarView.h"
+#include "app/TabBarViewController.h"
+#include "account/LoginView.h"
+#include "account/LoginViewController.h"
+#include "discovery/DiscoverNavView.h"
+#include "discovery/MainViewController.h"
+#include "discovery/NearByNavView.h"
+#include "discovery/NearbyView.h"
+#include "discovery/NearbyViewController.h"
+#include "core/StringUtil.h"
+#include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "platform/ActionSheet.h"
+#include "platform/Alert.h"
+#include "platform/Application.h"
+#include "platform/AppSettings.h"
+#include "platform/Hud.h"
+#include "platform/Keychain.h"
+#include "platform/MemoryKeychain.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+#include <optional>
+
+#ifndef PMQ_SAMPLE_SETTINGS_FILE
+#define PMQ_SAMPLE_SETTINGS_FILE ""
+#endif
+
+namespace {
+
+// run.sh's environment: the made-up service keys of sample-settings.env (a variable already
+// set wins, as there) and the sample server's addresses.
+void setRunShEnvironment(const SampleServer &server)
+{
+    QFile file(QStringLiteral(PMQ_SAMPLE_SETTINGS_FILE));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.trimmed();
+            const qsizetype equals = line.indexOf('=');
+            if (line.isEmpty() || line.startsWith('#') || equals <= 0)
+                continue;
+            const QByteArray name = line.left(equals);
+            if (qEnvironmentVariableIsEmpty(name.constData()))
+                qputenv(name.constData(), line.mid(equals + 1));
+        }
+    }
+    const QByteArray host = QByteArray::fromStdString(server.baseAddress());
+    qputenv("PMQ_BASE_URL", QByteArray::fromStdString(server.apiBaseUrl()));
+    qputenv("PMQ_WEB_HOST", host);
+    qputenv("PMQ_AD_URL", host + "/welcome.png");
+    qputenv("PMQ_ALLOW_PLAIN_HTTP", "true");
+    qputenv("PMQ_PAYMENT_SANDBOX_URL", host);
+}
+
+const std::string kPhone = "13800138000";
+
+} // namespace
+
+void EndToEndFixture::SetUp()
+{
+    ASSERT_TRUE(server.start("127.0.0.1", 0));
+    setRunShEnvironment(server);
+    Timer::setTimeScale(kTimeScale);
+    UserDefaults::standard().resetAll();
+    AppSettings::shared().reload();
+    Hud::clearShownTexts();
+    // A new install: nobody signed in, nothing in the phone's secret store.
+    Keychain::setShared(std::make_unique<MemoryKeychain>());
+    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+}
+
+void EndToEndFixture::TearDown()
+{
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        sheet->dismiss();
+    quit();
+    server.clearFaults();
+    Timer::setTimeScale(1.0);
+    UserDefaults::standard().resetAll();
+    AppSettings::shared().reload();
+    BaseNetApi::setBaseUrl(AppSettings::shared().baseUrl());
+    server.stop();
+}
+
+void EndToEndFixture::launch()
+{
+    // What main does once the QApplication exists.
+    Application &application = Application::shared();
+    auto *delegate = new AppDelegate;
+    application.setDelegate(delegate);
+    ASSERT_TRUE(application.finishLaunching());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    driver = std::make_unique<ScreenDriver>(delegate->window());
+}
+
+void EndToEndFixture::quit()
+{
+    driver.reset();
+    if (Application::shared().delegate()) {
+        Application::shared().terminate();
+        Application::shared().setDelegate(nullptr); // deletes the delegate and its window
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void EndToEndFixture::step(const std::string &name, const std::function<void()> &body)
+{
+    if (HasFatalFailure() || !failedStep.empty())
+        return;
+    ++stepNumber;
+    const std::string title = "step " + std::to_string(stepNumber) + " (" + name + ")";
+    {
+        SCOPED_TRACE(title);
+        body();
+    }
+    const QString shot = QStringLiteral("e2e-%1-%2").arg(stepNumber, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(name));
+    if (driver)
+        driver->screenshot(shot.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (HasFailure()) {
+        failedStep = title;
+        if (driver)
+            std::cerr << title << " failed on " << (top() ? top()->metaObject()->className() : "no screen")
+                      << "; the screen showed: "
+                      << driver->visibleTexts().join(QStringLiteral(" | ")).toStdString() << "\nHUD: "
+                      << ScreenDriver::hudTexts().join(QStringLiteral(" | ")).toStdString() << std::endl;
+    }
+}
+
+AppDelegate *EndToEndFixture::app() const
+{
+    return AppDelegate::shared();
+}
+
+TabBarViewController *EndToEndFixture::shell() const
+{
+    return app() ? app()->tabBarViewCtrl() : nullptr;
+}
+
+NavigationController *EndToEndFixture::shownStack() const
+{
+    return shell() ? qobject_cast<NavigationController *>(shell()->selectedViewController()) : nullptr;
+}
+
+ViewController *EndToEndFixture::top() const
+{
+    ViewController *shown = driver ? driver->topViewController() : nullptr;
+    // The tab shell itself is never what the user looks at: the top of its tab shown is.
+    if (shown && shown == shell() && shownStack())
+        return shownStack()->topViewController();
+    return shown;
+}
+
+void EndToEndFixture::tapTab(int index)
+{
+    ASSERT_TRUE(shell() && shell()->tabBarView());
+    TabBarView *bar = shell()->tabBarView();
+    ASSERT_LT(index, bar->curItemBtns().size());
+    // The launch advertisement lies over everything for its first moments.
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !app()->lunchView() || !app()->lunchView()->isVisible(); }, kWaitMs));
+    QAbstractButton *button = bar->curItemBtns().at(index);
+    QPoint inside = button->rect().center();
+    // The middle button rises above the bar: tap its part inside the bar.
+    if (button->y() < 0)
+        inside.setY(-button->y() + bar->height() / 2);
+    driver->tapAt(button->mapTo(driver->window(), inside));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return shell()->selectedIndex() == index; }, kWaitMs)) << "tab " << index;
+}
+
+bool EndToEndFixture::waitForText(const QString &text, int timeoutMs) const
+{
+    return driver->waitForShown(text, timeoutMs);
+}
+
+bool EndToEndFixture::waitForHud(const QString &text, int timeoutMs)
+{
+    return ScreenDriver::waitForHudText(text, timeoutMs);
+}
+
+bool EndToEndFixture::tapBack()
+{
+    auto *stack = shownStack();
+    if (!stack || stack->viewControllers().size() < 2)
+        return false;
+    QPointer<ViewController> leaving = stack->topViewController();
+    QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
+    // Screens that draw their own back arrow put it on the left of the bar.
+    if (!back)
+        back = driver->findByName(QStringLiteral("navigationLeftButton"));
+    // The store and deal pages have bars of their own.
+    if (!back)
+        back = driver->findByName(QStringLiteral("backBtn"));
+    if (!back || !press(back))
+        return false;
+    // Gone once the screen slid out of sight, not merely off the stack.
+    return ScreenDriver::waitUntil([&] {
+        return stack->topViewController() != leaving && (!leaving || !leaving->isViewLoaded() || !leaving->view()->isVisible());
+    }, kWaitMs);
+}
+
+bool EndToEndFixture::tapText(const QString &text)
+{
+    // Until nothing (a loading panel, a sliding screen) lies over it any more.
+    return ScreenDriver::waitUntil([&] {
+        QWidget *shown = driver->findByText(text);
+        return shown && driver->tap(shown);
+    }, kWaitMs);
+}
+
+bool EndToEndFixture::press(QWidget *widget)
+{
+    QPointer<QWidget> target(widget);
+    return target && ScreenDriver::waitUntil([&] { return target && driver->tap(target); }, kWaitMs);
+}
+
+bool EndToEndFixture::press(const QString &nameOrText)
+{
+    return ScreenDriver::waitUntil([&] {
+        QWidget *shown = driver->find(nameOrText);
+        return shown && driver->tap(shown);
+    }, kWaitMs);
+}
+
+bool EndToEndFixture::tapWhereShown(const QString &text)
+{
+    if (!waitForText(text))
+        return false;
+    const QRect area = driver->visibleRect(driver->findByText(text));
+    if (area.isEmpty())
+        return false;
+    driver->tapAt(area.center());
+    return true;
+}
+
+bool EndToEndFixture::tapRowShowing(TableView *table, const QString &text)
+{
+    std::optional<IndexPath> found;
+    ScreenDriver::waitUntil([&] {
+        const QList<QStringList> rows = driver->visibleRowTexts(table);
+        const QList<IndexPath> paths = table->indexPathsForVisibleRows();
+        for (int i = 0; i < rows.size() && i < paths.size(); ++i) {
+            if (rows.at(i).contains(text))
+                found = paths.at(i);
+        }
+        return found.has_value();
+    }, kWaitMs);
+    return found && driver->tapRow(table, *found);
+}
+
+bool EndToEndFixture::typeInto(QWidget *field, const QString &text)
+{
+    // A screen still sliding in keeps its fields out of reach for a moment.
+    return field && ScreenDriver::waitUntil([&] { return driver->tap(field); }, kWaitMs) && driver->clearText(field)
+        && driver->typeInto(field, text);
+}
+
+void EndToEndFixture::openPopularStore(const QString &name)
+{
+    tapTab(0);
+    ASSERT_TRUE(waitForTop<MainViewController>());
+    auto *table = driver->findWidget<TableView>(QStringLiteral("mainTable"));
+    ASSERT_TRUE(table);
+    // The popular stores lie below the categories: scrolled to as a finger does.
+    bool shown = false;
+    for (int drag = 0; drag < 12 && !shown; ++drag) {
+        shown = ScreenDriver::waitUntil([&] {
+            for (const QStringList &row : driver->visibleRowTexts(table)) {
+                if (row.contains(name))
+                    return true;
+            }
+            return false;
+        }, 300);
+        if (!shown) {
+            driver->drag(table, QPointF(180, 450), QPointF(180, 150));
+            ScreenDriver::waitUntilAtRest(table);
+        }
+    }
+    ASSERT_TRUE(tapRowShowing(table, name));
+}
+
+void EndToEndFixture::searchNearby(const QString &keyword)
+{
+    auto *nearby = waitForTop<NearbyViewController>();
+    ASSERT_TRUE(nearby);
+    QLineEdit *field = nearby->nearbyView()->nearByNavView()->navView()->searchField();
+    ASSERT_TRUE(typeInto(field, keyword));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void EndToEndFixture::tapSignIn()
+{
+    auto *login = waitForTop<LoginViewController>();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(typeInto(login->loginView()->usrNameField(), QStringLiteral("13800138000")));
+    ASSERT_TRUE(typeInto(login->loginView()->passwordField(), QStringLiteral("123456")));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return driver->tap(login->loginView()->loginBtn()); }, kWaitMs));
+}
+
+void EndToEndFixture::signInOnLoginScreen()
+{
+    tapSignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !qobject_cast<LoginViewController *>(top()); }, kWaitMs));
+}
+
+std::size_t EndToEndFixture::serverOrderCount()
+{
+    return server.api().orders().ordersOf("pmq_sample").size();
+}
+
+std::size_t EndToEndFixture::serverOrderCount(const std::string &name, const std::string &number)
+{
+    std::size_t count = 0;
+    for (const SampleApi::Json &order : server.api().orders().ordersOf("pmq_sample")) {
+        if (order.value("orderName", std::string()) == name && order.value("number", std::string()) == number)
+            ++count;
+    }
+    return count;
+}
+
+std::string EndToEndFixture::profileField(const std::string &key)
+{
+    // The server's own view of the user, through a session of its own.
+    const SampleApi::Json login =
+        server.api().handle("getUserLogin", {{"userName", kPhone}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
+    if (login.value("success", "") != "0")
+        return {};
+    return login["data"].value(key, std::string());
+}
+
+QStringList EndToEndFixture::serverFavouriteStores()
+{
+    const SampleApi::Json login =
+        server.api().handle("getUserLogin", {{"userName", kPhone}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
+    const SampleApi::Json list =
+        server.api().handle("getMyFavorite", {{"sessionId", login["data"].value("sessionId", "")}, {"page", "1"}});
+    QStringList ids;
+    const auto &data = list["data"];
+    if (data.is_object() && data.contains("dataList") && data["dataList"].is_array()) {
+        for (const auto &store : data["dataList"])
+            ids << QString::fromStdString(store.value("storeId", std::string()));
+    }
+    return ids;
+}
+
+long long EndToEndFixture::fenOf(const QString &shown)
+{
+    QString digits = shown;
+    digits.remove(QStringLiteral("¥")).remove(QStringLiteral("￥"));
+    bool ok = false;
+    const double yuan = digits.trimmed().toDouble(&ok);
+    return ok ? qRound64(yuan * 100) : -1;
+}
+
+long long EndToEndFixture::balanceFen()
+{
+    const std::string balance = profileField("balance");
+    return balance.empty() ? -1 : std::stoll(balance);
+}

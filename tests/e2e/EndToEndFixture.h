@@ -1,0 +1,108 @@
+#pragma once
+
+#include "SampleServer.h"
+
+#include "support/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class AppDelegate;
+class NavigationController;
+class TabBarViewController;
+class TableView;
+class ViewController;
+
+// The client as main starts it, with run.sh's settings (scripts/sample-settings.env and the
+// sample server's addresses) and a fresh install, against a sample server on 127.0.0.1 started
+// by the fixture; timers run a hundred times faster. Steps run one after the other and stop at
+// the first one that fails; each names itself in the failure and keeps a screenshot.
+class EndToEndFixture : public ::testing::Test
+{
+protected:
+    static constexpr double kTimeScale = 0.01;
+    // How long a step waits for what it expects to show (a generous bound, never a delay).
+    static constexpr int kWaitMs = 8000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the client as main does; `installed` leaves the stored state of the run before.
+    void launch();
+    // Ends the running client as quitting does (the delegate and its window go).
+    void quit();
+    // Runs `body` as the step `name` unless an earlier step failed; a failure names the step
+    // and lists what the screen showed.
+    void step(const std::string &name, const std::function<void()> &body);
+
+    // The running delegate.
+    AppDelegate *app() const;
+    // The tab shell (nullptr before it is built).
+    TabBarViewController *shell() const;
+    // The navigation stack of the tab shown.
+    NavigationController *shownStack() const;
+    // The screen on top.
+    ViewController *top() const;
+    // The screen on top as T once it is one (nullptr when it does not come within the wait).
+    template <class T>
+    T *waitForTop(int timeoutMs = kWaitMs) const
+    {
+        ScreenDriver::waitUntil([this] { return qobject_cast<T *>(top()) != nullptr; }, timeoutMs);
+        return qobject_cast<T *>(top());
+    }
+    // Taps the tab bar item at `index` as a finger would.
+    void tapTab(int index);
+    // Waits until `text` shows somewhere on screen.
+    bool waitForText(const QString &text, int timeoutMs = kWaitMs) const;
+    // Waits until the HUD has shown `text`.
+    static bool waitForHud(const QString &text, int timeoutMs = kWaitMs);
+    // Taps the back button of the bar shown.
+    bool tapBack();
+    // Taps the first visible widget showing `text`; waits for it to show first.
+    bool tapText(const QString &text);
+
+    // Taps `widget` as soon as a finger can reach it (a sliding screen or a loading panel may be over it).
+    bool press(QWidget *widget);
+    // Taps what has that object name or text as soon as it shows and a finger can reach it.
+    bool press(const QString &nameOrText);
+    // Waits until `text` shows, then puts a finger on the middle of it (whatever takes the touch there).
+    bool tapWhereShown(const QString &text);
+    // Waits until a row in view of `table` shows `text`, then taps that row.
+    bool tapRowShowing(TableView *table, const QString &text);
+    // Taps `field`, clears it and types `text` as a user does.
+    bool typeInto(QWidget *field, const QString &text);
+
+    // On the home tab: scrolls the list down to the popular store `name` and taps its row.
+    void openPopularStore(const QString &name);
+    // On the nearby tab: types `keyword` into the search field and sends it.
+    void searchNearby(const QString &keyword);
+    // On the login screen: types the sample user's phone and password and taps the login button.
+    void tapSignIn();
+    // On the login screen: signs the sample user in and waits until the screen went.
+    void signInOnLoginScreen();
+    // The sample user's orders on the server.
+    std::size_t serverOrderCount();
+    // How many of the sample user's orders on the server are for `number` units of the deal `name`.
+    std::size_t serverOrderCount(const std::string &name, const std::string &number);
+
+    // What the sample server holds for the sample user: the profile, by field.
+    std::string profileField(const std::string &key);
+    // The ids of the sample user's favourite stores on the server, the one collected last first.
+    QStringList serverFavouriteStores();
+    // An amount as the screens show it ("¥14.9") in whole fen (-1 when it is none).
+    static long long fenOf(const QString &shown);
+    // The sample user's balance in whole fen.
+    long long balanceFen();
+
+    SampleServer server;
+    std::unique_ptr<ScreenDriver> driver;
+    int stepNumber = 0;
+    std::string failedStep;
+};
