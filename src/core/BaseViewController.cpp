@@ -148,7 +148,12 @@ void BaseViewController::presentLoginCtrl()
         login = new BaseViewController;
         login->setTitle(QStringLiteral("登录"));
     }
-    navigation->presentViewController(new NavigationController(login), true, [] {});
+    auto *wrapper = new NavigationController(login);
+    navigation->presentViewController(wrapper, true, [] {});
+    // A screen already shown over this one keeps its place (a second tap while the login screen
+    // is up): the login screen made for nothing goes.
+    if (!wrapper->parent())
+        wrapper->deleteLater();
 }
 
 void BaseViewController::resetSignedInState()
