@@ -6,6 +6,7 @@
 
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
+#include "platform/TableView.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -243,4 +244,16 @@ QImage ControlUtil::getZhanweiImageWithSize(const QSize &size)
                                                   QSize(int(180 * s), int(165 * s)));
     const QPoint cut = wider ? QPoint(0, int((165 * s - height) / 2)) : QPoint(int((180 * s - width) / 2), 0);
     return ImageScale::getSubImage(scaled, QRect(cut, size));
+}
+
+TableView *ControlUtil::plainListWithFrame(const QRect &frame, QWidget *parent)
+{
+    auto *table = new TableView(parent);
+    table->setObjectName(QStringLiteral("m_tableView"));
+    table->setGeometry(frame);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setAlwaysBounceVertical(true);
+    return table;
 }

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+class TableView;
+
 class QLabel;
 class QWidget;
 
@@ -27,6 +29,9 @@ public:
     static void reset1pxLineView(QWidget *view, const QRect &frame);
     // A new gap band in RGB(246,246,246), with 1-point lines along its top and bottom when taller than 2.01.
     [[nodiscard]] static QWidget *lineWithFrame(const QRect &frame, QWidget *parent = nullptr);
+    // The plain list of the user's own pages at `frame`: no separators, no scroll bars, always
+    // bouncing, named "m_tableView"; the caller sets its data source and delegate.
+    [[nodiscard]] static TableView *plainListWithFrame(const QRect &frame, QWidget *parent);
     // Moves a gap band to a new frame and, when it has its two edge lines, moves them with it.
     static void resetLineView(QWidget *view, const QRect &frame);
 

@@ -12,13 +12,7 @@ MoneyDetailListView::MoneyDetailListView(const QRect &frame, bool isDetail, QWid
     const int W = frame.width();
     QWidget *gap = ControlUtil::lineWithFrame(QRect(0, 0, W, 6), this);
     gap->setObjectName(QStringLiteral("recordsGap"));
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("m_tableView"));
-    m_tableView->setGeometry(0, 6, W, frame.height() - 6);
-    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setAlwaysBounceVertical(true);
+    m_tableView = ControlUtil::plainListWithFrame(QRect(0, 6, W, frame.height() - 6), this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }

@@ -2,6 +2,7 @@
 
 #include "core/ViewAdditional.h"
 #include "platform/NavigationController.h"
+#include "core/ControlUtil.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
 #include "stores/QVRStoreDetailViewController.h"
@@ -11,13 +12,7 @@ MyGradeView::MyGradeView(const QRect &frame, QWidget *parent)
     : BaseView(frame, parent)
 {
     setObjectName(QStringLiteral("myGradeView"));
-    m_tableView = new TableView(this);
-    m_tableView->setObjectName(QStringLiteral("m_tableView"));
-    m_tableView->setGeometry(0, 0, frame.width(), frame.height());
-    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setAlwaysBounceVertical(true);
+    m_tableView = ControlUtil::plainListWithFrame(QRect(0, 0, frame.width(), frame.height()), this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 }
