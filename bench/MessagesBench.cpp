@@ -160,6 +160,8 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     httplib::Server server;
+    // The body is a second write: without this it waits for the delayed acknowledgement (~40 ms).
+    server.set_tcp_nodelay(true);
     server.Get("/pmq/app/v3/getMyMessage", [](const httplib::Request &req, httplib::Response &res) {
         const int page = req.has_param("page") ? std::atoi(req.get_param_value("page").c_str()) : 1;
         res.set_content(pageText(page), "application/json; charset=utf-8");

@@ -124,6 +124,8 @@ FakeServer::FakeServer()
     m_server->Post(".*", handler);
     // One request per connection: an idle kept-alive connection would hold stop() for seconds.
     m_server->set_keep_alive_max_count(1);
+    // The body is a second write: without this it waits for the client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() before the loop runs would leave the thread listening for ever.

@@ -7,6 +7,7 @@
 LocalPages::LocalPages()
     : m_server(std::make_unique<httplib::Server>())
 {
+    m_server->set_tcp_nodelay(true);
     m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) {
         const QString path = QString::fromStdString(req.path);
         std::lock_guard<std::mutex> lock(m_mutex);

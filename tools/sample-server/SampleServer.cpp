@@ -97,6 +97,9 @@ SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path 
 {
     // One answer per connection: stopping never waits for an idle client's connection to time out.
     m_server->set_keep_alive_max_count(1);
+    // Headers and body go out as separate writes: without this the body waits for the client's
+    // delayed acknowledgement (about 40 ms a request).
+    m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(kMaxBodyBytes);
     setReadTimeout(kDefaultReadTimeout);
     install();
