@@ -35,18 +35,14 @@ protected:
         EXPECT_TRUE(waitUntilTop(page));
         return page;
     }
-    // Waits until the refresh of the page's appearance has come back.
+    // Waits until the refresh of the page's appearance has come back and was taken in (the
+    // answer's nick name, which the local sign-in lacks, has been merged into the user).
     bool waitForRefresh()
     {
-        const bool sent = QTest::qWaitFor([this] {
-            for (const RecordedRequest &r : server.requests()) {
-                if (r.endpoint == QLatin1String("getUserInfo"))
-                    return true;
-            }
-            return false;
+        return QTest::qWaitFor([] {
+            const std::optional<UserInfoModel> &user = GlobalData::sharedInstance()->selfInfo();
+            return user && user->nickName() == QStringLiteral("拼友小王");
         });
-        QTest::qWait(50);
-        return sent;
     }
     // Confirms and waits for the one prepare request it sends.
     RecordedRequest confirm(QVPayNowViewController *page)
@@ -56,6 +52,13 @@ protected:
         if (!QTest::qWaitFor([&] { return prepareRequests().size() == before + 1; }, 3000))
             return RecordedRequest();
         return prepareRequests().last();
+    }
+    // Waits until the paid page has gone back and is gone: its success pops the stack to the
+    // page below it, so a page pushed before that would be taken off with it.
+    bool waitUntilPaidAndGone(QVPayNowViewController *page)
+    {
+        QPointer<QVPayNowViewController> alive(page);
+        return QTest::qWaitFor([&] { return alive.isNull() && nav->topViewController() == root.data(); }, 3000);
     }
     static QString imageOf(QPushButton *button) { return button->property("imageName").toString(); }
 };
@@ -275,6 +278,7 @@ TEST_F(PayPageTest, EachTargetSendsExactlyItsArguments)
                                       {QStringLiteral("productId"), QStringLiteral("7")}, {QStringLiteral("series"), QStringLiteral("12")},
                                       {QStringLiteral("acount"), QStringLiteral("3")}}));
     EXPECT_EQ(prepareRequests().last().endpoint, QStringLiteral("postPayForIndiana"));
+    ASSERT_TRUE(waitUntilPaidAndGone(treasure));
 
     auto *deal = new QVPayNowViewController;
     deal->setStoreId(QStringLiteral("1004"));
@@ -291,6 +295,7 @@ TEST_F(PayPageTest, EachTargetSendsExactlyItsArguments)
                                       {QStringLiteral("storeId"), QStringLiteral("1004")}, {QStringLiteral("activityId"), QStringLiteral("10041")},
                                       {QStringLiteral("activityCount"), QStringLiteral("3")}, {QStringLiteral("isFirstOrder"), QStringLiteral("0")}}));
     EXPECT_EQ(prepareRequests().last().endpoint, QStringLiteral("postPayForActivity"));
+    ASSERT_TRUE(waitUntilPaidAndGone(deal));
 
     auto *store = new QVPayNowViewController;
     store->setStoreId(QStringLiteral("1001"));
