@@ -187,7 +187,8 @@ void FakeServer::release()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_releasedTickets = m_nextTicket;
+        // Every request recorded so far, also one whose handler has not yet said to hold it.
+        m_releasedBefore = m_recorded;
     }
     m_wake.notify_all();
 }
@@ -195,15 +196,17 @@ void FakeServer::release()
 int FakeServer::heldCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_nextTicket > m_releasedTickets ? int(m_nextTicket - m_releasedTickets) : 0;
+    return int(m_held.size());
 }
 
 void FakeServer::releaseOne()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_releasedTickets < m_nextTicket)
-            ++m_releasedTickets;
+        if (!m_held.empty()) {
+            m_releasedOne.insert(*m_held.begin());
+            m_held.erase(m_held.begin());
+        }
     }
     m_wake.notify_all();
 }
@@ -295,30 +298,30 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
 
     Reply reply;
     Handler handler;
-    std::optional<quint64> ticket;
+    quint64 seq = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.append(request);
+        // The place in arrival order is taken with the recording, so a release() made as soon
+        // as a test sees the request lets this answer go too, even when a handler decides to
+        // hold it only afterwards.
+        seq = m_recorded++;
         ++m_active;
         m_maxActive = std::max(m_maxActive, m_active);
         handler = m_handler;
-        if (!handler) {
+        if (!handler)
             reply = replyFor(request);
-            // The ticket is taken with the recording, so a release() made as soon as a test
-            // sees the request lets this answer go too.
-            if (reply.held)
-                ticket = m_nextTicket++;
-        }
     }
     // A test's handler may call back into the server, so it runs outside the lock.
     if (handler)
         reply = handler(request);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (reply.held) {
-            if (!ticket)
-                ticket = m_nextTicket++;
-            m_wake.wait(lock, [&] { return m_shuttingDown || *ticket < m_releasedTickets; });
+        if (reply.held && seq >= m_releasedBefore) {
+            m_held.insert(seq);
+            m_wake.wait(lock, [&] { return m_shuttingDown || seq < m_releasedBefore || m_releasedOne.count(seq) > 0; });
+            m_held.erase(seq);
+            m_releasedOne.erase(seq);
         }
         if (reply.delayMs > 0)
             m_wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return m_shuttingDown; });

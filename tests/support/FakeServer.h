@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace httplib {
@@ -114,11 +115,12 @@ public:
     // A handler that decides every answer itself (replaces the per-endpoint replies).
     void setHandler(Handler handler);
 
-    // Lets every held answer go.
+    // Lets every held answer of the requests recorded so far go.
     void release();
     // Lets the oldest held answer go.
     void releaseOne();
-    // How many answers wait for a release right now (a request is recorded before its answer is held).
+    // How many answers wait for a release right now (a request is recorded before its answer is
+    // held; a release() made in between still lets that answer go).
     int heldCount() const;
 
     // Every request received so far, in arrival order.
@@ -148,8 +150,13 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_shuttingDown = false;
-    quint64 m_releasedTickets = 0;
-    quint64 m_nextTicket = 0;
+    // How many requests were recorded (never reset); each takes its place in this order.
+    quint64 m_recorded = 0;
+    // Held answers of requests recorded before this place go.
+    quint64 m_releasedBefore = 0;
+    // The places of the answers waiting for a release now, and of those let go one by one.
+    std::set<quint64> m_held;
+    std::set<quint64> m_releasedOne;
     QList<RecordedRequest> m_requests;
     std::map<QString, Reply> m_replies;
     Reply m_defaultReply;
