@@ -33,6 +33,9 @@ public:
     static inline const QString kServicePhone = QStringLiteral("service_phone");
     // The URL schemes of the map apps taken as installed, comma-separated ("baidumap"; none by default).
     static inline const QString kInstalledMapApps = QStringLiteral("installed_map_apps");
+    // What the phone's user answers when the client first asks to notify: the allowed types as a
+    // number (1 badge, 2 sound, 4 alert; "0" none); empty: whatever is asked.
+    static inline const QString kNotificationAnswer = QStringLiteral("notification_answer");
     // The local payment sandbox (the sample server): when set, the payment stand-ins show a sheet
     // and report the choice there instead of answering at once.
     static inline const QString kPaymentSandboxUrl = QStringLiteral("payment_sandbox_url");

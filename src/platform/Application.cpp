@@ -176,7 +176,13 @@ void Application::deliverRemoteNotification(const QVariantMap &userInfo)
 
 void Application::registerUserNotificationSettings(int types)
 {
-    m_notificationTypes = m_notificationAnswer.value_or(types) & types;
+    // A scripted answer first, else the one the settings give, else all that is asked.
+    std::optional<int> answer = m_notificationAnswer;
+    bool fromSettings = false;
+    const int set = AppSettings::shared().value(AppSettings::kNotificationAnswer).trimmed().toInt(&fromSettings);
+    if (!answer && fromSettings)
+        answer = set;
+    m_notificationTypes = answer.value_or(types) & types;
     if (m_delegate)
         m_delegate->didRegisterUserNotificationSettings(m_notificationTypes);
 }

@@ -1,4 +1,5 @@
 #include "platform/AppSettings.h"
+#include "platform/Application.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,6 +84,29 @@ TEST_F(AppSettingsTest, TheHotlineIsASettingWithABuiltInNumber)
     EXPECT_EQ(settings.servicePhone(), QStringLiteral("0539-8123456"));
     settings.setValue(AppSettings::kServicePhone, QString());
     EXPECT_EQ(settings.servicePhone(), AppSettings::kDefaultServicePhone) << "an empty setting keeps the built-in number";
+}
+
+TEST_F(AppSettingsTest, TheNotificationAnswerSettingIsWhatThePhonesUserAllows)
+{
+    qputenv("PMQ_SETTINGS", (m_dir.path() + QStringLiteral("/absent.json")).toUtf8());
+    AppSettings &settings = AppSettings::shared();
+    settings.reload();
+    Application &phone = Application::shared();
+    phone.setUserNotificationAnswer(std::nullopt);
+    phone.registerUserNotificationSettings(7);
+    EXPECT_EQ(phone.currentUserNotificationTypes(), 7) << "no setting: all that is asked";
+    settings.setValue(AppSettings::kNotificationAnswer, QStringLiteral("0"));
+    phone.registerUserNotificationSettings(7);
+    EXPECT_EQ(phone.currentUserNotificationTypes(), 0);
+    settings.setValue(AppSettings::kNotificationAnswer, QStringLiteral("10"));
+    phone.registerUserNotificationSettings(7);
+    EXPECT_EQ(phone.currentUserNotificationTypes(), 2) << "only what is asked";
+    // A test's scripted answer comes first.
+    phone.setUserNotificationAnswer(4);
+    phone.registerUserNotificationSettings(7);
+    EXPECT_EQ(phone.currentUserNotificationTypes(), 4);
+    phone.setUserNotificationAnswer(std::nullopt);
+    phone.setUserNotificationTypes(0);
 }
 
 TEST_F(AppSettingsTest, PlainHttpNeedsTheExplicitSwitch)
