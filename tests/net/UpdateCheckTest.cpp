@@ -51,6 +51,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedWhileTheScreenLives)
 TEST_F(UpdateCheckTest, TheCheckStopsWhenItsScreenGoes)
 {
     server.setReply(QStringLiteral("getUpdate"), FakeServer::Reply::ok(kOffer).heldUntilReleased());
+    // A reply of an earlier test in this process may still wait for its deletion.
+    ASSERT_TRUE(QTest::qWaitFor([] { return repliesRunning() == 0; }, 2000));
     auto screen = std::make_unique<QObject>();
     bool offered = false;
     UpdateCheck::start(screen.get(), [&](const UpdateCheck::Answer &) { offered = true; });
