@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -66,8 +67,6 @@ void setRunShEnvironment(const SampleServer &server)
     qputenv("PMQ_ALLOW_PLAIN_HTTP", "true");
     qputenv("PMQ_PAYMENT_SANDBOX_URL", host);
 }
-
-const std::string kPhone = "13800138000";
 
 } // namespace
 
@@ -125,14 +124,13 @@ void EndToEndFixture::step(const std::string &name, const std::function<void()> 
     if (HasFatalFailure() || !failedStep.empty())
         return;
     ++stepNumber;
+    stepName = name;
     const std::string title = "step " + std::to_string(stepNumber) + " (" + name + ")";
     {
         SCOPED_TRACE(title);
         body();
     }
-    const QString shot = QStringLiteral("e2e-%1-%2").arg(stepNumber, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(name));
-    if (driver)
-        driver->screenshot(shot.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+    keepScreenshot(QString());
     if (HasFailure()) {
         failedStep = title;
         if (driver)
@@ -141,6 +139,26 @@ void EndToEndFixture::step(const std::string &name, const std::function<void()> 
                       << driver->visibleTexts().join(QStringLiteral(" | ")).toStdString() << "\nHUD: "
                       << ScreenDriver::hudTexts().join(QStringLiteral(" | ")).toStdString() << std::endl;
     }
+}
+
+void EndToEndFixture::keepScreenshot(const QString &what)
+{
+    if (!driver)
+        return;
+    // What the user sees once the screen stopped sliding; a screen that never settles is kept as it is.
+    (void)waitUntilSettled();
+    QString shot = QStringLiteral("e2e-%1-%2").arg(stepNumber, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(stepName));
+    if (!what.isEmpty())
+        shot += QLatin1Char('-') + what;
+    driver->screenshot(shot.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
+bool EndToEndFixture::waitUntilSettled() const
+{
+    return ScreenDriver::waitUntil([this] {
+        ViewController *shown = top();
+        return !shown || shown->appearanceState() == ViewController::AppearanceState::Appeared;
+    }, kWaitMs);
 }
 
 AppDelegate *EndToEndFixture::app() const
@@ -199,14 +217,18 @@ bool EndToEndFixture::tapBack()
     if (!stack || stack->viewControllers().size() < 2)
         return false;
     QPointer<ViewController> leaving = stack->topViewController();
-    QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
-    // Screens that draw their own back arrow put it on the left of the bar.
-    if (!back)
-        back = driver->findByName(QStringLiteral("navigationLeftButton"));
-    // The store and deal pages have bars of their own.
-    if (!back)
-        back = driver->findByName(QStringLiteral("backBtn"));
-    if (!back || !press(back))
+    // A screen still sliding in may hide its bar for a moment: the button is looked for until it shows.
+    const bool pressed = ScreenDriver::waitUntil([&] {
+        QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
+        // Screens that draw their own back arrow put it on the left of the bar.
+        if (!back)
+            back = driver->findByName(QStringLiteral("navigationLeftButton"));
+        // The store and deal pages have bars of their own.
+        if (!back)
+            back = driver->findByName(QStringLiteral("backBtn"));
+        return back && driver->tap(back);
+    }, kWaitMs);
+    if (!pressed)
         return false;
     // Gone once the screen slid out of sight, not merely off the stack.
     return ScreenDriver::waitUntil([&] {
@@ -260,7 +282,8 @@ bool EndToEndFixture::tapRowShowing(TableView *table, const QString &text)
         }
         return found.has_value();
     }, kWaitMs);
-    return found && driver->tapRow(table, *found);
+    // A row still sliding in is out of reach for a moment.
+    return found && ScreenDriver::waitUntil([&] { return driver->tapRow(table, *found); }, kWaitMs);
 }
 
 bool EndToEndFixture::typeInto(QWidget *field, const QString &text)
@@ -268,6 +291,13 @@ bool EndToEndFixture::typeInto(QWidget *field, const QString &text)
     // A screen still sliding in keeps its fields out of reach for a moment.
     return field && ScreenDriver::waitUntil([&] { return driver->tap(field); }, kWaitMs) && driver->clearText(field)
         && driver->typeInto(field, text);
+}
+
+bool EndToEndFixture::typeInto(const QString &fieldName, const QString &text)
+{
+    QWidget *field = nullptr;
+    ScreenDriver::waitUntil([&] { return (field = driver->findByName(fieldName)) != nullptr; }, kWaitMs);
+    return typeInto(field, text);
 }
 
 void EndToEndFixture::openPopularStore(const QString &name)
@@ -334,11 +364,36 @@ std::size_t EndToEndFixture::serverOrderCount(const std::string &name, const std
     return count;
 }
 
+std::string EndToEndFixture::newestOrderId()
+{
+    const std::vector<SampleApi::Json> orders = server.api().orders().ordersOf("pmq_sample");
+    return orders.empty() ? std::string() : orders.front().value("orderId", std::string());
+}
+
+std::string EndToEndFixture::serverOrderField(const std::string &orderId, const std::string &key)
+{
+    const std::optional<SampleApi::Json> order = server.api().orders().find(orderId);
+    return order ? order->value(key, std::string()) : std::string();
+}
+
+std::string EndToEndFixture::serverStoreDistrict(const QString &storeId)
+{
+    std::ifstream file(SampleServer::defaultDataDir() / "stores.json");
+    const SampleApi::Json stores = SampleApi::Json::parse(file, nullptr, false);
+    if (!stores.is_array())
+        return {};
+    for (const auto &entry : stores) {
+        if (entry.contains("store") && entry["store"].value("storeId", std::string()) == storeId.toStdString())
+            return entry.value("district", std::string());
+    }
+    return {};
+}
+
 std::string EndToEndFixture::profileField(const std::string &key)
 {
     // The server's own view of the user, through a session of its own.
     const SampleApi::Json login =
-        server.api().handle("getUserLogin", {{"userName", kPhone}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
+        server.api().handle("getUserLogin", {{"userName", kPhoneNumber}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
     if (login.value("success", "") != "0")
         return {};
     return login["data"].value(key, std::string());
@@ -347,7 +402,7 @@ std::string EndToEndFixture::profileField(const std::string &key)
 QStringList EndToEndFixture::serverFavouriteStores()
 {
     const SampleApi::Json login =
-        server.api().handle("getUserLogin", {{"userName", kPhone}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
+        server.api().handle("getUserLogin", {{"userName", kPhoneNumber}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
     const SampleApi::Json list =
         server.api().handle("getMyFavorite", {{"sessionId", login["data"].value("sessionId", "")}, {"page", "1"}});
     QStringList ids;

@@ -30,6 +30,8 @@ protected:
     static constexpr double kTimeScale = 0.01;
     // How long a step waits for what it expects to show (a generous bound, never a delay).
     static constexpr int kWaitMs = 8000;
+    // The sample user's phone, the name it signs in with.
+    static inline const std::string kPhoneNumber = "13800138000";
 
     void SetUp() override;
     void TearDown() override;
@@ -41,6 +43,12 @@ protected:
     // Runs `body` as the step `name` unless an earlier step failed; a failure names the step
     // and lists what the screen showed.
     void step(const std::string &name, const std::function<void()> &body);
+
+    // Waits until the screen on top has come to rest (no screen sliding in or out), then keeps
+    // what the window shows as this step's screenshot, named after the step and `what`.
+    void keepScreenshot(const QString &what);
+    // Waits until the screen on top has finished appearing; whether it did within the wait.
+    bool waitUntilSettled() const;
 
     // The running delegate.
     AppDelegate *app() const;
@@ -56,6 +64,14 @@ protected:
     {
         ScreenDriver::waitUntil([this] { return qobject_cast<T *>(top()) != nullptr; }, timeoutMs);
         return qobject_cast<T *>(top());
+    }
+    // The visible widget of type T with that object name once one shows (nullptr when none comes within the wait).
+    template <class T>
+    T *waitForWidget(const QString &name, int timeoutMs = kWaitMs) const
+    {
+        T *found = nullptr;
+        ScreenDriver::waitUntil([&] { return (found = driver->findWidget<T>(name)) != nullptr; }, timeoutMs);
+        return found;
     }
     // Taps the tab bar item at `index` as a finger would.
     void tapTab(int index);
@@ -78,6 +94,8 @@ protected:
     bool tapRowShowing(TableView *table, const QString &text);
     // Taps `field`, clears it and types `text` as a user does.
     bool typeInto(QWidget *field, const QString &text);
+    // The same for the field of that object name, once it shows.
+    bool typeInto(const QString &fieldName, const QString &text);
 
     // On the home tab: scrolls the list down to the popular store `name` and taps its row.
     void openPopularStore(const QString &name);
@@ -92,6 +110,13 @@ protected:
     // How many of the sample user's orders on the server are for `number` units of the deal `name`.
     std::size_t serverOrderCount(const std::string &name, const std::string &number);
 
+    // The id of the sample user's newest order on the server ("" when there is none).
+    std::string newestOrderId();
+    // A field of the order `orderId` as the server holds it ("" when there is no such order).
+    std::string serverOrderField(const std::string &orderId, const std::string &key);
+    // The district code of the sample store `storeId` in the server's data ("" when unknown).
+    static std::string serverStoreDistrict(const QString &storeId);
+
     // What the sample server holds for the sample user: the profile, by field.
     std::string profileField(const std::string &key);
     // The ids of the sample user's favourite stores on the server, the one collected last first.
@@ -104,5 +129,6 @@ protected:
     SampleServer server;
     std::unique_ptr<ScreenDriver> driver;
     int stepNumber = 0;
+    std::string stepName;
     std::string failedStep;
 };

@@ -33,11 +33,32 @@
 #include "usercentre/MyCollectViewController.h"
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
 #include "platform/Alert.h"
+#include "discovery/AreaScreenView.h"
+#include "discovery/FilterButton.h"
+#include "model/GlobalData.h"
+#include "model/StoreInfoModel.h"
+#include "orders/QVBindBankCardViewController.h"
+#include "orders/QVMyActivityOrderDetailViewController.h"
+#include "orders/QVMyOrderViewController.h"
+#include "orders/QVWithDrawViewController.h"
+#include "orders/WealthView.h"
+#include "orders/WealthViewController.h"
+#include "platform/AttributedLabel.h"
+#include "platform/QrScanner.h"
+#include "platform/TableViewCell.h"
+#include "platform/TextView.h"
+#include "stores/GradeStoreView.h"
+#include "stores/GradeStoreViewController.h"
+#include "usercentre/QVChangePersonInfoDetailViewController.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +69,35 @@ protected:
     {
         auto *home = app() ? app()->mainCtrl() : nullptr;
         return home ? home->mainView()->mainNavView()->leftView()->addressBtn() : nullptr;
+    }
+    // The texts of the order list's row showing `idText` once one in view does (empty when none comes).
+    QStringList waitForOrderRow(QVMyOrderViewController *orders, const QString &idText, int timeoutMs = kWaitMs) const
+    {
+        QStringList found;
+        ScreenDriver::waitUntil([&] {
+            for (const QStringList &row : driver->visibleRowTexts(orders->tbView())) {
+                if (row.contains(idText))
+                    found = row;
+            }
+            return !found.isEmpty();
+        }, timeoutMs);
+        return found;
+    }
+    // Taps the button titled `title` on the order list's row showing `idText`.
+    bool tapOrderRowButton(QVMyOrderViewController *orders, const QString &idText, const QString &title)
+    {
+        if (waitForOrderRow(orders, idText).isEmpty())
+            return false;
+        return ScreenDriver::waitUntil([&] {
+            for (TableViewCell *cell : orders->tbView()->visibleCells()) {
+                const QList<QLabel *> labels = cell->findChildren<QLabel *>();
+                const bool thisOrder = std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == idText; });
+                auto *button = cell->findChild<QPushButton *>(QStringLiteral("rightBtn"));
+                if (thisOrder && button && button->text() == title)
+                    return driver->tap(button);
+            }
+            return false;
+        }, kWaitMs);
     }
     // Picks `city` in the city picker opened from the home bar, as a user does.
     void pickCity(const QString &city)
@@ -145,6 +195,24 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         ASSERT_TRUE(waitForTop<NearbyViewController>());
     });
 
+    step("nearby filter by district", [&] {
+        auto *nearby = waitForTop<NearbyViewController>();
+        ASSERT_TRUE(nearby);
+        NearbyView *list = nearby->nearbyView();
+        ASSERT_TRUE(press(list->areaFilterBtn()));
+        AreaScreenView *areas = list->areaScreenView();
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return areas->isVisible() && !areas->isAnimating(); }, kWaitMs));
+        ASSERT_TRUE(tapRowShowing(areas->tableView(), QStringLiteral("河东区")));
+        // The keyword gives way to the filters: the stores of 河东区 only.
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] {
+            return !areas->isVisible() && !list->isKeySearchModel() && driver->isShown(QStringLiteral("河东小吃街"))
+                && !driver->isShown(QStringLiteral("老沂蒙火锅"));
+        }, kWaitMs));
+        EXPECT_EQ(list->getAreaName(), QStringLiteral("河东区"));
+        for (const StoreInfoModel &store : list->storeList())
+            EXPECT_TRUE(serverStoreDistrict(store.storeId()) == "1541") << store.storeName().toStdString();
+    });
+
     step("store page", [&] {
         openPopularStore(QStringLiteral("老沂蒙火锅"));
         ASSERT_FALSE(HasFatalFailure());
@@ -218,5 +286,231 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         EXPECT_EQ(balanceFen(), balanceBefore - paidFen) << "the total shown is what the balance paid";
         EXPECT_EQ(serverOrderCount(), ordersBefore + 1);
         EXPECT_EQ(serverOrderCount("老沂蒙火锅单人体验", "2"), twoUnitsBefore + 1) << "an order of two units";
+    });
+
+    // The order just paid: the newest of the sample user's orders.
+    const std::string orderId = newestOrderId();
+
+    step("back from the paid deal", [&] {
+        // After the payment the deal page is on top again and takes the finger.
+        ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<QVRStoreDetailViewController>());
+    });
+
+    step("favourite collected", [&] {
+        auto *store = waitForTop<QVRStoreDetailViewController>();
+        ASSERT_TRUE(store);
+        const QString storeId = store->storeId();
+        ASSERT_FALSE(serverFavouriteStores().contains(storeId)) << "not a favourite yet";
+        ASSERT_TRUE(press(driver->findByName(QStringLiteral("navView"))->findChild<QWidget *>(QStringLiteral("rightBtn"))));
+        EXPECT_TRUE(waitForHud(QStringLiteral("收藏成功")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !serverFavouriteStores().isEmpty() && serverFavouriteStores().first() == storeId; }, kWaitMs));
+        // Back to the home list, where the tab bar shows again.
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<MainViewController>());
+    });
+
+    step("order in the order list", [&] {
+        ASSERT_FALSE(orderId.empty());
+        tapTab(4);
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+        ASSERT_TRUE(press(QStringLiteral("allOrderButton")));
+        auto *orders = waitForTop<QVMyOrderViewController>();
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(waitUntilSettled());
+        const QString idText = QStringLiteral("订单号:") + QString::fromStdString(orderId);
+        const QStringList row = waitForOrderRow(orders, idText);
+        ASSERT_FALSE(row.isEmpty()) << "no row for " << orderId;
+        EXPECT_TRUE(row.contains(QStringLiteral("老沂蒙火锅单人体验"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("待使用"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("数量:2"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("退款"))) << row.join(QLatin1Char(' ')).toStdString();
+    });
+
+    step("order code and QR code", [&] {
+        auto *orders = waitForTop<QVMyOrderViewController>();
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(tapRowShowing(orders->tbView(), QStringLiteral("订单号:") + QString::fromStdString(orderId)));
+        auto *detail = waitForTop<QVMyActivityOrderDetailViewController>();
+        ASSERT_TRUE(detail);
+        const std::string code = serverOrderField(orderId, "promotionCode");
+        ASSERT_FALSE(code.empty());
+        QString spaced;
+        const QString held = QString::fromStdString(code);
+        for (int i = 0; i < held.size(); ++i)
+            spaced += held.at(i) + QString((i + 1) % 4 == 0 ? QStringLiteral(" ") : QString());
+        EXPECT_TRUE(waitForText(QStringLiteral("验证码:") + spaced)) << code;
+        // The QR code as the user sees it, read back as a scanner at the store would.
+        QLabel *qr = detail->qrCodeImageView();
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !qr->pixmap().isNull() && !driver->visibleRect(qr).isEmpty(); }, kWaitMs));
+        const std::optional<QString> read = QrScanner::decodeImage(qr->grab().toImage());
+        ASSERT_TRUE(read.has_value()) << "the QR code shown does not read";
+        EXPECT_EQ(read->toStdString(), code);
+        keepScreenshot(QStringLiteral("detail"));
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<QVMyOrderViewController>());
+    });
+
+    step("refund", [&] {
+        auto *orders = waitForTop<QVMyOrderViewController>();
+        ASSERT_TRUE(orders);
+        const QString idText = QStringLiteral("订单号:") + QString::fromStdString(orderId);
+        ASSERT_TRUE(tapOrderRowButton(orders, idText, QStringLiteral("退款")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return driver->tapAlertButton(QStringLiteral("确定")); }, kWaitMs))
+            << "the refund is asked to be confirmed";
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return waitForOrderRow(orders, idText, 200).contains(QStringLiteral("已退款")); }, kWaitMs));
+        EXPECT_EQ(serverOrderField(orderId, "status"), "3");
+        EXPECT_EQ(balanceFen(), balanceBefore) << "the balance paid is back";
+    });
+
+    step("order rated", [&] {
+        auto *orders = waitForTop<QVMyOrderViewController>();
+        ASSERT_TRUE(orders);
+        const std::string usedId = "2016091818300101";
+        ASSERT_EQ(serverOrderField(usedId, "status"), "2") << "a used order waits for its rating";
+        ASSERT_TRUE(press(orders->waitCommentBtn()));
+        const QString idText = QStringLiteral("订单号:") + QString::fromStdString(usedId);
+        ASSERT_TRUE(tapOrderRowButton(orders, idText, QStringLiteral("评价")));
+        auto *form = waitForTop<GradeStoreViewController>();
+        ASSERT_TRUE(form);
+        GradeStoreView *grade = form->gradeStoreView();
+        ASSERT_TRUE(grade);
+        ASSERT_TRUE(typeInto(grade->feedbackTV(), QStringLiteral("锅底很香，服务周到")));
+        ASSERT_TRUE(press(grade->btnList().at(4)));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return grade->star() == 5; }));
+        keepScreenshot(QStringLiteral("form"));
+        ASSERT_TRUE(press(grade->submitBtn()));
+        EXPECT_TRUE(waitForHud(QStringLiteral("感谢您的评价")));
+        ASSERT_TRUE(waitForTop<QVMyOrderViewController>());
+        EXPECT_EQ(serverOrderField(usedId, "star"), "5");
+        EXPECT_EQ(serverOrderField(usedId, "content"), "锅底很香，服务周到");
+        EXPECT_EQ(serverOrderField(usedId, "status"), "4");
+        // Rated, it leaves the orders waiting for a rating.
+        EXPECT_TRUE(ScreenDriver::waitUntil([&] { return waitForOrderRow(orders, idText, 200).isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+    });
+
+    step("favourite in the favourites", [&] {
+        ASSERT_TRUE(press(QStringLiteral("myFavoriteButton")));
+        auto *favourites = waitForTop<MyCollectViewController>();
+        ASSERT_TRUE(favourites);
+        auto *table = waitForWidget<TableView>(QStringLiteral("leftTableview"));
+        ASSERT_TRUE(table);
+        // The store collected last comes first.
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] {
+            const QList<QStringList> rows = driver->visibleRowTexts(table);
+            return !rows.isEmpty() && rows.first().contains(QStringLiteral("老沂蒙火锅"));
+        }, kWaitMs));
+        keepScreenshot(QStringLiteral("list"));
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+    });
+
+    const QString nickName = QStringLiteral("沂蒙老王");
+    step("nickname changed", [&] {
+        ASSERT_TRUE(waitForText(QStringLiteral("拼友小王")));
+        ASSERT_TRUE(press(QStringLiteral("nickNameLabel")));
+        auto *info = waitForTop<ChangePersonInfoViewController>();
+        ASSERT_TRUE(info);
+        auto *table = waitForWidget<TableView>(QStringLiteral("personInfoTable"));
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(tapRowShowing(table, QStringLiteral("昵称")));
+        auto *detail = waitForTop<QVChangePersonInfoDetailViewController>();
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(typeInto(QStringLiteral("textField"), nickName));
+        keepScreenshot(QStringLiteral("typed"));
+        ASSERT_TRUE(press(QStringLiteral("saveButton")));
+        ASSERT_TRUE(waitForTop<ChangePersonInfoViewController>());
+        EXPECT_TRUE(ScreenDriver::waitUntil([&] {
+            for (const QStringList &row : driver->visibleRowTexts(table)) {
+                if (row.contains(QStringLiteral("昵称")))
+                    return row.contains(nickName);
+            }
+            return false;
+        }, kWaitMs));
+        EXPECT_EQ(profileField("nickName"), nickName.toStdString());
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+        EXPECT_TRUE(waitForText(nickName));
+    });
+
+    step("bank card bound", [&] {
+        ASSERT_EQ(profileField("bankCardNum"), "0");
+        tapTab(2);
+        ASSERT_TRUE(waitForTop<WealthViewController>());
+        // Without a card the withdraw button binds one first.
+        ASSERT_TRUE(press(QStringLiteral("withdrawButton")));
+        auto *bind = waitForTop<QVBindBankCardViewController>();
+        ASSERT_TRUE(bind);
+        EXPECT_TRUE(waitForText(QStringLiteral("    138****8000")));
+        ASSERT_TRUE(typeInto(QStringLiteral("nameTF"), QStringLiteral("王小明")));
+        ASSERT_TRUE(typeInto(QStringLiteral("personalIdTF"), QStringLiteral("37130219900520123X")));
+        ASSERT_TRUE(typeInto(QStringLiteral("cardIdTf"), QStringLiteral("6222021600123456788")));
+        ASSERT_TRUE(press(QStringLiteral("getCodeBtn")));
+        ASSERT_TRUE(waitForHud(QStringLiteral("验证码发送成功")));
+        const std::string code = server.api().lastSmsCode(kPhoneNumber);
+        ASSERT_FALSE(code.empty());
+        ASSERT_TRUE(typeInto(QStringLiteral("codeTF"), QString::fromStdString(code)));
+        keepScreenshot(QStringLiteral("form"));
+        ASSERT_TRUE(press(QStringLiteral("bindBtn")));
+        EXPECT_TRUE(waitForHud(QStringLiteral("绑定成功")));
+        ASSERT_TRUE(waitForTop<WealthViewController>());
+        EXPECT_EQ(profileField("bankCardNum"), "1");
+    });
+
+    step("10.50 withdrawn", [&] {
+        const long long before = balanceFen();
+        // With a card the withdraw button opens the withdrawal.
+        ASSERT_TRUE(press(QStringLiteral("withdrawButton")));
+        auto *withdraw = waitForTop<QVWithDrawViewController>();
+        ASSERT_TRUE(withdraw);
+        EXPECT_TRUE(waitForText(QStringLiteral("王小明")));
+        EXPECT_TRUE(waitForText(QStringLiteral("中国工商银行")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return fenOf(withdraw->moneyLabel()->text().remove(QStringLiteral("元"))) == before; }, kWaitMs))
+            << withdraw->moneyLabel()->text().toStdString();
+        ASSERT_TRUE(typeInto(QStringLiteral("withMoneyTF"), QStringLiteral("10.50")));
+        keepScreenshot(QStringLiteral("form"));
+        ASSERT_TRUE(press(QStringLiteral("confirmBtn")));
+        EXPECT_TRUE(waitForHud(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")));
+        auto *wealth = waitForTop<WealthViewController>();
+        ASSERT_TRUE(wealth);
+        EXPECT_EQ(balanceFen(), before - 1050);
+        EXPECT_EQ(balanceFen(), balanceBefore - 1050);
+        // Shown again, the wealth tab shows the balance left.
+        const QString left = QString::asprintf("%.2f元", double(before - 1050) / 100.0);
+        EXPECT_TRUE(ScreenDriver::waitUntil([&] { return wealth->wealthView()->blanceLable()->text().startsWith(left); }, kWaitMs))
+            << wealth->wealthView()->blanceLable()->text().toStdString();
+    });
+
+    step("logout", [&] {
+        tapTab(4);
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+        ASSERT_TRUE(press(QStringLiteral("nickNameLabel")));
+        ASSERT_TRUE(waitForTop<ChangePersonInfoViewController>());
+        auto *table = waitForWidget<TableView>(QStringLiteral("personInfoTable"));
+        ASSERT_TRUE(table);
+        ASSERT_TRUE(driver->scrollToRow(table, IndexPath::forRow(0, table->numberOfSections() - 1)));
+        ASSERT_TRUE(press(QStringLiteral("logoutButton")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return driver->tapAlertButton(QStringLiteral("确定")); }, kWaitMs));
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+        EXPECT_TRUE(waitForText(KWMyViewController::kSignInPrompt));
+        EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo().has_value());
+    });
+
+    step("restart stays signed out", [&] {
+        quit();
+        launch();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return shell() != nullptr; }, kWaitMs)) << "no guide the second time";
+        ASSERT_TRUE(waitForTop<MainViewController>());
+        tapTab(4);
+        ASSERT_TRUE(waitForTop<KWMyViewController>());
+        EXPECT_TRUE(waitForText(KWMyViewController::kSignInPrompt));
+        EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo().has_value());
+        // Signed out, the orders ask for a sign-in first.
+        ASSERT_TRUE(press(QStringLiteral("allOrderButton")));
+        EXPECT_TRUE(waitForTop<LoginViewController>());
     });
 }
