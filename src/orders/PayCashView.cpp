@@ -24,6 +24,8 @@ PayCashView::PayCashView(const QRect &frame, const OrderInfoModel &order, QWidge
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setAlwaysBounceVertical(true);
+    // The rows and the code's box stand out white on the view's grey.
+    m_scrollView->viewport()->setAutoFillBackground(false);
     QWidget *content = m_scrollView->contentView();
 
     double y = 0;

@@ -3,7 +3,6 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "net/OrderDetailNetApi.h"
 #include "orders/OrderCode.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
@@ -24,53 +23,18 @@ constexpr int kInfoTop = 392;
 constexpr int kContentTitleTop = 604;
 constexpr int kContentTop = 646;
 
-// Server texts are shown as sent, never read as markup.
-QLabel *plainText(const QColor &colour, int points, const QRect &frame, QWidget *parent)
-{
-    QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), frame,
-                                           Qt::AlignLeft | Qt::AlignVCenter, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QWidget *whiteBlock(const QRect &frame, QWidget *parent)
-{
-    auto *block = new QWidget(parent);
-    block->setGeometry(frame);
-    block->setAutoFillBackground(true);
-    QPalette palette = block->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    block->setPalette(palette);
-    return block;
-}
-
 } // namespace
 
 QVMyActivityOrderDetailViewController::QVMyActivityOrderDetailViewController(QObject *parent)
-    : BaseViewController(parent)
+    : OrderDetailViewController(parent)
 {
-    setTitle(QStringLiteral("订单详情"));
-}
-
-QVMyActivityOrderDetailViewController::~QVMyActivityOrderDetailViewController()
-{
-    if (m_orderDetailNetApi)
-        m_orderDetailNetApi->stop();
 }
 
 void QVMyActivityOrderDetailViewController::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
-    setTitle(QStringLiteral("订单详情"));
+    OrderDetailViewController::viewDidLoad();
     build();
     orderDetailNet();
-}
-
-void QVMyActivityOrderDetailViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_orderDetailNetApi)
-        m_orderDetailNetApi->stop();
 }
 
 void QVMyActivityOrderDetailViewController::build()
@@ -82,6 +46,7 @@ void QVMyActivityOrderDetailViewController::build()
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setAlwaysBounceVertical(true);
+    m_scrollView->viewport()->setAutoFillBackground(false);
     QWidget *content = m_scrollView->contentView();
 
     // The deal: a tap anywhere on its block opens the deal page.
@@ -97,11 +62,8 @@ void QVMyActivityOrderDetailViewController::build()
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
     QLabel *arrow = ControlUtil::imageView(ImageNames::name(ImageNames::RowArrow), QRect(W - 24, 42, 10, 16), deal);
     arrow->setObjectName(QStringLiteral("productArrow"));
-    m_productDetailBtn = new QPushButton(deal);
+    m_productDetailBtn = blockButton(QRect(0, 0, W, 100), deal);
     m_productDetailBtn->setObjectName(QStringLiteral("productDetailBtn"));
-    m_productDetailBtn->setFlat(true);
-    m_productDetailBtn->setGeometry(0, 0, W, 100);
-    m_productDetailBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     connect(m_productDetailBtn, &QPushButton::clicked, this, [this] { gotoProductDetail(); });
 
     // The code to show at the store, as text and as a QR code.
@@ -137,37 +99,16 @@ void QVMyActivityOrderDetailViewController::build()
     refreshView();
 }
 
-void QVMyActivityOrderDetailViewController::orderDetailNet()
-{
-    if (m_orderDetailNetApi)
-        m_orderDetailNetApi->discard();
-    auto *api = new OrderDetailNetApi(m_orderId, this);
-    m_orderDetailNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    api->setNoNetWorkingDelegate(this);
-    QPointer<QVMyActivityOrderDetailViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
-            if (request->isCorrectResult())
-                weakSelf->m_orderInfo = static_cast<OrderDetailNetApi *>(request)->getOrderDetail();
-            weakSelf->refreshView();
-        },
-        [](BaseNetApi *) {});
-}
-
 void QVMyActivityOrderDetailViewController::refreshView()
 {
     if (!m_scrollView)
         return;
-    const OrderInfoModel order = m_orderInfo.value_or(OrderInfoModel());
+    const OrderInfoModel order = orderInfo().value_or(OrderInfoModel());
     m_headerImageView->setImageWithUrl(order.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
     m_productNameLabel->setText(order.name());
     m_priceLabel->setText(QStringLiteral("￥%1 x %2件").arg(order.price(), order.number()));
     m_codeLabel->setText(QStringLiteral("验证码:") + OrderCode::spacedInFours(order.promotionCode()));
-    m_orderIdLabel->setText(QStringLiteral("订单号:%1").arg(m_orderId));
+    m_orderIdLabel->setText(QStringLiteral("订单号:%1").arg(orderId()));
     m_phoneNumLabel->setText(QStringLiteral("手机号码:%1").arg(order.phone()));
     m_payTimeLabel->setText(QStringLiteral("付款时间:%1").arg(order.time()));
     m_oderNumLabel->setText(QStringLiteral("数量:%1").arg(order.number()));
@@ -189,13 +130,9 @@ void QVMyActivityOrderDetailViewController::refreshView()
 
 void QVMyActivityOrderDetailViewController::gotoProductDetail()
 {
-    if (!m_orderInfo || !isNonEmptyValue(m_orderInfo->commodityId()) || !navigationController())
+    const std::optional<OrderInfoModel> &order = orderInfo();
+    if (!order || !isNonEmptyValue(order->commodityId()) || !navigationController())
         return;
-    navigationController()->pushViewController(
-        new QVActivitiesViewController(m_orderInfo->commodityId(), m_orderInfo->name(), QStringLiteral("1")), true);
-}
-
-OrderDetailNetApi *QVMyActivityOrderDetailViewController::orderDetailNetApi() const
-{
-    return m_orderDetailNetApi;
+    navigationController()->pushViewController(new QVActivitiesViewController(order->commodityId(), order->name(), QStringLiteral("1")),
+                                               true);
 }

@@ -1,15 +1,8 @@
 #pragma once
 
-#include "core/BaseViewController.h"
-#include "model/OrderInfoModel.h"
-
-#include <QPointer>
-#include <QString>
-
-#include <optional>
+#include "orders/OrderDetailViewController.h"
 
 class ImageView;
-class OrderDetailNetApi;
 class QLabel;
 class QPushButton;
 class ScrollView;
@@ -18,7 +11,7 @@ class ScrollView;
 // verification code in groups of four with its QR code to show at the store, the order's
 // number, phone, payment time, quantity and total, and the deal's content. The order is asked
 // for once, when the view loads; the deal button opens the deal page.
-class QVMyActivityOrderDetailViewController : public BaseViewController
+class QVMyActivityOrderDetailViewController : public OrderDetailViewController
 {
     Q_OBJECT
 public:
@@ -29,27 +22,11 @@ public:
 
     // A detail page; the opener sets the order id before the push.
     explicit QVMyActivityOrderDetailViewController(QObject *parent = nullptr);
-    // Stops the request.
-    ~QVMyActivityOrderDetailViewController() override;
 
-    // Sets the title, builds the page and asks for the order.
+    // Builds the page and asks for the order.
     void viewDidLoad() override;
-    // Stops the request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
-    // The page has no placeholder of its own: the no-network picture never covers it.
-    bool hasData() const override { return true; }
-
-    // The order shown; set by the opener before the push.
-    void setOrderId(const QString &orderId) { m_orderId = orderId; }
-    // The order shown.
-    const QString &orderId() const { return m_orderId; }
-    // The order as last answered, or nothing.
-    const std::optional<OrderInfoModel> &orderInfo() const { return m_orderInfo; }
-
-    // Asks for the order (the running request gives way).
-    void orderDetailNet();
     // Fills the page from the order held.
-    void refreshView();
+    void refreshView() override;
     // The deal button: opens the deal page when the order names its deal.
     void gotoProductDetail();
 
@@ -79,15 +56,10 @@ public:
     QLabel *taocanContentLabel() const { return m_taocanContentLabel; }
     // The button over the deal's block.
     QPushButton *productDetailBtn() const { return m_productDetailBtn; }
-    // The request in flight or answered last, or nullptr.
-    OrderDetailNetApi *orderDetailNetApi() const;
 
 private:
     void build();
 
-    QString m_orderId;
-    std::optional<OrderInfoModel> m_orderInfo;
-    QPointer<OrderDetailNetApi> m_orderDetailNetApi;
     ScrollView *m_scrollView = nullptr;
     ImageView *m_headerImageView = nullptr;
     QLabel *m_productNameLabel = nullptr;

@@ -1,15 +1,8 @@
 #pragma once
 
-#include "core/BaseViewController.h"
-#include "model/OrderInfoModel.h"
-
-#include <QPointer>
-#include <QString>
-
-#include <optional>
+#include "orders/OrderDetailViewController.h"
 
 class ImageView;
-class OrderDetailNetApi;
 class QLabel;
 class QPushButton;
 
@@ -17,35 +10,19 @@ class QPushButton;
 // number, phone and payment time, a link to the store page and, while the order is not rated,
 // the row to the rating form. The order is asked for on every appearance, so coming back from
 // the rating form hides that row. The parts of the order block show from the first answer on.
-class QVMyStoreOrderDetailViewController : public BaseViewController
+class QVMyStoreOrderDetailViewController : public OrderDetailViewController
 {
     Q_OBJECT
 public:
     // A detail page; the opener sets the order id before the push.
     explicit QVMyStoreOrderDetailViewController(QObject *parent = nullptr);
-    // Stops the request.
-    ~QVMyStoreOrderDetailViewController() override;
 
-    // Sets the title and builds the page with the order block hidden; no request yet.
+    // Builds the page with the order block hidden; no request yet.
     void viewDidLoad() override;
     // Asks for the order.
     void viewDidAppear(bool animated) override;
-    // Stops the request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
-    // The page has no placeholder of its own: the no-network picture never covers it.
-    bool hasData() const override { return true; }
-
-    // The order shown; set by the opener before the push.
-    void setOrderId(const QString &orderId) { m_orderId = orderId; }
-    // The order shown.
-    const QString &orderId() const { return m_orderId; }
-    // The order as last answered, or nothing.
-    const std::optional<OrderInfoModel> &orderInfo() const { return m_orderInfo; }
-
-    // Asks for the order (the running request gives way).
-    void orderDetailNet();
     // Fills the page from the order held.
-    void refreshView();
+    void refreshView() override;
     // The store button: opens the store page when the order names its store.
     void gotoProductDetailAction();
     // The rating row: opens the rating form when the order has an id.
@@ -71,15 +48,10 @@ public:
     QPushButton *gotoCommentBtn() const { return m_gotoCommentBtn; }
     // The rating row's text.
     QLabel *gotoCommentLabel() const { return m_gotoCommentLabel; }
-    // The request in flight or answered last, or nullptr.
-    OrderDetailNetApi *orderDetailNetApi() const;
 
 private:
     void build();
 
-    QString m_orderId;
-    std::optional<OrderInfoModel> m_orderInfo;
-    QPointer<OrderDetailNetApi> m_orderDetailNetApi;
     ImageView *m_headerImageView = nullptr;
     QLabel *m_productNameLabel = nullptr;
     QLabel *m_priceLabel = nullptr;

@@ -36,16 +36,6 @@ QJsonObject BankCardFixture::cardData()
     return QJsonObject{{QStringLiteral("name"), kHolder}, {QStringLiteral("cardBank"), kBank}, {QStringLiteral("cardId"), kCard}};
 }
 
-QList<RecordedRequest> BankCardFixture::requestsTo(const QString &endpoint) const
-{
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found.append(request);
-    }
-    return found;
-}
-
 bool BankCardFixture::waitForRequests(const QString &endpoint, int count, int timeoutMs) const
 {
     return QTest::qWaitFor([&] { return requestsTo(endpoint).size() >= count; }, timeoutMs);

@@ -28,8 +28,6 @@ protected:
     static QString bankCardNum();
     // The data of a correct "getBoundBankCard" answer with the made-up card.
     static QJsonObject cardData();
-    // The requests to `endpoint` received so far.
-    QList<RecordedRequest> requestsTo(const QString &endpoint) const;
     // Waits until `count` requests to `endpoint` arrived.
     bool waitForRequests(const QString &endpoint, int count, int timeoutMs = 3000) const;
     // Waits until the stack's top is the root again (the page left).

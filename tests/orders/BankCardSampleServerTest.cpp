@@ -1,7 +1,7 @@
 #include "BankCardFixture.h"
 #include "SampleServer.h"
+#include "SampleSignIn.h"
 
-#include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "orders/MyBankCardView.h"
 #include "orders/MyBankCardViewController.h"
@@ -17,7 +17,6 @@
 #include "platform/Hud.h"
 #include "platform/TableView.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,12 +39,8 @@ protected:
         });
         ASSERT_TRUE(sample.start());
         BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
-        const SampleApi::Json login =
-            sample.api().handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
-        ASSERT_EQ(login.value("success", ""), "0");
-        session = login["data"].value("sessionId", "");
-        GlobalData::sharedInstance()->setSelfInfo(
-            UserInfoModel(QJsonDocument::fromJson(QByteArray::fromStdString(login["data"].dump())).object()));
+        session = signInSampleUser(sample);
+        ASSERT_FALSE(session.empty());
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "OrderListFixture.h"
 
 #include "core/AppServices.h"
+#include "core/Theme.h"
 #include "orders/KWPayPsw2ViewController.h"
 #include "orders/KWPayPswViewController.h"
 #include "orders/MyOrderView.h"
@@ -124,6 +125,14 @@ TEST_F(OlderOrderScreenTest, PayCashViewSplitsTheBillAndShowsTheNumberAsAQrCode)
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, QStringLiteral("20161001"));
     EXPECT_EQ(cash->scrollView()->contentSize().height(), cash->height()) << "a tall screen: the content fills the view";
+    // The hint and the sides of the code's box lie on the view's grey; rows and box are white.
+    const QImage seen = window->grab().toImage();
+    const auto seenAt = [&](int x, int y) { return seen.pixelColor(cash->mapTo(window.get(), QPoint(x, y))); };
+    const int hintY = 6 + 44 * 3 + 2 + 6 + 22;
+    EXPECT_EQ(seenAt(5, hintY), Theme::background());
+    EXPECT_EQ(seenAt(5, hintY + 60), Theme::background());
+    EXPECT_EQ(seenAt(5, 6 + 22), QColor(Qt::white));
+    EXPECT_EQ(seenAt(cash->qrImgView()->parentWidget()->geometry().left() + 3, hintY + 60), QColor(Qt::white));
     screenshot(QStringLiteral("pay-cash"));
 }
 

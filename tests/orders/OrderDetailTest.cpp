@@ -34,6 +34,13 @@ QJsonObject dealOrder(const QString &code)
     return order;
 }
 
+// The colour the user sees in the window at `point` of `widget`.
+QColor seenAt(QWidget *widget, const QPoint &point)
+{
+    QWidget *window = widget->window();
+    return window->grab().toImage().pixelColor(widget->mapTo(window, point));
+}
+
 class DealOrderDetailTest : public OrderListFixture
 {
 protected:
@@ -135,6 +142,16 @@ TEST_F(DealOrderDetailTest, TheContentSetsTheHeightAndTheDealButtonOpensTheDeal)
     EXPECT_EQ(qobject_cast<QVActivitiesViewController *>(nav->topViewController())->activityId(), QStringLiteral("10011"));
 }
 
+TEST_F(DealOrderDetailTest, TheBlocksStandApartOnTheGreyPage)
+{
+    setDetail(dealOrder(QStringLiteral("618204739251")));
+    open();
+    // Between the deal's block (to 100) and the code's (from 110), and beside the content text.
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 105)), Theme::background());
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 390)), Theme::background());
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 50)), QColor(Qt::white));
+}
+
 TEST_F(DealOrderDetailTest, WithoutADealIdTheDealButtonDoesNothing)
 {
     QJsonObject order = dealOrder(QStringLiteral("618204739251"));
@@ -218,6 +235,16 @@ TEST_F(StoreOrderDetailTest, AnUnratedOrderShowsTheRatingRowAndARatedOneOnReturn
     ASSERT_TRUE(answered(2)) << "asked again on every appearance";
     EXPECT_FALSE(screen->gotoCommentBtn()->isVisible());
     EXPECT_FALSE(screen->gotoCommentLabel()->isVisible());
+}
+
+TEST_F(StoreOrderDetailTest, TheBlocksStandApartOnTheGreyPage)
+{
+    setDetail(storeOrder(QStringLiteral("0")));
+    open();
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 105)), Theme::background());
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 251)), Theme::background());
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 320)), Theme::background()) << "below the rating row";
+    EXPECT_EQ(seenAt(screen->view(), QPoint(5, 270)), QColor(Qt::white));
 }
 
 TEST_F(StoreOrderDetailTest, TheStoreButtonOpensTheStorePage)

@@ -47,14 +47,7 @@ void OrderListFixture::SetUp()
     m_detail.insert(QStringLiteral("promotionCode"), QStringLiteral("618204739251"));
     server.setHandler([this](const RecordedRequest &request) { return reply(request); });
 
-    window = std::make_unique<Window>();
-    window->makeKeyAndVisible();
-    auto *root = new ViewController;
-    root->setTitle(QStringLiteral("个人中心"));
-    nav = new NavigationController(root);
-    window->setRootViewController(nav);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    driver = std::make_unique<ScreenDriver>(window.get());
+    buildStack(QStringLiteral("个人中心"));
 }
 
 void OrderListFixture::TearDown()
@@ -63,9 +56,7 @@ void OrderListFixture::TearDown()
     EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
-    driver.reset();
-    window.reset();
-    QApplication::processEvents();
+    tearDownStack();
     NetworkAgent::shared().manager()->clearConnectionCache();
     QApplication::processEvents();
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
@@ -116,40 +107,6 @@ FakeServer::Reply OrderListFixture::reply(const RecordedRequest &request)
     return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
 }
 
-bool OrderListFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
-{
-    QPointer<NavigationController> stack = nav;
-    return QTest::qWaitFor(
-        [stack, screen] {
-            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
-}
-
-void OrderListFixture::push(ViewController *screen)
-{
-    nav->pushViewController(screen, false);
-    ASSERT_TRUE(waitUntilTop(screen));
-}
-
-void OrderListFixture::tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-}
-
-QList<RecordedRequest> OrderListFixture::requestsTo(const QString &endpoint) const
-{
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found << request;
-    }
-    return found;
-}
-
 QList<int> OrderListFixture::pagesAsked() const
 {
     QList<int> pages;
@@ -180,10 +137,4 @@ bool OrderListFixture::loadMore(TableView *table)
         footer->beginRefreshing();
     QObject::disconnect(watch);
     return began;
-}
-
-void OrderListFixture::screenshot(const QString &name) const
-{
-    if (driver)
-        driver->screenshot(name);
 }

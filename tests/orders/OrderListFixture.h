@@ -1,17 +1,10 @@
 #pragma once
 
-#include "support/FakeServer.h"
-#include "support/ScreenDriver.h"
-
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "PhoneStackFixture.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QPointer>
 #include <QString>
-
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
@@ -24,7 +17,7 @@ class TableView;
 // "getMyPosts" with ten numbered orders (status and kind cycling through every case), an
 // order's detail with a deal or store order, and a refund with success, unless a test scripted
 // what the next request of an endpoint gets.
-class OrderListFixture : public ::testing::Test
+class OrderListFixture : public PhoneStackFixture
 {
 public:
     // What the server answers to one request.
@@ -53,28 +46,12 @@ protected:
     void script(const QString &endpoint, const Answer &answer);
     // What "getOrderDetail" answers from now on (the "data" object).
     void setDetail(const QJsonObject &detail);
-    // Pushes `screen` without animation and waits until it is on top and has appeared.
-    void push(ViewController *screen);
-    // Waits until `screen` is on top of the stack and has appeared.
-    bool waitUntilTop(ViewController *screen, int timeoutMs = 5000) const;
-    // Taps a widget in its middle (it must be shown).
-    static void tap(QWidget *widget);
-    // The requests received for `endpoint`, in order.
-    QList<RecordedRequest> requestsTo(const QString &endpoint) const;
     // The "page" of every request to "getMyPosts", in order.
     QList<int> pagesAsked() const;
     // Waits until "getMyPosts" has had `count` requests and `list` has none in flight.
     bool settled(int count, PagedListController *list) const;
     // Scrolls `table` to its end once at rest, where its footer loads; whether it began loading.
     static bool loadMore(TableView *table);
-    // Saves what the window shows under the screenshot folder.
-    void screenshot(const QString &name) const;
-
-    FakeServer server;
-    std::unique_ptr<Window> window;
-    QPointer<NavigationController> nav;
-    std::unique_ptr<ScreenDriver> driver;
-
 private:
     FakeServer::Reply reply(const RecordedRequest &request);
 

@@ -42,23 +42,14 @@ void OrderScreenFixture::SetUp()
     delegate = new AppDelegate;
     Application::shared().setDelegate(delegate);
 
-    window = std::make_unique<Window>();
-    root = new ViewController;
-    root->setTitle(QStringLiteral("老沂蒙火锅"));
-    nav = new NavigationController(root);
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    driver = std::make_unique<ScreenDriver>(window.get());
+    buildStack(QStringLiteral("老沂蒙火锅"));
 }
 
 void OrderScreenFixture::TearDown()
 {
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->dismiss();
-    driver.reset();
-    window.reset();
-    QApplication::processEvents();
+    tearDownStack();
     Application::shared().setDelegate(nullptr); // deletes the delegate
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
@@ -103,29 +94,6 @@ void OrderScreenFixture::setPrepareReply(const FakeServer::Reply &reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_prepareReply = reply;
-}
-
-bool OrderScreenFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
-{
-    return QTest::qWaitFor(
-        [this, screen] {
-            return nav && nav->topViewController() == screen && screen->isViewLoaded()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
-}
-
-void OrderScreenFixture::push(ViewController *screen)
-{
-    nav->pushViewController(screen, false);
-    ASSERT_TRUE(waitUntilTop(screen));
-}
-
-void OrderScreenFixture::tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
 QList<RecordedRequest> OrderScreenFixture::prepareRequests() const

@@ -1,0 +1,64 @@
+#include "PhoneStackFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+void PhoneStackFixture::buildStack(const QString &rootTitle)
+{
+    window = std::make_unique<Window>();
+    root = new ViewController;
+    root->setTitle(rootTitle);
+    nav = new NavigationController(root);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    driver = std::make_unique<ScreenDriver>(window.get());
+}
+
+void PhoneStackFixture::tearDownStack()
+{
+    driver.reset();
+    window.reset();
+    QApplication::processEvents();
+}
+
+bool PhoneStackFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
+{
+    QPointer<NavigationController> stack = nav;
+    return QTest::qWaitFor(
+        [stack, screen] {
+            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
+void PhoneStackFixture::push(ViewController *screen)
+{
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitUntilTop(screen));
+}
+
+void PhoneStackFixture::tap(QWidget *widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+QList<RecordedRequest> PhoneStackFixture::requestsTo(const QString &endpoint) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.endpoint == endpoint)
+            found << request;
+    }
+    return found;
+}
+
+void PhoneStackFixture::screenshot(const QString &name) const
+{
+    if (driver)
+        driver->screenshot(name);
+}
