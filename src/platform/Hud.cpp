@@ -94,7 +94,7 @@ public:
         if (!m_showing)
             return;
         m_showing = false;
-        m_text.clear();
+        // The message fades out with its text; it is forgotten once the panel has gone.
         const int ms = Timer::scaledMilliseconds(0.2);
         if (ms <= 0) {
             finishFade();
@@ -206,8 +206,10 @@ private:
             m_fade = nullptr;
         }
         m_spin->stop();
-        if (!m_showing)
+        if (!m_showing) {
+            m_text.clear();
             hide();
+        }
     }
 
     Kind m_kind = Kind::Text;

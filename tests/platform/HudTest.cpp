@@ -120,6 +120,25 @@ TEST_F(HudFixture, TextMessageFadesByItselfButProgressStays)
     EXPECT_FALSE(Hud::isVisible());
 }
 
+TEST_F(HudFixture, AMessageFadesOutWithItsTextNotAsAnEmptyPanel)
+{
+    const QString text = QStringLiteral("您的提现申请已提交");
+    Hud::showText(text);
+    ScreenDriver driver(window.get());
+    const QPoint centre = driver.grab().rect().center();
+    const QRect textArea(centre.x() - 60, centre.y() - 8, 120, 16);
+    ASSERT_GT(lightShare(driver.grab(), textArea), 0.02) << "the message is drawn";
+
+    Hud::hide();
+    EXPECT_FALSE(Hud::isVisible());
+    EXPECT_EQ(Hud::currentText(), QString()) << "gone for whoever asks, while it fades";
+    // The first moment of the fade: the panel still carries the message, not an empty box.
+    const QImage fading = driver.grab();
+    EXPECT_LT(qGray(fading.pixel(centre.x() - 70, centre.y())), 100) << "the panel is still there";
+    EXPECT_GT(lightShare(fading, textArea), 0.02) << "the panel fades without its text";
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !window->findChild<QWidget *>(QStringLiteral("hud"))->isVisible(); }, 2000));
+}
+
 TEST_F(HudFixture, ANewMessageReplacesTheOldOneAndKeepsItsOwnTime)
 {
     TimeScale scale(0.01);
