@@ -18,11 +18,13 @@
 #include "platform/Application.h"
 #include "platform/AppSettings.h"
 #include "platform/Hud.h"
+#include "platform/ImageView.h"
 #include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
@@ -284,6 +286,24 @@ bool EndToEndFixture::tapRowShowing(TableView *table, const QString &text)
     }, kWaitMs);
     // A row still sliding in is out of reach for a moment.
     return found && ScreenDriver::waitUntil([&] { return driver->tapRow(table, *found); }, kWaitMs);
+}
+
+bool EndToEndFixture::waitForRowPictures(TableView *table) const
+{
+    QStringList waiting;
+    const bool loaded = ScreenDriver::waitUntil([&] {
+        waiting.clear();
+        for (TableViewCell *cell : table->visibleCells()) {
+            for (ImageView *picture : cell->findChildren<ImageView *>()) {
+                if (!picture->imageUrl().isEmpty() && !picture->hasLoadedUrlImage())
+                    waiting << picture->imageUrl().toString();
+            }
+        }
+        return waiting.isEmpty();
+    }, kWaitMs);
+    if (!loaded)
+        ADD_FAILURE() << "pictures still on their placeholder: " << waiting.join(QStringLiteral(", ")).toStdString();
+    return loaded;
 }
 
 bool EndToEndFixture::typeInto(QWidget *field, const QString &text)

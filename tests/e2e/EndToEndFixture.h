@@ -92,6 +92,9 @@ protected:
     bool tapWhereShown(const QString &text);
     // Waits until a row in view of `table` shows `text`, then taps that row.
     bool tapRowShowing(TableView *table, const QString &text);
+    // Waits until every picture of the rows in view of `table` shows what its address holds, not
+    // its placeholder; whether they all did.
+    bool waitForRowPictures(TableView *table) const;
     // Taps `field`, clears it and types `text` as a user does.
     bool typeInto(QWidget *field, const QString &text);
     // The same for the field of that object name, once it shows.

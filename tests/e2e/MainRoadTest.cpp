@@ -209,6 +209,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
                 && !driver->isShown(QStringLiteral("老沂蒙火锅"));
         }, kWaitMs));
         EXPECT_EQ(list->getAreaName(), QStringLiteral("河东区"));
+        EXPECT_TRUE(waitForRowPictures(list->tableView()));
         for (const StoreInfoModel &store : list->storeList())
             EXPECT_TRUE(serverStoreDistrict(store.storeId()) == "1541") << store.storeName().toStdString();
     });
@@ -326,6 +327,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         EXPECT_TRUE(row.contains(QStringLiteral("待使用"))) << row.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(row.contains(QStringLiteral("数量:2"))) << row.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(row.contains(QStringLiteral("退款"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(waitForRowPictures(orders->tbView()));
     });
 
     step("order code and QR code", [&] {
@@ -403,6 +405,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
             const QList<QStringList> rows = driver->visibleRowTexts(table);
             return !rows.isEmpty() && rows.first().contains(QStringLiteral("老沂蒙火锅"));
         }, kWaitMs));
+        EXPECT_TRUE(waitForRowPictures(table));
         keepScreenshot(QStringLiteral("list"));
         ASSERT_TRUE(tapBack());
         ASSERT_TRUE(waitForTop<KWMyViewController>());
