@@ -31,6 +31,10 @@ public:
     [[nodiscard]] static QColor textTimeLight() { return QColor(194, 194, 194); }
     // The times of the user's own ratings.
     [[nodiscard]] static QColor textTimeGrey() { return QColor(154, 154, 154); }
+    // The counts and captions over the invited contacts.
+    [[nodiscard]] static QColor contactCount() { return QColor(155, 155, 155); }
+    // The phone and join time of an invited contact.
+    [[nodiscard]] static QColor contactDetail() { return QColor(136, 136, 136); }
     // Rows of the category filter that are not chosen.
     [[nodiscard]] static QColor textLight() { return QColor(165, 164, 163); }
     // The words of the search history: title and keywords.

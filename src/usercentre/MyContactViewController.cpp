@@ -1,5 +1,11 @@
 #include "usercentre/MyContactViewController.h"
 
+#include "core/StringUtil.h"
+#include "platform/Screen.h"
+#include "usercentre/MyContactView.h"
+
+#include <QWidget>
+
 MyContactViewController::MyContactViewController(QObject *parent)
     : BaseViewController(parent)
 {
@@ -10,4 +16,54 @@ void MyContactViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("我的人脉"));
+    auto *content = new MyContactView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
+    m_myContactView = content;
+    auto *list = new MyContactView::ContactList(
+        content->tableView(), this, [](const QString &page) { return new MyContactsNetApi(page, QString()); },
+        [](const MyContactsNetApi &request) { return request.getMyContacts(); });
+    list->setRequestRoles(PagedListController::LoadingRole | PagedListController::SessionExpiryRole
+                          | PagedListController::NoNetworkRole);
+    // The list is whole once it holds the number of direct contacts the server counts; a
+    // missing count reads as none, so the footer goes.
+    list->setTotalReader([](const MyContactsNetApi &request) {
+        return StringUtil::integerValue(request.getFirstLevelCount().value_or(QString()));
+    });
+    content->setContactList(list);
+    QPointer<MyContactView> shown(content);
+    connect(list, &PagedListController::pageAnswered, this, [shown](BaseNetApi *answered) {
+        auto *request = qobject_cast<MyContactsNetApi *>(answered);
+        if (!shown || !request || !request->isCorrectResult())
+            return;
+        shown->setNum(request->getFirstLevelCount().value_or(QString()), request->getSecondLevelCount().value_or(QString()));
+    });
+    myContactNet();
+}
+
+void MyContactViewController::didMoveToParentViewController(ViewController *parent)
+{
+    BaseViewController::didMoveToParentViewController(parent);
+    if (!parent && m_myContactView && m_myContactView->contactList())
+        m_myContactView->contactList()->stop();
+}
+
+void MyContactViewController::myContactNet()
+{
+    if (m_myContactView && m_myContactView->contactList())
+        m_myContactView->contactList()->reload();
+}
+
+bool MyContactViewController::hasData() const
+{
+    return m_myContactView && m_myContactView->contactList() && !m_myContactView->contactList()->isEmpty();
+}
+
+MyContactView *MyContactViewController::myContactView() const
+{
+    return m_myContactView;
+}
+
+MyContactsNetApi *MyContactViewController::myContactsNetApi() const
+{
+    return m_myContactView && m_myContactView->contactList() ? qobject_cast<MyContactsNetApi *>(m_myContactView->contactList()->request())
+                                                             : nullptr;
 }

@@ -2,14 +2,37 @@
 
 #include "core/BaseViewController.h"
 
-// The invited contacts "我的人脉": the users the signed-in user invited, on two levels.
+#include <QPointer>
+
+class MyContactView;
+class MyContactsNetApi;
+
+// The invited contacts "我的人脉": how many people the signed-in user invited and how many those
+// invited in turn, over the paged list of the user's direct contacts ("getMyContacts"); a
+// contact with invitees opens their list. The list's footer hides once it holds the number of
+// direct contacts the server gives. The request stops when the screen goes away.
 class MyContactViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    // The page, titled "我的人脉".
+    // The contacts page.
     explicit MyContactViewController(QObject *parent = nullptr);
 
-    // Titles the page.
+    // Sets the title, lays the contacts view below the navigation bar and loads page 1.
     void viewDidLoad() override;
+    // Stops the list's request when the screen leaves its stack.
+    void didMoveToParentViewController(ViewController *parent) override;
+
+    // Asks for the view's page of direct contacts.
+    void myContactNet();
+    // Whether any contact is held.
+    bool hasData() const override;
+
+    // The content, once loaded.
+    MyContactView *myContactView() const;
+    // The request in flight or answered last, or nullptr.
+    MyContactsNetApi *myContactsNetApi() const;
+
+private:
+    QPointer<MyContactView> m_myContactView;
 };

@@ -41,6 +41,12 @@ QJsonObject OwnListsFixture::record(const QString &endpoint, int index)
                 {QStringLiteral("price"), QString::number(100 * (index + 1))},
                 {QStringLiteral("comment"), QStringLiteral("微信支付充值")},
                 {QStringLiteral("nickName"), QStringLiteral("好友%1").arg(n)}};
+    if (endpoint == QLatin1String("getMyContacts") || endpoint == QLatin1String("getIndirectContacts"))
+        return {{QStringLiteral("name"), QStringLiteral("人脉%1").arg(n)},
+                {QStringLiteral("phone"), QStringLiteral("1390539%1").arg(index, 4, 10, QLatin1Char('0'))},
+                {QStringLiteral("time"), QStringLiteral("2016-09-%1 10:00").arg(1 + index % 28, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("num"), QString::number(index % 3)},
+                {QStringLiteral("imgUrl"), QString()}};
     if (endpoint == QLatin1String("getMyFavorite"))
         return {{QStringLiteral("storeId"), QString::number(1001 + index)},
                 {QStringLiteral("storeName"), QStringLiteral("收藏店铺%1").arg(n)},
@@ -86,7 +92,9 @@ FakeServer::Reply OwnListsFixture::reply(const RecordedRequest &request)
     for (int i = 0; i < answer.rows; ++i)
         list.append(record(request.endpoint, (page - 1) * 10 + i));
     ++m_served[request.endpoint];
-    FakeServer::Reply ok = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("dataList"), list}});
+    QJsonObject data = answer.fields;
+    data.insert(QStringLiteral("dataList"), list);
+    FakeServer::Reply ok = FakeServer::Reply::ok(data);
     return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
 }
 

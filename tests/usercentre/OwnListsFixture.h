@@ -26,6 +26,8 @@ public:
     {
         enum Kind { Rows, Refused, Transport, Expired, Held } kind = Rows;
         int rows = 10;
+        // Members of "data" sent beside "dataList" (a list's counts).
+        QJsonObject fields = {};
 
         static Answer page(int rows) { return {Rows, rows}; }
         static Answer empty() { return {Rows, 0}; }
@@ -34,6 +36,14 @@ public:
         static Answer expired() { return {Expired, 0}; }
         // `rows` records (ten by default), answered only once the server is released.
         static Answer held(int rows = 10) { return {Held, rows}; }
+        // The same answer with `more` members in its "data".
+        Answer with(const QJsonObject &more) const
+        {
+            Answer answer = *this;
+            for (auto it = more.begin(); it != more.end(); ++it)
+                answer.fields.insert(it.key(), it.value());
+            return answer;
+        }
     };
 
 protected:

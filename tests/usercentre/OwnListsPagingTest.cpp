@@ -15,6 +15,8 @@
 #include "usercentre/MyGradeViewController.h"
 #include "usercentre/MyMsgView.h"
 #include "usercentre/MyMsgViewController.h"
+#include "usercentre/MySecondContactView.h"
+#include "usercentre/MySecondContactViewController.h"
 
 #include <QPointer>
 
@@ -81,6 +83,21 @@ OwnList moneyRecords(const char *name)
             [](BaseViewController *s) -> PagedListController * { return static_cast<Screen *>(s)->listView()->recordList(); }};
 }
 
+// The people one direct contact invited.
+OwnList invitees()
+{
+    return {"Invitees", QStringLiteral("getIndirectContacts"),
+            [] {
+                return new MySecondContactViewController(UserInfoModel(QJsonObject{{QStringLiteral("name"), QStringLiteral("张伟")},
+                                                                                   {QStringLiteral("phone"), QStringLiteral("13905391234")},
+                                                                                   {QStringLiteral("num"), QStringLiteral("4")}}));
+            },
+            [](BaseViewController *s) { return static_cast<MySecondContactViewController *>(s)->mySecondContactView()->tableView(); },
+            [](BaseViewController *s) -> PagedListController * {
+                return static_cast<MySecondContactViewController *>(s)->mySecondContactView()->contactList();
+            }};
+}
+
 enum class Action { Pull, Footer };
 using Answer = OwnListsFixture::Answer;
 
@@ -126,7 +143,7 @@ std::vector<ListCase> listCases()
 {
     std::vector<ListCase> all;
     for (const OwnList &list : {messages(), ratings(), favouriteStores(), favouriteDeals(), moneyRecords<FoundsDetailViewController>("Funds"),
-                                 moneyRecords<ReturnDetailViewController>("Rebates")}) {
+                                 moneyRecords<ReturnDetailViewController>("Rebates"), invitees()}) {
         for (const PagingCase &paging : cases())
             all.push_back({list, paging});
     }

@@ -1,6 +1,7 @@
 #include "SampleApi.h"
 
 #include "BankCardRoutes.h"
+#include "ContactRoutes.h"
 #include "FeedbackRoutes.h"
 #include "OrderRoutes.h"
 #include "PaymentRoutes.h"
@@ -117,6 +118,8 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_walletRoutes->install();
     m_orderRoutes = std::make_unique<OrderRoutes>(*this);
     m_orderRoutes->install();
+    m_contactRoutes = std::make_unique<ContactRoutes>(*this, readFile("contacts.json"));
+    m_contactRoutes->install();
 }
 
 SampleApi::~SampleApi() = default;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class BankCardRoutes;
+class ContactRoutes;
 class FeedbackRoutes;
 class OrderRoutes;
 class PaymentRoutes;
@@ -30,7 +31,7 @@ class WalletRoutes;
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
 // sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
 // store searches, payments, the bank card with its withdrawals, the fund and rebate records, the user's own messages
-// and ratings, and feedback. Every answer is the API
+// and ratings, the invited contacts, and feedback. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -44,7 +45,7 @@ public:
     using Route = std::function<Json(const Args &args, const Json *user)>;
 
     // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
-    // orders.json, ratings.json, usercentre.json, wallet.json).
+    // orders.json, ratings.json, usercentre.json, wallet.json, contacts.json).
     explicit SampleApi(std::filesystem::path dataDir);
     ~SampleApi();
 
@@ -194,6 +195,7 @@ private:
     std::unique_ptr<StoreRoutes> m_storeRoutes;
     std::unique_ptr<WalletRoutes> m_walletRoutes;
     std::unique_ptr<OrderRoutes> m_orderRoutes;
+    std::unique_ptr<ContactRoutes> m_contactRoutes;
     std::vector<User> m_users;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
