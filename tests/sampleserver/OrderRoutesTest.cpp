@@ -90,6 +90,30 @@ TEST_F(OrderRoutesTest, EachListHoldsTheOrdersOfItsStatusNewestFirst)
     EXPECT_TRUE(deal && store);
 }
 
+// The sample user's own orders fill more than one page, so paging shows in the client, and
+// each reads as the payments record one: the price is what was paid, a deal order carries its
+// deal's picture and content, and one still to use or to rate its 12-digit code.
+TEST_F(OrderRoutesTest, TheSampleOrdersFillTwoPagesAndReadAsPaid)
+{
+    const std::vector<std::string> second = idsOf("0", "2");
+    EXPECT_FALSE(second.empty());
+    EXPECT_TRUE(idsOf("0", "3").empty());
+    for (const char *page : {"1", "2"}) {
+        for (const Json &order : list("0", page)["data"]["dataList"]) {
+            const std::string id = order.value("orderId", std::string());
+            EXPECT_EQ(order.value("price", std::string()), order.value("totalPrices", std::string())) << id;
+            EXPECT_FALSE(order.value("imageURL", std::string()).empty()) << id;
+            if (order.value("orderType", std::string()) != "1")
+                continue;
+            EXPECT_FALSE(order.value("content", std::string()).empty()) << id;
+            const std::string status = order.value("status", std::string());
+            if (status == "1" || status == "2") {
+                EXPECT_EQ(order.value("promotionCode", std::string()).size(), 12U) << id;
+            }
+        }
+    }
+}
+
 TEST_F(OrderRoutesTest, PagesHoldTenOrdersAndAnEmptyPageEndsTheList)
 {
     for (int i = 0; i < 12; ++i)
@@ -116,6 +140,9 @@ TEST_F(OrderRoutesTest, ABalancePaymentComesFirstWithItsCodeAndARefundMovesItAnd
     const std::string code = detail["data"].value("promotionCode", std::string());
     EXPECT_EQ(code.size(), 12U);
     EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) << code;
+    EXPECT_EQ(detail["data"].value("content", std::string()),
+              "单人小锅一份，含锅底、招牌羊肉一份、蔬菜拼盘一份和米饭一碗。周一至周日全天可用，无需预约；每人每次限用一张，仅限堂食，不可外带。")
+        << "the deal's content, for the order's detail";
 
     const Json refund = api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}});
     ASSERT_EQ(refund["success"], "0") << refund.dump();

@@ -208,7 +208,8 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
                       {"orderName", deal->value("name", std::string())},
                       {"imageURL", deal->value("imageURL", std::string())},
                       {"number", std::to_string(*count)},
-                      {"promotionCode", ""}});
+                      {"promotionCode", ""},
+                      {"content", deal->value("content", std::string())}});
     }
     order["price"] = yuanFromFen(purchase.totalFen);
     order["totalPrices"] = yuanFromFen(purchase.totalFen);
