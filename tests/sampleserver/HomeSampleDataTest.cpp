@@ -100,9 +100,10 @@ TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
         const std::string first = picture.substr(prefix.size(), picture.find('|') - prefix.size());
         EXPECT_TRUE(std::filesystem::is_regular_file(pictures / first)) << id << " " << first;
         // BD-09 "lng,lat" near the store's own city; one store of 济南市 has no point yet (its
-        // page says "位置信息错误").
+        // page says "位置信息错误"), one of 临沂市 was never located ("0.0,0.0") and one had its
+        // point typed latitude first (the map drops both).
         const std::string point = store.value("coordinate", std::string());
-        if (point.empty() && id == "2007")
+        if ((point.empty() && id == "2007") || (point == "0.0,0.0" && id == "1061") || id == "1062")
             continue;
         const std::size_t comma = point.find(',');
         ASSERT_NE(comma, std::string::npos) << id;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,9 +88,9 @@ TEST_F(SearchRoutesTest, TheCityComesInPagesOfTenWithItsTotal)
 {
     std::vector<std::size_t> sizes;
     const std::vector<Json> stores = all("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"sort", "0"}}, &sizes);
-    EXPECT_EQ(stores.size(), 60u);
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 10, 10, 10, 10, 0}));
-    EXPECT_EQ(api.handle("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"page", "2"}})["data"]["count"], "60");
+    EXPECT_EQ(stores.size(), 62u);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 10, 10, 10, 10, 2, 0}));
+    EXPECT_EQ(api.handle("getTypeSearchList", {{"area", kLinyi}, {"type", "0"}, {"page", "2"}})["data"]["count"], "62");
     std::set<std::string> ids;
     for (const Json &store : stores)
         ids.insert(store.value("storeId", std::string()));
@@ -134,7 +136,7 @@ TEST_P(SearchCategoryTest, AGroupTakesItsItemsAndAnItemOnlyItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, SearchCategoryTest,
-                         ::testing::Values(CategoryCase{"Everything", "0", 60, ""}, CategoryCase{"NoType", "", 60, ""},
+                         ::testing::Values(CategoryCase{"Everything", "0", 62, ""}, CategoryCase{"NoType", "", 62, ""},
                                            CategoryCase{"FoodGroup", "10", 26, "1"}, CategoryCase{"HotPot", "11", 8, "11"},
                                            CategoryCase{"HotelGroup", "60", 2, "6"},
                                            CategoryCase{"AnItemWithoutStores", "19", 0, "19"}),
@@ -171,9 +173,14 @@ TEST_P(SearchSortTest, TheOrderIsTheOneAskedFor)
         }
     }
     if (sort == "1" && *c.coordinate) {
-        // Standing in 沂南县, its store comes first; the stores of the far counties come last.
+        // Standing in 沂南县, its store comes first; the stores of the far counties come last,
+        // but for the two the server cannot place.
+        ASSERT_GE(sorted.size(), 3u);
         EXPECT_EQ(sorted.front().value("storeName", std::string()), "沂南炒鸡店");
-        EXPECT_EQ(sorted.back().value("storeName", std::string()), "郯城银杏茶饮");
+        EXPECT_EQ(sorted[sorted.size() - 3].value("storeName", std::string()), "郯城银杏茶饮");
+        EXPECT_EQ((std::set<std::string>{sorted[sorted.size() - 2].value("storeId", std::string()),
+                                         sorted.back().value("storeId", std::string())}),
+                  (std::set<std::string>{"1061", "1062"}));
     }
     if (sort == "0" || (sort == "1" && !*c.coordinate)) {
         EXPECT_EQ(names(sorted), names(plain)) << "the server's own order";
@@ -221,5 +228,80 @@ TEST(SearchRoutesCategoryTest, GroupsAreTheirTens)
     EXPECT_FALSE(SearchRoutes::inCategory("43", "42"));
     EXPECT_TRUE(SearchRoutes::inCategory("55", "0"));
 }
+
+// The user's point in BD-09 ("lat,lng", as the client sends it), in the middle of 兰山区.
+const std::string kUserInLanshan = "35.064400,118.358200";
+
+std::vector<std::string> idsOf(const Json &answer)
+{
+    std::vector<std::string> ids;
+    for (const Json &store : answer["data"]["dataList"])
+        ids.push_back(store.value("storeId", std::string()));
+    return ids;
+}
+
+TEST_F(SearchRoutesTest, TheMapGetsTheStoresNearTheUserNearestFirstThenThoseItCannotPlace)
+{
+    const Json answer = api.handle("getMapList", {{"area", kLinyi}, {"type", "0"}, {"coordinate", kUserInLanshan}});
+    ASSERT_EQ(answer["success"], "0") << answer.dump();
+    const Json &list = answer["data"]["dataList"];
+    EXPECT_EQ(answer["data"]["count"], std::to_string(list.size()));
+    const std::vector<std::string> ids = idsOf(answer);
+    ASSERT_GE(ids.size(), 20u) << "the town's stores around the user";
+    EXPECT_LT(ids.size(), 62u) << "not the far counties";
+    EXPECT_EQ((std::set<std::string>{ids[ids.size() - 2], ids.back()}), (std::set<std::string>{"1061", "1062"}));
+    double last = -1;
+    for (std::size_t i = 0; i + 2 < ids.size(); ++i) {
+        const std::string point = list[i].value("coordinate", std::string());
+        const std::size_t comma = point.find(',');
+        ASSERT_NE(comma, std::string::npos) << ids[i];
+        const double dLng = (std::stod(point.substr(0, comma)) - 118.3582) * 91.0; // km per degree at 35°
+        const double dLat = (std::stod(point.substr(comma + 1)) - 35.0644) * 111.2;
+        const double km = std::hypot(dLng, dLat);
+        EXPECT_LE(km, SearchRoutes::kMapRadiusKm + 0.1) << ids[i];
+        EXPECT_GE(km, last - 0.1) << ids[i] << " nearest first";
+        last = km;
+    }
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "1048"), 0) << "沂南炒鸡店 lies in 沂南县, far away";
+}
+
+struct MapCase
+{
+    const char *name;
+    const char *area;
+    const char *type;
+    const char *coordinate;
+    std::size_t count;
+    const char *prefix; // every store's category starts with it ("" for any)
+};
+
+class MapListTest : public SearchRoutesTest, public ::testing::WithParamInterface<MapCase>
+{
+};
+
+TEST_P(MapListTest, TheMapTakesTheCategoryOfTheArea)
+{
+    const MapCase &c = GetParam();
+    SampleApi::Args args{{"area", c.area}, {"type", c.type}};
+    if (*c.coordinate)
+        args["coordinate"] = c.coordinate;
+    const Json answer = api.handle("getMapList", args);
+    ASSERT_EQ(answer["success"], "0") << answer.dump();
+    const Json &list = answer["data"]["dataList"];
+    EXPECT_EQ(list.size(), c.count);
+    EXPECT_EQ(answer["data"]["count"], std::to_string(c.count));
+    for (const Json &store : list)
+        EXPECT_EQ(categoryOf(store).rfind(c.prefix, 0), 0u) << store.value("storeName", std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, MapListTest,
+    ::testing::Values(MapCase{"WithoutAPositionTheWholeCity", "371200", "0", "", 62, ""},
+                      MapCase{"HotPotAroundTheUser", "371200", "11", "35.064400,118.358200", 7, "11"},
+                      MapCase{"CarServicesKeepTheOneNeverLocated", "371200", "52", "35.064400,118.358200", 2, "52"},
+                      MapCase{"JinanKeepsTheStoreWithoutAPoint", "1572", "20", "36.667000,117.030000", 1, "2"},
+                      MapCase{"NoStoresOfTheItem", "371200", "19", "35.064400,118.358200", 0, ""},
+                      MapCase{"AnotherCity", "110000", "0", "35.064400,118.358200", 0, ""}),
+    [](const ::testing::TestParamInfo<MapCase> &info) { return std::string(info.param.name); });
 
 } // namespace

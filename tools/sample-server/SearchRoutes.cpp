@@ -49,12 +49,29 @@ std::optional<Point> storePoint(const SearchRoutes::Json &store)
     return Point{pair->second, pair->first};
 }
 
+// A point the server can measure from: one inside China's bounds (a store never located
+// carries "0.0,0.0"; one typed in the wrong order has its latitude beyond them).
+bool inChina(const Point &point)
+{
+    return point.latitude >= 3.866666 && point.latitude <= 53.55 && point.longitude >= 73.666666 && point.longitude <= 135.041666;
+}
+
+std::optional<Point> measurablePoint(const SearchRoutes::Json &store)
+{
+    const std::optional<Point> at = storePoint(store);
+    if (!at || !inChina(*at))
+        return std::nullopt;
+    return at;
+}
+
+// Kilometres between two points (near enough for a city).
 double distanceBetween(const Point &a, const Point &b)
 {
     constexpr double kRadians = 3.14159265358979323846 / 180;
+    constexpr double kEarthRadiusKm = 6371.0;
     const double x = (b.longitude - a.longitude) * kRadians * std::cos((a.latitude + b.latitude) / 2 * kRadians);
     const double y = (b.latitude - a.latitude) * kRadians;
-    return std::sqrt(x * x + y * y);
+    return std::sqrt(x * x + y * y) * kEarthRadiusKm;
 }
 
 double numberOr(const SearchRoutes::Json &store, const char *key, double fallback)
@@ -73,6 +90,7 @@ void SearchRoutes::install()
 {
     m_api.addRoute("getSearchList", [this](const Args &args, const Json *) { return keywordSearch(args); });
     m_api.addRoute("getTypeSearchList", [this](const Args &args, const Json *) { return typeSearch(args); });
+    m_api.addRoute("getMapList", [this](const Args &args, const Json *) { return mapList(args); });
 }
 
 bool SearchRoutes::inCategory(const std::string &category, const std::string &type)
@@ -140,8 +158,9 @@ SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
         // Without the user's position the server keeps its own order.
         if (const auto user = numberPair(SampleApi::argument(args, "coordinate"))) {
             const Point from{user->first, user->second};
+            // Stores the server cannot place come last.
             const auto distance = [&](const Json *entry) {
-                const std::optional<Point> at = storePoint(storeOf(entry));
+                const std::optional<Point> at = measurablePoint(storeOf(entry));
                 return at ? distanceBetween(from, *at) : HUGE_VAL;
             };
             std::stable_sort(found.begin(), found.end(), [&](const Json *a, const Json *b) { return distance(a) < distance(b); });
@@ -160,4 +179,38 @@ SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
         });
     }
     return page(found, args);
+}
+
+SearchRoutes::Json SearchRoutes::mapList(const Args &args) const
+{
+    const std::string type = SampleApi::argument(args, "type");
+    std::vector<const Json *> found;
+    for (const Json *entry : storesIn(SampleApi::argument(args, "area"))) {
+        if (inCategory(entry->value("category", std::string()), type))
+            found.push_back(entry);
+    }
+    if (const auto user = numberPair(SampleApi::argument(args, "coordinate"))) {
+        const Point from{user->first, user->second};
+        std::vector<std::pair<double, const Json *>> near;
+        std::vector<const Json *> unplaced;
+        for (const Json *entry : found) {
+            const std::optional<Point> at = measurablePoint((*entry)["store"]);
+            if (!at) {
+                unplaced.push_back(entry);
+                continue;
+            }
+            const double km = distanceBetween(from, *at);
+            if (km <= kMapRadiusKm)
+                near.emplace_back(km, entry);
+        }
+        std::stable_sort(near.begin(), near.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        found.clear();
+        for (const auto &[km, entry] : near)
+            found.push_back(entry);
+        found.insert(found.end(), unplaced.begin(), unplaced.end());
+    }
+    Json list = Json::array();
+    for (const Json *entry : found)
+        list.push_back((*entry)["store"]);
+    return SampleApi::ok(Json{{"dataList", list}, {"count", std::to_string(found.size())}});
 }

@@ -14,8 +14,11 @@ class SampleApi;
 // lists the stores of a city or district, of one category group ("10") or item ("11") or of
 // every category ("0" or none), in the order "sort" asks for: "0" the server's own, "1" nearest
 // to the "coordinate" sent (latitude first, BD-09), "2" lowest spend per person, "3" best rated.
-// Both answer pages of 10 with the total under "count". The routes only read the stores, under
-// the API's one lock.
+// Both answer pages of 10 with the total under "count". "getMapList" gives the nearby map's
+// stores of a city or district and category at once: with the user's "coordinate", those within
+// 10 km of it, nearest first, then the stores whose recorded point the server cannot measure
+// (never located, "0.0", or outside China), which the client drops; without it, all of them in
+// the server's order. The routes only read the stores, under the API's one lock.
 class SearchRoutes
 {
 public:
@@ -23,11 +26,13 @@ public:
 
     // Stores per page.
     static constexpr std::size_t kPageSize = 10;
+    // How far from the user the map's stores lie at most, in kilometres.
+    static constexpr double kMapRadiusKm = 10.0;
 
     // Searches over the stores of `api`.
     explicit SearchRoutes(SampleApi &api);
 
-    // Adds the two routes to the API.
+    // Adds the three routes to the API.
     void install();
 
     // Whether a store of category `category` belongs to the category filter `type`.
@@ -38,6 +43,7 @@ private:
 
     Json keywordSearch(const Args &args) const;
     Json typeSearch(const Args &args) const;
+    Json mapList(const Args &args) const;
     std::vector<const Json *> storesIn(const std::string &area) const;
     static Json page(const std::vector<const Json *> &stores, const Args &args);
 
