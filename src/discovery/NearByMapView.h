@@ -11,12 +11,15 @@
 #include <optional>
 
 class MapView;
+class QAbstractAnimation;
+class QPushButton;
 class TypeButton;
 
 // The map mode of the nearby tab: the stores of the map request as pins around the user's own
 // mark, a store's callout on its pin, the route to a store handed to the maps app from the
 // callout's right-hand part and its store page from the rest, and "精确搜索" back to the list.
-// Its category button stays hidden; its category follows the list's.
+// Its category button stays hidden; its category follows the list's, and its sub-category
+// drop-down is kept as the button would open it.
 class NearByMapView : public BaseView, public MapViewDelegate
 {
     Q_OBJECT
@@ -44,6 +47,25 @@ public:
     // The category button's title for item `item` of group `groupName`.
     [[nodiscard]] static QString titleFor(const QString &groupName, const QString &item);
 
+    // Seconds the drop-down takes to open or close (scaled by the timer time scale).
+    static constexpr double kDropSeconds = 0.3;
+    // The category button: makes and opens the drop-down, or opens or closes it.
+    void typeAction();
+    // A pick of the drop-down's item `tag`: the list takes it and both lists reload; then it closes.
+    void subTYpeAction(int tag);
+    // The cover's tap: the drop-down closes.
+    void cancelAction();
+    // The drop-down of the group's items (nullptr until it is first opened, and after resetTypeID()).
+    QWidget *subTypeView() const { return m_subTypeView; }
+    // The drop-down's buttons, in order.
+    const QList<TypeButton *> &subBtnList() const { return m_subBtnList; }
+    // The transparent cover that closes the drop-down, shown only while it is open.
+    QPushButton *cancelBtn() const { return m_cancelBtn; }
+    // The name of the map's category group ("" when the tree does not hold it).
+    QString getTypeName() const;
+    // The items of the map's category group (none when the tree does not hold it).
+    QList<SearchSubTypeModel> getSubTypeList() const;
+
     // Moves the user's own mark to the position known now.
     void refreshUserLocation();
     // "精确搜索": the list slides back.
@@ -56,6 +78,14 @@ public:
     void calloutViewDidSelectedWithIndex(int index, bool isRight) override;
 
 private:
+    void creatSubTypeView();
+    void showSubTypeAnimation();
+    void hiddenSubTypeAnimation();
+    void hiddenEnd();
+    void removeSubTypeView();
+    // Moves the drop-down to `open` (true) or shut over kDropSeconds.
+    QAbstractAnimation *animateDropDown(bool open);
+
     QList<StoreInfoModel> m_mapList;
     MapView *m_mapView = nullptr;
     TypeButton *m_goRightBtn = nullptr;
@@ -63,4 +93,7 @@ private:
     QString m_typeID = QStringLiteral("0");
     std::optional<QString> m_subTypeID;
     QList<SearchTypeModel> m_cagetoryDataList;
+    QPushButton *m_cancelBtn = nullptr;
+    QWidget *m_subTypeView = nullptr;
+    QList<TypeButton *> m_subBtnList;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,10 @@ public:
     QLabel *title() const { return m_title; }
     // The arrow, or nullptr without one.
     QLabel *rightView() const { return m_rightView; }
+    // How far the arrow is turned, in degrees (0: pointing right, 90: down, as an open list's).
+    qreal arrowRotation() const { return m_arrowRotation; }
+    // Turns the arrow to `degrees`.
+    void setArrowRotation(qreal degrees);
 
 signals:
     // The button was tapped (touch up inside).
@@ -30,5 +35,7 @@ protected:
 private:
     QLabel *m_title = nullptr;
     QLabel *m_rightView = nullptr;
+    QPixmap m_arrow;
+    qreal m_arrowRotation = 0;
     bool m_pressed = false;
 };

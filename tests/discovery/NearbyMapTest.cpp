@@ -345,6 +345,117 @@ TEST_F(NearbyMapTest, AHomeCategoryWithAPositionOpensTheMapAndAsksForItsStores)
     EXPECT_EQ(mapSide()->typeBtn()->title()->text(), QStringLiteral("火锅"));
 }
 
+// The map's category drop-down: no screen shows its button, but it opens as the button would.
+class NearbyMapDropDownTest : public NearbyMapTest
+{
+public:
+    void openMapOnGroup(const QString &typeId)
+    {
+        GlobalData::sharedInstance()->setUserLocation(kUser);
+        showNearby();
+        ASSERT_TRUE(waitForPins(2));
+        nearby->switchLeftWithAnimation(false);
+        mapSide()->resetTypeID(typeId);
+    }
+    bool dropSettled() const
+    {
+        return ScreenDriver::waitUntil([&] {
+            return !mapSide()->subTypeView() || !mapSide()->subTypeView()->findChild<QObject *>(QStringLiteral("subTypeAnimation"));
+        });
+    }
+};
+
+TEST_F(NearbyMapDropDownTest, TheCategoryButtonOpensTheGroupsItemsAndClosesThem)
+{
+    openMapOnGroup(QStringLiteral("11"));
+    ASSERT_FALSE(mapSide()->subTypeView()) << "made on first opening";
+    mapSide()->typeAction();
+    QWidget *panel = mapSide()->subTypeView();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(mapSide()->cancelBtn()->isVisible());
+    ASSERT_TRUE(dropSettled());
+    const QList<TypeButton *> &buttons = mapSide()->subBtnList();
+    ASSERT_EQ(buttons.size(), 9) << "美食's items, 全部 first";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(mapSide()->typeBtn()->geometry().right() + 1, 25, 96, 9 * 25));
+    EXPECT_EQ(buttons.at(3)->geometry(), QRect(0, 75, 96, 25));
+    EXPECT_EQ(buttons.first()->title()->text(), QStringLiteral("全部"));
+    ASSERT_TRUE(buttons.first()->rightView());
+    EXPECT_DOUBLE_EQ(buttons.first()->arrowRotation(), 90) << "the arrow turns down";
+    EXPECT_FALSE(buttons.at(1)->rightView()) << "only the first has an arrow";
+
+    mapSide()->typeAction();
+    EXPECT_FALSE(mapSide()->cancelBtn()->isVisible());
+    ASSERT_TRUE(dropSettled());
+    EXPECT_FALSE(panel->isVisible()) << "hidden once folded";
+    EXPECT_DOUBLE_EQ(buttons.first()->arrowRotation(), 0);
+
+    mapSide()->typeAction();
+    ASSERT_TRUE(dropSettled());
+    EXPECT_EQ(mapSide()->subTypeView(), panel) << "opened again, not made again";
+    ASSERT_TRUE(driver->tap(mapSide()->cancelBtn()));
+    ASSERT_TRUE(dropSettled());
+    EXPECT_FALSE(panel->isVisible()) << "a tap beside it closes it";
+}
+
+TEST_F(NearbyMapDropDownTest, AResetForgetsTheDropDownAndAGroupWithoutItemsGivesAnEmptyOne)
+{
+    openMapOnGroup(QStringLiteral("11"));
+    mapSide()->typeAction();
+    ASSERT_TRUE(dropSettled());
+    QPointer<QWidget> panel = mapSide()->subTypeView();
+    mapSide()->resetTypeID(QStringLiteral("99"));
+    EXPECT_FALSE(mapSide()->subTypeView());
+    EXPECT_TRUE(mapSide()->subBtnList().isEmpty());
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !panel; })) << "removed from the view";
+    mapSide()->typeAction();
+    ASSERT_TRUE(dropSettled());
+    ASSERT_TRUE(mapSide()->subTypeView());
+    EXPECT_TRUE(mapSide()->subBtnList().isEmpty()) << "全部分类 has no items";
+    EXPECT_EQ(mapSide()->subTypeView()->height(), 0);
+}
+
+struct PickCase
+{
+    const char *name;
+    int tag;
+    const char *id;
+    const char *title;
+};
+
+class NearbyMapPickTest : public NearbyMapDropDownTest, public ::testing::WithParamInterface<PickCase>
+{
+};
+
+TEST_P(NearbyMapPickTest, APickHandsTheItemToTheListAndBothReload)
+{
+    const PickCase &c = GetParam();
+    openMapOnGroup(QStringLiteral("11"));
+    ASSERT_TRUE(waitForRows(10));
+    const int searchesBefore = int(searches().size());
+    const int mapsBefore = int(mapRequests().size());
+    mapSide()->typeAction();
+    ASSERT_TRUE(dropSettled());
+    ASSERT_TRUE(driver->tap(mapSide()->subBtnList().at(c.tag)));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return int(mapRequests().size()) == mapsBefore + 1; }));
+    ASSERT_TRUE(waitForSearches(searchesBefore + 1));
+    EXPECT_EQ(mapSide()->subTypeID(), std::optional<QString>(QString::fromUtf8(c.id)));
+    EXPECT_EQ(view()->getTypeId(), QString::fromUtf8(c.id)) << "the list takes the item";
+    EXPECT_EQ(searches().last().arguments().value(QStringLiteral("type")), QString::fromUtf8(c.id));
+    EXPECT_EQ(mapRequests().last().arguments().value(QStringLiteral("type")), QString::fromUtf8(c.id));
+    EXPECT_FALSE(view()->isKeySearchModel());
+    EXPECT_EQ(mapSide()->typeBtn()->title()->text(), QString::fromUtf8(c.title));
+    EXPECT_FALSE(mapSide()->cancelBtn()->isVisible());
+    ASSERT_TRUE(dropSettled());
+    EXPECT_FALSE(mapSide()->subTypeView()->isVisible()) << "the drop-down closes";
+    EXPECT_TRUE(nearby->isLeft()) << "the map stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, NearbyMapPickTest,
+                         ::testing::Values(PickCase{"All", 0, "10", "美食"}, PickCase{"Hotpot", 1, "11", "火锅"},
+                                           PickCase{"Other", 8, "17", "美食-其他"}),
+                         [](const ::testing::TestParamInfo<PickCase> &info) { return std::string(info.param.name); });
+
 TEST(MapItemViewTest, TheBubbleIsSizedByTheScreenWidthAndTheName)
 {
     StoreInfoModel store;
