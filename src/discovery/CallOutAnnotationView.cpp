@@ -12,6 +12,8 @@ CallOutAnnotationView::CallOutAnnotationView(const std::shared_ptr<MapAnnotation
 {
     setObjectName(QStringLiteral("callOutAnnotationView"));
     setCanShowCallout(false);
+    // Over every mark, the user's own too.
+    setZPriority(kZPriorityMax);
     // It stands above the pin.
     setCenterOffset(QPoint(0, -45));
     resize(240, 63);

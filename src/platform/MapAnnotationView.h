@@ -41,6 +41,18 @@ public:
     // Whether the view is selected.
     bool isSelected() const { return m_selected; }
 
+    // Stacking of marks: a view of a higher priority stands above every view of a lower one;
+    // among equals the selected view stands on top, then the place added last.
+    static constexpr int kZPriorityDefault = 500;
+    // The user's own position stands above the places around it.
+    static constexpr int kZPriorityUserLocation = 750;
+    // Above every mark (a callout drawn as a view of its own).
+    static constexpr int kZPriorityMax = 1000;
+    // How high the view stands among the marks.
+    int zPriority() const { return m_zPriority; }
+    // Sets how high the view stands among the marks (takes effect as the map restacks).
+    void setZPriority(int priority) { m_zPriority = priority; }
+
 signals:
     // The view was tapped (the map selects it).
     void tapped();
@@ -59,6 +71,7 @@ private:
     QPixmap m_image;
     QPoint m_centerOffset;
     bool m_canShowCallout = false;
+    int m_zPriority = kZPriorityDefault;
     bool m_selected = false;
     bool m_pressed = false;
 };

@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +23,10 @@ constexpr double kMetresPerDegree = 111320.0;
 // Streets are drawn about this many points apart.
 constexpr int kGridStep = 40;
 constexpr int kUserDot = 14;
+// One wheel notch zooms by this factor; the span stays between a street and a province.
+constexpr double kZoomStep = 1.25;
+constexpr double kSmallestSpan = 0.002;
+constexpr double kWidestSpan = 20.0;
 
 bool isFiniteNumber(double v)
 {
@@ -181,6 +187,7 @@ MapAnnotationView *SystemMapView::makeView(const std::shared_ptr<MapAnnotation> 
     if (dynamic_cast<UserLocationAnnotation *>(annotation.get())) {
         view = new UserLocationView(annotation, QStringLiteral("userLocation"), this);
         view->resize(kUserDot, kUserDot);
+        view->setZPriority(MapAnnotationView::kZPriorityUserLocation);
     } else if (SystemMapViewDelegate *delegate = m_delegate.get()) {
         view = delegate->mapViewViewForAnnotation(this, annotation);
     }
@@ -205,7 +212,25 @@ void SystemMapView::addAnnotation(const std::shared_ptr<MapAnnotation> &annotati
         return;
     m_annotations.append(annotation);
     m_views.insert(annotation.get(), makeView(annotation));
+    restack();
     placeViews();
+}
+
+void SystemMapView::restack()
+{
+    QList<MapAnnotationView *> views;
+    for (const std::shared_ptr<MapAnnotation> &annotation : std::as_const(m_annotations)) {
+        if (MapAnnotationView *view = viewForAnnotation(annotation))
+            views.append(view);
+    }
+    std::stable_sort(views.begin(), views.end(), [](const MapAnnotationView *a, const MapAnnotationView *b) {
+        if (a->zPriority() != b->zPriority())
+            return a->zPriority() < b->zPriority();
+        return !a->isSelected() && b->isSelected();
+    });
+    for (MapAnnotationView *view : std::as_const(views))
+        view->raise();
+    m_callout->raise();
 }
 
 void SystemMapView::removeAnnotation(const std::shared_ptr<MapAnnotation> &annotation)
@@ -251,7 +276,7 @@ void SystemMapView::selectAnnotation(const std::shared_ptr<MapAnnotation> &annot
         deselectAnnotation(m_selected, false);
     m_selected = annotation;
     view->setSelected(true);
-    view->raise();
+    restack();
     placeCallout();
     if (SystemMapViewDelegate *delegate = m_delegate.get())
         delegate->mapViewDidSelectAnnotationView(this, view);
@@ -395,6 +420,19 @@ void SystemMapView::mouseMoveEvent(QMouseEvent *event)
     const QGeoCoordinate moved(m_region.center.latitude() + (height() / 2.0 - centre.y()) / scale,
                                m_region.center.longitude() + (centre.x() - width() / 2.0) / scale);
     setCenterCoordinate(moved, false);
+}
+
+void SystemMapView::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+    const int notches = event->angleDelta().y() / 120;
+    if (!m_scrollEnabled || notches == 0)
+        return;
+    // Turning away from the user zooms in, as the phone's pinch outwards does.
+    const double factor = std::pow(kZoomStep, -notches);
+    const auto zoomed = [factor](double span) { return std::clamp(span * factor, kSmallestSpan, kWidestSpan); };
+    const MapRegion region{m_region.center, MapSpan{zoomed(m_region.span.latitudeDelta), zoomed(m_region.span.longitudeDelta)}};
+    static_cast<void>(setRegion(region, false));
 }
 
 void SystemMapView::mouseReleaseEvent(QMouseEvent *event)

@@ -49,7 +49,8 @@ public:
 // The phone's map. No map tiles exist on this machine and none are fetched: the map paints its
 // own backdrop (a street grid with a scale) and places its marks by the region it shows. Places
 // are annotations; each gets a view from the delegate, reused by identifier. One mark is
-// selected at a time; a tap on the backdrop deselects it. The user's position (in the map's
+// selected at a time; a tap on the backdrop deselects it. A drag moves the map and the wheel
+// zooms it about its centre, as a drag and a pinch do on the phone. The user's position (in the map's
 // coordinate system) is drawn by the map as a blue dot when shown.
 class SystemMapView : public QWidget
 {
@@ -76,7 +77,7 @@ public:
     void setCenterCoordinate(const QGeoCoordinate &center, bool animated);
     // Whether the region is still moving.
     bool isAnimating() const;
-    // Whether a drag moves the map (on by default).
+    // Whether a drag moves the map and the wheel zooms it, the phone's drag and pinch (on by default).
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
 
     // Adds a place; the delegate is asked for its view.
@@ -116,8 +117,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Raises the marks by their priority (the selected one on top of its own) and the callout over all.
+    void restack();
     MapAnnotationView *makeView(const std::shared_ptr<MapAnnotation> &annotation);
     void placeViews();
     void placeCallout();

@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -162,5 +163,76 @@ TEST_F(SystemMapViewTest, TheUserPositionIsTheMapsOwnDotAndNeverSelected)
     map.setUserLocation(QGeoCoordinate(35.051, 118.351));
     EXPECT_EQ(map.annotations().size(), 1) << "one dot, moved";
 }
+
+// Where a mark stands in the stacking of the map's children (higher: nearer the top).
+int stackIndex(const SystemMapView &map, const QWidget *view)
+{
+    return int(map.children().indexOf(const_cast<QWidget *>(view)));
+}
+
+TEST_F(SystemMapViewTest, TheUserDotStandsAboveThePlacesAroundItAndACalloutViewAboveAll)
+{
+    map.setShowsUserLocation(true);
+    map.setUserLocation(QGeoCoordinate(35.05, 118.35));
+    auto near = std::make_shared<MapAnnotation>(QGeoCoordinate(35.0501, 118.3501));
+    auto other = std::make_shared<MapAnnotation>(QGeoCoordinate(35.0502, 118.3502));
+    map.addAnnotation(near);
+    map.addAnnotation(other);
+    const MapAnnotationView *dot = map.viewForAnnotation(map.annotations().first());
+    MapAnnotationView *nearView = map.viewForAnnotation(near);
+    MapAnnotationView *otherView = map.viewForAnnotation(other);
+    EXPECT_GT(stackIndex(map, dot), stackIndex(map, nearView)) << "places added after it stay below the user's dot";
+    EXPECT_GT(stackIndex(map, dot), stackIndex(map, otherView));
+    EXPECT_GT(stackIndex(map, otherView), stackIndex(map, nearView)) << "the place added last on top of its equals";
+    map.selectAnnotation(near, false);
+    EXPECT_GT(stackIndex(map, nearView), stackIndex(map, otherView)) << "the selected mark on top of its equals";
+    EXPECT_GT(stackIndex(map, dot), stackIndex(map, nearView));
+
+    auto bubble = std::make_shared<MapAnnotation>(QGeoCoordinate(35.0501, 118.3501));
+    struct BubbleDelegate : QObject, SystemMapViewDelegate
+    {
+        MapAnnotationView *mapViewViewForAnnotation(SystemMapView *m, const std::shared_ptr<MapAnnotation> &a) override
+        {
+            auto *view = new MapAnnotationView(a, QStringLiteral("bubble"), m);
+            view->setZPriority(MapAnnotationView::kZPriorityMax);
+            return view;
+        }
+    } bubbles;
+    map.setDelegate(&bubbles);
+    map.addAnnotation(bubble);
+    EXPECT_GT(stackIndex(map, map.viewForAnnotation(bubble)), stackIndex(map, dot)) << "a callout view over the user's dot";
+    map.setDelegate(&delegate);
+}
+
+struct WheelCase
+{
+    const char *name;
+    int notches;
+    double span;
+};
+
+class SystemMapWheelTest : public SystemMapViewTest, public ::testing::WithParamInterface<WheelCase>
+{
+};
+
+TEST_P(SystemMapWheelTest, TheWheelZoomsAboutTheCentreAsAPinchDoes)
+{
+    const WheelCase &c = GetParam();
+    const QPointF at(100, 100);
+    for (int i = 0; i < std::abs(c.notches); ++i) {
+        QWheelEvent wheel(at, map.mapToGlobal(at), QPoint(), QPoint(0, c.notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&map, &wheel);
+    }
+    EXPECT_NEAR(map.region().span.latitudeDelta, c.span, 1e-9);
+    EXPECT_NEAR(map.region().span.longitudeDelta, c.span, 1e-9);
+    EXPECT_DOUBLE_EQ(map.region().center.latitude(), 35.05);
+    EXPECT_DOUBLE_EQ(map.region().center.longitude(), 118.35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheel, SystemMapWheelTest,
+                         ::testing::Values(WheelCase{"InOneNotch", 1, 0.016}, WheelCase{"OutOneNotch", -1, 0.025},
+                                           WheelCase{"InToAStreetAtMost", 12, 0.002}, WheelCase{"OutToAProvinceAtMost", -40, 20.0}),
+                         [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
 
 } // namespace
