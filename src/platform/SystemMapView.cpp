@@ -233,8 +233,11 @@ void SystemMapView::restack()
     m_callout->raise();
 }
 
-void SystemMapView::removeAnnotation(const std::shared_ptr<MapAnnotation> &annotation)
+void SystemMapView::removeAnnotation(const std::shared_ptr<MapAnnotation> &place)
 {
+    // A copy: the place handed in may be an entry of the list it is removed from, which the
+    // removal moves the next place into.
+    const std::shared_ptr<MapAnnotation> annotation = place;
     if (!annotation || !m_annotations.contains(annotation))
         return;
     if (m_selected == annotation)

@@ -83,7 +83,7 @@ public:
     // Adds a place; the delegate is asked for its view.
     void addAnnotation(const std::shared_ptr<MapAnnotation> &annotation);
     // Removes a place; its view goes back to the reuse pool.
-    void removeAnnotation(const std::shared_ptr<MapAnnotation> &annotation);
+    void removeAnnotation(const std::shared_ptr<MapAnnotation> &place);
     // The places on the map, in the order added.
     QList<std::shared_ptr<MapAnnotation>> annotations() const { return m_annotations; }
     // The view marking a place on the map, or nullptr.

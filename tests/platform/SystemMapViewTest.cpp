@@ -162,6 +162,23 @@ TEST_F(SystemMapViewTest, TheUserPositionIsTheMapsOwnDotAndNeverSelected)
     EXPECT_FALSE(map.selectedAnnotation());
     map.setUserLocation(QGeoCoordinate(35.051, 118.351));
     EXPECT_EQ(map.annotations().size(), 1) << "one dot, moved";
+    // With places added after it, the dot of the old position goes and the places stay.
+    auto store = std::make_shared<MapAnnotation>(QGeoCoordinate(35.049, 118.349));
+    map.addAnnotation(store);
+    map.setUserLocation(QGeoCoordinate(35.052, 118.352));
+    int shown = 0;
+    for (const MapAnnotationView *view : map.findChildren<MapAnnotationView *>()) {
+        if (view->isVisibleTo(&map))
+            ++shown;
+    }
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(map.annotations().size(), 2);
+    ASSERT_TRUE(map.viewForAnnotation(store));
+    EXPECT_TRUE(map.viewForAnnotation(store)->isVisibleTo(&map));
+    const std::shared_ptr<MapAnnotation> user = map.annotations().first() == store ? map.annotations().last() : map.annotations().first();
+    const QPoint at = map.viewForAnnotation(user)->geometry().center();
+    const QPoint expected = map.pointForCoordinate(QGeoCoordinate(35.052, 118.352)).toPoint();
+    EXPECT_LE((at - expected).manhattanLength(), 2) << at.x() << "," << at.y() << " for " << expected.x() << "," << expected.y();
 }
 
 // Where a mark stands in the stacking of the map's children (higher: nearer the top).
