@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -61,8 +62,17 @@ QString LocalMapsApp::describe(const MapsHandOff &handOff)
     return text;
 }
 
+QString LocalMapsApp::describeUrl(const QUrl &url)
+{
+    // A URL has no spaces to wrap at: without breaks the panel would cut it off.
+    static const QRegularExpression parts(QStringLiteral("(\\?|&+)"));
+    QString text = url.toString();
+    text.replace(parts, QStringLiteral("\n\\1"));
+    return text;
+}
+
 void LocalMapsApp::showOpenedUrl(const QUrl &url)
 {
     if (showsPanels())
-        Alert::show(QStringLiteral("地图"), url.toString(), {QStringLiteral("好")});
+        Alert::show(QStringLiteral("地图"), describeUrl(url), {QStringLiteral("好")});
 }
