@@ -4,6 +4,7 @@
 #include "app/JRTabbar.h"
 #include "app/TabBarViewController.h"
 
+#include "platform/FirstFrame.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
 
@@ -23,8 +24,8 @@ CommunityPageProbe::CommunityPageProbe(AppDelegate *delegate)
     : QObject(delegate)
     , m_delegate(delegate)
 {
-    // Once the event loop runs, as a user's first tap would come.
-    QTimer::singleShot(0, this, &CommunityPageProbe::openCommunityTab);
+    // Once the first frame is out and the home tab is built under it, as a user's first tap would come.
+    FirstFrame::whenPainted(this, [this] { openCommunityTab(); });
 }
 
 void CommunityPageProbe::openCommunityTab()

@@ -2,6 +2,8 @@
 
 #include "app/JRTabbar.h"
 
+#include "platform/FirstFrame.h"
+
 #include <QPalette>
 #include <QWidget>
 
@@ -84,16 +86,44 @@ void JRTabbarViewController::viewDidLoad()
         m_tabbar->raise();
     }
     setSelectedIndex(0);
+    // At start-up the shell lies under the launch picture: its first screen (pictures, fonts,
+    // rows) is built once that picture's first frame is out.
+    if (FirstFrame::hasPainted()) {
+        showFirstScreen();
+        return;
+    }
+    QPointer<JRTabbarViewController> self(this);
+    FirstFrame::whenPainted(this, [self] {
+        if (self)
+            self->showFirstScreen();
+    });
+}
+
+bool JRTabbarViewController::hasShownFirstScreen() const
+{
+    return m_firstScreenShown;
+}
+
+void JRTabbarViewController::showFirstScreen()
+{
+    if (m_firstScreenShown || !isViewLoaded())
+        return;
+    m_firstScreenShown = true;
     if (m_selected) {
         addChildViewController(m_selected);
         insertSelectedView();
         m_selected->didMoveToParentViewController(this);
+        // Built after the shell appeared, the first screen appears on its own.
+        if (isVisible()) {
+            m_selected->beginAppearanceTransition(true, false);
+            m_selected->endAppearanceTransition();
+        }
     }
 }
 
 void JRTabbarViewController::insertSelectedView()
 {
-    if (!m_selected || !isViewLoaded())
+    if (!m_selected || !m_firstScreenShown)
         return;
     QWidget *child = m_selected->view();
     child->setParent(view());
@@ -113,7 +143,7 @@ void JRTabbarViewController::setSelectedIndex(int index)
     if (!next)
         return;
     ViewController *old = m_selected;
-    const bool onScreen = isViewLoaded() && isVisible();
+    const bool onScreen = m_firstScreenShown && isVisible();
 
     addChildViewController(next);
     if (old)
@@ -137,8 +167,7 @@ void JRTabbarViewController::setSelectedIndex(int index)
     };
 
     m_selected = next;
-    if (isViewLoaded())
-        insertSelectedView();
+    insertSelectedView();
     if (onScreen) {
         if (old && old != next)
             old->beginAppearanceTransition(false, false);
@@ -167,7 +196,7 @@ void JRTabbarViewController::setViewControllers(const QList<ViewController *> &c
         adopt(controller);
     m_selected = m_controllers.isEmpty() ? nullptr : m_controllers.first().data();
     m_selectedIndex = 0;
-    if (m_selected && isViewLoaded()) {
+    if (m_selected && m_firstScreenShown) {
         addChildViewController(m_selected);
         insertSelectedView();
         m_selected->didMoveToParentViewController(this);

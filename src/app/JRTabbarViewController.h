@@ -28,6 +28,9 @@ public:
     QList<ViewController *> curViewControllsers() const;
     // The bar (nullptr until the view has loaded).
     JRTabbar *tabbar() const;
+    // Whether the selected child's screen is in the shell: from the view's loading on, or from the
+    // first frame on when the view loads before it (at start-up, under the launch picture).
+    bool hasShownFirstScreen() const;
     // The child shown.
     ViewController *selectedViewController() const;
     // Index of the child shown (0 at first).
@@ -48,6 +51,7 @@ protected:
     void setTabbar(JRTabbar *bar);
 
 private:
+    void showFirstScreen();
     void insertSelectedView();
     void adopt(ViewController *controller);
 
@@ -58,4 +62,5 @@ private:
     int m_selectedIndex = 0;
     AnimationBlock m_animation;
     double m_transitionDuration = 0.0;
+    bool m_firstScreenShown = false;
 };

@@ -1,10 +1,9 @@
 #include "platform/PushService.h"
 
 #include "platform/Application.h"
+#include "platform/FirstFrame.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QTimer>
 
 PushService &PushService::shared()
 {
@@ -36,8 +35,9 @@ void PushService::registerForRemoteNotifications(int types, const QList<Notifica
     phone.registerUserNotificationSettings(types);
     phone.registerForRemoteNotifications();
     const std::optional<QByteArray> answer = m_registrationAnswer;
-    // The phone answers a registration later, never inside the call.
-    QTimer::singleShot(0, QCoreApplication::instance(), [answer] {
+    // The phone answers a registration later, never inside the call: once the first frame is out,
+    // so the automatic sign-in the token starts (a read of the key store) does not hold that frame up.
+    FirstFrame::whenPainted(nullptr, [answer] {
         if (answer && !answer->isEmpty())
             Application::shared().deliverDeviceToken(*answer);
         else

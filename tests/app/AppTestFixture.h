@@ -86,11 +86,14 @@ protected:
         return *delegate;
     }
 
-    // Starts as a user who went through the guide before.
+    // Starts as a user who went through the guide before, and waits for the home tab's screen
+    // (built once the launch picture's first frame is out).
     AppDelegate &launchAgain()
     {
         UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
-        return launch();
+        AppDelegate &app = launch();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell() && shell()->hasShownFirstScreen(); }, 3000));
+        return app;
     }
 
     TabBarViewController *shell() const { return delegate ? delegate->tabBarViewCtrl() : nullptr; }

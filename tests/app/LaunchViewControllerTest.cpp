@@ -90,7 +90,8 @@ TEST_F(FirstLaunchTest, ASecondLaunchShowsNoGuideAndLeavesTheCityAlone)
 {
     UserDefaults::standard().setObject(QStringLiteral("济南市"), QStringLiteral("select_city"));
     UserDefaults::standard().setObject(QStringLiteral("历下区"), QStringLiteral("select_city_dis"));
-    launchAgain();
+    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
+    launch();
     EXPECT_FALSE(guide());
     ASSERT_TRUE(shell());
     EXPECT_EQ(delegate->window()->rootViewController(), shell());

@@ -5,6 +5,7 @@
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
 #include "orders/WealthViewController.h"
+#include "platform/FirstFrame.h"
 #include "usercentre/KWMyViewController.h"
 
 #include <QSignalSpy>
@@ -188,4 +189,32 @@ TEST_F(TabShellTest, TheTabBarShowsOnlyWhileATabRootIsOnTop)
     QWidget *overhang = delegate->window()->findChild<QWidget *>(QStringLiteral("tabBarOverhang"));
     ASSERT_TRUE(overhang);
     EXPECT_FALSE(overhang->isVisible()) << "the raised button goes with the bar";
+}
+
+// At start-up the shell lies under the launch picture: the home screen is built once that
+// picture's first frame is out, and then appears as the tab shown.
+class TabShellStartUpTest : public AppTestFixture
+{
+};
+
+TEST_F(TabShellStartUpTest, TheHomeScreenIsBuiltAfterTheLaunchPicturesFirstFrame)
+{
+    FirstFrame::restart();
+    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
+    launch();
+    ASSERT_TRUE(shell());
+    ASSERT_TRUE(bar());
+    ASSERT_TRUE(delegate->mainCtrl());
+    EXPECT_FALSE(shell()->hasShownFirstScreen());
+    EXPECT_FALSE(delegate->mainCtrl()->isViewLoaded()) << "nothing of the home page before the first frame";
+    EXPECT_FALSE(FirstFrame::hasPainted());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell()->hasShownFirstScreen(); }, 3000));
+    EXPECT_TRUE(FirstFrame::hasPainted());
+    ASSERT_TRUE(delegate->mainCtrl()->isViewLoaded());
+    EXPECT_TRUE(delegate->mainCtrl()->view()->isVisible());
+    EXPECT_EQ(delegate->mainCtrl()->appearanceState(), ViewController::AppearanceState::Appeared);
+    EXPECT_EQ(shownStack()->topViewController(), delegate->mainCtrl());
+    EXPECT_FALSE(bar()->isHidden()) << "the home page, a tab root, shows the bar";
+    EXPECT_TRUE(shell()->view()->isAncestorOf(delegate->mainCtrl()->view()));
 }

@@ -1,8 +1,11 @@
 #include "platform/Application.h"
 #include "platform/ApplicationDelegate.h"
+#include "platform/FirstFrame.h"
 #include "platform/PushService.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,14 +50,20 @@ TEST_F(PushServiceTest, WithoutAKeyTheServiceStaysOffButAliasesAreKept)
     EXPECT_EQ(push.aliasHistory().size(), 2);
 }
 
-TEST_F(PushServiceTest, RegistrationAsksThePhoneAndTheTokenReachesTheDelegateLater)
+TEST_F(PushServiceTest, RegistrationAsksThePhoneAndTheTokenReachesTheDelegateAfterTheFirstFrame)
 {
+    FirstFrame::restart();
     PushService &push = PushService::shared();
     push.setRegistrationAnswer(QByteArray("token-bytes"));
     push.registerForRemoteNotifications(PushService::Badge | PushService::Sound | PushService::Alert, {});
     EXPECT_TRUE(recorder->tokens.isEmpty()) << "the phone answers after the call";
     EXPECT_EQ(push.requestedTypes(), 7);
     EXPECT_TRUE(Application::shared().isRegisteredForRemoteNotifications());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder->tokens.isEmpty()) << "nor before the first frame is out";
+    QWidget window;
+    window.resize(40, 40);
+    window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder->tokens.isEmpty(); }, 1000));
     EXPECT_EQ(recorder->tokens.first(), QByteArray("token-bytes"));
 
