@@ -115,8 +115,12 @@ TEST_F(LoginViewControllerTest, SendsTheNameAndTheMd5OfThePasswordNeverThePasswo
 TEST_F(LoginViewControllerTest, AnEmptyPasswordIsStillSentAsTheDigestOfNothing)
 {
     presentLogin();
+    // Refused, so nothing follows the sign-in (an accepted one fetches the avatar next, and a
+    // wait for exactly one request could miss the moment between the two).
+    server.setReply(QStringLiteral("getUserLogin"), FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("密码错误")));
     signInWith(QStringLiteral("13800138000"), QString());
     ASSERT_TRUE(waitFor([this] { return server.requestCount() == 1; }));
+    EXPECT_EQ(server.lastRequest().endpoint, QStringLiteral("getUserLogin"));
     EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("userPassword")), kEmptyMd5);
 }
 
