@@ -198,7 +198,10 @@ TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistric
     ASSERT_TRUE(openPicker());
     ASSERT_TRUE(tapGridButton(3, QStringLiteral("济南市")));
     ASSERT_TRUE(pickerClosed());
-    ASSERT_TRUE(ScreenDriver::waitUntil([this] { return requestsTo(QStringLiteral("getPopularList")).size() == 1; }));
+    // Both lists are asked for again; each request reaches the server in its own time.
+    ASSERT_TRUE(ScreenDriver::waitUntil([this] {
+        return requestsTo(QStringLiteral("getPopularList")).size() == 1 && requestsTo(QStringLiteral("getRecommendStore")).size() == 1;
+    }));
     EXPECT_EQ(requestsTo(QStringLiteral("getPopularList")).first().arguments().value(QStringLiteral("area")), QStringLiteral("1572"));
     EXPECT_EQ(requestsTo(QStringLiteral("getRecommendStore")).first().arguments().value(QStringLiteral("area")), QStringLiteral("1572"));
     EXPECT_EQ(cityButton()->text(), QStringLiteral("济南市"));
