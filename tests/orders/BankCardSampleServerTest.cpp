@@ -122,6 +122,8 @@ TEST_F(WalletSampleServerTest, BindWithdrawAndUnbind)
     ASSERT_TRUE(waitUntilTop(cards));
     EXPECT_EQ(serverBalance(), "11800") << "exactly 1050 fen less";
 
+    // Coming back the page hides the card and asks for it again: the button is there once it is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->unbindBtn()->isVisible(); }, 3000));
     tap(view->unbindBtn());
     ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("确定")));
     ASSERT_TRUE(hudShown(QStringLiteral("解绑成功")));
