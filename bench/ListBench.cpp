@@ -7,9 +7,11 @@
 //
 //   list_bench <floor window program>
 //
-// The memory figure comes from a run of its own (list_bench --pictures), so it holds only the
-// table and its pictures, measured like the empty window: the peak of a child process.
+// The memory figure comes from a program of its own (list_bench_pictures, built from this file
+// without the picture server), so it holds only the table and its pictures, measured like the
+// empty window: the peak of a child process.
 
+#include "platform/AppSettings.h"
 #include "platform/CollectionView.h"
 #include "platform/CollectionViewCell.h"
 #include "platform/CollectionViewDataSource.h"
@@ -23,12 +25,15 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
+#ifndef LIST_BENCH_PICTURES
 #include <httplib.h>
+#endif
 
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -37,12 +42,14 @@
 #include <QStyledItemDelegate>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -112,6 +119,22 @@ public:
     }
 };
 
+// The benchmark's table: `rows` in a phone-sized window, shown.
+TableView *makeTable(QWidget &window, StoreRows &rows)
+{
+    window.resize(375, 667);
+    auto *table = new TableView(&window);
+    table->setGeometry(window.rect());
+    table->setRowHeight(kRowHeight);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window.show();
+    return table;
+}
+
+
+#ifndef LIST_BENCH_PICTURES
 // ---- the peer: the same rows painted by an item delegate
 
 class StoreModel : public QAbstractListModel
@@ -248,6 +271,11 @@ double childPeakMiB(const std::vector<std::string> &argv, bool firstFrameOnly)
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         return 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // A run that did not see every picture arrive measured nothing worth printing.
+        std::fprintf(stderr, "%s did not finish its work\n", args[0]);
+        return 0;
+    }
     return double(usage.ru_maxrss) / 1024.0;
 }
 
@@ -262,22 +290,6 @@ QByteArray pngOf(int n)
     return bytes;
 }
 
-// The benchmark's table: `rows` in a phone-sized window, shown.
-TableView *makeTable(QWidget &window, StoreRows &rows)
-{
-    window.resize(375, 667);
-    auto *table = new TableView(&window);
-    table->setGeometry(window.rect());
-    table->setRowHeight(kRowHeight);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setDataSource(&rows);
-    table->setDelegate(&rows);
-    window.show();
-    return table;
-}
-
-// The table alone, every row with a picture of its own from a local server, scrolled once
-// through; the parent reads this run's peak memory.
 // A local server with a picture of its own for every row, run by the measuring process so
 // the measured one holds only the table and what it downloads.
 class PictureServer
@@ -311,11 +323,35 @@ private:
     int m_port = 0;
 };
 
+#else
+
+// With PMQ_LIST_BENCH_MEMORY set, where this process's memory stands at `when`: resident pages
+// (anonymous and file-backed), the malloc heap and the image cache's bytes, on stderr.
+void memoryReport(const char *when)
+{
+    if (qEnvironmentVariableIsEmpty("PMQ_LIST_BENCH_MEMORY"))
+        return;
+    QFile status(QStringLiteral("/proc/self/status"));
+    QString vm;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM") || line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile") || line.startsWith("Threads"))
+                vm += QString::fromLatin1(line.simplified()) + QStringLiteral("; ");
+        }
+    }
+    const struct mallinfo2 m = mallinfo2();
+    std::fprintf(stderr, "[%s] %s\n  malloc: arena %zu KiB, mmapped %zu KiB, in use %zu KiB, free %zu KiB; cache %lld KiB\n", when,
+                 qPrintable(vm), m.arena / 1024, m.hblkhd / 1024, m.uordblks / 1024, m.fordblks / 1024,
+                 ImageCache::shared().memoryCost() / 1024);
+}
+
 // The table alone, every row with a picture of its own from the server on `port`, scrolled
 // once through, with the cache's memory bound or with pictures kept on disk only; the parent
 // reads this run's peak memory.
 int scrollPastPictures(int port, bool memoryCache)
 {
+    // The local server speaks plain http, as the sample server does.
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
     if (!memoryCache)
         ImageCache::shared().setMemoryLimit(0);
     QWidget window;
@@ -323,27 +359,35 @@ int scrollPastPictures(int port, bool memoryCache)
     TableView *table = makeTable(window, rows);
     ImageCache::shared().clearMemory();
     ImageCache::shared().clearDisk();
+    memoryReport("empty table");
     rows.pictureBase = QStringLiteral("http://127.0.0.1:%1/p/").arg(port);
+    const int before = ImageCache::shared().downloadCount();
     table->reloadData();
     const int tableMax = int(table->maximumContentOffset().y());
-    const int before = ImageCache::shared().downloadCount();
     for (int y = 0; y <= tableMax; y += kStep) {
         table->setContentOffset(QPointF(0, y));
         table->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    // Let the last downloads land.
+    memoryReport("scrolled");
+    // Let the last downloads land, and show the last screen's pictures.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 2000) {
+    while (ImageCache::shared().pendingDownloadCount() > 0 && settle.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ImageCache::shared().downloadCount() - before >= kRows)
-            break;
-    }
+    table->viewport()->repaint();
+    memoryReport("landed");
     const int downloaded = ImageCache::shared().downloadCount() - before;
-    std::printf("%d pictures downloaded\n", downloaded);
-    return 0;
+    int shown = 0;
+    const QList<TableViewCell *> cells = table->visibleCells();
+    for (TableViewCell *cell : cells)
+        shown += static_cast<StoreRow *>(cell)->picture->hasLoadedUrlImage() ? 1 : 0;
+    std::printf("%d pictures downloaded, %d still on their way; the last screen shows %d of its %d pictures\n", downloaded,
+                ImageCache::shared().pendingDownloadCount(), shown, int(cells.size()));
+    return downloaded == kRows && ImageCache::shared().pendingDownloadCount() == 0 && shown == cells.size() ? 0 : 1;
 }
+
+#endif
 
 } // namespace
 
@@ -352,21 +396,21 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Linux hands a spawned child the peak of the address space it leaves at exec, which here is
     // ours: the children are measured before this process grows, or they would read our peak.
-    const bool picturesRun = argc > 1 && std::string(argv[1]) == "--pictures";
-    double floorPeak = 0;
-    double picturesPeak = 0;
-    double diskOnlyPeak = 0;
-    if (!picturesRun) {
-        if (argc > 1)
-            floorPeak = childPeakMiB({argv[1]}, true);
-        PictureServer server;
-        picturesPeak = childPeakMiB({"/proc/self/exe", "--pictures", std::to_string(server.port()), "memory"}, false);
-        diskOnlyPeak = childPeakMiB({"/proc/self/exe", "--pictures", std::to_string(server.port()), "disk"}, false);
-    }
+#ifdef LIST_BENCH_PICTURES
+    //   list_bench_pictures <port> memory|disk
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei")));
-    if (picturesRun)
-        return scrollPastPictures(argc > 2 ? std::atoi(argv[2]) : 0, argc <= 3 || std::string(argv[3]) != "disk");
+    return scrollPastPictures(argc > 1 ? std::atoi(argv[1]) : 0, argc <= 2 || std::string(argv[2]) != "disk");
+#else
+    double floorPeak = 0;
+    if (argc > 1)
+        floorPeak = childPeakMiB({argv[1]}, true);
+    const std::string pictures = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "list_bench_pictures").string();
+    PictureServer server;
+    const double picturesPeak = childPeakMiB({pictures, std::to_string(server.port()), "memory"}, false);
+    const double diskOnlyPeak = childPeakMiB({pictures, std::to_string(server.port()), "disk"}, false);
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei")));
 
     // The table.
     QWidget window;
@@ -462,7 +506,8 @@ int main(int argc, char **argv)
     std::printf("PageView, 10 pages:             median %6.3f ms, 95th percentile %6.3f ms a frame\n", pagerFrames.median, pagerFrames.p95);
     std::printf("Memory after scrolling the table past %d distinct pictures: %.1f MiB peak; empty window %.1f MiB; ratio %.2fx\n",
                 kRows, picturesPeak, floorPeak, floorPeak > 0 ? picturesPeak / floorPeak : 0.0);
-    std::printf("  the same with pictures on disk only (no memory cache): %.1f MiB peak; ratio %.2fx; the bound holds %.0f MB\n",
+    std::printf("  the same with pictures on disk only (no memory cache): %.1f MiB peak; ratio %.2fx; the bound holds %.1f MiB\n",
                 diskOnlyPeak, floorPeak > 0 ? diskOnlyPeak / floorPeak : 0.0, double(ImageCache::shared().memoryLimit()) / (1024 * 1024));
-    return 0;
+    return floorPeak > 0 && picturesPeak > 0 && diskOnlyPeak > 0 ? 0 : 1;
+#endif
 }

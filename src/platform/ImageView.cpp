@@ -58,9 +58,38 @@ void ImageView::setImageWithUrl(const QUrl &url, const QString &placeholderName)
     if (!url.isValid() || url.isEmpty())
         return;
     m_url = url;
-    const quint64 generation = m_generation;
+    requestUrlImage();
+}
+
+namespace {
+Qt::AspectRatioMode aspectModeFor(ImageView::ContentMode mode)
+{
+    switch (mode) {
+    case ImageView::ContentMode::ScaleAspectFit:
+        return Qt::KeepAspectRatio;
+    case ImageView::ContentMode::ScaleAspectFill:
+        return Qt::KeepAspectRatioByExpanding;
+    default:
+        return Qt::IgnoreAspectRatio;
+    }
+}
+} // namespace
+
+QSize ImageView::pixelsToDecode() const
+{
+    // A view not sized yet, or one drawing the picture at its own size, takes it as sent.
+    if (!m_decodeAtViewSize || m_mode == ContentMode::Center || !testAttribute(Qt::WA_Resized) || size().isEmpty())
+        return QSize();
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void ImageView::requestUrlImage()
+{
+    m_requestPixels = pixelsToDecode();
+    m_requestMode = aspectModeFor(m_mode);
+    const quint64 generation = ++m_generation;
     QPointer<ImageView> self(this);
-    ImageCache::shared().load(url, this, [self, generation](const QPixmap &image) {
+    ImageCache::shared().load(m_url, m_requestPixels, m_requestMode, this, [self, generation](const QPixmap &image) {
         // A picture set since then wins over the late download.
         if (!self || self->m_generation != generation || image.isNull())
             return;
@@ -70,6 +99,28 @@ void ImageView::setImageWithUrl(const QUrl &url, const QString &placeholderName)
         self->update();
         emit self->imageLoaded();
     });
+}
+
+void ImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_url.isValid() || m_requestPixels.isEmpty())
+        return;
+    // Grown past the decoded size: the picture is decoded again (from memory or disk) rather
+    // than drawn blurred.
+    const QSize needed = pixelsToDecode();
+    if (!needed.isEmpty() && (needed.width() > m_requestPixels.width() || needed.height() > m_requestPixels.height()))
+        requestUrlImage();
+}
+
+bool ImageView::decodesAtViewSize() const
+{
+    return m_decodeAtViewSize;
+}
+
+void ImageView::setDecodesAtViewSize(bool on)
+{
+    m_decodeAtViewSize = on;
 }
 
 void ImageView::setImageWithUrl(const QString &url, const QString &placeholderName)
@@ -95,7 +146,11 @@ ImageView::ContentMode ImageView::contentMode() const
 
 void ImageView::setContentMode(ContentMode mode)
 {
+    const bool refit = mode != m_mode && m_url.isValid() && !m_requestPixels.isEmpty();
     m_mode = mode;
+    // A picture decoded to fit one way is asked for again for the other.
+    if (refit)
+        requestUrlImage();
     update();
 }
 

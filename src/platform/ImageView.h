@@ -38,6 +38,12 @@ public:
     void setImageWithUrl(const QUrl &url, const QString &placeholderName = QString());
     // The same with the URL as text (as the server sends it); an empty or bad URL keeps the placeholder.
     void setImageWithUrl(const QString &url, const QString &placeholderName = QString());
+    // Whether a picture by URL is decoded at the size the view draws it (on by default, so a
+    // row holds a thumbnail's pixels, not the picture's as sent; a view that zooms into its
+    // picture or hands it on turns it off). A view grown past that size asks for it anew.
+    bool decodesAtViewSize() const;
+    // Turns decoding at the view's size on or off (for pictures asked for afterwards).
+    void setDecodesAtViewSize(bool on);
     // The URL whose picture is shown or awaited (empty when none).
     QUrl imageUrl() const;
     // Whether the picture of the URL has arrived.
@@ -86,9 +92,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void advanceFrame();
+    void requestUrlImage();
+    QSize pixelsToDecode() const;
     const QPixmap &scaledFor(const QPixmap &source, const QSize &pixels);
 
     QPixmap m_image;
@@ -96,6 +105,10 @@ private:
     QUrl m_url;
     bool m_urlLoaded = false;
     quint64 m_generation = 0;
+    bool m_decodeAtViewSize = true;
+    // The size and fit the URL's picture was last asked for (empty: as sent).
+    QSize m_requestPixels;
+    Qt::AspectRatioMode m_requestMode = Qt::IgnoreAspectRatio;
     ContentMode m_mode = ContentMode::ScaleToFill;
     qreal m_radius = 0;
     QColor m_background = Qt::transparent;

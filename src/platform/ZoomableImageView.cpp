@@ -19,6 +19,8 @@ ZoomableImageView::ZoomableImageView(QWidget *parent)
     viewport()->setPalette(palette);
     m_imageView = new ImageView(contentView());
     m_imageView->setContentMode(ImageView::ContentMode::ScaleToFill);
+    // The picture is zoomed into and saved whole: it keeps every pixel sent.
+    m_imageView->setDecodesAtViewSize(false);
     connect(m_imageView, &ImageView::imageLoaded, this, [this] { layoutForPicture(); });
     connect(this, &ScrollView::didZoom, this, [this] { recentre(); });
 

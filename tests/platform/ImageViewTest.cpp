@@ -264,3 +264,68 @@ TEST(ImageViewScaling, OneScaledCopyPerSizeServesEveryRepaint)
     EXPECT_EQ(view.grab().toImage().pixelColor(60, 30), QColor(Qt::green)) << "a new picture is never drawn from the old copy";
     EXPECT_EQ(view.scaledCopyCount(), 3);
 }
+
+namespace {
+
+FakeServer::Reply pngReply(const QColor &color, const QSize &size)
+{
+    FakeServer::Reply reply = FakeServer::Reply::raw(pngOf(color, size));
+    reply.contentType = "image/png";
+    return reply;
+}
+
+QSize pixelsOf(const QWidget &view, const QSize &points)
+{
+    return (QSizeF(points) * view.devicePixelRatioF()).toSize();
+}
+
+} // namespace
+
+TEST_F(ImageUrlFixture, ARowPictureIsDecodedAtTheRowSizeAndDrawnWithoutACopy)
+{
+    server.setReply(QStringLiteral("/store.png"), pngReply(Qt::red, QSize(360, 288)));
+    ImageView view;
+    view.resize(90, 72);
+    view.setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    view.show();
+    QSignalSpy loaded(&view, &ImageView::imageLoaded);
+    view.setImageWithUrl(urlFor(QStringLiteral("/store.png")), QStringLiteral("zhanweitu_200"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() == 1; }, 5000));
+    EXPECT_EQ(view.image().size(), pixelsOf(view, QSize(90, 72)));
+    const int copies = view.scaledCopyCount(); // the placeholder's
+    EXPECT_EQ(view.grab().toImage().pixelColor(45, 36), QColor(Qt::red));
+    EXPECT_EQ(view.scaledCopyCount(), copies) << "the picture is already at the size drawn";
+
+    // Grown past that size, it is decoded again from the cache rather than drawn blurred.
+    view.resize(180, 144);
+    EXPECT_EQ(loaded.count(), 2);
+    EXPECT_EQ(view.image().size(), pixelsOf(view, QSize(180, 144)));
+    view.resize(60, 48);
+    EXPECT_EQ(loaded.count(), 2) << "a smaller view draws the picture it has";
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(ImageUrlFixture, OneDownloadServesViewsOfEverySize)
+{
+    server.setReply(QStringLiteral("/deal.png"), pngReply(Qt::blue, QSize(200, 200)).delayed(50));
+    ImageView small;
+    small.resize(40, 40);
+    ImageView large;
+    large.resize(100, 100);
+    ImageView unsized;
+    ImageView whole;
+    whole.resize(40, 40);
+    whole.setDecodesAtViewSize(false);
+    const QUrl url = urlFor(QStringLiteral("/deal.png"));
+    for (ImageView *view : {&small, &large, &unsized, &whole})
+        view->setImageWithUrl(url, QStringLiteral("zhanweitu_200"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return small.hasLoadedUrlImage() && large.hasLoadedUrlImage() && unsized.hasLoadedUrlImage() && whole.hasLoadedUrlImage();
+    }, 5000));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(small.image().size(), pixelsOf(small, QSize(40, 40)));
+    EXPECT_EQ(large.image().size(), pixelsOf(large, QSize(100, 100)));
+    EXPECT_EQ(unsized.image().size(), QSize(200, 200)) << "a view not laid out yet takes the picture as sent";
+    EXPECT_EQ(whole.image().size(), QSize(200, 200)) << "a view that hands its picture on keeps every pixel";
+    EXPECT_EQ(colourOf(small.image()), QColor(Qt::blue));
+}
