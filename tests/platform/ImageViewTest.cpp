@@ -176,8 +176,8 @@ TEST_F(ImageUrlFixture, AViewGoneBeforeItsDownloadIsLeftAlone)
     auto *view = new ImageView;
     view->setImageWithUrl(urlFor(QStringLiteral("/slow.png")));
     delete view;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1 && server.activeCount() == 0; }, 5000));
-    QTest::qWait(50);
+    // The client may take the answer a while after the server sent it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1 && ImageCache::shared().pendingDownloadCount() == 0; }, 5000));
     EXPECT_FALSE(ImageCache::shared().imageForUrl(urlFor(QStringLiteral("/slow.png"))).isNull())
         << "the picture is still cached for the next view";
 }
