@@ -2,8 +2,9 @@
 // labels, stars) against the same rows in a QListView with a painted item delegate (the
 // peer), a grid of 300 thumbnails and a pager of 10 pages. It prints the reload time, the
 // per-frame median and 95th percentile while scrolling through every row in 12-point steps,
-// the most row widgets alive, the ratio to the peer, and the peak memory after scrolling past
-// 1,000 distinct pictures against an empty phone-sized window's.
+// the most row widgets alive, the ratio to the peer (the middle of three rounds of each, taken
+// in turn), and the peak memory after scrolling past 1,000 distinct pictures against an empty
+// phone-sized window's.
 //
 //   list_bench <floor window program>
 //
@@ -58,6 +59,7 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kRowHeight = 92;
 constexpr int kStep = 12;
+constexpr int kRounds = 3;
 
 QString nameOf(int row)
 {
@@ -231,6 +233,13 @@ Frames summarise(std::vector<double> ms)
     f.median = ms[ms.size() / 2];
     f.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
     return f;
+}
+
+// The round whose 95th percentile is the middle one.
+Frames middleRound(std::vector<Frames> rounds)
+{
+    std::sort(rounds.begin(), rounds.end(), [](const Frames &a, const Frames &b) { return a.p95 < b.p95; });
+    return rounds[rounds.size() / 2];
 }
 
 // One frame: the new offset applied and the view painted now.
@@ -430,12 +439,6 @@ int main(int argc, char **argv)
     int mostVisible = 0;
     const int tableMax = int(table->maximumContentOffset().y());
     scrollFrames(table->viewport(), tableMax, [&](int y) { table->setContentOffset(QPointF(0, y)); });
-    table->setContentOffset(QPointF(0, 0));
-    const Frames tableFrames = summarise(scrollFrames(table->viewport(), tableMax, [&](int y) {
-        table->setContentOffset(QPointF(0, y));
-        mostWidgets = std::max(mostWidgets, table->cellWidgetCount());
-        mostVisible = std::max(mostVisible, int(table->indexPathsForVisibleRows().size()));
-    }));
 
     // The peer.
     QWidget peerWindow;
@@ -455,8 +458,23 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     const int listMax = list->verticalScrollBar()->maximum();
     scrollFrames(list->viewport(), listMax, [&](int y) { list->verticalScrollBar()->setValue(y); });
-    list->verticalScrollBar()->setValue(0);
-    const Frames peerFrames = summarise(scrollFrames(list->viewport(), listMax, [&](int y) { list->verticalScrollBar()->setValue(y); }));
+
+    // Rounds of the two in turn, each through every row: a burst of load on the machine lands
+    // in one round of one of them, and the middle round of each is the figure.
+    std::vector<Frames> tableRounds;
+    std::vector<Frames> peerRounds;
+    for (int round = 0; round < kRounds; ++round) {
+        table->setContentOffset(QPointF(0, 0));
+        tableRounds.push_back(summarise(scrollFrames(table->viewport(), tableMax, [&](int y) {
+            table->setContentOffset(QPointF(0, y));
+            mostWidgets = std::max(mostWidgets, table->cellWidgetCount());
+            mostVisible = std::max(mostVisible, int(table->indexPathsForVisibleRows().size()));
+        })));
+        list->verticalScrollBar()->setValue(0);
+        peerRounds.push_back(summarise(scrollFrames(list->viewport(), listMax, [&](int y) { list->verticalScrollBar()->setValue(y); })));
+    }
+    const Frames tableFrames = middleRound(tableRounds);
+    const Frames peerFrames = middleRound(peerRounds);
     peerWindow.hide();
 
     // The grid and the pager.
@@ -495,13 +513,20 @@ int main(int argc, char **argv)
 
     std::printf("TableView, %d rows of %d points:\n", kRows, kRowHeight);
     std::printf("  reload           median %6.3f ms (95th percentile %6.3f ms, %d reloads)\n", reload.median, reload.p95, reload.frames);
-    std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame (%d frames of %d points)\n",
-                tableFrames.median, tableFrames.p95, tableFrames.frames, kStep);
+    std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame (%d frames of %d points; middle of %d rounds)\n",
+                tableFrames.median, tableFrames.p95, tableFrames.frames, kStep, kRounds);
     std::printf("  row widgets      at most %d alive for at most %d rows in view\n", mostWidgets, mostVisible);
     std::printf("QListView peer (painted item delegate):\n");
     std::printf("  scrolling        median %6.3f ms, 95th percentile %6.3f ms a frame\n", peerFrames.median, peerFrames.p95);
     std::printf("  ratio            TableView / peer at the 95th percentile: %.2fx\n",
                 peerFrames.p95 > 0 ? tableFrames.p95 / peerFrames.p95 : 0.0);
+    std::printf("  each round       95th percentiles, table:");
+    for (const Frames &f : tableRounds)
+        std::printf(" %.3f", f.p95);
+    std::printf(" ms; peer:");
+    for (const Frames &f : peerRounds)
+        std::printf(" %.3f", f.p95);
+    std::printf(" ms\n");
     std::printf("CollectionView, 300 thumbnails: median %6.3f ms, 95th percentile %6.3f ms a frame\n", gridFrames.median, gridFrames.p95);
     std::printf("PageView, 10 pages:             median %6.3f ms, 95th percentile %6.3f ms a frame\n", pagerFrames.median, pagerFrames.p95);
     std::printf("Memory after scrolling the table past %d distinct pictures: %.1f MiB peak; empty window %.1f MiB; ratio %.2fx\n",
