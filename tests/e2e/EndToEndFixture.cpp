@@ -10,6 +10,10 @@
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
+#include "orders/QVMyOrderViewController.h"
+#include "stores/GradeStoreView.h"
+#include "stores/GradeStoreViewController.h"
+#include "usercentre/KWMyViewController.h"
 #include "core/StringUtil.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
@@ -25,6 +29,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "platform/TextView.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
@@ -32,10 +37,12 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -149,7 +156,12 @@ void EndToEndFixture::keepScreenshot(const QString &what)
         return;
     // What the user sees once the screen stopped sliding; a screen that never settles is kept as it is.
     (void)waitUntilSettled();
-    QString shot = QStringLiteral("e2e-%1-%2").arg(stepNumber, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(stepName));
+    // Named after the road too: the roads' steps share numbers.
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString shot = QStringLiteral("e2e-%1-%2-%3")
+                       .arg(QString::fromLatin1(test ? test->test_suite_name() : "road"))
+                       .arg(stepNumber, 2, 10, QLatin1Char('0'))
+                       .arg(QString::fromStdString(stepName));
     if (!what.isEmpty())
         shot += QLatin1Char('-') + what;
     driver->screenshot(shot.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
@@ -318,6 +330,57 @@ bool EndToEndFixture::typeInto(const QString &fieldName, const QString &text)
     QWidget *field = nullptr;
     ScreenDriver::waitUntil([&] { return (field = driver->findByName(fieldName)) != nullptr; }, kWaitMs);
     return typeInto(field, text);
+}
+
+QStringList EndToEndFixture::waitForOrderRow(QVMyOrderViewController *orders, const QString &idText, int timeoutMs) const
+{
+    QStringList found;
+    ScreenDriver::waitUntil([&] {
+        for (const QStringList &row : driver->visibleRowTexts(orders->tbView())) {
+            if (row.contains(idText))
+                found = row;
+        }
+        return !found.isEmpty();
+    }, timeoutMs);
+    return found;
+}
+
+bool EndToEndFixture::tapOrderRowButton(QVMyOrderViewController *orders, const QString &idText, const QString &title)
+{
+    if (waitForOrderRow(orders, idText).isEmpty())
+        return false;
+    return ScreenDriver::waitUntil([&] {
+        for (TableViewCell *cell : orders->tbView()->visibleCells()) {
+            const QList<QLabel *> labels = cell->findChildren<QLabel *>();
+            const bool thisOrder = std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == idText; });
+            auto *button = cell->findChild<QPushButton *>(QStringLiteral("rightBtn"));
+            if (thisOrder && button && button->text() == title)
+                return driver->tap(button);
+        }
+        return false;
+    }, kWaitMs);
+}
+
+QVMyOrderViewController *EndToEndFixture::openOrderList()
+{
+    tapTab(4);
+    if (HasFatalFailure() || !waitForTop<KWMyViewController>() || !press(QStringLiteral("allOrderButton")))
+        return nullptr;
+    auto *orders = waitForTop<QVMyOrderViewController>();
+    return orders && waitUntilSettled() ? orders : nullptr;
+}
+
+void EndToEndFixture::rateFiveStars(const QString &comment)
+{
+    auto *form = waitForTop<GradeStoreViewController>();
+    ASSERT_TRUE(form);
+    GradeStoreView *grade = form->gradeStoreView();
+    ASSERT_TRUE(grade);
+    ASSERT_TRUE(typeInto(grade->feedbackTV(), comment));
+    ASSERT_TRUE(press(grade->btnList().at(4)));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return grade->star() == 5; }));
+    keepScreenshot(QStringLiteral("form"));
+    ASSERT_TRUE(press(grade->submitBtn()));
 }
 
 void EndToEndFixture::openPopularStore(const QString &name)

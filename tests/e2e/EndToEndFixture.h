@@ -16,6 +16,7 @@
 
 class AppDelegate;
 class NavigationController;
+class QVMyOrderViewController;
 class TabBarViewController;
 class TableView;
 class ViewController;
@@ -99,6 +100,15 @@ protected:
     bool typeInto(QWidget *field, const QString &text);
     // The same for the field of that object name, once it shows.
     bool typeInto(const QString &fieldName, const QString &text);
+
+    // The texts of the order list's row showing `idText` once one in view does (empty when none comes).
+    QStringList waitForOrderRow(QVMyOrderViewController *orders, const QString &idText, int timeoutMs = kWaitMs) const;
+    // Taps the button titled `title` on the order list's row showing `idText`.
+    bool tapOrderRowButton(QVMyOrderViewController *orders, const QString &idText, const QString &title);
+    // From the top of the home tab's stack: opens the personal tab and its order list, come to rest.
+    QVMyOrderViewController *openOrderList();
+    // On the rating form: types `comment`, taps the fifth star and sends.
+    void rateFiveStars(const QString &comment);
 
     // On the home tab: scrolls the list down to the popular store `name` and taps its row.
     void openPopularStore(const QString &name);

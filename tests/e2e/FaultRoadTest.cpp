@@ -5,6 +5,7 @@
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
 #include "net/BaseNetApi.h"
+#include "orders/QVMyOrderViewController.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/QVSubmitOderViewController.h"
 #include "platform/Hud.h"
@@ -12,12 +13,16 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "platform/TextView.h"
+#include "stores/GradeStoreView.h"
+#include "stores/GradeStoreViewController.h"
 #include "stores/QVActivitiesViewController.h"
 #include "stores/QVRStoreDetailViewController.h"
 #include "account/LoginViewController.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -152,5 +157,75 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
         EXPECT_EQ(balanceFen(), balanceBefore - paidFen) << "paid once";
         EXPECT_EQ(serverOrderCount(), ordersBefore + 1) << "one order";
         EXPECT_EQ(serverOrderCount("老沂蒙火锅单人体验", "2"), twoUnitsBefore + 1) << "an order of two units";
+    });
+
+    const std::string orderId = newestOrderId();
+    const QString idText = QStringLiteral("订单号:") + QString::fromStdString(orderId);
+    QPointer<QVMyOrderViewController> orders;
+    step("refund timed out", [&] {
+        // From the deal page back to the home list, then the order list.
+        ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<QVRStoreDetailViewController>());
+        ASSERT_TRUE(tapBack());
+        ASSERT_TRUE(waitForTop<MainViewController>());
+        orders = openOrderList();
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(waitForOrderRow(orders, idText).contains(QStringLiteral("待使用")));
+        Hud::clearShownTexts();
+        server.failNext("postRefund", SampleServer::Fault::TimeOut);
+        ASSERT_TRUE(tapOrderRowButton(orders, idText, QStringLiteral("退款")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return driver->tapAlertButton(QStringLiteral("确定")); }, kWaitMs));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return server.heldCalls() == 1; }, kWaitMs));
+        EXPECT_TRUE(waitForHud(BaseNetApi::kConnectFailedText));
+        server.clearFaults();
+        EXPECT_EQ(top(), orders.data()) << "the order list stays";
+        const QStringList row = waitForOrderRow(orders, idText);
+        EXPECT_TRUE(row.contains(QStringLiteral("待使用")) && row.contains(QStringLiteral("退款"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(serverOrderField(orderId, "status"), "1");
+        EXPECT_EQ(balanceFen(), balanceBefore - paidFen) << "nothing refunded yet";
+    });
+
+    step("refund again", [&] {
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(tapOrderRowButton(orders, idText, QStringLiteral("退款")));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return driver->tapAlertButton(QStringLiteral("确定")); }, kWaitMs));
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return waitForOrderRow(orders, idText, 200).contains(QStringLiteral("已退款")); }, kWaitMs));
+        EXPECT_EQ(serverOrderField(orderId, "status"), "3");
+        EXPECT_EQ(balanceFen(), balanceBefore) << "refunded once";
+        EXPECT_EQ(serverOrderCount(), ordersBefore + 1) << "no order lost";
+    });
+
+    const std::string usedId = "2016091818300101";
+    step("rating answered with a body that is not JSON", [&] {
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(press(orders->waitCommentBtn()));
+        ASSERT_TRUE(tapOrderRowButton(orders, QStringLiteral("订单号:") + QString::fromStdString(usedId), QStringLiteral("评价")));
+        Hud::clearShownTexts();
+        const int faultsBefore = server.faultsMet();
+        server.failNext("PostGrade", SampleServer::Fault::NotJson);
+        rateFiveStars(QStringLiteral("羊肉新鲜，锅底很香"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return server.faultsMet() == faultsBefore + 1; }, kWaitMs));
+        auto *form = waitForTop<GradeStoreViewController>();
+        ASSERT_TRUE(form) << "the form stays";
+        // Let the answer reach the form before looking at it.
+        ScreenDriver::processEvents(50);
+        EXPECT_EQ(top(), form);
+        EXPECT_EQ(form->gradeStoreView()->feedbackTV()->toPlainText(), QStringLiteral("羊肉新鲜，锅底很香")) << "the comment is kept";
+        EXPECT_EQ(form->gradeStoreView()->star(), 5) << "the stars are kept";
+        EXPECT_FALSE(ScreenDriver::hudTexts().contains(QStringLiteral("感谢您的评价")));
+        EXPECT_EQ(serverOrderField(usedId, "status"), "2");
+    });
+
+    step("rating sent again", [&] {
+        auto *form = waitForTop<GradeStoreViewController>();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(press(form->gradeStoreView()->submitBtn()));
+        EXPECT_TRUE(waitForHud(QStringLiteral("感谢您的评价")));
+        ASSERT_TRUE(waitForTop<QVMyOrderViewController>());
+        EXPECT_EQ(serverOrderField(usedId, "star"), "5");
+        EXPECT_EQ(serverOrderField(usedId, "content"), "羊肉新鲜，锅底很香");
+        EXPECT_EQ(ScreenDriver::hudTexts().count(QStringLiteral("感谢您的评价")), 1);
     });
 }

@@ -70,35 +70,6 @@ protected:
         auto *home = app() ? app()->mainCtrl() : nullptr;
         return home ? home->mainView()->mainNavView()->leftView()->addressBtn() : nullptr;
     }
-    // The texts of the order list's row showing `idText` once one in view does (empty when none comes).
-    QStringList waitForOrderRow(QVMyOrderViewController *orders, const QString &idText, int timeoutMs = kWaitMs) const
-    {
-        QStringList found;
-        ScreenDriver::waitUntil([&] {
-            for (const QStringList &row : driver->visibleRowTexts(orders->tbView())) {
-                if (row.contains(idText))
-                    found = row;
-            }
-            return !found.isEmpty();
-        }, timeoutMs);
-        return found;
-    }
-    // Taps the button titled `title` on the order list's row showing `idText`.
-    bool tapOrderRowButton(QVMyOrderViewController *orders, const QString &idText, const QString &title)
-    {
-        if (waitForOrderRow(orders, idText).isEmpty())
-            return false;
-        return ScreenDriver::waitUntil([&] {
-            for (TableViewCell *cell : orders->tbView()->visibleCells()) {
-                const QList<QLabel *> labels = cell->findChildren<QLabel *>();
-                const bool thisOrder = std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == idText; });
-                auto *button = cell->findChild<QPushButton *>(QStringLiteral("rightBtn"));
-                if (thisOrder && button && button->text() == title)
-                    return driver->tap(button);
-            }
-            return false;
-        }, kWaitMs);
-    }
     // Picks `city` in the city picker opened from the home bar, as a user does.
     void pickCity(const QString &city)
     {
@@ -314,12 +285,8 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
 
     step("order in the order list", [&] {
         ASSERT_FALSE(orderId.empty());
-        tapTab(4);
-        ASSERT_TRUE(waitForTop<KWMyViewController>());
-        ASSERT_TRUE(press(QStringLiteral("allOrderButton")));
-        auto *orders = waitForTop<QVMyOrderViewController>();
+        QVMyOrderViewController *orders = openOrderList();
         ASSERT_TRUE(orders);
-        ASSERT_TRUE(waitUntilSettled());
         const QString idText = QStringLiteral("订单号:") + QString::fromStdString(orderId);
         const QStringList row = waitForOrderRow(orders, idText);
         ASSERT_FALSE(row.isEmpty()) << "no row for " << orderId;
@@ -374,15 +341,8 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         ASSERT_TRUE(press(orders->waitCommentBtn()));
         const QString idText = QStringLiteral("订单号:") + QString::fromStdString(usedId);
         ASSERT_TRUE(tapOrderRowButton(orders, idText, QStringLiteral("评价")));
-        auto *form = waitForTop<GradeStoreViewController>();
-        ASSERT_TRUE(form);
-        GradeStoreView *grade = form->gradeStoreView();
-        ASSERT_TRUE(grade);
-        ASSERT_TRUE(typeInto(grade->feedbackTV(), QStringLiteral("锅底很香，服务周到")));
-        ASSERT_TRUE(press(grade->btnList().at(4)));
-        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return grade->star() == 5; }));
-        keepScreenshot(QStringLiteral("form"));
-        ASSERT_TRUE(press(grade->submitBtn()));
+        rateFiveStars(QStringLiteral("锅底很香，服务周到"));
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitForHud(QStringLiteral("感谢您的评价")));
         ASSERT_TRUE(waitForTop<QVMyOrderViewController>());
         EXPECT_EQ(serverOrderField(usedId, "star"), "5");
