@@ -10,6 +10,7 @@
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
+#include "common/PagedListController.h"
 #include "orders/QVMyOrderViewController.h"
 #include "stores/GradeStoreView.h"
 #include "stores/GradeStoreViewController.h"
@@ -22,6 +23,7 @@
 #include "platform/Application.h"
 #include "platform/AppSettings.h"
 #include "platform/Hud.h"
+#include "platform/IndexPath.h"
 #include "platform/ImageView.h"
 #include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
@@ -339,6 +341,16 @@ QStringList EndToEndFixture::waitForOrderRow(QVMyOrderViewController *orders, co
         for (const QStringList &row : driver->visibleRowTexts(orders->tbView())) {
             if (row.contains(idText))
                 found = row;
+        }
+        if (found.isEmpty() && orders->orderList()) {
+            // A row loaded but out of view is scrolled to, as a finger would.
+            const QList<OrderInfoModel> &held = orders->orderList()->rows();
+            for (int i = 0; i < held.size(); ++i) {
+                if (QStringLiteral("订单号:") + held.at(i).orderId() == idText) {
+                    driver->scrollToRow(orders->tbView(), IndexPath::forRow(i, 0));
+                    break;
+                }
+            }
         }
         return !found.isEmpty();
     }, timeoutMs);
