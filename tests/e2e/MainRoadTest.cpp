@@ -476,4 +476,10 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         ASSERT_TRUE(press(QStringLiteral("allOrderButton")));
         EXPECT_TRUE(waitForTop<LoginViewController>());
     });
+
+    step("every request of the road known to the server", [&] {
+        // The sample server answers a call it does not know with this message: the client asked
+        // for something the server never gives, and the user saw why not.
+        EXPECT_FALSE(ScreenDriver::hudTexts().contains(QStringLiteral("未知的请求"))) << ScreenDriver::hudTexts().join(QStringLiteral(" | ")).toStdString();
+    });
 }
