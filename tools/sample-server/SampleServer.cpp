@@ -18,6 +18,7 @@
 namespace {
 
 const std::string kApiRoot = "/pmq/app/v3/";
+const std::string kRegisterPage = "/pmq/resources/wap/register.html";
 // The largest request body on any path; the object store takes less (ObjectStorage::kMaxObjectSize).
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
 // Enough workers that a client's idle connections (requests, pictures, pages) never starve a request.
@@ -76,6 +77,35 @@ std::string contentTypeFor(const std::filesystem::path &path)
     if (ext == ".css")
         return "text/css; charset=utf-8";
     return "application/octet-stream";
+}
+
+// `text` safe to stand in an HTML page: what a link carries never becomes markup.
+std::string htmlEscaped(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -197,6 +227,15 @@ void SampleServer::install()
         // Every other page of the web host shows one plain sample page.
         const std::string page = readWhole(m_staticDir / "sample.html");
         res.set_content(page.empty() ? std::string("<html><body>sample</body></html>") : withHost(page), "text/html; charset=utf-8");
+    });
+
+    // The page an invitation link opens: it shows the code the link carries.
+    m_server->Get(kRegisterPage, [this](const httplib::Request &req, httplib::Response &res) {
+        std::string page = withHost(readWhole(m_staticDir / "register" / "index.html"));
+        const std::string marker = "{inviteID}";
+        if (const std::size_t at = page.find(marker); at != std::string::npos)
+            page.replace(at, marker.size(), htmlEscaped(req.get_param_value("inviteID")));
+        res.set_content(page, "text/html; charset=utf-8");
     });
 
     m_server->Get("/welcome.png", [this](const httplib::Request &, httplib::Response &res) {

@@ -18,8 +18,10 @@ class Server;
 }
 
 // The HTTP front of the sample server: the API under "/pmq/app/v3/" from the data directory,
-// the sample web pages under "/static/" from the page folder, and the launch-advertisement
-// picture "/welcome.png". "{host}" in the data and the pages stands for this server's own address.
+// the sample web pages under "/static/" from the page folder, the launch-advertisement
+// picture "/welcome.png", and the registration page "/pmq/resources/wap/register.html" that an
+// invitation link opens, showing its "inviteID". "{host}" in the data and the pages stands for
+// this server's own address.
 class SampleServer
 {
 public:
