@@ -99,7 +99,9 @@ TEST_F(OrderRoutesTest, TheSampleOrdersFillTwoPagesAndReadAsPaid)
     EXPECT_FALSE(second.empty());
     EXPECT_TRUE(idsOf("0", "3").empty());
     for (const char *page : {"1", "2"}) {
-        for (const Json &order : list("0", page)["data"]["dataList"]) {
+        // The answer is kept: a range over a member of the temporary would outlive it.
+        const Json answer = list("0", page);
+        for (const Json &order : answer["data"]["dataList"]) {
             const std::string id = order.value("orderId", std::string());
             EXPECT_EQ(order.value("price", std::string()), order.value("totalPrices", std::string())) << id;
             EXPECT_FALSE(order.value("imageURL", std::string()).empty()) << id;
