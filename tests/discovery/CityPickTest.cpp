@@ -1,6 +1,7 @@
 #include "CityPickerFixture.h"
 #include "HomeFixture.h"
 
+#include "common/LastestActivityDetailedCell.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
 #include "discovery/NavLeftView.h"
@@ -12,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "stores/QVRStoreDetailViewController.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -186,6 +188,7 @@ TEST_F(CityPickTest, APickWithoutACityChangesNothingAndTellsNothing)
 
 TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistrictOfTheSameCityDoesNot)
 {
+    server.setReply(QStringLiteral("getPopularList"), listReply(QJsonArray{store(QStringLiteral("1001"), QStringLiteral("老沂蒙火锅"))}));
     showSettledHome();
     ASSERT_TRUE(openPicker());
     ASSERT_TRUE(driver->tap(QStringLiteral("districtToggle")));
@@ -195,6 +198,8 @@ TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistric
     ScreenDriver::processEvents(20);
     EXPECT_TRUE(requestsTo(QStringLiteral("getPopularList")).isEmpty()) << "the request city stayed 临沂市";
 
+    // The server answers for 济南市 from now on.
+    server.setReply(QStringLiteral("getPopularList"), listReply(QJsonArray{store(QStringLiteral("2001"), QStringLiteral("泉城老火锅"))}));
     ASSERT_TRUE(openPicker());
     ASSERT_TRUE(tapGridButton(3, QStringLiteral("济南市")));
     ASSERT_TRUE(pickerClosed());
@@ -205,7 +210,18 @@ TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistric
     EXPECT_EQ(requestsTo(QStringLiteral("getPopularList")).first().arguments().value(QStringLiteral("area")), QStringLiteral("1572"));
     EXPECT_EQ(requestsTo(QStringLiteral("getRecommendStore")).first().arguments().value(QStringLiteral("area")), QStringLiteral("1572"));
     EXPECT_EQ(cityButton()->text(), QStringLiteral("济南市"));
+    // What the user sees follows: the popular row shows the new city's store and opens it.
+    TableView *table = home->mainView()->tableView();
+    const IndexPath firstPopular = IndexPath::forRow(MainView::kFirstPopularRow, 0);
+    ASSERT_TRUE(driver->scrollToRow(table, firstPopular));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] {
+        auto *row = qobject_cast<LastestActivityDetailedCell *>(table->cellForRowAtIndexPath(firstPopular));
+        return row && row->storeNameLabel()->text() == QStringLiteral("泉城老火锅");
+    }));
     driver->screenshot(QStringLiteral("home_after_city_pick"));
+    ASSERT_TRUE(driver->tapRow(table, firstPopular));
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return qobject_cast<QVRStoreDetailViewController *>(nav->topViewController()); }));
+    EXPECT_EQ(qobject_cast<QVRStoreDetailViewController *>(nav->topViewController())->storeId(), QStringLiteral("2001"));
 }
 
 TEST_F(CityPickTest, ALongNameIsShownCutToFourCharacters)
