@@ -80,6 +80,7 @@ TEST_P(LoginNameCheckTest, NameMustBeAPhoneOrAUserName)
     signInWith(QString::fromUtf8(GetParam().text), QStringLiteral("secret1"));
     if (GetParam().accepted) {
         ASSERT_TRUE(waitFor([this] { return server.requestCount() == 1; }));
+        EXPECT_TRUE(hudShown(QStringLiteral("密码错误"))) << "the sign-in ends before the screen goes";
         EXPECT_FALSE(huds().contains(QStringLiteral("用户名格式不正确")));
     } else {
         EXPECT_TRUE(hudShown(QStringLiteral("用户名格式不正确")));
@@ -110,6 +111,9 @@ TEST_F(LoginViewControllerTest, SendsTheNameAndTheMd5OfThePasswordNeverThePasswo
     EXPECT_EQ(request.arguments(), expected);
     EXPECT_FALSE(request.path.contains(QStringLiteral("Secret99")));
     EXPECT_FALSE(request.body.contains("Secret99"));
+    // The refusal is shown: the sign-in has ended before the screen goes (one still under way
+    // would outlive it, on its own).
+    EXPECT_TRUE(hudShown(QStringLiteral("密码错误")));
 }
 
 TEST_F(LoginViewControllerTest, AnEmptyPasswordIsStillSentAsTheDigestOfNothing)
@@ -122,6 +126,7 @@ TEST_F(LoginViewControllerTest, AnEmptyPasswordIsStillSentAsTheDigestOfNothing)
     ASSERT_TRUE(waitFor([this] { return server.requestCount() == 1; }));
     EXPECT_EQ(server.lastRequest().endpoint, QStringLiteral("getUserLogin"));
     EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("userPassword")), kEmptyMd5);
+    EXPECT_TRUE(hudShown(QStringLiteral("密码错误")));
 }
 
 // The header and the line between the two links are pictures drawn for the client, not the grey
