@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QNetworkCookie>
 #include <QNetworkRequest>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -484,6 +486,20 @@ TEST_F(RequestLayer, ASuccessBlockMayDeleteItsRequest)
     }, nullptr);
     ASSERT_TRUE(FakeServer::waitUntil([&] { return done; }));
     EXPECT_EQ(BaseNetApi::runningCount(), 0);
+}
+
+// The refused port of the failure rows stays refused however many servers the tests beside
+// this one start: no server can listen on it while this run holds it.
+TEST(RefusedPort, NoServerCanTakeItAndAConnectionIsRefused)
+{
+    const QUrl refused(FakeServer::refusedBaseUrl());
+    EXPECT_EQ(QUrl(FakeServer::refusedBaseUrl()).port(), refused.port()) << "one port for the whole run";
+    QTcpServer other;
+    EXPECT_FALSE(other.listen(QHostAddress::LocalHost, quint16(refused.port())));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(refused.port()));
+    EXPECT_FALSE(socket.waitForConnected(3000));
+    EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QThread>
 
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <optional>
@@ -157,11 +160,22 @@ QString FakeServer::baseUrl() const
 
 QString FakeServer::refusedBaseUrl()
 {
-    // A port that was free a moment ago and that nobody listens on now.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    // The port is held for the whole run by a socket that is bound but never listens: a
+    // connection to it is refused at once. A port merely free a moment ago could be taken by the
+    // server of another test running beside this one, which would then get this test's requests.
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            qFatal("no local port to hold for refused connections");
+        }
+        // The socket stays open until the process ends.
+        return quint16(ntohs(address.sin_port));
+    }();
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(kApiRoot);
 }
 
