@@ -1,6 +1,6 @@
-// Start-up benchmark: runs a program several times until its first frame is painted
-// (offscreen) and prints the median time to that frame and the median peak memory.
-// Given two programs (the client and the empty window), it also prints their ratio.
+// Start-up benchmark: runs the client and the empty window by turns until each paints its first
+// frame (offscreen) and prints, for each, the median time to that frame with its quartiles and the
+// median peak memory, then the ratios of the medians.
 //
 //   startup_bench [--runs N] <client> <floor> [client args...]
 
@@ -67,31 +67,31 @@ Sample runOnce(const std::vector<std::string> &argv)
     return sample;
 }
 
-double median(std::vector<double> v)
+// The value at fraction `q` (0..1) of the sorted values, interpolated between neighbours.
+double quantile(std::vector<double> v, double q)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t low = static_cast<size_t>(at);
+    const size_t high = std::min(low + 1, v.size() - 1);
+    return v[low] + (v[high] - v[low]) * (at - static_cast<double>(low));
 }
 
-bool measure(const char *label, const std::vector<std::string> &argv, int runs, double &ms, double &mib)
+struct Series
 {
-    std::vector<double> times, mems;
-    runOnce(argv); // warm the file cache
-    for (int i = 0; i < runs; ++i) {
-        Sample s = runOnce(argv);
-        if (!s.ok) {
-            std::fprintf(stderr, "%s: no first frame reported (run %d)\n", label, i + 1);
-            return false;
-        }
-        times.push_back(s.ms);
-        mems.push_back(s.mib);
-    }
-    ms = median(times);
-    mib = median(mems);
-    std::printf("%-8s median %7.1f ms to first frame, %6.1f MiB peak (%d runs)\n", label, ms, mib, runs);
-    return true;
+    const char *label;
+    std::vector<std::string> argv;
+    std::vector<double> times;
+    std::vector<double> mems;
+};
+
+void print(const Series &s)
+{
+    std::printf("%-8s median %7.1f ms to first frame (quartiles %.1f-%.1f), %6.1f MiB peak (%zu runs)\n", s.label,
+                quantile(s.times, 0.5), quantile(s.times, 0.25), quantile(s.times, 0.75), quantile(s.mems, 0.5),
+                s.times.size());
 }
 
 } // namespace
@@ -112,9 +112,26 @@ int main(int argc, char **argv)
     std::vector<std::string> floor{argv[i + 1]};
     for (int k = i + 2; k < argc; ++k)
         client.emplace_back(argv[k]);
-    double cms = 0, cmib = 0, fms = 0, fmib = 0;
-    if (!measure("floor", floor, runs, fms, fmib) || !measure("client", client, runs, cms, cmib))
-        return 1;
-    std::printf("ratio client/floor: time %.2fx, memory %.2fx\n", cms / fms, cmib / fmib);
+    Series floorSeries{"floor", floor, {}, {}};
+    Series clientSeries{"client", client, {}, {}};
+    // The file cache warmed first; then the two take turns, so both run under the same load.
+    runOnce(floor);
+    runOnce(client);
+    for (int run = 0; run < runs; ++run) {
+        for (Series *s : {&floorSeries, &clientSeries}) {
+            const Sample sample = runOnce(s->argv);
+            if (!sample.ok) {
+                std::fprintf(stderr, "%s: no first frame reported (run %d)\n", s->label, run + 1);
+                return 1;
+            }
+            s->times.push_back(sample.ms);
+            s->mems.push_back(sample.mib);
+        }
+    }
+    print(floorSeries);
+    print(clientSeries);
+    std::printf("ratio client/floor: time %.2fx, memory %.2fx\n",
+                quantile(clientSeries.times, 0.5) / quantile(floorSeries.times, 0.5),
+                quantile(clientSeries.mems, 0.5) / quantile(floorSeries.mems, 0.5));
     return 0;
 }

@@ -17,6 +17,17 @@
 #include <QTimer>
 
 
+namespace {
+// The picture stretched to fill the view, once: a label that scales its contents copies the picture
+// at its first paint, which would hold up the launch picture's first frame.
+QPixmap fitted(const QPixmap &picture, const QSize &size)
+{
+    if (picture.isNull() || picture.size() == size)
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
 LaunchAdvertisement::LaunchAdvertisement(Window *window, QObject *parent)
     : QObject(parent)
     , m_window(window)
@@ -52,8 +63,7 @@ void LaunchAdvertisement::show()
     auto *imageView = new QLabel(lunch);
     imageView->setObjectName(QStringLiteral("lunchImageView"));
     imageView->setGeometry(0, 0, Screen::width(), Screen::height());
-    imageView->setScaledContents(true);
-    imageView->setPixmap(Images::named(ImageNames::LaunchPicture));
+    imageView->setPixmap(fitted(Images::named(ImageNames::LaunchPicture), imageView->size()));
     loadAdvertisement(imageView);
     // The network-state backend (a plugin and a system-bus link) loads once the first frame is out;
     // until then the network counts as there, as without a backend.
@@ -97,7 +107,7 @@ void LaunchAdvertisement::requestAdvertisement(QLabel *imageView, const QUrl &ur
             return;
         QPixmap picture;
         if (picture.loadFromData(reply->readAll()))
-            target->setPixmap(picture);
+            target->setPixmap(fitted(picture, target->size()));
     });
 }
 

@@ -19,8 +19,12 @@ static void initAlbumResources()
 namespace {
 // The size a phone camera's picture is shown at.
 const QSize kPhotoSize(800, 600);
-// When the sample photos were "taken": a fixed day, so their order never changes.
-const QDateTime kTaken = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+// When the sample photos were "taken": a fixed day, so their order never changes. Made when the
+// album is, not by a static initialiser (a date reads the time zone at every start).
+QDateTime taken()
+{
+    return QDateTime::fromSecsSinceEpoch(1'700'000'000);
+}
 
 QImage drawn(const QString &path)
 {
@@ -67,9 +71,10 @@ QList<ImagePickerAsset> SampleAlbum::photos()
 {
     initAlbumResources();
     QList<ImagePickerAsset> photos;
+    const QDateTime day = taken();
     const QImage card = invitationCard(InviteLink::linkWithInviterID(kSampleInviterId));
     if (!card.isNull())
-        photos.append(ImagePickerAsset(QStringLiteral("sample-album/invitation"), card, kTaken));
+        photos.append(ImagePickerAsset(QStringLiteral("sample-album/invitation"), card, day));
     const QDir folder(QStringLiteral(":/album"));
     const QStringList names = folder.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
     for (int i = 0; i < names.size(); ++i) {
@@ -78,7 +83,7 @@ QList<ImagePickerAsset> SampleAlbum::photos()
             continue;
         QString id = names.at(i);
         id.chop(4);
-        photos.append(ImagePickerAsset(QStringLiteral("sample-album/") + id, image, kTaken.addDays(-1 - i)));
+        photos.append(ImagePickerAsset(QStringLiteral("sample-album/") + id, image, day.addDays(-1 - i)));
     }
     return photos;
 }

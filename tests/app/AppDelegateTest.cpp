@@ -10,6 +10,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemStyle.h"
 
+#include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 
@@ -335,4 +337,32 @@ TEST_F(AppDelegateTest, AnAlipayPaymentReachesTheCallbackGivenAtTheStart)
                                      [&](const QVariantMap &result) { results << result; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 1000));
     EXPECT_EQ(results.first().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+}
+
+TEST_F(AppDelegateTest, TheLaunchPictureAndTheDownloadedAdvertisementFillTheScreen)
+{
+    FakeServer server;
+    QImage advertisement(100, 200, QImage::Format_RGB32);
+    advertisement.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    advertisement.save(&buffer, "PNG");
+    server.setDefaultReply(FakeServer::Reply::raw(png));
+    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    AppSettings::shared().setValue(AppSettings::kAdUrl, server.baseUrl() + QStringLiteral("welcome.png"));
+
+    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
+    launch();
+    ASSERT_TRUE(delegate->lunchView());
+    auto *picture = delegate->lunchView()->findChild<QLabel *>(QStringLiteral("lunchImageView"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 375, 667));
+    const auto shown = [picture](int x, int y) { return picture->grab().toImage().pixelColor(x, y); };
+    // The launch picture's orange, to its corners.
+    EXPECT_EQ(shown(2, 2), QColor(0xF1, 0xA1, 0x48));
+    EXPECT_EQ(shown(372, 664), QColor(0xF1, 0xA1, 0x48));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(10, 10) == QColor(Qt::red); }, 5000));
+    EXPECT_EQ(shown(372, 664), QColor(Qt::red)) << "the advertisement is stretched over the screen";
 }
