@@ -14,6 +14,7 @@
 #include "platform/Analytics.h"
 #include "platform/AppSettings.h"
 #include "platform/CrashReporter.h"
+#include "platform/FirstFrame.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/PushService.h"
@@ -45,6 +46,8 @@ protected:
 
     void SetUp() override
     {
+        // A fresh start: what an earlier test left waiting for its first frame is dropped.
+        FirstFrame::restart();
         Timer::setTimeScale(kTimeScale);
         UserDefaults::standard().resetAll();
         AppSettings::shared().reload();

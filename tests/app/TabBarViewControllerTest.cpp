@@ -199,7 +199,6 @@ class TabShellStartUpTest : public AppTestFixture
 
 TEST_F(TabShellStartUpTest, TheHomeScreenIsBuiltAfterTheLaunchPicturesFirstFrame)
 {
-    FirstFrame::restart();
     UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
     launch();
     ASSERT_TRUE(shell());
