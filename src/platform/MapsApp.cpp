@@ -68,6 +68,7 @@ QString LocalMapsApp::describeUrl(const QUrl &url)
     static const QRegularExpression parts(QStringLiteral("(\\?|&+)"));
     QString text = url.toString();
     text.replace(parts, QStringLiteral("\n\\1"));
+    text.replace(QLatin1Char('='), QStringLiteral("=\n"));
     return text;
 }
 

@@ -58,8 +58,9 @@ public:
     [[nodiscard]] static QString describe(const MapsHandOff &handOff);
     // Shows the panel naming a map app's URL the client opened (the running client only).
     static void showOpenedUrl(const QUrl &url);
-    // The text of that panel: the URL whole, broken into lines before each run of "&" so that
-    // its parts (origin, destination, mode) can be read on a phone-wide panel.
+    // The text of that panel: the URL whole, broken into lines before its "?" and each run of
+    // "&" and after each "=", so that its parts (origin, destination, mode) can be read on a
+    // phone-wide panel.
     [[nodiscard]] static QString describeUrl(const QUrl &url);
     // Forgets what was recorded (tests).
     void reset() { m_handOffs.clear(); }

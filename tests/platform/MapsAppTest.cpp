@@ -23,8 +23,9 @@ TEST(MapsAppTest, AnOpenedMapUrlIsShownWholeInLinesByItsParts)
                                        "&destination=35.06351100,118.35876030&&mode=driving");
     const QString text = LocalMapsApp::describeUrl(QUrl(url));
     EXPECT_EQ(text.split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("baidumap://map/direction"), QStringLiteral("?origin=35.06436700,118.35820200"),
-                           QStringLiteral("&destination=35.06351100,118.35876030"), QStringLiteral("&&mode=driving")}));
+              (QStringList{QStringLiteral("baidumap://map/direction"), QStringLiteral("?origin="),
+                           QStringLiteral("35.06436700,118.35820200"), QStringLiteral("&destination="),
+                           QStringLiteral("35.06351100,118.35876030"), QStringLiteral("&&mode="), QStringLiteral("driving")}));
     EXPECT_EQ(QString(text).remove(QLatin1Char('\n')), url) << "nothing of the URL is lost";
 }
 
