@@ -144,7 +144,7 @@ SearchRoutes::Json SearchRoutes::keywordSearch(const Args &args) const
     return page(found, args);
 }
 
-SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
+std::vector<const SearchRoutes::Json *> SearchRoutes::storesOfType(const Args &args) const
 {
     const std::string type = SampleApi::argument(args, "type");
     std::vector<const Json *> found;
@@ -152,6 +152,12 @@ SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
         if (inCategory(entry->value("category", std::string()), type))
             found.push_back(entry);
     }
+    return found;
+}
+
+SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
+{
+    std::vector<const Json *> found = storesOfType(args);
     const std::string sort = SampleApi::argument(args, "sort");
     const auto storeOf = [](const Json *entry) -> const Json & { return (*entry)["store"]; };
     if (sort == "1") {
@@ -183,12 +189,7 @@ SearchRoutes::Json SearchRoutes::typeSearch(const Args &args) const
 
 SearchRoutes::Json SearchRoutes::mapList(const Args &args) const
 {
-    const std::string type = SampleApi::argument(args, "type");
-    std::vector<const Json *> found;
-    for (const Json *entry : storesIn(SampleApi::argument(args, "area"))) {
-        if (inCategory(entry->value("category", std::string()), type))
-            found.push_back(entry);
-    }
+    std::vector<const Json *> found = storesOfType(args);
     if (const auto user = numberPair(SampleApi::argument(args, "coordinate"))) {
         const Point from{user->first, user->second};
         std::vector<std::pair<double, const Json *>> near;

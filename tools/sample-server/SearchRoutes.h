@@ -45,6 +45,8 @@ private:
     Json typeSearch(const Args &args) const;
     Json mapList(const Args &args) const;
     std::vector<const Json *> storesIn(const std::string &area) const;
+    // The stores of the "area" sent that belong to the "type" sent.
+    std::vector<const Json *> storesOfType(const Args &args) const;
     static Json page(const std::vector<const Json *> &stores, const Args &args);
 
     SampleApi &m_api;
