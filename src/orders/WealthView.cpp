@@ -223,28 +223,28 @@ void WealthView::refreshBtnAction()
 
 namespace {
 
-// The controller whose stack takes a page, when it is on top (a second tap while a page slides in opens nothing).
-BaseViewController *ownerOnTop(const QWidget *view, NavigationController **nav)
+// The stack that takes a page opened from the view, when its controller is on top (a second tap
+// while a page slides in opens nothing) and the user is signed in (else the login is shown).
+NavigationController *signedInStack(const QWidget *view)
 {
     auto *controller = qobject_cast<BaseViewController *>(ViewAdditional::viewController(view));
-    *nav = controller ? controller->navigationController() : nullptr;
-    if (!controller || !*nav || (*nav)->topViewController() != controller)
+    NavigationController *nav = controller ? controller->navigationController() : nullptr;
+    if (!controller || !nav || nav->topViewController() != controller)
         return nullptr;
-    return controller;
+    if (!BaseViewController::isSignedIn()) {
+        controller->presentLoginCtrl();
+        return nullptr;
+    }
+    return nav;
 }
 
 } // namespace
 
 void WealthView::topBtnAction(int tag)
 {
-    NavigationController *nav = nullptr;
-    BaseViewController *controller = ownerOnTop(this, &nav);
-    if (!controller)
+    NavigationController *nav = signedInStack(this);
+    if (!nav)
         return;
-    if (!BaseViewController::isSignedIn()) {
-        controller->presentLoginCtrl();
-        return;
-    }
     ViewController *page = nullptr;
     switch (tag) {
     case 0: {
@@ -270,14 +270,9 @@ void WealthView::topBtnAction(int tag)
 
 void WealthView::bottomBtnAction(int tag)
 {
-    NavigationController *nav = nullptr;
-    BaseViewController *controller = ownerOnTop(this, &nav);
-    if (!controller)
+    NavigationController *nav = signedInStack(this);
+    if (!nav)
         return;
-    if (!BaseViewController::isSignedIn()) {
-        controller->presentLoginCtrl();
-        return;
-    }
     ViewController *page = nullptr;
     switch (tag) {
     case 0:
