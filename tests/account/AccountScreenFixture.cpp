@@ -3,6 +3,7 @@
 #include "account/LoginViewController.h"
 #include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
+#include "support/ScreenDriver.h"
 #include "net/BaseNetApi.h"
 #include "net/OSSManager.h"
 #include "platform/Alert.h"
@@ -90,12 +91,7 @@ void AccountScreenFixture::tap(QWidget *widget)
 
 bool AccountScreenFixture::waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs)
 {
-    return waitFor(
-        [nav, screen] {
-            return nav && nav->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
+    return ScreenDriver::waitUntilTop(nav, screen, timeoutMs);
 }
 
 void AccountScreenFixture::push(ViewController *screen)

@@ -25,13 +25,7 @@ void PhoneStackFixture::tearDownStack()
 
 bool PhoneStackFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
 {
-    QPointer<NavigationController> stack = nav;
-    return QTest::qWaitFor(
-        [stack, screen] {
-            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
+    return ScreenDriver::waitUntilTop(nav, screen, timeoutMs);
 }
 
 void PhoneStackFixture::push(ViewController *screen)

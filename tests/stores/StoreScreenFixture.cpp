@@ -61,13 +61,7 @@ void StoreScreenFixture::push(ViewController *screen)
 
 bool StoreScreenFixture::waitUntilTop(ViewController *screen, int timeoutMs)
 {
-    QPointer<NavigationController> nav = host;
-    return ScreenDriver::waitUntil(
-        [nav, screen] {
-            return nav && nav->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
+    return ScreenDriver::waitUntilTop(host, screen, timeoutMs);
 }
 
 void StoreScreenFixture::signIn(const QString &sessionId)

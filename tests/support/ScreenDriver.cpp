@@ -318,6 +318,17 @@ bool ScreenDriver::waitUntil(const std::function<bool()> &condition, int timeout
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+bool ScreenDriver::waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs)
+{
+    QPointer<NavigationController> stack = nav;
+    return waitUntil(
+        [stack, screen] {
+            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
+                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
+        },
+        timeoutMs);
+}
+
 bool ScreenDriver::spinUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class NavigationController;
 class ScrollView;
 class TableView;
 class ViewController;
@@ -88,6 +89,8 @@ public:
 
     // Spins the event loop until `condition` holds or `timeoutMs` passes; whether it held.
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
+    // Waits until `screen` is the top of `nav`, loaded, visible and done appearing; whether it came.
+    static bool waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs = 5000);
     // The same without sleeping between rounds of events (waitUntil sleeps, which starves the
     // web engine's own tasks: a page then takes seconds to load). For screens with a web page.
     static bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -95,13 +95,7 @@ void UserCentreFixture::signIn(QJsonObject fields)
 
 bool UserCentreFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
 {
-    QPointer<NavigationController> stack = nav;
-    return QTest::qWaitFor(
-        [stack, screen] {
-            return stack && stack->topViewController() == screen && screen->isViewLoaded() && screen->view()->isVisible()
-                && screen->appearanceState() == ViewController::AppearanceState::Appeared;
-        },
-        timeoutMs);
+    return ScreenDriver::waitUntilTop(nav, screen, timeoutMs);
 }
 
 void UserCentreFixture::push(ViewController *screen)
