@@ -2,8 +2,11 @@
 
 #include "core/AppBundle.h"
 #include "core/KeyChainStore.h"
+#include "platform/UserDefaults.h"
 
 #include <QUuid>
+
+#include <optional>
 
 QString UUID::getUUID()
 {
@@ -11,7 +14,18 @@ QString UUID::getUUID()
     const std::optional<QString> stored = KeyChainStore::load(key);
     if (stored && !stored->isEmpty())
         return *stored;
-    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    KeyChainStore::save(key, made);
-    return made;
+    UserDefaults &defaults = UserDefaults::standard();
+    QString id = defaults.stringForKey(kDeviceIdDefaultsKey);
+    if (id.isEmpty())
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    KeyChainStore::save(key, id);
+    // Read back, since the store reports no failure: only an identifier the store really keeps
+    // may leave the defaults.
+    if (KeyChainStore::load(key) == id) {
+        defaults.removeObjectForKey(kDeviceIdDefaultsKey);
+    } else {
+        defaults.setObject(id, kDeviceIdDefaultsKey);
+        defaults.synchronize();
+    }
+    return id;
 }

@@ -2,11 +2,16 @@
 
 #include <QString>
 
-// The device identifier the web pages receive: made once, kept in the secret store under the
-// application's identifier, and the same on every later call and run.
+// The device identifier the web pages receive: made once per install, kept in the secret store
+// under the application's identifier, and the same on every later call and run. Where no secret
+// store runs (a headless machine) it is kept in the user defaults instead: it is no secret, and
+// a new one at every call would make every web page see another device.
 class UUID
 {
 public:
+    // The user default that keeps the identifier when the secret store cannot.
+    static inline const QString kDeviceIdDefaultsKey = QStringLiteral("device_id");
+
     // The identifier in its 36-character upper-case form (8-4-4-4-12 hexadecimal groups).
     [[nodiscard]] static QString getUUID();
 };

@@ -4,6 +4,9 @@
 #include "core/KeyChainStore.h"
 #include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
+#include "platform/UserDefaults.h"
+
+#include <QSettings>
 
 #include <QRegularExpression>
 
@@ -19,6 +22,7 @@ protected:
         auto keychain = std::make_unique<MemoryKeychain>();
         m_keychain = keychain.get();
         Keychain::setShared(std::move(keychain));
+        UserDefaults::standard().removeObjectForKey(UUID::kDeviceIdDefaultsKey);
     }
     void TearDown() override { Keychain::setShared(std::make_unique<MemoryKeychain>()); }
 
@@ -53,4 +57,23 @@ TEST_F(UUIDTest, AStoredEmptyTextCountsAsMissing)
     const QString made = UUID::getUUID();
     EXPECT_EQ(made.size(), 36);
     EXPECT_EQ(KeyChainStore::load(AppBundle::bundleIdentifier()), made);
+}
+
+TEST_F(UUIDTest, WithoutASecretStoreTheIdentifierIsKeptInTheDefaultsAcrossRestarts)
+{
+    m_keychain->setUnavailable(true);
+    const QString first = UUID::getUUID();
+    EXPECT_EQ(first.size(), 36);
+    EXPECT_EQ(UUID::getUUID(), first) << "a new identifier at every call";
+    // What a restart reads: the defaults file as it is on disk.
+    const QSettings onDisk(UserDefaults::standard().fileName(), QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(UUID::kDeviceIdDefaultsKey).toString(), first);
+    EXPECT_EQ(UUID::getUUID(), first);
+
+    // Once a store runs, the same identifier moves into it.
+    m_keychain->setUnavailable(false);
+    EXPECT_EQ(UUID::getUUID(), first);
+    EXPECT_EQ(KeyChainStore::load(AppBundle::bundleIdentifier()), first);
+    EXPECT_FALSE(UserDefaults::standard().hasKey(UUID::kDeviceIdDefaultsKey));
+    EXPECT_EQ(UUID::getUUID(), first);
 }
