@@ -292,10 +292,10 @@ void MainViewController::autoLoginNet()
 
 void MainViewController::refreshNet()
 {
-    if (m_popular)
-        m_popular->refresh();
     resourceNet();
     todayActivityNet();
+    if (m_popular)
+        m_popular->refresh();
     templatesNet();
 }
 

@@ -9,6 +9,8 @@
 #include "discovery/NavLeftView.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "net/UserInfoNetApi.h"
 #include "platform/Alert.h"
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
@@ -52,6 +54,29 @@ TEST_F(MainViewControllerTest, StartUpSendsTheHomeRequestsWithTheirArguments)
     }
     EXPECT_TRUE(requestsTo(QStringLiteral("getUserLogin")).isEmpty()) << "nobody signed in before";
     EXPECT_TRUE(ScreenDriver::hudTexts().isEmpty());
+}
+
+TEST_F(MainViewControllerTest, ARefreshSendsBannersRecommendedPopularThenTemplates)
+{
+    showHome();
+    ASSERT_TRUE(ScreenDriver::waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }));
+    // Three transfers held elsewhere leave one free, so the refresh goes out one request at a
+    // time in the order it was made.
+    server.setReply(QStringLiteral("getUserInfo"), Reply::ok().heldUntilReleased());
+    QObject owner;
+    for (int i = 0; i < BaseNetApi::kMaxConcurrentRequests - 1; ++i)
+        (new UserInfoNetApi(&owner))->start();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return server.heldCount() == BaseNetApi::kMaxConcurrentRequests - 1; }));
+    server.clearRequests();
+    home->refreshNet();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return server.requestCount() == 4; }));
+    QStringList order;
+    for (const RecordedRequest &request : server.requests())
+        order << request.endpoint;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("getCarouselList"), QStringLiteral("getRecommendStore"), QStringLiteral("getPopularList"),
+                                  QStringLiteral("getCategorTemplates1")}));
+    EXPECT_EQ(requestsTo(QStringLiteral("getPopularList")).first().arguments().value(QStringLiteral("page")), QStringLiteral("1"));
+    server.release();
 }
 
 struct FailureCase
