@@ -148,7 +148,7 @@ void TodayActivityCell::nextImage()
         m_scrollView->setContentOffset(QPointF(0, 0), false);
         return;
     }
-    m_scrollView->setContentOffset(QPointF((m_currentPage + 1) * m_scrollView->width(), 0), true);
+    m_scrollView->setContentOffset(QPointF((m_currentPage + 1) * m_scrollView->width(), 0), kSlideSeconds);
 }
 
 void TodayActivityCell::buttonpress1(int index)

@@ -110,6 +110,23 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     moveTo(offset, kAnimationSeconds, false);
 }
 
+void ScrollView::setContentOffset(const QPointF &offset, double seconds)
+{
+    if (m_dragging)
+        return;
+    if (seconds <= 0) {
+        stopScrolling();
+        applyOffset(offset);
+        return;
+    }
+    moveTo(offset, seconds, false);
+}
+
+double ScrollView::animationSeconds() const
+{
+    return m_animating ? m_animationSeconds : 0;
+}
+
 QMarginsF ScrollView::contentInset() const
 {
     return m_inset;
@@ -487,6 +504,7 @@ void ScrollView::moveTo(const QPointF &target, double seconds, bool decelerating
     stopScrolling();
     m_decelerating = decelerating;
     m_animating = !decelerating;
+    m_animationSeconds = decelerating ? 0 : seconds;
     if (ms <= 0) {
         applyOffset(clamped);
         m_decelerating = false;

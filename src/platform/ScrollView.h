@@ -37,6 +37,11 @@ public:
     QPointF contentOffset() const;
     // Moves the content so `offset` is at the top-left, at once or animated.
     void setContentOffset(const QPointF &offset, bool animated = false);
+    // Moves the content so `offset` is at the top-left in an animation of `seconds` (before the
+    // platform time scale; 0 moves it at once).
+    void setContentOffset(const QPointF &offset, double seconds);
+    // Seconds the animated offset change under way takes (before the time scale); 0 when none runs.
+    double animationSeconds() const;
     // Extra scrollable space around the content (the refresh header and footer use it).
     QMarginsF contentInset() const;
     // Changes the extra space around the content; the offset stays where it is.
@@ -204,6 +209,7 @@ private:
     // Moves run by the scroller.
     bool m_decelerating = false;
     bool m_animating = false;
+    double m_animationSeconds = 0;
     bool m_ignoreScroller = false;
     int m_scrollerState = 0;
 

@@ -188,6 +188,22 @@ TEST_F(HomeRowsTest, TheStripTurnerCanAlwaysBeStopped)
     strip->removeTimer();
 }
 
+TEST_F(HomeRowsTest, TheStripSlidesEachPageInHalfASecond)
+{
+    showHomeWithStores(1);
+    ASSERT_TRUE(driver->scrollToRow(table(), IndexPath::forRow(6, 0)));
+    auto *strip = qobject_cast<TodayActivityCell *>(table()->cellForRowAtIndexPath(IndexPath::forRow(6, 0)));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->pageCount(), 2);
+    strip->nextImage();
+    EXPECT_DOUBLE_EQ(strip->scrollView()->animationSeconds(), 0.5);
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return strip->currentPage() == 1 && !strip->scrollView()->isScrolling(); }));
+    EXPECT_EQ(strip->scrollView()->contentOffset().x(), strip->scrollView()->width());
+    EXPECT_EQ(strip->scrollView()->animationSeconds(), 0.0);
+    strip->nextImage();
+    EXPECT_EQ(strip->scrollView()->contentOffset().x(), 0.0) << "the last page jumps back at once";
+}
+
 TEST_F(HomeRowsTest, AStripPictureOpensItsStore)
 {
     showHomeWithStores(1);
