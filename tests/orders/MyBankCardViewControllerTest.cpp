@@ -5,8 +5,10 @@
 #include "orders/MyBankCardView.h"
 #include "orders/MyBankCardViewController.h"
 #include "orders/QVBindBankCardViewController.h"
+#include "orders/QVMyCardTableViewCell.h"
 #include "platform/Alert.h"
 #include "platform/ImageView.h"
+#include "platform/Screen.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -238,5 +240,39 @@ TEST_F(BankCardPageTest, TheAddButtonOpensBindingAndComingBackAsksAgain)
     ASSERT_TRUE(waitForRequests(QStringLiteral("getBoundBankCard"), 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsCard(page); }, 3000));
 }
+
+class CardRowWidthTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CardRowWidthTest, TheCardRowsPartsLieInsideTheRowWithoutOverlapping)
+{
+    const QSize phone = Screen::size();
+    Screen::setSize(QSize(GetParam(), 568));
+    {
+        QVMyCardTableViewCell cell;
+        EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("QVMyCardTableViewCell"));
+        cell.bankLabel()->setText(QStringLiteral("中国农业银行"));
+        cell.cardIdLabel()->setText(QStringLiteral("6228480402564890018"));
+        cell.cardTypeLabel()->setText(QStringLiteral("储蓄卡"));
+        const QList<QWidget *> parts{cell.bankImageView(), cell.bankLabel(), cell.cardTypeLabel(), cell.cardIdLabel(), cell.selectImageView()};
+        const QRect row(QPoint(0, 0), cell.size());
+        EXPECT_EQ(row.width(), GetParam());
+        for (int i = 0; i < parts.size(); ++i) {
+            ASSERT_TRUE(parts[i]);
+            EXPECT_EQ(parts[i]->parentWidget(), cell.contentView()) << parts[i]->objectName().toStdString();
+            EXPECT_TRUE(row.contains(parts[i]->geometry())) << parts[i]->objectName().toStdString();
+            EXPECT_FALSE(parts[i]->geometry().isEmpty()) << parts[i]->objectName().toStdString();
+            for (int j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->objectName().toStdString() << " and " << parts[j]->objectName().toStdString();
+        }
+        cell.setSelected(true);
+        EXPECT_TRUE(cell.isSelected());
+    }
+    Screen::setSize(phone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CardRowWidthTest, ::testing::Values(320, 375, 414));
 
 } // namespace
