@@ -6,6 +6,7 @@
 #include "core/SessionExpireDelegate.h"
 #include "model/GlobalData.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 UserInfoRefresher::UserInfoRefresher(SessionExpireDelegate *screen, QObject *parent)
@@ -29,6 +30,7 @@ bool UserInfoRefresher::refresh()
     // The session id goes only with a session-expiry delegate, so the screen must still be there.
     if (SessionExpireDelegate *screen = m_screen.get())
         api->setSessionDelegate(screen);
+    api->setNeedShowError(!m_silent);
     QPointer<UserInfoRefresher> self(this);
     api->startWithCompletionBlockWithSuccess(
         [self](BaseNetApi *request) {
@@ -57,4 +59,22 @@ void UserInfoRefresher::stop()
 UserInfoNetApi *UserInfoRefresher::userInfoNetApi() const
 {
     return m_userInfoNetApi;
+}
+
+UserInfoRefresher *UserInfoRefresher::shared()
+{
+    static QPointer<UserInfoRefresher> refresher;
+    if (!refresher) {
+        refresher = new UserInfoRefresher(nullptr, QCoreApplication::instance());
+        // Nobody waits for it on screen: its failure would be told on whatever page is shown by then.
+        refresher->m_silent = true;
+    }
+    return refresher;
+}
+
+void UserInfoRefresher::refreshAfterMoneyMoved(SessionExpireDelegate *screen)
+{
+    UserInfoRefresher *refresher = shared();
+    refresher->m_screen = screen;
+    refresher->refresh();
 }

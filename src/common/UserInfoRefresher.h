@@ -29,6 +29,14 @@ public:
     // The latest refresh request, while it exists.
     UserInfoNetApi *userInfoNetApi() const;
 
+    // The application's refresher, for the moments money moved; it tells `refreshed` like any
+    // other, and a failure shows nothing (nobody waits for it on screen).
+    static UserInfoRefresher *shared();
+    // Refreshes the signed-in user after a payment, refund or withdrawal succeeded, so every
+    // screen reads the new balance. The request belongs to the application, not to `screen`
+    // (its session-expiry delegate while it lives), so it ends although that page closes at once.
+    static void refreshAfterMoneyMoved(SessionExpireDelegate *screen);
+
 signals:
     // A correct answer was merged into the signed-in user (the balance and profile may have changed).
     void refreshed();
@@ -36,4 +44,5 @@ signals:
 private:
     WeakDelegate<SessionExpireDelegate> m_screen;
     QPointer<UserInfoNetApi> m_userInfoNetApi;
+    bool m_silent = false;
 };

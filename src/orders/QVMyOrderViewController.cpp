@@ -1,5 +1,6 @@
 #include "orders/QVMyOrderViewController.h"
 
+#include "common/UserInfoRefresher.h"
 #include "core/Theme.h"
 #include "net/RefundNetApi.h"
 #include "orders/QVMyActivityOrderDetailViewController.h"
@@ -173,7 +174,10 @@ void QVMyOrderViewController::refundNet(const QString &orderId)
     QPointer<QVMyOrderViewController> weakSelf(this);
     api->startWithCompletionBlockWithSuccess(
         [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult() || !weakSelf->m_orderList)
+            if (!weakSelf || !request->isCorrectResult())
+                return;
+            UserInfoRefresher::refreshAfterMoneyMoved(weakSelf);
+            if (!weakSelf->m_orderList)
                 return;
             weakSelf->m_orderList->showFooter();
             weakSelf->m_orderList->refresh();

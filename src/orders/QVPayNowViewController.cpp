@@ -54,6 +54,7 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
 {
     setTitle(QStringLiteral("支付订单"));
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
+    connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
 }
 
 QVPayNowViewController::~QVPayNowViewController()
@@ -252,6 +253,21 @@ void QVPayNowViewController::viewDidLoad()
     m_productNameLabel->setText(m_name);
     m_totalFeeLabel->setText(QStringLiteral("¥%1").arg(m_totalFee));
 
+    applyFirstStep();
+    refreshView();
+
+    QPointer<QVPayNowViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [self](const Notification &) {
+        // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
+        if (!self || awaitingChannelResult() != self)
+            return;
+        awaitingChannelResult() = nullptr;
+        self->paySuceessNoti();
+    });
+}
+
+void QVPayNowViewController::applyFirstStep()
+{
     // A total that cannot be read pays nothing: the rows are laid out as for 0 and confirm stays off.
     const qint64 total = totalFen().value_or(0);
     const qint64 balance = balanceFen();
@@ -274,16 +290,6 @@ void QVPayNowViewController::viewDidLoad()
         chooseChannel(Channel::Alipay);
         m_leftPayAmount = total - balance;
     }
-    refreshView();
-
-    QPointer<QVPayNowViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [self](const Notification &) {
-        // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
-        if (!self || awaitingChannelResult() != self)
-            return;
-        awaitingChannelResult() = nullptr;
-        self->paySuceessNoti();
-    });
 }
 
 void QVPayNowViewController::buildView()
@@ -486,9 +492,16 @@ void QVPayNowViewController::userInfoNet()
 
 void QVPayNowViewController::userRefreshed()
 {
-    // The rows follow the new balance as the switch would set them, keeping the chosen channel
-    // while the channel rows stay.
-    applyBalanceRule(true);
+    if (m_paid || !isViewLoaded())
+        return;
+    // A balance that became usable or unusable decides the rows afresh, as on opening: a
+    // balance row left showing an empty balance would offer to pay with it. Otherwise the rows
+    // follow the new balance as the switch would set them, keeping the chosen channel while the
+    // channel rows stay.
+    if ((balanceFen() < 1) != m_topHidden)
+        applyFirstStep();
+    else
+        applyBalanceRule(true);
     refreshView();
 }
 
@@ -605,6 +618,7 @@ void QVPayNowViewController::paySuceessNoti()
     m_paid = true;
     if (awaitingChannelResult() == this)
         awaitingChannelResult() = nullptr;
+    UserInfoRefresher::refreshAfterMoneyMoved(this);
     refreshView();
     Hud::showText(QStringLiteral("支付成功"));
     NavigationController *nav = navigationController();

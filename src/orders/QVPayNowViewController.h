@@ -152,6 +152,8 @@ private:
     enum class Channel { None, Alipay, WeChat, UnionPay };
     void chooseChannel(Channel channel);
     Channel channel() const;
+    // Decides the rows, the switch and the channel from the balance and the total, as on opening.
+    void applyFirstStep();
     // Re-applies the balance rule to the rows after the switch or a refresh.
     void applyBalanceRule(bool keepChannel);
     void userRefreshed();

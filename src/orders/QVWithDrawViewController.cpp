@@ -239,6 +239,7 @@ void QVWithDrawViewController::withDrawNet()
             if (!weakSelf || !request->isCorrectResult())
                 return;
             weakSelf->m_withdrawn = true;
+            UserInfoRefresher::refreshAfterMoneyMoved(weakSelf);
             Hud::showText(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成"));
             if (NavigationController *nav = weakSelf->navigationController(); nav && nav->topViewController() == weakSelf.data())
                 nav->popViewController(true);

@@ -1,6 +1,7 @@
 #include "OrderScreenFixture.h"
 
 #include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
 #include "net/PreparePayNetApi.h"
 #include "orders/QVPayNowViewController.h"
 #include "platform/AlipayService.h"
@@ -256,6 +257,87 @@ TEST_F(PayPageTest, AFailedRefreshLeavesTheAmounts)
     ASSERT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
     EXPECT_EQ(page->leftPayAmount(), 1970);
     EXPECT_TRUE(page->zhifubaoSelected());
+}
+
+// A held balance the refresh replaces decides the rows afresh when it becomes usable or unusable.
+struct HeldBalanceRow
+{
+    const char *name;
+    const char *held;
+    const char *refreshed;
+    bool balanceRowShown;
+    bool switchOn;
+    bool channelsShown;
+    bool alipay;
+    const char *confirmTitle;
+    int bottomTop;
+    int confirmTop;
+    const char *accountType;
+    const char *useBalance;
+};
+
+void PrintTo(const HeldBalanceRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class HeldBalanceTest : public PayPageTest, public ::testing::WithParamInterface<HeldBalanceRow>
+{
+};
+
+TEST_P(HeldBalanceTest, TheRefreshedBalanceDecidesTheRowsAsOnOpening)
+{
+    const HeldBalanceRow &row = GetParam();
+    signIn(QString::fromUtf8(row.held));
+    setServerBalance(QString::fromUtf8(row.refreshed));
+    QVPayNowViewController *page = openStorePayment(QStringLiteral("29.70"));
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->confirmPayBtn()->text() == QString::fromUtf8(row.confirmTitle); }, 3000))
+        << page->confirmPayBtn()->text().toStdString();
+    EXPECT_EQ(page->yueBottonView()->isVisible(), row.balanceRowShown);
+    EXPECT_EQ(page->yueSelected(), row.switchOn);
+    EXPECT_EQ(page->bottomView()->isVisible(), row.channelsShown);
+    EXPECT_EQ(page->zhifubaoSelected(), row.alipay);
+    EXPECT_EQ(page->bottomTopCons(), row.bottomTop);
+    EXPECT_EQ(page->confirmBtnTopCons(), row.confirmTop);
+    const RecordedRequest sent = confirm(page);
+    EXPECT_EQ(sent.form.value(QStringLiteral("accountType")), QString::fromUtf8(row.accountType));
+    EXPECT_EQ(sent.form.value(QStringLiteral("useBalance")), QString::fromUtf8(row.useBalance));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldBalanceTest,
+    ::testing::Values(
+        HeldBalanceRow{"enoughHeldNoneLeft", "12850", "0", false, false, true, true, "确认支付¥29.70", 94, 180, "0", "false"},
+        HeldBalanceRow{"partHeldNoneLeft", "1000", "0", false, false, true, true, "确认支付¥29.70", 94, 180, "0", "false"},
+        HeldBalanceRow{"partHeldOneFenLeft", "1000", "1", true, true, true, true, "确认支付¥29.69", 151, 227, "0", "true"},
+        HeldBalanceRow{"noneHeldEnoughCame", "0", "5000", true, true, false, false, "确认支付", 151, 30, "3", "true"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PayPageTest, APaymentFromTheBalanceRefreshesTheHeldUserSoTheNextPageOffersNoBalance)
+{
+    signIn(QStringLiteral("2970"));
+    setServerBalance(QStringLiteral("2970"));
+    QVPayNowViewController *page = openStorePayment(QStringLiteral("29.70"));
+    ASSERT_TRUE(waitForRefresh());
+    setServerBalance(QStringLiteral("0"));
+    EXPECT_EQ(confirm(page).form.value(QStringLiteral("accountType")), QStringLiteral("3"));
+    const qsizetype paidAt = server.requestCount();
+    ASSERT_TRUE(waitUntilPaidAndGone(page));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GlobalData::sharedInstance()->selfInfo()->balance() == QStringLiteral("0"); }, 3000))
+        << "the held user still has " << GlobalData::sharedInstance()->selfInfo()->balance().toStdString();
+    bool refreshedAfter = false;
+    for (qsizetype i = paidAt; i < server.requestCount(); ++i)
+        refreshedAfter = refreshedAfter || server.requests().at(i).endpoint == QLatin1String("getUserInfo");
+    EXPECT_TRUE(refreshedAfter);
+    EXPECT_EQ(server.requests().last().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-24"));
+
+    // The next purchase decides from the new balance as soon as it opens.
+    QVPayNowViewController *next = openStorePayment(QStringLiteral("29.70"));
+    EXPECT_FALSE(next->yueBottonView()->isVisible());
+    EXPECT_TRUE(next->zhifubaoSelected());
+    EXPECT_EQ(next->confirmPayBtn()->text(), QStringLiteral("确认支付¥29.70"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000)) << "its own refresh";
 }
 
 // ---- what each target sends ------------------------------------------------------------------
