@@ -16,7 +16,15 @@ if [ "${SANITIZE:-0}" != 0 ]; then
     # allocation come from the slow unwinder (Qt's libraries have no frame pointers), eight
     # frames deep: the full depth would make the suite several times slower. Raise
     # malloc_context_size when a report needs more.
-    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=0:malloc_context_size=8"
+    # intercept_tls_get_addr=0 works around a fault of the sanitizer runtime (GCC 12's, and
+    # clang's up to 16): its __tls_get_addr hook takes a dynamic TLS block whose address ends in
+    # 0x010 within its page for one carrying glibc 2.19's header, reads a nonsense range from the
+    # words before it, and the leak checker then faults scanning that range at exit ("Tracer
+    # caught signal 11"). libjpeg, loaded with Qt's JPEG plugin, has such a block, and where it
+    # lands depends on the heap: on a fresh machine it did. With the hook off the leak checker
+    # still scans every thread's stack, static TLS and the heap; only blocks of dynamic TLS are
+    # not taken for roots.
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=0:malloc_context_size=8:intercept_tls_get_addr=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/sanitizers/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_WERROR=ON -DPMQ_SANITIZE=ON ${CMAKE_EXTRA_ARGS:-}
