@@ -8,6 +8,7 @@
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -50,7 +51,7 @@ FindPwdStep2View::FindPwdStep2View(const QRect &frame, QWidget *parent)
     m_submitImg = new QLabel(this);
     m_submitImg->setGeometry(20, second.bottom() + 1 + 10, W - 40, e);
     m_submitImg->setPixmap(Images::named(ImageNames::SubmitButton).scaled(W - 40, e));
-    m_submitLbl = new QLabel(QStringLiteral("提交"), m_submitImg);
+    m_submitLbl = new Label(QStringLiteral("提交"), m_submitImg);
     m_submitLbl->setObjectName(QStringLiteral("submitLbl"));
     m_submitLbl->setGeometry(0, 0, W - 40, e);
     m_submitLbl->setAlignment(Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -71,7 +72,7 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
     m_nextImg = new QLabel(this);
     m_nextImg->setGeometry(20, codeBox->geometry().bottom() + 1 + 20, W - 40, e);
     m_nextImg->setPixmap(Images::named(ImageNames::SubmitButton).scaled(W - 40, e));
-    m_nextLbl = new QLabel(QStringLiteral("下一步"), m_nextImg);
+    m_nextLbl = new Label(QStringLiteral("下一步"), m_nextImg);
     m_nextLbl->setObjectName(QStringLiteral("nextLbl"));
     m_nextLbl->setGeometry(0, 0, W - 40, e);
     m_nextLbl->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "core/ViewControllerAdditional.h"
 #include "model/GlobalData.h"
 #include "platform/Hud.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 
 #include <QLabel>
@@ -33,10 +34,10 @@ void QVConfirmPhoneViewController::viewDidLoad()
     root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
     const int W = root->width();
 
-    auto *hint = new QLabel(QStringLiteral("当前绑定的手机号"), root);
+    auto *hint = new Label(QStringLiteral("当前绑定的手机号"), root);
     hint->setGeometry(15, 15, W - 30, 20);
     hint->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Theme::css(Theme::textHint())));
-    m_phoneLabel = new QLabel(root);
+    m_phoneLabel = new Label(root);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setGeometry(0, 40, W, 44);
     m_phoneLabel->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));

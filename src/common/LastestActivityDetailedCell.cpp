@@ -6,6 +6,7 @@
 #include "model/GlobalData.h"
 #include "platform/AttributedLabel.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 
@@ -19,7 +20,7 @@ constexpr qreal kTextLeft = 115.0625;
 
 QLabel *label(QWidget *parent, qreal points, const QColor &colour, const QString &name)
 {
-    auto *text = new QLabel(parent);
+    auto *text = new Label(parent);
     text->setObjectName(name);
     text->setFont(Theme::systemFont(points));
     QPalette palette = text->palette();
@@ -145,8 +146,6 @@ void LastestActivityDetailedCell::layoutSubviews()
     const qreal d = ControlUtil::widthWithContent(m_distanceLabel->text(), m_distanceLabel->font(), 18);
     m_distanceLabel->setGeometry(placed(screenWidth - d - 5, y0 + 4, d, 18));
     m_storeNameLabel->setGeometry(placed(kTextLeft, y0 + 4, w - kTextLeft - d - 10, 18));
-    m_storeNameLabel->setText(m_storeNameLabel->fontMetrics().elidedText(m_info.storeName(), Qt::ElideRight,
-                                                                         m_storeNameLabel->width()));
     m_contentLabel->setGeometry(placed(kTextLeft, y0 + 22, w - 120.0625, 33));
     m_priceLabel->setGeometry(placed(kTextLeft, y0 + 55, 75, 26));
     m_shopPriceLabel->setGeometry(placed(m_priceLabel->geometry().right() + 1 + 1, y0 + 55, 85, 26));

@@ -75,7 +75,7 @@ int QVStoreCommentTableViewCell::filledStars(const QString &star)
 void QVStoreCommentTableViewCell::setData(const GradeInfoModel &grade)
 {
     m_headerImageView->setImageWithUrl(grade.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
-    m_nickName = grade.nickName();
+    m_nickNameLabel->setText(grade.nickName());
     m_scoreLabel->setText(QStringLiteral("%1分").arg(grade.star()));
     m_timeLabel->setText(grade.time());
     m_commentLabel->setText(grade.content());
@@ -98,7 +98,6 @@ void QVStoreCommentTableViewCell::layoutSubviews()
     m_headerImageView->setGeometry(10, 10, 48, 48);
     m_timeLabel->setGeometry(w - dateWidth - 10, 12, dateWidth, 32);
     m_nickNameLabel->setGeometry(kCommentTextLeft, 12, std::max(0, w - kCommentTextLeft - dateWidth - 20), 18);
-    m_nickNameLabel->setText(m_nickNameLabel->fontMetrics().elidedText(m_nickName, Qt::ElideRight, m_nickNameLabel->width()));
     const QSize stars = m_starView->sizeHint();
     m_starView->setGeometry(kCommentTextLeft, 38, stars.width(), stars.height());
     m_scoreLabel->setGeometry(kCommentTextLeft + stars.width() + 8, 34, 60, 20);

@@ -58,7 +58,6 @@ protected:
 private:
     void layoutSubviews();
 
-    QString m_nickName;
     qreal m_dateWidth = 0;
     qreal m_contentHeight = 0;
     ImageView *m_headerImageView = nullptr;

@@ -51,7 +51,7 @@ void QVStoreYouHuiTableViewCell::setData(const ActivityModel &activity, const QS
     m_nowPriceLabel->setFont(Theme::systemFont(15 * W / 375));
     m_oldPriceLabel->setFont(Theme::systemFont(13 * W / 375));
     m_hasSoldLabel->setFont(Theme::systemFont(13 * W / 375));
-    m_name = activity.name();
+    m_productNameLabel->setText(activity.name());
     // "0" means the user still gets the first-order price; any other flag pays the regular one.
     m_nowPriceLabel->setText(QStringLiteral("¥%1").arg(isFirst == QLatin1String("0") ? activity.firstPrice() : activity.nowPrice()));
     const QString oldPrice = QStringLiteral("原价¥%1").arg(activity.price());
@@ -74,8 +74,6 @@ void QVStoreYouHuiTableViewCell::layoutSubviews()
     const int x = int(m_storePriceCons);
     m_headerImageView->setGeometry(10, 10, x - 20, h - 20);
     m_productNameLabel->setGeometry(x, 12, w - x - 10, 22);
-    m_productNameLabel->setText(m_productNameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight,
-                                                                             m_productNameLabel->width()));
     const int priceTop = h - 38;
     const int priceWidth = int(ControlUtil::widthWithContent(m_nowPriceLabel->text(), m_nowPriceLabel->font(), 26));
     m_nowPriceLabel->setGeometry(x, priceTop, priceWidth, 26);

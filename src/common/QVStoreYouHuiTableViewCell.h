@@ -53,7 +53,6 @@ protected:
 private:
     void layoutSubviews();
 
-    QString m_name;
     qreal m_storePriceCons = 0;
     qreal m_soldCons = 0;
     ImageView *m_headerImageView = nullptr;

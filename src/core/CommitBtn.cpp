@@ -1,6 +1,7 @@
 #include "core/CommitBtn.h"
 
 #include "core/Theme.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -32,13 +33,13 @@ CommitBtn::CommitBtn(const QRect &frame, const QString &title, const QString &co
     const int h = frame.height();
     const int countHeight = h * 3 / 5;
 
-    m_countLabel = new QLabel(count, this);
+    m_countLabel = new Label(count, this);
     m_countLabel->setGeometry(0, 0, w, countHeight);
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setFont(Theme::systemFont(17));
     m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_titleLabel = new QLabel(title, this);
+    m_titleLabel = new Label(title, this);
     m_titleLabel->setGeometry(0, countHeight, w, h - countHeight);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(Theme::systemFont(14));

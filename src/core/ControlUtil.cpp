@@ -6,6 +6,7 @@
 
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/TableView.h"
 
 #include <QLabel>
@@ -77,7 +78,7 @@ QLabel *ControlUtil::lableView(const QString &text, const QColor &backColor, con
                                const QFont &textFont, const QRect &frame, Qt::Alignment textAlignment,
                                QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Label(text, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, backColor);
     palette.setColor(QPalette::WindowText, textColor);

@@ -10,6 +10,7 @@
 #include "platform/ImagePickerMulti.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 
@@ -151,7 +152,7 @@ void QVPublishViewController::viewDidLoad()
     pin->setObjectName(QStringLiteral("publishLocationPin"));
     pin->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     pin->setGeometry(kMargin, 225, 16, 16);
-    m_locationLabel = new QLabel(QStringLiteral("所在位置"), content);
+    m_locationLabel = new Label(QStringLiteral("所在位置"), content);
     m_locationLabel->setObjectName(QStringLiteral("publishLocation"));
     m_locationLabel->setFont(Theme::systemFont(14));
     QPalette location = m_locationLabel->palette();

@@ -4,6 +4,7 @@
 #include "core/ViewAdditional.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -133,7 +134,7 @@ QWidget *AreaSelectView::tableViewViewForHeaderInSection(TableView *, int sectio
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, Theme::background());
     header->setPalette(palette);
-    auto *label = new QLabel(header);
+    auto *label = new Label(header);
     label->setGeometry(13, 0, Screen::width() - 13, kAreaHeaderHeight);
     label->setFont(Theme::systemFont(14));
     QPalette text = label->palette();

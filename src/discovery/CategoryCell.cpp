@@ -13,9 +13,10 @@
 #include "model/SearchTypeModel.h"
 #include "platform/AppSettings.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
-#include "platform/ScrollView.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 
 #include <QAbstractButton>
@@ -74,7 +75,7 @@ CategoryCell::CategoryCell(const QString &reuseIdentifier, QWidget *parent)
     QWidget *content = contentView();
     m_titleTag = new QWidget(content);
     m_titleTag->setAttribute(Qt::WA_StyledBackground);
-    m_titleLable = new QLabel(content);
+    m_titleLable = new Label(content);
     m_titleLable->setObjectName(QStringLiteral("categoryTitle"));
     m_titleLable->setFont(Theme::systemFont(14));
     m_scrollView = new ScrollView(content);

@@ -67,8 +67,7 @@ MapItemView::MapItemView(const StoreInfoModel &info, QWidget *parent)
     m_contentLable = ControlUtil::lableView(QString(), Qt::transparent, Theme::textDark(), Theme::systemFont(12),
                                             QRect(53, 24, w - 106, 24), Qt::AlignLeft | Qt::AlignVCenter, this);
     m_contentLable->setObjectName(QStringLiteral("contentLable"));
-    // Cut at its tail when too long for the line.
-    m_contentLable->setText(m_contentLable->fontMetrics().elidedText(detail, Qt::ElideRight, w - 106));
+    m_contentLable->setText(detail);
     m_contentLable->setToolTip(detail);
     for (QWidget *child : {static_cast<QWidget *>(m_leftImage), static_cast<QWidget *>(m_rightImage),
                            static_cast<QWidget *>(m_nameLable), static_cast<QWidget *>(m_contentLable)})

@@ -4,10 +4,11 @@
 #include "core/Theme.h"
 #include "core/ViewAdditional.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ScrollView.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/Timer.h"
 #include "stores/QVRStoreDetailViewController.h"
@@ -21,7 +22,7 @@ TodayActivityCell::TodayActivityCell(const QString &reuseIdentifier, QWidget *pa
     setBackgroundColor(Qt::transparent);
     QWidget *content = contentView();
     m_titleTag = new ImageView(QStringLiteral("mingdiantuijian"), content);
-    m_titleLable = new QLabel(QStringLiteral("名店推荐"), content);
+    m_titleLable = new Label(QStringLiteral("名店推荐"), content);
     m_titleLable->setFont(Theme::systemFont(14));
     m_scrollView = new ScrollView(content);
     m_scrollView->setObjectName(QStringLiteral("recommendStrip"));
@@ -76,7 +77,7 @@ void TodayActivityCell::setData(const QList<StoreInfoModel> &list)
         picture->setUserInteractionEnabled(true);
         connect(picture, &ImageView::tapped, this, [this, i] { buttonpress1(i); });
         picture->show();
-        auto *name = new QLabel(store.storeName(), content);
+        auto *name = new Label(store.storeName(), content);
         name->setFont(Theme::systemFont(14));
         name->setAlignment(Qt::AlignCenter);
         name->show();

@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 
@@ -68,7 +69,7 @@ VDCityGroupCell::VDCityGroupCell(const QString &reuseIdentifier, QWidget *parent
     setBackgroundColor(Qt::white);
     m_titleLabel->setFont(Theme::systemFont(14));
     m_rowImageView->setGeometry(0, 0, Screen::width(), 40);
-    m_noDataLabel = new QLabel(contentView());
+    m_noDataLabel = new Label(contentView());
     m_noDataLabel->setObjectName(QStringLiteral("cityGroupNoData"));
     m_noDataLabel->setFont(Theme::systemFont(14));
     QPalette palette = m_noDataLabel->palette();

@@ -1,6 +1,7 @@
 #include "discovery/VDCityHeaderView.h"
 
 #include "core/Theme.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -16,7 +17,7 @@ VDCityHeaderView::VDCityHeaderView(const QString &reuseIdentifier, QWidget *pare
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::sectionBackground());
     setPalette(palette);
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setFont(Theme::systemFont(16));
     QPalette text = m_titleLabel->palette();
     text.setColor(QPalette::WindowText, Theme::textDark());

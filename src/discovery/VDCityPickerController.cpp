@@ -11,6 +11,7 @@
 #include "platform/BarButtonItem.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/NavigationItem.h"
 #include "platform/Screen.h"
 #include "platform/SearchBar.h"
@@ -395,7 +396,7 @@ QWidget *VDCityPickerController::fixedSectionHeader(int section)
                 self->districtHeaderTapped();
         });
     }
-    auto *label = new QLabel(header);
+    auto *label = new Label(header);
     label->setObjectName(QStringLiteral("cityPickerHeaderTitle"));
     label->setGeometry(0, 0, width, kFixedHeaderHeight);
     label->setIndent(10);

@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QColor>
 #include <QFont>
@@ -53,7 +54,7 @@ inline void paint(QWidget *widget, const QColor &color)
 // A label with the text colour and font given.
 inline QLabel *label(QWidget *parent, const QString &name, const QColor &color, const QFont &font)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new Label(parent);
     l->setObjectName(name);
     l->setFont(font);
     QPalette palette = l->palette();

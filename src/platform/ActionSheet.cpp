@@ -1,5 +1,6 @@
 #include "platform/ActionSheet.h"
 
+#include "platform/Label.h"
 #include "platform/ModalOverlay.h"
 #include "platform/SystemStyle.h"
 #include "platform/Window.h"
@@ -63,7 +64,7 @@ void ActionSheet::build()
     const int width = overlay()->width();
     int y = 0;
     if (!m_title.isEmpty()) {
-        auto *label = new QLabel(m_title, panel);
+        auto *label = new Label(m_title, panel);
         label->setObjectName(QStringLiteral("actionSheetTitle"));
         label->setFont(SystemStyle::font(13));
         label->setWordWrap(true);

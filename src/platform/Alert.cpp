@@ -1,5 +1,6 @@
 #include "platform/Alert.h"
 
+#include "platform/Label.h"
 #include "platform/ModalOverlay.h"
 #include "platform/SystemStyle.h"
 #include "platform/Window.h"
@@ -72,7 +73,7 @@ void Alert::build()
     auto addLabel = [&](const QString &text, int pixelSize, bool bold, const char *name) {
         if (text.isEmpty())
             return;
-        auto *label = new QLabel(text, panel);
+        auto *label = new Label(text, panel);
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(bold ? SystemStyle::boldFont(pixelSize) : SystemStyle::font(pixelSize));
         label->setWordWrap(true);
@@ -156,7 +157,7 @@ void Alert::addField(int &y, int textWidth)
     field->setFont(SystemStyle::font(14));
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid rgb(219,219,223); background: white; }"));
     if (!m_fieldTitle.isEmpty()) {
-        auto *title = new QLabel(m_fieldTitle, field);
+        auto *title = new Label(m_fieldTitle, field);
         title->setObjectName(QStringLiteral("alertTextFieldTitle"));
         title->setFont(SystemStyle::font(14));
         title->setGeometry(0, 0, 60, 30);

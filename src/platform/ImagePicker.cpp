@@ -4,6 +4,7 @@
 #include "platform/ImagePickerDelegate.h"
 #include "platform/ImagePickerGrid.h"
 #include "platform/ImagePickerLibrary.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QDateTime>
@@ -101,7 +102,7 @@ void ImagePicker::viewDidLoad()
 
     if (m_source == SourceType::Camera) {
         root->setStyleSheet(QStringLiteral("background:#000000; color:#ffffff;"));
-        auto *finder = new QLabel(QStringLiteral("相机"), root);
+        auto *finder = new Label(QStringLiteral("相机"), root);
         finder->setAlignment(Qt::AlignCenter);
         finder->setGeometry(0, 40, width, height - 160);
         auto *shutter = new QPushButton(QStringLiteral("拍照"), root);

@@ -3,6 +3,7 @@
 #include "platform/ImagePickerGrid.h"
 #include "platform/ImagePickerLibrary.h"
 #include "platform/ImagePickerMultiDelegate.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -93,7 +94,7 @@ void ImagePickerMulti::viewDidLoad()
     cancelButton->setFlat(true);
     cancelButton->setGeometry(8, 20, 60, 44);
     connect(cancelButton, &QPushButton::clicked, this, &ImagePickerMulti::cancel);
-    auto *titleLabel = new QLabel(title(), bar);
+    auto *titleLabel = new Label(title(), bar);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setGeometry(80, 20, width - 160, 44);
     auto *done = new QPushButton(bar);

@@ -2,6 +2,7 @@
 #include "platform/LoadingPanel.h"
 
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/SystemStyle.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ LoadingPanel::LoadingPanel(QWidget *parent, const QString &caption)
     m_imageView->setAnimationDuration(2.0);
     m_imageView->setAnimationRepeatCount(0);
 
-    m_caption = new QLabel(caption, this);
+    m_caption = new Label(caption, this);
     m_caption->setObjectName(QStringLiteral("loadingCaption"));
     m_caption->setGeometry(0, 80, side, 20);
     m_caption->setAlignment(Qt::AlignCenter);

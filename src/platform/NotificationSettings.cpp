@@ -1,5 +1,6 @@
 #include "platform/NotificationSettings.h"
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Switch.h"
 #include "platform/SystemStyle.h"
@@ -90,7 +91,7 @@ void NotificationSettings::build()
     bar->setGeometry(0, 0, width, barBottom);
     hairline(bar, QRect(0, barBottom - 1, width, 1));
 
-    auto *title = new QLabel(QStringLiteral("通知"), bar);
+    auto *title = new Label(QStringLiteral("通知"), bar);
     title->setFont(SystemStyle::boldFont(17));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, Screen::statusBarHeight(), width, Screen::navigationBarHeight());
@@ -108,7 +109,7 @@ void NotificationSettings::build()
     connect(back, &QPushButton::clicked, this, &NotificationSettings::goBack);
 
     int y = barBottom + 35;
-    auto *header = new QLabel(QStringLiteral("“%1”的通知方式").arg(appName), this);
+    auto *header = new Label(QStringLiteral("“%1”的通知方式").arg(appName), this);
     header->setFont(SystemStyle::font(13));
     header->setStyleSheet(QStringLiteral("color: %1;").arg(kFootnote.name()));
     header->setGeometry(15, y - 26, width - 30, 20);
@@ -134,7 +135,7 @@ void NotificationSettings::build()
         cellPalette.setColor(QPalette::Window, Qt::white);
         cell->setPalette(cellPalette);
         cell->setGeometry(0, y, width, kRowHeight);
-        auto *label = new QLabel(QString::fromUtf16(row.title), cell);
+        auto *label = new Label(QString::fromUtf16(row.title), cell);
         label->setFont(SystemStyle::font(17));
         label->setGeometry(15, 0, width - 100, kRowHeight);
         auto *toggle = new Switch(cell);

@@ -1,5 +1,6 @@
 #include "platform/QrScannerView.h"
 
+#include "platform/Label.h"
 #include "platform/QrScanner.h"
 #include "platform/SystemStyle.h"
 #include "platform/Timer.h"
@@ -18,8 +19,8 @@ QRect scanFrame(const QSize &size)
 
 QrScannerView::QrScannerView(const QString &hint, QWidget *parent)
     : QWidget(parent)
-    , m_hintLabel(new QLabel(hint, this))
-    , m_cameraLabel(new QLabel(QStringLiteral("未检测到摄像头"), this))
+    , m_hintLabel(new Label(hint, this))
+    , m_cameraLabel(new Label(QStringLiteral("未检测到摄像头"), this))
 {
     setObjectName(QStringLiteral("qrScannerView"));
     m_hintLabel->setObjectName(QStringLiteral("scannerHint"));

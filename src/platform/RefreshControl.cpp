@@ -1,6 +1,7 @@
 #include "platform/RefreshControl.h"
 
 #include "platform/ActivityIndicator.h"
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/SystemStyle.h"
 
@@ -11,7 +12,7 @@ RefreshControl::RefreshControl(const QString &objectName, int height, QWidget *p
 {
     setObjectName(objectName);
     resize(parent ? parent->width() : 0, height);
-    m_stateLabel = new QLabel(this);
+    m_stateLabel = new Label(this);
     m_stateLabel->setObjectName(objectName + QStringLiteral("State"));
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setFont(SystemStyle::boldFont(14));

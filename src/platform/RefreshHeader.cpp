@@ -1,5 +1,6 @@
 #include "platform/RefreshHeader.h"
 
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/SystemStyle.h"
 
@@ -9,7 +10,7 @@
 RefreshHeader::RefreshHeader(QWidget *parent)
     : RefreshControl(QStringLiteral("refreshHeader"), kHeight, parent)
 {
-    m_timeLabel = new QLabel(this);
+    m_timeLabel = new Label(this);
     m_timeLabel->setObjectName(QStringLiteral("refreshHeaderTime"));
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_timeLabel->setFont(SystemStyle::font(12));

@@ -1,6 +1,7 @@
 #include "platform/SpeechRecognizerDialog.h"
 
 #include "platform/Dispatch.h"
+#include "platform/Label.h"
 #include "platform/ModalOverlay.h"
 #include "platform/SystemStyle.h"
 #include "platform/Window.h"
@@ -122,7 +123,7 @@ void SpeechRecognizerDialog::buildPanel(bool configured)
     panel->setGeometry(frame);
 
     const int inner = frame.width() - 32;
-    auto *title = new QLabel(configured ? QStringLiteral("请说出您要搜索的内容") : kNotConfiguredText, panel);
+    auto *title = new Label(configured ? QStringLiteral("请说出您要搜索的内容") : kNotConfiguredText, panel);
     title->setObjectName(QStringLiteral("speechTitle"));
     title->setFont(SystemStyle::boldFont(17));
     title->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "platform/TableViewCell.h"
 
+#include "platform/Label.h"
 #include "platform/SystemStyle.h"
 #include "platform/TableView.h"
 
@@ -25,7 +26,7 @@ QWidget *TableViewCell::contentView() const
 QLabel *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(m_content);
+        m_textLabel = new Label(m_content);
         m_textLabel->setObjectName(QStringLiteral("cellTextLabel"));
         m_textLabel->setFont(SystemStyle::font(16));
         m_textLabel->setGeometry(15, 0, std::max(0, width() - 30), height());

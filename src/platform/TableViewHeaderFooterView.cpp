@@ -1,5 +1,6 @@
 #include "platform/TableViewHeaderFooterView.h"
 
+#include "platform/Label.h"
 #include "platform/SystemStyle.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentif
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, SystemStyle::sectionHeader());
     setPalette(palette);
-    m_label = new QLabel(this);
+    m_label = new Label(this);
     m_label->setFont(SystemStyle::boldFont(14));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -43,7 +44,7 @@ DetailNavView::DetailNavView(const QString &title, int width, QWidget *parent)
     connect(m_rightBtn, &QPushButton::clicked, this, &DetailNavView::favoriteTapped);
     setFavorite(QString());
 
-    m_titleLable = new QLabel(title, this);
+    m_titleLable = new Label(title, this);
     m_titleLable->setObjectName(QStringLiteral("titleLable"));
     m_titleLable->setGeometry(60, 22, width - 120, 44);
     m_titleLable->setAlignment(Qt::AlignCenter);

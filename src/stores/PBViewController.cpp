@@ -6,6 +6,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/PageView.h"
 #include "platform/PhotoAlbum.h"
 #include "platform/Screen.h"
@@ -51,7 +52,7 @@ const QList<PBImageScrollerViewController *> &PBViewController::reusableImageScr
 QLabel *PBViewController::indicatorLabel()
 {
     if (!m_indicatorLabel) {
-        m_indicatorLabel = new QLabel(view());
+        m_indicatorLabel = new Label(view());
         m_indicatorLabel->setObjectName(QStringLiteral("indicatorLabel"));
         m_indicatorLabel->setFont(Theme::systemFont(17));
         QPalette palette = m_indicatorLabel->palette();

@@ -1,6 +1,7 @@
 #include "stores/PlaceholderTextView.h"
 
 #include "core/Theme.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 
 #include <QLabel>
@@ -79,7 +80,7 @@ void PlaceholderTextView::drawPlaceholder()
     m_displayPending = false;
     if (!m_placeholder.isEmpty()) {
         if (!m_placeHolderLabel) {
-            auto *label = new QLabel(viewport());
+            auto *label = new Label(viewport());
             label->setObjectName(QStringLiteral("placeHolderLabel"));
             label->setProperty("tag", kPlaceholderTag);
             label->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 
@@ -31,7 +32,7 @@ QPushButton *codeRoundButton(ImageNames::Picture picture, const QString &name, Q
 
 QLabel *codeCardLabel(const QString &name, int points, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(name);
     label->setFont(Theme::systemFont(points));
     QPalette palette = label->palette();

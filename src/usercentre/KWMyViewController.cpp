@@ -24,11 +24,12 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
-#include "platform/TapGestureRecognizer.h"
 #include "platform/ScrollView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/Timer.h"
 
 #include <QLabel>
@@ -115,7 +116,7 @@ QPushButton *KWMyViewController::entryRow(QWidget *parent, int top, const QStrin
         iconView->setGeometry(15, (kEntryHeight - 22) / 2, 22, 22);
         makeTransparent(iconView);
     }
-    auto *label = new QLabel(title, row);
+    auto *label = new Label(title, row);
     label->setFont(Theme::systemFont(15));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Theme::css(Theme::textDark())));
     label->setGeometry(icon >= 0 ? 47 : 15, 0, 160, kEntryHeight);
@@ -171,7 +172,7 @@ void KWMyViewController::buildContent()
     avatar->setUserInteractionEnabled(true);
     connect(new TapGestureRecognizer(avatar), &GestureRecognizer::triggered, this, &KWMyViewController::changeInfoAction);
 
-    auto *nick = new QLabel(content);
+    auto *nick = new Label(content);
     m_nickNameLabel = nick;
     nick->setObjectName(QStringLiteral("nickNameLabel"));
     nick->setFont(nickNameFont());
@@ -192,7 +193,7 @@ void KWMyViewController::buildContent()
     // The orders: the whole list, then the four states, each an icon over its title.
     int top = kHeaderHeight;
     QPushButton *all = entryRow(content, top, QStringLiteral("allOrderButton"), -1, QStringLiteral("我的订单"));
-    auto *hint = new QLabel(QStringLiteral("查看全部订单"), all);
+    auto *hint = new Label(QStringLiteral("查看全部订单"), all);
     hint->setFont(Theme::systemFont(13));
     hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hint->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Theme::css(Theme::textGrey())));
@@ -238,7 +239,7 @@ void KWMyViewController::buildContent()
         icon->setImage(Images::named(ImageNames::Picture(shortcuts[i].icon)));
         icon->setContentMode(ImageView::ContentMode::ScaleAspectFit);
         icon->setGeometry(int(std::lround(iconX - button->x())), 14, int(std::lround(iconSide)), int(std::lround(iconSide)));
-        auto *label = new QLabel(QString::fromUtf16(shortcuts[i].title), button);
+        auto *label = new Label(QString::fromUtf16(shortcuts[i].title), button);
         label->setFont(Theme::systemFont(12));
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::textMid())));
@@ -274,7 +275,7 @@ void KWMyViewController::buildContent()
         QPushButton *row = entryRow(content, top, QLatin1String(entry.name), entry.icon, QString::fromUtf16(entry.title));
         connect(row, &QPushButton::clicked, this, entry.action);
         if (entry.action == &KWMyViewController::clearMemeryAction) {
-            auto *cache = new QLabel(row);
+            auto *cache = new Label(row);
             m_cacheLabel = cache;
             cache->setObjectName(QStringLiteral("cacheLabel"));
             cache->setFont(Theme::systemFont(16));
@@ -291,7 +292,7 @@ void KWMyViewController::buildContent()
         top += kEntryHeight;
     }
 
-    auto *version = new QLabel(content);
+    auto *version = new Label(content);
     m_visionLabel = version;
     version->setObjectName(QStringLiteral("visionLabel"));
     version->setFont(Theme::systemFont(13));

@@ -69,7 +69,6 @@ void MyMsgTableViewCell::layoutSubviews()
     const int w = width() > 0 ? width() : W;
     const int h = height();
     m_titleLabel->setGeometry(leftMargin, 0, W - 150, titleHeight);
-    m_titleLabel->setText(m_titleLabel->fontMetrics().elidedText(m_myData.title(), Qt::ElideRight, W - 150));
     m_timeLabel->setGeometry(W - 135, 0, 120, titleHeight);
     // The text is measured at the row's width less both margins, as its height was.
     const int textWidth = std::max(0, w - 30);

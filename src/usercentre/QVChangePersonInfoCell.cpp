@@ -4,6 +4,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -15,12 +16,12 @@ QVChangePersonInfoCell::QVChangePersonInfoCell(const QString &reuseIdentifier, Q
     : TableViewCell(reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    m_titleLabel = new QLabel(content);
+    m_titleLabel = new Label(content);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(Theme::systemFont(15));
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::textDark())));
-    m_infoLabel = new QLabel(content);
+    m_infoLabel = new Label(content);
     m_infoLabel->setObjectName(QStringLiteral("infoLabel"));
     m_infoLabel->setFont(Theme::systemFont(12));
     m_infoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

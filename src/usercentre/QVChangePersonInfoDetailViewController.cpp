@@ -16,6 +16,7 @@
 #include "platform/Hud.h"
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
@@ -99,7 +100,7 @@ void QVChangePersonInfoDetailViewController::viewDidLoad()
 
 QLabel *QVChangePersonInfoDetailViewController::leftView(const QString &text)
 {
-    auto *label = new QLabel(text, m_textField);
+    auto *label = new Label(text, m_textField);
     label->setObjectName(QStringLiteral("fieldLeftView"));
     label->setFont(Theme::systemFont(15));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::fieldLabel())));

@@ -5,6 +5,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ QVChangePersonInfoPortaitCell::QVChangePersonInfoPortaitCell(const QString &reus
     : TableViewCell(reuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    m_titleLabel = new QLabel(QStringLiteral("头像"), content);
+    m_titleLabel = new Label(QStringLiteral("头像"), content);
     m_titleLabel->setFont(Theme::systemFont(15));
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::textDark())));
     m_iconImage = new ImageView(content);

@@ -5,6 +5,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 
@@ -75,7 +76,7 @@ void QVMyLevelViewController::viewDidLoad()
     m_levelView = bar;
     bar->setObjectName(QStringLiteral("levelView"));
 
-    m_expLabel = new QLabel(content);
+    m_expLabel = new Label(content);
     m_expLabel->setObjectName(QStringLiteral("expLabel"));
     m_expLabel->setAlignment(Qt::AlignCenter);
     m_expLabel->setFont(Theme::systemFont(13));

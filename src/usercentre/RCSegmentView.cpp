@@ -1,6 +1,7 @@
 #include "usercentre/RCSegmentView.h"
 
 #include "core/Theme.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -73,12 +74,12 @@ RCSegmentView::RCSegmentView(const QRect &frame, const QList<ViewController *> &
     pager->setScrollEnabled(false);
     pager->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_firstNumLabel = new QLabel(QStringLiteral("221人"), bar);
+    m_firstNumLabel = new Label(QStringLiteral("221人"), bar);
     m_firstNumLabel->setObjectName(QStringLiteral("firstNumLabel"));
     m_firstNumLabel->setGeometry(0, 33, S / 2, 21);
     m_firstNumLabel->setAlignment(Qt::AlignCenter);
     segmentColourLabel(m_firstNumLabel, Theme::barOrange(), 13);
-    m_secondNumLabel = new QLabel(QStringLiteral("3000人"), bar);
+    m_secondNumLabel = new Label(QStringLiteral("3000人"), bar);
     m_secondNumLabel->setObjectName(QStringLiteral("secondNumLabel"));
     m_secondNumLabel->setGeometry(S / 2, 33, S / 2, 21);
     m_secondNumLabel->setAlignment(Qt::AlignCenter);

@@ -5,7 +5,9 @@
 #include "orders/MoneyDetailListView.h"
 #include "orders/MoneyDetailTableViewCell.h"
 #include "orders/ReturnDetailViewController.h"
+#include "platform/Label.h"
 #include "platform/LoadMoreFooter.h"
+#include "platform/Screen.h"
 #include "platform/TableView.h"
 
 #include <QJsonArray>
@@ -187,6 +189,50 @@ TEST_F(RecordsTest, FullListsOfBothKinds)
     open(true);
     ASSERT_TRUE(settled());
     ASSERT_FALSE(driver->screenshot(QStringLiteral("rebates-full")).isEmpty());
+}
+
+// The records on the narrowest phone: what does not fit ends in "…" and never loses half a glyph.
+class NarrowRecordsTest : public RecordsTest
+{
+protected:
+    void SetUp() override
+    {
+        Screen::setSize(QSize(320, 568));
+        RecordsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        RecordsTest::TearDown();
+        Screen::setSize(m_phone);
+    }
+
+private:
+    QSize m_phone = Screen::size();
+};
+
+TEST_F(NarrowRecordsTest, ALongNoteEndsInAnEllipsisAtThreeHundredTwentyPoints)
+{
+    const QString note = QStringLiteral("订单退款：临沂大学城书香咖啡");
+    server.setReply(kRecords, page(QJsonArray{fund(QStringLiteral("退款"), QStringLiteral("1580"), note, QStringLiteral("2024-11-23 14:33")),
+                                              fund(QStringLiteral("充值"), QStringLiteral("2000"), QStringLiteral("银联充值"),
+                                                   QStringLiteral("2024-11-08 09:14"))}));
+    MoneyDetailListController *screen = open(false);
+    ASSERT_TRUE(settled());
+    MoneyDetailTableViewCell *cell = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (cell = firstRow(screen)) != nullptr; }, 3000));
+    ASSERT_EQ(window->width(), 320);
+    auto *comment = qobject_cast<Label *>(cell->commentLabel());
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->text(), note) << "the row keeps the whole note";
+    const QString shown = comment->visibleText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("订单退款："))) << shown.toStdString();
+    EXPECT_LE(comment->fontMetrics().horizontalAdvance(shown), comment->width());
+    auto *shortNote = qobject_cast<Label *>(
+        qobject_cast<MoneyDetailTableViewCell *>(screen->listView()->tableView()->cellForRowAtIndexPath(IndexPath{0, 1}))->commentLabel());
+    ASSERT_NE(shortNote, nullptr);
+    EXPECT_EQ(shortNote->visibleText(), QStringLiteral("银联充值")) << "a note that fits is shown whole";
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("funds-320")).isEmpty());
 }
 
 } // namespace
