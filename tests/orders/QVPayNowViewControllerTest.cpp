@@ -322,15 +322,18 @@ TEST_F(PayPageTest, APaymentFromTheBalanceRefreshesTheHeldUserSoTheNextPageOffer
     ASSERT_TRUE(waitForRefresh());
     setServerBalance(QStringLiteral("0"));
     EXPECT_EQ(confirm(page).form.value(QStringLiteral("accountType")), QStringLiteral("3"));
-    const qsizetype paidAt = server.requestCount();
     ASSERT_TRUE(waitUntilPaidAndGone(page));
     ASSERT_TRUE(QTest::qWaitFor([] { return GlobalData::sharedInstance()->selfInfo()->balance() == QStringLiteral("0"); }, 3000))
         << "the held user still has " << GlobalData::sharedInstance()->selfInfo()->balance().toStdString();
-    bool refreshedAfter = false;
-    for (qsizetype i = paidAt; i < server.requestCount(); ++i)
-        refreshedAfter = refreshedAfter || server.requests().at(i).endpoint == QLatin1String("getUserInfo");
-    EXPECT_TRUE(refreshedAfter);
-    EXPECT_EQ(server.requests().last().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-24"));
+    QStringList afterPaying;
+    bool paid = false;
+    for (const RecordedRequest &request : server.requests()) {
+        if (paid)
+            afterPaying << request.endpoint;
+        paid = paid || request.endpoint == QLatin1String("postPayForStore");
+    }
+    EXPECT_EQ(afterPaying, QStringList{QStringLiteral("getUserInfo")});
+    EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-24"));
 
     // The next purchase decides from the new balance as soon as it opens.
     QVPayNowViewController *next = openStorePayment(QStringLiteral("29.70"));
