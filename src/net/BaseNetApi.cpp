@@ -36,6 +36,11 @@ namespace {
 // Until start-up or a test sets it, the root comes from the settings.
 std::optional<QString> g_baseUrl;
 
+bool isJsonObject(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).isObject();
+}
+
 } // namespace
 
 BaseNetApi::BaseNetApi(QObject *parent)
@@ -187,6 +192,8 @@ void BaseNetApi::start()
     ++m_generation;
     m_operation.m_executing = true;
     m_operation.m_finished = false;
+    m_requestSent = false;
+    m_outcomeUnknown = false;
 
     // The arguments are taken now, so they carry the user signed in at this moment.
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
@@ -279,6 +286,10 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
     }
     qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << FormEncoding::redacted(url);
     m_reply = reply;
+    connect(reply, &QNetworkReply::requestSent, this, [this, reply] {
+        if (reply == m_reply)
+            m_requestSent = true;
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { transferEnded(reply); });
     // The time-out counts from sending, whatever still trickles in: a transfer time-out only ends a
     // silent transfer, so a server sending a byte now and then would hold one of the few slots for
@@ -303,6 +314,9 @@ void BaseNetApi::transferEnded(QNetworkReply *reply)
     const bool valid = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     m_responseStatusCode = status;
     m_responseString = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    // Once the request is out, only an envelope tells what the server did with it.
+    const bool sent = m_requestSent || status != 0;
+    m_outcomeUnknown = sent && !(valid && isJsonObject(m_responseString));
     qCDebug(lcNet) << FormEncoding::redacted(m_sendUrl) << "status" << status << reply->error();
     // The slot goes to the next waiting request before this one's blocks run.
     NetworkAgent::shared().finished(this);
@@ -314,6 +328,7 @@ void BaseNetApi::transferEnded(QNetworkReply *reply)
 
 void BaseNetApi::failBeforeSending()
 {
+    m_outcomeUnknown = false;
     m_responseStatusCode = 0;
     m_responseString.clear();
     finishWithFailure();
@@ -366,8 +381,12 @@ void BaseNetApi::stopHook()
 void BaseNetApi::requestCompleteFilter()
 {
     const QJsonDocument document = QJsonDocument::fromJson(m_responseString.toUtf8());
-    if (!document.isObject())
+    if (!document.isObject()) {
+        // The user cannot tell what happened from such an answer: it is told as a lost connection.
+        if (m_needShowError)
+            Hud::showText(kConnectFailedText);
         return;
+    }
     const QJsonObject envelope = document.object();
     const QString success = strForKey(envelope, QStringLiteral("success"));
     if (success == QLatin1String("2")) {

@@ -89,6 +89,10 @@ public:
     // nothing before it started. An answer belongs to that user only.
     [[nodiscard]] const std::optional<QString> &startedSessionId() const { return m_startedSessionId; }
 
+    // Whether the server may have acted on the last transfer although no envelope said how it
+    // went: the request had gone out when the deadline passed or the connection broke, or the
+    // answer was not a JSON object. False when an envelope came or nothing reached the server.
+    [[nodiscard]] bool isOutcomeUnknown() const { return m_outcomeUnknown; }
     // Whether the last answer's "success" was "0".
     [[nodiscard]] bool isCorrectResult() const { return m_isCorrectResult; }
     // Sets whether the last answer counts as correct.
@@ -158,6 +162,8 @@ private:
 
     bool m_isCorrectResult = false;
     bool m_needShowError = true;
+    bool m_requestSent = false;
+    bool m_outcomeUnknown = false;
     WeakDelegate<SessionExpireDelegate> m_sessionDelegate;
     WeakDelegate<NetLoadingDelegate> m_loadingDelegate;
     WeakDelegate<NoNetWorkingDelegate> m_noNetDelegate;

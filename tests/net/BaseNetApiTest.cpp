@@ -130,6 +130,8 @@ struct EnvelopeCase
     bool correct = false;
     QStringList hud;
     QStringList events;
+    // Whether the server may have acted although no envelope said so.
+    bool outcomeUnknown = false;
 };
 
 void PrintTo(const EnvelopeCase &row, std::ostream *os)
@@ -165,16 +167,17 @@ std::vector<EnvelopeCase> envelopeCases()
         {"FailedWithEmptyMessage", R::envelope(QStringLiteral("1"), QString()), false, false, true, true, false, {}, {kStart, kStop, kSuccess}},
         {"FailedMessageSilenced", R::envelope(QStringLiteral("1"), QStringLiteral("余额不足")), false, false, true, false, false, {}, {kStart, kStop, kSuccess}},
         {"FailedMessageNotText", R::raw(R"({"success":"1","message":5})"), false, false, true, true, false, {}, {kStart, kStop, kSuccess}},
-        {"BodyNotJson", R::raw("<html>busy</html>"), false, false, true, true, false, {}, {kStart, kStop, kSuccess}},
-        {"BodyJsonArray", R::raw(R"([{"success":"0"}])"), false, false, true, true, false, {}, {kStart, kStop, kSuccess}},
-        {"EmptyBody", R::raw(""), false, false, true, true, false, {}, {kStart, kStop, kSuccess}},
-        {"Status500", R::httpStatus(500), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
-        {"Status500CorrectBody", R::raw(R"({"success":"0"})", 500), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
-        {"Status404", R::httpStatus(404), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
-        {"Status500Silenced", R::httpStatus(500), false, false, true, false, false, {}, {kStart, kStop, kNoNet, kFailure}},
-        {"TimeOut", R::ok().delayed(3000), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
+        {"BodyNotJson", R::raw("<html>busy</html>"), false, false, true, true, false, failed, {kStart, kStop, kSuccess}, true},
+        {"BodyNotJsonSilenced", R::raw("<html>busy</html>"), false, false, true, false, false, {}, {kStart, kStop, kSuccess}, true},
+        {"BodyJsonArray", R::raw(R"([{"success":"0"}])"), false, false, true, true, false, failed, {kStart, kStop, kSuccess}, true},
+        {"EmptyBody", R::raw(""), false, false, true, true, false, failed, {kStart, kStop, kSuccess}, true},
+        {"Status500", R::httpStatus(500), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}, true},
+        {"Status500CorrectBody", R::raw(R"({"success":"0"})", 500), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}, true},
+        {"Status404", R::httpStatus(404), false, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}, true},
+        {"Status500Silenced", R::httpStatus(500), false, false, true, false, false, {}, {kStart, kStop, kNoNet, kFailure}, true},
+        {"TimeOut", R::ok().delayed(3000), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}, true},
         // Never silent for long, never done: the time-out counts from sending, not from the last byte.
-        {"TimeOutWhileTrickling", R::ok().trickled(50), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
+        {"TimeOutWhileTrickling", R::ok().trickled(50), false, true, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}, true},
         {"Refused", R::ok(), true, false, true, true, false, failed, {kStart, kStop, kNoNet, kFailure}},
         {"RefusedSilenced", R::ok(), true, false, true, false, false, {}, {kStart, kStop, kNoNet, kFailure}},
     };
@@ -206,6 +209,7 @@ TEST_P(Envelope, ResultMessageDelegatesAndBlock)
     EXPECT_EQ(api.isCorrectResult(), row.correct);
     EXPECT_EQ(Hud::shownTexts(), row.hud);
     EXPECT_EQ(screen.events, row.events);
+    EXPECT_EQ(api.isOutcomeUnknown(), row.outcomeUnknown);
     EXPECT_TRUE(api.requestOperation().isFinished());
 }
 
