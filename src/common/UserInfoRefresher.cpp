@@ -34,18 +34,22 @@ bool UserInfoRefresher::refresh()
     QPointer<UserInfoRefresher> self(this);
     api->startWithCompletionBlockWithSuccess(
         [self](BaseNetApi *request) {
-            if (!self || !request->isCorrectResult())
+            if (!self)
                 return;
-            const std::optional<QJsonObject> data = ResponseReader::dataObject(request->responseString());
-            if (!data)
-                return;
+            const std::optional<QJsonObject> data =
+                request->isCorrectResult() ? ResponseReader::dataObject(request->responseString()) : std::nullopt;
             // A sign-out while the answer was on its way leaves nobody to merge into, and a
             // user who signed in since gets nothing of the one the answer was for.
             const std::optional<QString> &session = request->startedSessionId();
-            if (session && GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session))
+            if (data && session && GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session))
                 emit self->refreshed();
+            else
+                emit self->notRefreshed();
         },
-        [](BaseNetApi *) {});
+        [self](BaseNetApi *) {
+            if (self)
+                emit self->notRefreshed();
+        });
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
 signals:
     // A correct answer was merged into the signed-in user (the balance and profile may have changed).
     void refreshed();
+    // The refresh ended without anything merged (no connection, a refused or unreadable answer,
+    // or the user it was for signed out); a stopped refresh tells nothing.
+    void notRefreshed();
 
 private:
     WeakDelegate<SessionExpireDelegate> m_screen;

@@ -1,5 +1,6 @@
 #include "orders/QVPayNowViewController.h"
 
+#include "orders/MoneyOutcomeCheck.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
@@ -19,6 +20,7 @@
 #include "platform/Screen.h"
 #include "platform/WeChatApi.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,6 +28,12 @@ namespace {
 
 const QString kReturnScheme = QStringLiteral("pppmmmqqq");
 const QString kPayFailed = QStringLiteral("支付失败");
+const QString kOutcomeChecking = QStringLiteral("支付结果暂未确定,正在查询…");
+const QString kOutcomeNothingHappened = QStringLiteral("支付未成功,可重新支付");
+const QString kOutcomeUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
+const QString kCheckAgain = QStringLiteral("重新查询");
+// The minute an order's time is written to, as the server writes it.
+const QString kOrderTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // Layout: the header panel, the balance row below it, the channel rows and the confirm button.
 constexpr int kHeaderHeight = 84;
@@ -50,9 +58,11 @@ QPointer<QVPayNowViewController> &awaitingChannelResult()
 
 QVPayNowViewController::QVPayNowViewController(QObject *parent)
     : BaseViewController(parent)
+    , m_outcomeCheck(new MoneyOutcomeCheck(this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
+    connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
 }
@@ -222,6 +232,11 @@ QPushButton *QVPayNowViewController::confirmPayBtn() const
     return m_confirmPayBtn;
 }
 
+QLabel *QVPayNowViewController::outcomeLabel() const
+{
+    return m_outcomeLabel;
+}
+
 std::optional<qint64> QVPayNowViewController::totalFen() const
 {
     return StringUtil::fenFromYuanText(m_totalFee);
@@ -348,6 +363,10 @@ void QVPayNowViewController::buildView()
 
     m_confirmPayBtn = actionButton(page, QStringLiteral("confirmPayBtn"), QStringLiteral("确认支付"));
     connect(m_confirmPayBtn, &QPushButton::clicked, this, &QVPayNowViewController::confirmAction);
+    m_outcomeLabel = label(page, QStringLiteral("outcomeLabel"), accent(), font(14));
+    m_outcomeLabel->setAlignment(Qt::AlignCenter);
+    m_outcomeLabel->setWordWrap(true);
+    m_outcomeLabel->hide();
 }
 
 QWidget *QVPayNowViewController::channelRow(QWidget *parent, int y, ImageNames::Picture icon, const QString &title, const QString &name,
@@ -397,6 +416,8 @@ void QVPayNowViewController::stopRequests()
 {
     if (m_userInfoRefresher)
         m_userInfoRefresher->stop();
+    if (m_outcomeCheck)
+        m_outcomeCheck->stop();
     if (m_preparePayNetApi)
         m_preparePayNetApi->discard();
     m_preparePayNetApi = nullptr;
@@ -434,9 +455,14 @@ void QVPayNowViewController::refreshView()
     m_bottomView->move(0, bottomTopCons());
     const int width = Screen::width();
     m_confirmPayBtn->setGeometry(15, kBalanceTop + kBalanceHeight + confirmBtnTopCons(), width - 30, 44);
-    m_confirmPayBtn->setText(m_leftPayAmount == 0 ? QStringLiteral("确认支付")
-                                                  : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount)));
-    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid);
+    if (m_outcome == Outcome::Unconfirmed)
+        m_confirmPayBtn->setText(kCheckAgain);
+    else
+        m_confirmPayBtn->setText(m_leftPayAmount == 0 ? QStringLiteral("确认支付")
+                                                      : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount)));
+    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid && m_outcome != Outcome::Checking);
+    const QRect confirm = m_confirmPayBtn->geometry();
+    m_outcomeLabel->setGeometry(confirm.x(), confirm.bottom() + 11, confirm.width(), 40);
     m_myBalanceLabel->setText(QStringLiteral("我的余额 ¥%1").arg(StringUtil::yuanTextFromFen(balanceFen())));
 }
 
@@ -511,8 +537,16 @@ void QVPayNowViewController::confirmAction()
     // stopped for a second one, and a paid page pays nothing more.
     if (m_paid || (m_preparePayNetApi && !m_preparePayNetApi->requestOperation().isFinished()))
         return;
+    // A payment the server may have made is not made again before the check shows it was not.
+    if (m_outcome == Outcome::Checking)
+        return;
+    if (m_outcome == Outcome::Unconfirmed) {
+        checkOutcome();
+        return;
+    }
     if (!totalFen())
         return;
+    m_outcomeLabel->hide();
     if (m_leftPayAmount == 0)
         payWithBlance();
     else if (m_zhifubaoSelected)
@@ -543,14 +577,76 @@ void QVPayNowViewController::preparePay(const QString &accountType,
     m_preparePayNetApi = api;
     api->setNetLoadingDelegate(this);
     api->setSessionDelegate(this);
+    // What this payment leaves behind when the server makes it: the balance share of a payment
+    // from the balance alone (a channel's payment is taken later, in its app), and an order.
+    const qint64 balanceTaken = accountType == PreparePayNetApi::kAccountBalance ? *total : 0;
+    const QString sentMinute = QDateTime::currentDateTime().toString(kOrderTimeFormat);
+    MoneyOutcomeCheck::OrderMatch matchesOrder;
+    if (!isNonEmptyValue(m_productId)) {
+        QPointer<QVPayNowViewController> page(this);
+        matchesOrder = [page, sentMinute](const OrderInfoModel &order) { return page && page->matchesLostOrder(order, sentMinute); };
+    }
+    m_outcomeCheck->expect(balanceTaken, std::move(matchesOrder));
     QPointer<QVPayNowViewController> self(this);
     api->startWithCompletionBlockWithSuccess(
         [self, onCorrect = std::move(onCorrect)](BaseNetApi *request) {
-            if (!self || !request->isCorrectResult())
+            if (!self)
+                return;
+            if (request->isOutcomeUnknown()) {
+                self->checkOutcome();
+                return;
+            }
+            if (!request->isCorrectResult())
                 return;
             onCorrect(self, static_cast<PreparePayNetApi *>(request));
         },
-        [](BaseNetApi *) {});
+        [self](BaseNetApi *request) {
+            if (self && request->isOutcomeUnknown())
+                self->checkOutcome();
+        });
+}
+
+bool QVPayNowViewController::matchesLostOrder(const OrderInfoModel &order, const QString &sentMinute) const
+{
+    const std::optional<qint64> total = totalFen();
+    const std::optional<qint64> price = StringUtil::fenFromYuanText(order.totalPrices());
+    if (!total || !price || *price != *total || order.storeId() != m_storeId)
+        return false;
+    if (isNonEmptyValue(m_activityId) && order.commodityId() != m_activityId)
+        return false;
+    // Written to the minute, so an order of this payment is never older than the minute it was sent in.
+    return order.time() >= sentMinute;
+}
+
+void QVPayNowViewController::checkOutcome()
+{
+    m_outcome = Outcome::Checking;
+    m_outcomeLabel->setText(kOutcomeChecking);
+    m_outcomeLabel->show();
+    refreshView();
+    m_outcomeCheck->check();
+}
+
+void QVPayNowViewController::outcomeSettled(int result)
+{
+    switch (MoneyOutcomeCheck::Result(result)) {
+    case MoneyOutcomeCheck::Result::Happened:
+        m_outcome = Outcome::Known;
+        m_outcomeLabel->hide();
+        paySuceessNoti();
+        return;
+    case MoneyOutcomeCheck::Result::NothingHappened:
+        m_outcome = Outcome::Known;
+        m_outcomeLabel->setText(kOutcomeNothingHappened);
+        break;
+    case MoneyOutcomeCheck::Result::Unconfirmed:
+        m_outcome = Outcome::Unconfirmed;
+        m_outcomeLabel->setText(kOutcomeUnconfirmed);
+        break;
+    }
+    // The rows follow the balance the check brought.
+    userRefreshed();
+    refreshView();
 }
 
 void QVPayNowViewController::payWithBlance()

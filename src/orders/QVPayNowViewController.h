@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/QVH5PayPage.h"
+#include "model/OrderInfoModel.h"
 #include "platform/ImageNames.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class MoneyOutcomeCheck;
 class PreparePayNetApi;
 class QLabel;
 class QPushButton;
@@ -115,6 +117,10 @@ public:
     QPushButton *yinlianSelectBtn() const;
     // The confirm button.
     QPushButton *confirmPayBtn() const;
+    // The notice under the confirm button after a payment whose answer was lost.
+    QLabel *outcomeLabel() const;
+    // Whether the page waits to learn how a payment whose answer was lost went; it pays nothing meanwhile.
+    bool isOutcomeUnknown() const { return m_outcome != Outcome::Known; }
 
     // Fixes which rows exist and starts observing "pay_success_noti".
     void viewDidLoad() override;
@@ -150,6 +156,12 @@ public:
 
 private:
     enum class Channel { None, Alipay, WeChat, UnionPay };
+    // Known: nothing is in doubt. Checking: a payment's answer was lost and the check runs.
+    // Unconfirmed: the check could not tell; confirming checks again.
+    enum class Outcome { Known, Checking, Unconfirmed };
+    void checkOutcome();
+    void outcomeSettled(int result);
+    bool matchesLostOrder(const OrderInfoModel &order, const QString &sentMinute) const;
     void chooseChannel(Channel channel);
     Channel channel() const;
     // Decides the rows, the switch and the channel from the balance and the total, as on opening.
@@ -184,6 +196,8 @@ private:
     // A payment of this page succeeded: confirms and later successes are ignored.
     bool m_paid = false;
 
+    Outcome m_outcome = Outcome::Known;
+    MoneyOutcomeCheck *m_outcomeCheck = nullptr;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     QPointer<PreparePayNetApi> m_preparePayNetApi;
 
@@ -198,4 +212,5 @@ private:
     QPointer<QPushButton> m_weixinSelectBtn;
     QPointer<QPushButton> m_yinlianSelectBtn;
     QPointer<QPushButton> m_confirmPayBtn;
+    QPointer<QLabel> m_outcomeLabel;
 };

@@ -1,5 +1,6 @@
 #include "orders/QVWithDrawViewController.h"
 
+#include "orders/MoneyOutcomeCheck.h"
 #include "orders/PayPageStyle_p.h"
 
 #include "common/UserInfoRefresher.h"
@@ -29,14 +30,21 @@ constexpr int kWithdrawFieldHeight = 49;
 constexpr qint64 kWithdrawFieldLimit = 9999999;
 // The widest the holder's name may get before the bank name beside it.
 constexpr int kWithdrawNameMaxWidth = 120;
+const QString kWithdrawConfirmTitle = QStringLiteral("确认提现");
+const QString kWithdrawChecking = QStringLiteral("提现结果暂未确定,正在查询…");
+const QString kWithdrawNothingHappened = QStringLiteral("提现未成功,可重新提交");
+const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未确定,请稍后重新查询");
+const QString kWithdrawCheckAgain = QStringLiteral("重新查询");
 
 } // namespace
 
 QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     : BaseViewController(parent)
+    , m_outcomeCheck(new MoneyOutcomeCheck(this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
+    connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
 }
 
 QVWithDrawViewController::~QVWithDrawViewController()
@@ -103,8 +111,13 @@ void QVWithDrawViewController::viewDidLoad()
     m_withMoneyTF->installEventFilter(this);
     connect(m_withMoneyTF, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(m_withMoneyTF); });
 
-    m_confirmBtn = actionButton(root, QStringLiteral("confirmBtn"), QStringLiteral("确认提现"));
+    m_confirmBtn = actionButton(root, QStringLiteral("confirmBtn"), kWithdrawConfirmTitle);
     m_confirmBtn->setGeometry(15, 100 + 2 * kWithdrawFieldHeight + 31, width - 30, 44);
+    m_outcomeLabel = label(root, QStringLiteral("outcomeLabel"), accent(), font(14));
+    m_outcomeLabel->setGeometry(15, m_confirmBtn->geometry().bottom() + 11, width - 30, 40);
+    m_outcomeLabel->setAlignment(Qt::AlignCenter);
+    m_outcomeLabel->setWordWrap(true);
+    m_outcomeLabel->hide();
     // A tap keeps the keyboard on the field, so the amount is checked as typed.
     m_confirmBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_confirmBtn, &QPushButton::clicked, this, &QVWithDrawViewController::withDrawAction);
@@ -134,6 +147,8 @@ void QVWithDrawViewController::stopRequests()
         m_withDrawNetApi->stop();
     if (m_userInfoRefresher)
         m_userInfoRefresher->stop();
+    if (m_outcomeCheck)
+        m_outcomeCheck->stop();
 }
 
 bool QVWithDrawViewController::eventFilter(QObject *watched, QEvent *event)
@@ -195,11 +210,21 @@ void QVWithDrawViewController::refreshWithBalance()
 
 bool QVWithDrawViewController::isWithdrawing() const
 {
-    return m_withdrawn || (m_withDrawNetApi && !m_withDrawNetApi->requestOperation().isFinished());
+    return m_withdrawn || m_outcome != Outcome::Known || (m_withDrawNetApi && !m_withDrawNetApi->requestOperation().isFinished());
+}
+
+QLabel *QVWithDrawViewController::outcomeLabel() const
+{
+    return m_outcomeLabel;
 }
 
 void QVWithDrawViewController::withDrawAction()
 {
+    // A withdrawal the server may have made is not sent again before the check shows it was not.
+    if (m_outcome == Outcome::Unconfirmed) {
+        checkOutcome();
+        return;
+    }
     // One tap, one request: the server may already be paying out the amount of the first.
     if (isWithdrawing() || !m_withMoneyTF)
         return;
@@ -233,18 +258,63 @@ void QVWithDrawViewController::withDrawNet()
     m_withDrawNetApi = api;
     api->setSessionDelegate(this);
     api->setNetLoadingDelegate(this);
+    m_outcomeLabel->hide();
+    m_outcomeCheck->expect(fen.toLongLong());
     QPointer<QVWithDrawViewController> weakSelf(this);
     api->startWithCompletionBlockWithSuccess(
         [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
+            if (!weakSelf)
                 return;
-            weakSelf->m_withdrawn = true;
-            UserInfoRefresher::refreshAfterMoneyMoved(weakSelf);
-            Hud::showText(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成"));
-            if (NavigationController *nav = weakSelf->navigationController(); nav && nav->topViewController() == weakSelf.data())
-                nav->popViewController(true);
+            if (request->isOutcomeUnknown())
+                weakSelf->checkOutcome();
+            else if (request->isCorrectResult())
+                weakSelf->withdrawn();
         },
-        [](BaseNetApi *) {});
+        [weakSelf](BaseNetApi *request) {
+            if (weakSelf && request->isOutcomeUnknown())
+                weakSelf->checkOutcome();
+        });
+}
+
+void QVWithDrawViewController::withdrawn()
+{
+    m_withdrawn = true;
+    UserInfoRefresher::refreshAfterMoneyMoved(this);
+    Hud::showText(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成"));
+    if (NavigationController *nav = navigationController(); nav && nav->topViewController() == this)
+        nav->popViewController(true);
+}
+
+void QVWithDrawViewController::checkOutcome()
+{
+    m_outcome = Outcome::Checking;
+    m_outcomeLabel->setText(kWithdrawChecking);
+    m_outcomeLabel->show();
+    m_confirmBtn->setEnabled(false);
+    m_outcomeCheck->check();
+}
+
+void QVWithDrawViewController::outcomeSettled(int result)
+{
+    refreshWithBalance();
+    m_confirmBtn->setEnabled(true);
+    switch (MoneyOutcomeCheck::Result(result)) {
+    case MoneyOutcomeCheck::Result::Happened:
+        m_outcome = Outcome::Known;
+        m_outcomeLabel->hide();
+        withdrawn();
+        return;
+    case MoneyOutcomeCheck::Result::NothingHappened:
+        m_outcome = Outcome::Known;
+        m_outcomeLabel->setText(kWithdrawNothingHappened);
+        m_confirmBtn->setText(kWithdrawConfirmTitle);
+        return;
+    case MoneyOutcomeCheck::Result::Unconfirmed:
+        m_outcome = Outcome::Unconfirmed;
+        m_outcomeLabel->setText(kWithdrawUnconfirmed);
+        m_confirmBtn->setText(kWithdrawCheckAgain);
+        return;
+    }
 }
 
 bool QVWithDrawViewController::textFieldShouldReturn(QLineEdit *textField)

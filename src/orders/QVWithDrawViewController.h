@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class MoneyOutcomeCheck;
 class MyBankNetApi;
 class QLabel;
 class QLineEdit;
@@ -69,14 +70,25 @@ public:
     QPushButton *confirmBtn() const;
     // The card button (styled only; it does nothing).
     QPushButton *chooseCardBtn() const;
+    // The notice under the confirm button after a withdrawal whose answer was lost.
+    QLabel *outcomeLabel() const;
+    // Whether the page waits to learn how a withdrawal whose answer was lost went; it sends no
+    // withdrawal meanwhile.
+    bool isOutcomeUnknown() const { return m_outcome != Outcome::Known; }
 
 protected:
     // Ends the editing of the amount field when it loses the keyboard.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Known: nothing is in doubt. Checking: a withdrawal's answer was lost and the check runs.
+    // Unconfirmed: the check could not tell; the confirm button checks again.
+    enum class Outcome { Known, Checking, Unconfirmed };
     bool isWithdrawing() const;
     void stopRequests();
+    void withdrawn();
+    void checkOutcome();
+    void outcomeSettled(int result);
 
     QPointer<QLabel> m_moneyLabel;
     QPointer<QLineEdit> m_withMoneyTF;
@@ -86,6 +98,9 @@ private:
     QPointer<QLabel> m_cardIdLabel;
     QPointer<QPushButton> m_confirmBtn;
     QPointer<QPushButton> m_chooseCardBtn;
+    QPointer<QLabel> m_outcomeLabel;
+    Outcome m_outcome = Outcome::Known;
+    MoneyOutcomeCheck *m_outcomeCheck = nullptr;
     QPointer<MyBankNetApi> m_myBankNetApi;
     QPointer<WithDrawNetApi> m_withDrawNetApi;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
