@@ -7,6 +7,7 @@
 #include "platform/Reachability.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
+#include "platform/TransferDeadline.h"
 #include "platform/Window.h"
 
 #include <QLabel>
@@ -98,8 +99,8 @@ void LaunchAdvertisement::requestAdvertisement(QLabel *imageView, const QUrl &ur
     QNetworkRequest request(url);
     // Fetched anew at every launch.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(10000);
     QNetworkReply *reply = m_network->get(request);
+    TransferDeadline::arm(reply);
     QPointer<QLabel> target = imageView;
     connect(reply, &QNetworkReply::finished, this, [reply, target] {
         reply->deleteLater();

@@ -12,7 +12,7 @@
 #include "model/UserInfoModel.h"
 #include "platform/AppSettings.h"
 #include "platform/Hud.h"
-#include "platform/Timer.h"
+#include "platform/TransferDeadline.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -22,8 +22,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-
-#include <algorithm>
 
 #include <optional>
 
@@ -291,16 +289,10 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
             m_requestSent = true;
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { transferEnded(reply); });
-    // The time-out counts from sending, whatever still trickles in: a transfer time-out only ends a
-    // silent transfer, so a server sending a byte now and then would hold one of the few slots for
-    // ever. Aborting ends the transfer through the failure path like any lost connection.
-    // A test's time scale shortens it, but never below a second: on a busy machine even a local
-    // server can take that long to answer.
-    const int deadlineMs = std::max(1000, Timer::scaledMilliseconds(kTimeoutSeconds));
-    QTimer::singleShot(deadlineMs, reply, [reply] {
-        if (reply->isRunning())
-            reply->abort();
-    });
+    // The time-out counts from sending, whatever still trickles in, so a server sending a byte now
+    // and then cannot hold one of the few slots for ever; the abort ends the transfer through the
+    // failure path like any lost connection.
+    TransferDeadline::arm(reply, kTimeoutSeconds);
     return reply;
 }
 

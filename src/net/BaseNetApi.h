@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TransferDeadline.h"
 #include "platform/WeakDelegate.h"
 
 #include <QByteArray>
@@ -51,7 +52,7 @@ public:
     static constexpr int kMaxConcurrentRequests = 4;
     // Seconds from sending within which the whole answer must have come; later the request fails
     // as a lost connection does, however much of the answer is still arriving.
-    static constexpr double kTimeoutSeconds = 10.0;
+    static constexpr double kTimeoutSeconds = TransferDeadline::kRequestSeconds;
     // The text shown for every transport failure.
     static const QString kConnectFailedText;
 

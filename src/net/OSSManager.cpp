@@ -5,6 +5,7 @@
 #include "platform/AppSettings.h"
 #include "platform/Dispatch.h"
 #include "platform/Hud.h"
+#include "platform/TransferDeadline.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,8 +18,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-constexpr int kTokenTimeoutMs = 10000;
 
 QString currentSessionId()
 {
@@ -93,8 +92,8 @@ std::optional<OssClient::FederationToken> OSSManager::fetchToken()
     // A plain GET outside the request layer: no session id, no envelope check.
     QNetworkAccessManager manager;
     QNetworkRequest request(tokenUrl());
-    request.setTransferTimeout(kTokenTimeoutMs);
     QNetworkReply *reply = manager.get(request);
+    TransferDeadline::arm(reply);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())

@@ -4,7 +4,7 @@
 #include "net/BaseNetApi.h"
 #include "net/FormEncoding.h"
 #include "net/NetworkAgent.h"
-#include "platform/Timer.h"
+#include "platform/TransferDeadline.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -12,8 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-
-#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcHttpClient, "pmq.net.http", QtWarningMsg)
 
@@ -88,11 +86,7 @@ void QVHttpClient::send(bool post, const QString &url, const QVariantMap &param,
         ended(reply, success, failure);
     });
     // As in the request layer, the deadline counts from sending, however the answer trickles in.
-    const int deadlineMs = std::max(1000, Timer::scaledMilliseconds(kTimeoutSeconds));
-    QTimer::singleShot(deadlineMs, reply, [reply] {
-        if (reply->isRunning())
-            reply->abort();
-    });
+    TransferDeadline::arm(reply, kTimeoutSeconds);
 }
 
 void QVHttpClient::ended(QNetworkReply *reply, const SuccessBlock &success, const FailureBlock &failure)

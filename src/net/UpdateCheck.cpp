@@ -4,6 +4,7 @@
 #include "net/NetworkAgent.h"
 
 #include "core/DictionaryAdditional.h"
+#include "platform/TransferDeadline.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,12 +43,12 @@ std::optional<UpdateCheck::Answer> UpdateCheck::readAnswer(const QByteArray &bod
 void UpdateCheck::start(QObject *context, std::function<void(const Answer &)> offer)
 {
     QNetworkRequest request(requestUrl());
-    request.setTransferTimeout(int(BaseNetApi::kTimeoutSeconds * 1000));
     const QUrl url = request.url();
     // Only a server address the settings accept is asked (https, or http where allowed).
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && !BaseNetApi::allowInsecureHttp()))
         return;
     QNetworkReply *reply = NetworkAgent::shared().manager()->get(request);
+    TransferDeadline::arm(reply, BaseNetApi::kTimeoutSeconds);
     QPointer<QObject> guard(context);
     // The check ends with the screen that asked: a reply left running would outlive it.
     if (context)

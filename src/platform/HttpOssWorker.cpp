@@ -1,6 +1,7 @@
 #include "platform/HttpOssWorker.h"
 
 #include "platform/HttpOssClient.h"
+#include "platform/TransferDeadline.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+// A stored object (a photo going up) travels whole within this many seconds, or fails.
+constexpr double kTransferSeconds = 30.0;
 
 bool isValidBucket(const QString &bucket)
 {
@@ -82,7 +84,6 @@ void HttpOssWorker::send(const QByteArray &verb, const QString &bucket, const QS
 
     const QString date = httpDate();
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
     request.setRawHeader("Date", date.toUtf8());
     request.setRawHeader("x-oss-security-token", token->securityToken.toUtf8());
     if (!contentType.isEmpty())
@@ -97,6 +98,7 @@ void HttpOssWorker::send(const QByteArray &verb, const QString &bucket, const QS
                          "OSS " + token->accessKeyId.toUtf8() + ':' + HttpOssClient::signature(toSign, token->accessKeySecret));
 
     QNetworkReply *reply = verb == "PUT" ? m_manager->put(request, body) : m_manager->get(request);
+    TransferDeadline::arm(reply, kTransferSeconds);
     auto sent = std::make_shared<qint64>(0);
     if (progress) {
         auto report = [progress, sent](qint64 done, qint64 total) {

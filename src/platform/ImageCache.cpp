@@ -2,6 +2,7 @@
 
 #include "platform/AppSettings.h"
 #include "platform/Screen.h"
+#include "platform/TransferDeadline.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -23,7 +24,8 @@
 Q_LOGGING_CATEGORY(lcImages, "pmq.images", QtWarningMsg)
 
 namespace {
-const int kTimeoutMs = 15000;
+// A picture comes whole within this many seconds from asking, or is given up.
+constexpr double kDownloadSeconds = 15.0;
 // Screens of pictures kept in memory: what is shown, and the screens just scrolled past.
 const int kScreensKept = 3;
 
@@ -251,8 +253,8 @@ void ImageCache::load(const QUrl &url, const QSize &pixels, Qt::AspectRatioMode 
         return;
     ++m_downloads;
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = networkAccessManager()->get(request);
+    TransferDeadline::arm(reply, kDownloadSeconds);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
 }
 

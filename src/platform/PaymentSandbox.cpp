@@ -3,6 +3,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/AppSettings.h"
 #include "platform/Hud.h"
+#include "platform/TransferDeadline.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -61,8 +62,9 @@ void report(const QString &channel, const QString &prepayId, const QMap<QString,
         form.addQueryItem(it.key(), it.value());
     QNetworkRequest request{QUrl(PaymentSandbox::notifyUrl())};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(10000);
     QNetworkReply *reply = network()->post(request, form.query(QUrl::FullyEncoded).toUtf8());
+    // A sandbox that never finishes its answer must not keep the HUD up: the success then fails.
+    TransferDeadline::arm(reply);
     Hud::showLoading(QStringLiteral("正在通知模拟收银台…"));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, chosen, done] {
         reply->deleteLater();

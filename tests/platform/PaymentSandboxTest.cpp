@@ -3,8 +3,10 @@
 #include "platform/ActionSheet.h"
 #include "platform/AlipayService.h"
 #include "platform/AppSettings.h"
+#include "platform/Hud.h"
 #include "platform/PaymentSandbox.h"
 #include "platform/ReturnUrlChannel.h"
+#include "platform/Timer.h"
 #include "platform/UnionPayService.h"
 #include "platform/WeChatApi.h"
 #include "platform/Window.h"
@@ -40,6 +42,8 @@ protected:
         for (ActionSheet *sheet : ActionSheet::visibleSheets())
             sheet->dismiss();
         window.reset();
+        Timer::setTimeScale(1.0);
+        Hud::hide();
         ReturnUrlChannel::shared().setReceiver(nullptr);
         AppSettings::shared().reload();
         AlipayService::shared().reset();
@@ -161,6 +165,21 @@ TEST_F(PaymentSandboxTest, ASandboxThatCannotBeReachedFailsTheSuccess)
     AlipayService::shared().payOrder(QStringLiteral("order"), QStringLiteral("pppmmmqqq"), {});
     choose(0);
     EXPECT_EQ(item(waitForReturn(), "resultStatus"), QStringLiteral("4000"));
+}
+
+TEST_F(PaymentSandboxTest, ASandboxThatNeverFinishesItsAnswerFailsTheSuccessAtTheDeadline)
+{
+    // Never silent for long, never done: only a deadline counted from sending ends the notice.
+    server.setDefaultReply(FakeServer::Reply::ok().trickled(50));
+    Timer::setTimeScale(0.03); // the ten seconds become the deadline's floor of one second
+    AlipayService::shared().payOrder(QStringLiteral("order"), QStringLiteral("pppmmmqqq"), {});
+    choose(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Hud::isVisible(); }, 2000));
+    EXPECT_EQ(Hud::currentText(), QStringLiteral("正在通知模拟收银台…"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !returned.isEmpty(); }, 8000)) << "the notice outlived its deadline";
+    EXPECT_EQ(item(returned.first().first, "resultStatus"), QStringLiteral("4000"));
+    EXPECT_FALSE(Hud::isVisible());
+    EXPECT_EQ(server.requestCount(), 1);
 }
 
 TEST_F(PaymentSandboxTest, APlainHttpSandboxNeedsTheSwitch)
