@@ -1,8 +1,10 @@
 #include "OrderScreenFixture.h"
 
 #include "app/AppDelegate.h"
+#include "common/UserInfoRefresher.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
+#include "net/UserInfoNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlipayService.h"
 #include "platform/Application.h"
@@ -47,6 +49,12 @@ void OrderScreenFixture::SetUp()
 
 void OrderScreenFixture::TearDown()
 {
+    // The refresh after money moved belongs to the application, not to a page: it ends here,
+    // not in the next test (an answer let come is quicker than a connection cut).
+    (void)QTest::qWaitFor([] { return !UserInfoRefresher::shared()->userInfoNetApi()
+                                      || UserInfoRefresher::shared()->userInfoNetApi()->requestOperation().isFinished(); },
+                          3000);
+    UserInfoRefresher::shared()->stop();
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->dismiss();
     tearDownStack();

@@ -306,6 +306,9 @@ TEST_F(OrderListTest, RefundCancelSendsNothingAndConfirmSendsTheOrderAndReloads)
     ASSERT_TRUE(settled(2, list()));
     EXPECT_EQ(pagesAsked().last(), 1);
     EXPECT_EQ(typeSent(1), QStringLiteral("1")) << "page 1 of the tab shown";
+    // The money went back to the balance: the held user is read again for every page that shows it.
+    ASSERT_TRUE(ScreenDriver::waitUntil([this] { return requestsTo(QStringLiteral("getUserInfo")).size() == 1; }));
+    EXPECT_EQ(requestsTo(QStringLiteral("getUserInfo")).first().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
 }
 
 TEST_F(OrderListTest, ASecondConfirmationWhileTheRefundRunsIsIgnored)

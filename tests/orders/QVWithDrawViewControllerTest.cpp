@@ -1,5 +1,6 @@
 #include "BankCardFixture.h"
 
+#include "model/GlobalData.h"
 #include "orders/QVWithDrawViewController.h"
 #include "platform/Hud.h"
 #include "platform/Timer.h"
@@ -193,6 +194,17 @@ TEST_F(WithdrawTest, OneTapOneWithdrawalRequest)
     EXPECT_TRUE(waitUntilBackAtRoot());
     EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1);
     EXPECT_EQ(Hud::shownTexts().count(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")), 1);
+}
+
+TEST_F(WithdrawTest, AnAcceptedWithdrawalRefreshesTheHeldBalance)
+{
+    QVWithDrawViewController *page = open(QStringLiteral("100000"));
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
+    server.setReply(QStringLiteral("getUserInfo"), FakeServer::Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("98950")}}));
+    withdraw(page, QStringLiteral("10.50"));
+    EXPECT_TRUE(waitUntilBackAtRoot());
+    EXPECT_TRUE(QTest::qWaitFor([] { return GlobalData::sharedInstance()->selfInfo()->balance() == QStringLiteral("98950"); }, 3000))
+        << "the held user still has " << GlobalData::sharedInstance()->selfInfo()->balance().toStdString();
 }
 
 TEST_F(WithdrawTest, ARefusedWithdrawalKeepsThePageAndTheAmount)
