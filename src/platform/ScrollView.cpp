@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -32,6 +33,8 @@ constexpr qreal kMaximumFlingSpeed = 5000.0;
 constexpr qreal kFlingDistancePerSpeed = 0.45;
 // Past an edge the content follows the finger at this share.
 constexpr qreal kRubberBandFactor = 0.5;
+// A paging view moved by the wheel slides to a whole page once the wheel was still this long.
+constexpr double kWheelRestSeconds = 0.15;
 
 // The one scroll view whose drag the current press became, so nested views never both move.
 QPointer<ScrollView> &dragOwner()
@@ -100,14 +103,7 @@ QPointF ScrollView::contentOffset() const
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
-    if (m_dragging)
-        return;
-    if (!animated) {
-        stopScrolling();
-        applyOffset(offset);
-        return;
-    }
-    moveTo(offset, kAnimationSeconds, false);
+    setContentOffset(offset, animated ? kAnimationSeconds : 0.0);
 }
 
 void ScrollView::setContentOffset(const QPointF &offset, double seconds)
@@ -117,6 +113,9 @@ void ScrollView::setContentOffset(const QPointF &offset, double seconds)
     if (seconds <= 0) {
         stopScrolling();
         applyOffset(offset);
+        // An offset between two pages is where the content was put, not where it rests.
+        if (m_paging)
+            scheduleSettle();
         return;
     }
     moveTo(offset, seconds, false);
@@ -194,6 +193,8 @@ bool ScrollView::isPagingEnabled() const
 void ScrollView::setPagingEnabled(bool enabled)
 {
     m_paging = enabled;
+    if (enabled)
+        scheduleSettle();
 }
 
 bool ScrollView::bounces() const
@@ -238,7 +239,8 @@ bool ScrollView::isDecelerating() const
 
 bool ScrollView::isScrolling() const
 {
-    return m_dragging || m_scrollerState != int(QScroller::Inactive);
+    // A paging view the wheel moved, or one left between two pages, is on its way to a page.
+    return m_dragging || m_scrollerState != int(QScroller::Inactive) || m_wheelTimer || m_settleQueued;
 }
 
 void ScrollView::stopScrolling()
@@ -537,6 +539,49 @@ void ScrollView::scrollerStateChanged(int state)
         emit didEndDecelerating();
     else if (animated)
         emit didEndScrollingAnimation();
+    // A move that ended between two pages (an animated offset to there) goes on to one.
+    if (m_paging)
+        scheduleSettle();
+}
+
+QPointF ScrollView::pageOffset(const QPointF &offset, const QPointF &towards) const
+{
+    const QSize page = viewport()->size();
+    // With a direction the content goes on to the next whole page that way, else to the nearest.
+    auto snap = [](qreal position, qreal size, qreal direction) {
+        if (size <= 0)
+            return position;
+        const qreal pages = position / size;
+        if (direction > 0)
+            return std::ceil(pages - 1e-6) * size;
+        if (direction < 0)
+            return std::floor(pages + 1e-6) * size;
+        return std::round(pages) * size;
+    };
+    return clampOffset(QPointF(snap(offset.x(), page.width(), towards.x()), snap(offset.y(), page.height(), towards.y())));
+}
+
+void ScrollView::settleOnPage(const QPointF &towards)
+{
+    if (!m_paging || m_dragging || m_tracking || m_scrollerState != int(QScroller::Inactive))
+        return;
+    const QPointF target = pageOffset(m_offset, towards);
+    if (target != m_offset)
+        moveTo(target, kAnimationSeconds, true);
+}
+
+void ScrollView::scheduleSettle()
+{
+    if (m_settleQueued)
+        return;
+    m_settleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_settleQueued = false;
+            settleOnPage(QPointF());
+        },
+        Qt::QueuedConnection);
 }
 
 bool ScrollView::event(QEvent *event)
@@ -579,6 +624,9 @@ void ScrollView::resizeEvent(QResizeEvent *event)
     if (m_zoomView)
         layoutZoomView();
     relayout();
+    // Pages are as large as the view: the old offset may now lie between two of them.
+    if (m_paging)
+        scheduleSettle();
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)
@@ -597,9 +645,62 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
+    if (m_paging && !m_wheelTimer) {
+        // Where the wheel began: once it is still, the content goes on to the next page its way.
+        const bool moving = m_scrollerState != int(QScroller::Inactive);
+        m_wheelStart = moving ? pageOffset(m_offset, QPointF()) : m_offset;
+    }
     stopScrolling();
     applyOffset(target);
     event->accept();
+    if (!m_paging)
+        return;
+    if (m_wheelTimer)
+        m_wheelTimer->invalidate();
+    m_wheelTimer = Timer::scheduled(kWheelRestSeconds, false, this, [this] {
+        m_wheelTimer = nullptr;
+        const QPointF moved = m_offset - m_wheelStart;
+        settleOnPage(QPointF(moved.x() > 0.5 ? 1 : (moved.x() < -0.5 ? -1 : 0), moved.y() > 0.5 ? 1 : (moved.y() < -0.5 ? -1 : 0)));
+    });
+}
+
+void ScrollView::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_paging || m_dragging) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // The keys turn whole pages, as the arrow and page keys of a pager do.
+    const QSize page = viewport()->size();
+    const bool horizontal = canScrollHorizontally();
+    const qreal step = horizontal ? page.width() : page.height();
+    const qreal from = horizontal ? pageOffset(m_offset, QPointF()).x() : pageOffset(m_offset, QPointF()).y();
+    qreal to = from;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        to = from - step;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        to = from + step;
+        break;
+    case Qt::Key_Home:
+        to = -1e9;
+        break;
+    case Qt::Key_End:
+        to = 1e9;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QPointF target = pageOffset(horizontal ? QPointF(to, m_offset.y()) : QPointF(m_offset.x(), to), QPointF());
+    if (target != m_offset)
+        moveTo(target, kAnimationSeconds, true);
 }
 
 // Presses on the bare view end here; they belong to this view and go no further up.
@@ -763,6 +864,8 @@ bool ScrollView::handleRelease(const QPointF &global, qint64 time)
     if (!m_dragging) {
         if (m_pressStoppedMotion) {
             cancelled();
+            // The touch stopped the content where it was; it still comes to rest on a page.
+            settleOnPage(QPointF());
             return true;
         }
         tapped(viewport()->mapFromGlobal(global));

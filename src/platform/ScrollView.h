@@ -11,6 +11,7 @@
 #include <deque>
 
 class LoadMoreFooter;
+class Timer;
 class QScroller;
 class RefreshHeader;
 
@@ -61,7 +62,8 @@ public:
     void setScrollEnabled(bool enabled);
     // Whether the content stops only at multiples of the view's size.
     bool isPagingEnabled() const;
-    // Makes the content stop only at whole pages (multiples of the view's size).
+    // Makes the content come to rest only on whole pages (multiples of the view's size), whatever
+    // moved it: a drag, a fling, the wheel, the keys or an offset set by code.
     void setPagingEnabled(bool enabled);
     // Whether the content can be dragged past its edges and springs back.
     bool bounces() const;
@@ -80,7 +82,7 @@ public:
     bool isDragging() const;
     // Whether the content moves on by itself after the user let go.
     bool isDecelerating() const;
-    // Whether the content moves at all (dragged, decelerating or animated).
+    // Whether the content moves at all (dragged, decelerating, animated, or a pager on its way to a page).
     bool isScrolling() const;
     // Stops any move in progress where it is.
     void stopScrolling();
@@ -151,6 +153,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -177,6 +180,9 @@ private:
     void endDragging(qint64 time);
     QPointF releaseVelocity(qint64 time) const;
     void moveTo(const QPointF &target, double seconds, bool decelerating);
+    QPointF pageOffset(const QPointF &offset, const QPointF &towards) const;
+    void settleOnPage(const QPointF &towards);
+    void scheduleSettle();
     void scrollerStateChanged(int state);
     void applyZoom(qreal scale, const QPointF &anchorInView);
     void layoutZoomView();
@@ -212,6 +218,11 @@ private:
     double m_animationSeconds = 0;
     bool m_ignoreScroller = false;
     int m_scrollerState = 0;
+
+    // Paging views come to rest on whole pages whatever moved them.
+    bool m_settleQueued = false;
+    QPointer<Timer> m_wheelTimer;
+    QPointF m_wheelStart;
 
     QPointer<QWidget> m_zoomView;
     QSizeF m_zoomBaseSize;

@@ -6,6 +6,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 // A shown window with a scroll view over a tall (or given) content with a button on it.
@@ -108,6 +111,63 @@ TEST_F(ScrollViewTest, PagingSettlesOnWholePages)
     EXPECT_DOUBLE_EQ(view->contentOffset().x(), 750);
     EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0) << "a horizontal pager never moves down";
 }
+
+// What moves a pager that stands on page 1 of 5, and the page it must come to rest on.
+struct PagingMoveCase
+{
+    const char *name;
+    std::function<void(ScrollView *, ScreenDriver *)> move;
+    qreal restsAt;
+};
+
+void PrintTo(const PagingMoveCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PagingMoveTest : public ScrollViewTest, public ::testing::WithParamInterface<PagingMoveCase>
+{
+};
+
+TEST_P(PagingMoveTest, APagerComesToRestOnAWholePageWhateverMovedIt)
+{
+    makeScrollView(QSizeF(375 * 5, 667));
+    view->setPagingEnabled(true);
+    view->setContentOffset(QPointF(375, 0));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    view->setFocus();
+    GetParam().move(view, driver.get());
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), GetParam().restsAt);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y(), 0);
+}
+
+void key(ScrollView *view, Qt::Key key)
+{
+    QTest::keyClick(view, key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PagingMoveTest,
+    ::testing::Values(
+        PagingMoveCase{"wheelOnOneNotch", [](ScrollView *v, ScreenDriver *d) { ASSERT_TRUE(d->wheel(v->viewport(), -1)); }, 750},
+        PagingMoveCase{"wheelBackOneNotch", [](ScrollView *v, ScreenDriver *d) { ASSERT_TRUE(d->wheel(v->viewport(), 1)); }, 0},
+        PagingMoveCase{"wheelOnSeveralNotches",
+                       [](ScrollView *v, ScreenDriver *d) {
+                           for (int i = 0; i < 8; ++i)
+                               ASSERT_TRUE(d->wheel(v->viewport(), -1));
+                       },
+                       1125},
+        PagingMoveCase{"rightKey", [](ScrollView *v, ScreenDriver *) { key(v, Qt::Key_Right); }, 750},
+        PagingMoveCase{"leftKey", [](ScrollView *v, ScreenDriver *) { key(v, Qt::Key_Left); }, 0},
+        PagingMoveCase{"pageDownKey", [](ScrollView *v, ScreenDriver *) { key(v, Qt::Key_PageDown); }, 750},
+        PagingMoveCase{"endKey", [](ScrollView *v, ScreenDriver *) { key(v, Qt::Key_End); }, 1500},
+        PagingMoveCase{"homeKey", [](ScrollView *v, ScreenDriver *) { key(v, Qt::Key_Home); }, 0},
+        PagingMoveCase{"offsetNearerThePage", [](ScrollView *v, ScreenDriver *) { v->setContentOffset(QPointF(500, 0)); }, 375},
+        PagingMoveCase{"offsetNearerTheNext", [](ScrollView *v, ScreenDriver *) { v->setContentOffset(QPointF(600, 0)); }, 750},
+        PagingMoveCase{"animatedOffset", [](ScrollView *v, ScreenDriver *) { v->setContentOffset(QPointF(1000, 0), true); }, 1125},
+        PagingMoveCase{"narrowerView", [](ScrollView *v, ScreenDriver *) { v->resize(300, v->height()); }, 300}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, AnAnimatedOffsetEndsWithItsSignal)
 {

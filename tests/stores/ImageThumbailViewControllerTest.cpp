@@ -227,6 +227,28 @@ TEST_F(AlbumFixture, SwipesStopAtTheFirstAndTheLastPicture)
     EXPECT_EQ(browser()->imageScrollerViewControllerForPage(-1), nullptr);
 }
 
+TEST_F(AlbumFixture, TheWheelOverAPhotoTurnsToAWholePhotoAndTheCounterFollows)
+{
+    open(6);
+    openBrowser(1);
+    EXPECT_EQ(position(), QStringLiteral("2/6"));
+    PageView *pager = browser()->pageView();
+    ASSERT_TRUE(pageLoaded());
+    ASSERT_TRUE(driver->wheel(shownPage()->view(), -1));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+    const qreal width = pager->viewport()->width();
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x(), 2 * width) << "no half of two photos";
+    EXPECT_EQ(position(), QStringLiteral("3/6"));
+    ASSERT_TRUE(pageLoaded());
+    screenshot(QStringLiteral("browser-after-wheel"));
+    // Back the other way, two notches at once: still one whole photo.
+    ASSERT_TRUE(driver->wheel(shownPage()->view(), 1));
+    ASSERT_TRUE(driver->wheel(shownPage()->view(), 1));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+    EXPECT_DOUBLE_EQ(pager->contentOffset().x(), width);
+    EXPECT_EQ(position(), QStringLiteral("2/6"));
+}
+
 TEST_F(AlbumFixture, ADoubleTapZoomsAroundTheTapAndASecondGoesBack)
 {
     open(5);

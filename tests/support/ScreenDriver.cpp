@@ -31,6 +31,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QGlyphRun>
 #include <QRawFont>
 
@@ -498,6 +499,26 @@ bool ScreenDriver::drag(ScrollView *view, const QPointF &from, const QPointF &to
     }
     clock += fling ? 8 : 300;
     sendMouse(target, QEvent::MouseButtonRelease, globalTo, Qt::NoButton, clock);
+    processEvents();
+    return true;
+}
+
+bool ScreenDriver::wheel(QWidget *widget, int notches)
+{
+    const std::optional<QPoint> point = reachablePoint(widget);
+    if (!point)
+        return false;
+    const QPoint global = m_window->mapToGlobal(*point);
+    // A wheel event sent by hand is not handed on to the parents as the window system's is.
+    for (QWidget *w = m_window->childAt(*point); w; w = w->parentWidget()) {
+        const QPointF local = w->mapFromGlobal(QPointF(global));
+        QWheelEvent event(local, QPointF(global), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        event.ignore();
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w == m_window)
+            break;
+    }
     processEvents();
     return true;
 }

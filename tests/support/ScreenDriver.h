@@ -114,6 +114,10 @@ public:
     // Drags inside `view` from `from` to `to` (its viewport's coordinates) in `steps` moves, as a
     // finger does; the finger rests before it lets go, unless `fling` throws the content on.
     bool drag(ScrollView *view, const QPointF &from, const QPointF &to, int steps = 8, bool fling = false);
+    // Turns the mouse wheel over the middle of `widget` by `notches` (negative: towards the
+    // user, moving the content on); the widget under the pointer gets it first and hands it up
+    // to its parents until one takes it. False when the widget is hidden or covered.
+    bool wheel(QWidget *widget, int notches);
     // Waits until nothing moves the scroll view any more.
     static bool waitUntilAtRest(ScrollView *view, int timeoutMs = 3000);
     // Scrolls the table until the row is in view (in the middle where it can be); false when there is no such row.
