@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client and the sample server, starts the sample server on
 # 127.0.0.1 (a free port) and the client pointed at it in a phone-sized window. The sample server
-# stops when the client exits. Sample sign-in: 13800138000 / 123456.
+# stops when the client exits. Sample sign-in: 13800138000 / 123456. What the sample users do is
+# kept between runs; ./scripts/run.sh --reset starts again from the sample data.
 # Builds Debug in build-run/, apart from test.sh's build/, so going from one to the other
 # never rebuilds everything.
 set -euo pipefail
@@ -18,9 +19,17 @@ while IFS='=' read -r name value; do
     [ -n "${!name:-}" ] || export "$name=$value"
 done <scripts/sample-settings.env
 
+# --reset is the sample server's; every other argument is the client's.
+server_args=()
+client_args=()
+for arg in "$@"; do
+    if [ "$arg" = --reset ]; then server_args+=(--reset); else client_args+=("$arg"); fi
+done
+
 portfile=$(mktemp)
 # PMQ_SAMPLE_OFFER_UPDATE=1 makes the sample server offer a newer version at start-up.
-"$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 --offer-update "${PMQ_SAMPLE_OFFER_UPDATE:-0}" >"$portfile" &
+"$build/tools/sample-server/pmq-sample-server" --host 127.0.0.1 --port 0 --offer-update "${PMQ_SAMPLE_OFFER_UPDATE:-0}" \
+    ${server_args[@]+"${server_args[@]}"} >"$portfile" &
 server=$!
 cleanup() {
     kill "$server" 2>/dev/null || true
@@ -41,4 +50,4 @@ done
 host="http://127.0.0.1:$port"
 # Payments go through the sample server's sandbox: each payment service's stand-in shows its sheet.
 PMQ_BASE_URL="$host/pmq/app/v3/" PMQ_WEB_HOST="$host" PMQ_AD_URL="$host/welcome.png" PMQ_ALLOW_PLAIN_HTTP=true \
-    PMQ_PAYMENT_SANDBOX_URL="$host" "$build/src/app/pmq" "$@"
+    PMQ_PAYMENT_SANDBOX_URL="$host" "$build/src/app/pmq" ${client_args[@]+"${client_args[@]}"}

@@ -108,14 +108,16 @@ TEST_F(WalletSampleServerTest, BindWithdrawAndUnbind)
     ASSERT_TRUE(waitUntilTop(cards));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->myCardBG()->isVisible(); }, 3000));
     EXPECT_EQ(view->nameLable()->text(), QStringLiteral("张三   中国农业银行"));
-    EXPECT_EQ(view->bankNumLable()->text(), kCard);
+    // The sample server sends the number as a bank does, all but its last four digits masked.
+    const QString shownCard = QStringLiteral("**** **** **** 8903");
+    EXPECT_EQ(view->bankNumLable()->text(), shownCard);
     EXPECT_EQ(bankCardNum(), QStringLiteral("1"));
 
     ASSERT_EQ(serverBalance(), "12850");
     auto *withdraw = new QVWithDrawViewController;
     push(withdraw);
     ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->moneyLabel()->text() == QStringLiteral("128.50元"); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->cardIdLabel()->text() == kCard; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->cardIdLabel()->text() == shownCard; }, 3000));
     typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
     tap(withdraw->confirmBtn());
     ASSERT_TRUE(hudShown(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")));

@@ -68,7 +68,8 @@ TEST_F(BankCardRoutesTest, ABoundCardShowsWithItsBankAndCountsAsOne)
     ASSERT_EQ(bound["success"], "0");
     EXPECT_EQ(bound["data"]["name"], kHolder);
     EXPECT_EQ(bound["data"]["cardBank"], "中国农业银行") << "named by the card's prefix";
-    EXPECT_EQ(bound["data"]["cardId"], kCard);
+    EXPECT_EQ(bound["data"]["cardId"], "**** **** **** 8903") << "only the last four digits leave the server";
+    EXPECT_EQ(bound.dump().find(kCard.substr(0, 12)), std::string::npos);
     EXPECT_FALSE(bound["data"].contains("certifId")) << "the ID-card number stays on the server";
     EXPECT_EQ(user()["bankCardNum"], "1");
 }
@@ -122,7 +123,7 @@ TEST_F(BankCardRoutesTest, ACodeBindsOnceAndOneCardPerUser)
 
     bindTheCard();
     EXPECT_EQ(bind(askCode(), kOtherCard)["message"], "已绑定银行卡,请先解除绑定");
-    EXPECT_EQ(card()["data"]["cardId"], kCard);
+    EXPECT_EQ(card()["data"]["cardId"], BankCardRoutes::maskedCardNumber(kCard));
 }
 
 struct CardFieldCase

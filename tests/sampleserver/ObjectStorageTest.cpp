@@ -1,11 +1,15 @@
 #include "ObjectStorage.h"
+#include "SampleDatabase.h"
 #include "SampleServer.h"
 
 #include <httplib.h>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -157,4 +161,31 @@ TEST(ObjectStorageRoutesTest, CredentialsFetchedWithASessionAreRefusedAfterSignO
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 403);
     server.stop();
+}
+
+// An avatar is kept with the rest of what the user did: a new server on the same database
+// serves the same bytes.
+TEST(ObjectStorageRoutesTest, AnAvatarOutlivesARestart)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / SampleDatabase::kFileName;
+    const std::string picture("\x89PNG\r\n\x1a\n\0\x01\xff", 11);
+    {
+        SampleServer server(SampleServer::defaultDataDir(), SampleServer::defaultStaticDir(), file);
+        ASSERT_TRUE(server.start());
+        const SampleApi::Json login = server.api().handle("getUserLogin", {{"userName", "pmq_sample"}, {"userPassword", kPasswordMd5}});
+        httplib::Client client("127.0.0.1", server.port());
+        const httplib::Result token =
+            client.Get("/pmq/app/v3/postImageOss?bucketName=pmq-header&sessionId=" + login["data"]["sessionId"].get<std::string>());
+        ASSERT_TRUE(token);
+        const SignedRequest request(ObjectStorage::Json::parse(token->body)["data"], "PUT", kType);
+        const httplib::Headers headers = {{"Date", request.date}, {"x-oss-security-token", request.token}, {"Authorization", request.authorization}};
+        const httplib::Result put = client.Put("/oss/pmq-header/pmq_sample.png", headers, picture, kType);
+        ASSERT_TRUE(put);
+        ASSERT_EQ(put->status, 200);
+        server.stop();
+    }
+    SampleServer again(SampleServer::defaultDataDir(), SampleServer::defaultStaticDir(), file);
+    EXPECT_EQ(again.accountRoutes().storage().objectData(kBucket, kKey), picture);
+    EXPECT_EQ(again.accountRoutes().storage().objectCount(), 1u);
 }

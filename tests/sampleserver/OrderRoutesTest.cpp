@@ -1,9 +1,13 @@
+#include "PaymentRoutes.h"
 #include "SampleApi.h"
+#include "SampleOrders.h"
 #include "SampleServer.h"
+#include "StoreRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,41 @@ TEST_F(OrderRoutesTest, ABalancePaymentComesFirstWithItsCodeAndARefundMovesItAnd
     const Json again = api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}});
     EXPECT_EQ(again["success"], "1") << "a refunded order is not refunded twice";
     EXPECT_EQ(balance(), before);
+}
+
+// The detail shows "price x number" beside the total: its price is one unit's, while the list
+// row's stays the total paid.
+TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal)
+{
+    const std::optional<Json> deal = api.storeRoutes().dealRecord("10011", nullptr);
+    ASSERT_TRUE(deal);
+    const std::int64_t now = *PaymentRoutes::fenFromYuan(deal->value("nowPrice", std::string()));
+    const std::int64_t first = *PaymentRoutes::fenFromYuan(deal->value("firstPrice", std::string()));
+    struct Purchase
+    {
+        const char *units;
+        std::int64_t totalFen;
+        std::int64_t unitFen;
+    };
+    // The first order has the first unit at its lower price; the second pays the deal's price.
+    for (const Purchase &p : {Purchase{"2", first + now, now}, Purchase{"2", 2 * now, now}, Purchase{"1", now, now}}) {
+        const Json paid = api.handle("postPayForActivity",
+                                     {{"sessionId", session}, {"totalFee", std::to_string(p.totalFen)}, {"accountType", "3"},
+                                      {"storeId", "1001"}, {"activityId", "10011"}, {"activityCount", p.units}});
+        ASSERT_EQ(paid["success"], "0") << paid.dump();
+        const Json row = list("0")["data"]["dataList"][0];
+        EXPECT_EQ(row["price"], PaymentRoutes::yuanFromFen(p.totalFen)) << "the row reads the total";
+        const Json detail = api.handle("getOrderDetail", {{"sessionId", session}, {"orderId", row["orderId"]}})["data"];
+        EXPECT_EQ(detail["price"], PaymentRoutes::yuanFromFen(p.unitFen)) << p.units << " units";
+        EXPECT_EQ(detail["number"], p.units);
+        EXPECT_EQ(detail["totalPrices"], PaymentRoutes::yuanFromFen(p.totalFen));
+        EXPECT_FALSE(detail.contains(SampleOrders::kUnitPrice));
+    }
+    // A sample order of one unit reads its total as the unit price, a store order its amount.
+    for (const char *seeded : {"2016091818300101", "2016092519050102"}) {
+        const Json detail = api.handle("getOrderDetail", {{"sessionId", session}, {"orderId", seeded}})["data"];
+        EXPECT_EQ(detail["price"], detail["totalPrices"]) << seeded;
+    }
 }
 
 struct Refusal

@@ -84,6 +84,50 @@ TEST_F(SearchRoutesTest, AKeywordFindsTheStoresOfTheCityWhoseNameHeadlineOrAddre
     EXPECT_NE(api.handle("getSearchList", {{"area", kLinyi}, {"page", "1"}})["success"], "0") << "no keyword";
 }
 
+struct KeywordCase
+{
+    const char *name;
+    const char *typed;
+    const char *asStored; // how the sample data spells it
+};
+
+class SearchKeywordFormTest : public SearchRoutesTest, public ::testing::WithParamInterface<KeywordCase>
+{
+};
+
+TEST_P(SearchKeywordFormTest, FindsTheStoresWhateverTheCaseOrWidthTyped)
+{
+    const KeywordCase &c = GetParam();
+    std::vector<std::string> expected;
+    for (const Json &entry : api.stores()) {
+        if (entry.value("city", std::string()) != kLinyi)
+            continue;
+        const Json &store = entry["store"];
+        for (const char *field : {"storeName", "title", "address"}) {
+            if (store.value(field, std::string()).find(c.asStored) != std::string::npos) {
+                expected.push_back(store.value("storeName", std::string()));
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(expected.empty()) << c.asStored << " is in the sample data";
+    EXPECT_EQ(names(all("getSearchList", {{"keyword", c.typed}, {"area", kLinyi}})), expected) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SearchKeywordFormTest,
+                         ::testing::Values(KeywordCase{"Lower", "ktv", "KTV"}, KeywordCase{"Upper", "KTV", "KTV"},
+                                           KeywordCase{"FullWidthLower", "ｋｔｖ", "KTV"},
+                                           KeywordCase{"FullWidthMixed", "ＫｔＶ", "KTV"},
+                                           KeywordCase{"FullWidthDigits", "沂蒙路１００号", "沂蒙路100号"}),
+                         [](const ::testing::TestParamInfo<KeywordCase> &info) { return std::string(info.param.name); });
+
+TEST(SearchFoldTest, FoldsOnlyLettersAndDigits)
+{
+    EXPECT_EQ(SearchRoutes::foldedForSearch("ＡＢＣ１２３ａｂｃ"), "abc123abc");
+    EXPECT_EQ(SearchRoutes::foldedForSearch("麦霸KTV（店）"), "麦霸ktv（店）") << "full-width brackets stay";
+    EXPECT_EQ(SearchRoutes::foldedForSearch(std::string("\xef\xbc", 2)), std::string("\xef\xbc", 2)) << "a cut sequence stays";
+}
+
 TEST_F(SearchRoutesTest, TheCityComesInPagesOfTenWithItsTotal)
 {
     std::vector<std::size_t> sizes;

@@ -1,5 +1,6 @@
 #include "Favourites.h"
 #include "SampleApi.h"
+#include "SampleDatabase.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
 #include "RatingRoutes.h"
@@ -233,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FavouriteToggleRoutesTest,
 
 TEST(FavouritesTest, TheOneCollectedLastComesFirst)
 {
-    Favourites favourites;
+    SampleDatabase database;
+    database.initialise([] {});
+    Favourites favourites(database);
     EXPECT_TRUE(favourites.toggle("a", Favourites::Kind::Store, "1"));
     EXPECT_TRUE(favourites.toggle("a", Favourites::Kind::Store, "2"));
     EXPECT_TRUE(favourites.toggle("b", Favourites::Kind::Store, "3"));

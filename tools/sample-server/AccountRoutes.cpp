@@ -37,6 +37,8 @@ AccountRoutes::AccountRoutes(SampleApi &api)
     : m_api(api)
 {
     m_storage.setSessionCheck([this](const std::string &sessionId) { return m_api.isLiveSession(sessionId); });
+    // The avatars outlive a restart with everything else the users did.
+    m_storage.setDatabase(&m_api.database());
 }
 
 void AccountRoutes::install(httplib::Server &server)

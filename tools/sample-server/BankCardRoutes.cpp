@@ -1,6 +1,7 @@
 #include "BankCardRoutes.h"
 
 #include "SampleApi.h"
+#include "SampleDatabase.h"
 
 #include <algorithm>
 #include <fstream>
@@ -123,6 +124,11 @@ bool BankCardRoutes::isIdNumber(const std::string &text)
     return allDigits(text.substr(0, text.size() - 1)) && ((last >= '0' && last <= '9') || last == 'x' || last == 'X');
 }
 
+std::string BankCardRoutes::maskedCardNumber(const std::string &number)
+{
+    return "**** **** **** " + lastFour(number);
+}
+
 bool BankCardRoutes::isCardNumber(const std::string &text)
 {
     return (text.size() == 16 || text.size() == 19) && allDigits(text);
@@ -147,15 +153,25 @@ bool BankCardRoutes::passesLuhn(const std::string &digits)
     return sum % 10 == 0;
 }
 
+std::optional<BankCardRoutes::Card> BankCardRoutes::cardOf(const std::string &userName) const
+{
+    const std::vector<SampleDatabase::Row> rows =
+        m_api.database().rows("SELECT holder, bank, number, idNumber FROM cards WHERE userName = ?", {userName});
+    if (rows.empty())
+        return std::nullopt;
+    return Card{rows[0][0], rows[0][1], rows[0][2], rows[0][3]};
+}
+
 BankCardRoutes::Json BankCardRoutes::boundCard(const Json *user) const
 {
     if (!user)
         return SampleApi::expired();
-    const auto it = m_cards.find(user->value("userName", std::string()));
-    if (it == m_cards.end())
+    const std::optional<Card> card = cardOf(user->value("userName", std::string()));
+    if (!card)
         return SampleApi::ok();
-    // The ID-card number stays on the server.
-    return SampleApi::ok(Json{{"name", it->second.holder}, {"cardBank", it->second.bank}, {"cardId", it->second.number}});
+    // The ID-card number stays on the server, and the card number leaves it masked, as a bank's does.
+    return SampleApi::ok(
+        Json{{"name", card->holder}, {"cardBank", card->bank}, {"cardId", maskedCardNumber(card->number)}});
 }
 
 BankCardRoutes::Json BankCardRoutes::bind(const Args &args, const Json *user)
@@ -163,7 +179,7 @@ BankCardRoutes::Json BankCardRoutes::bind(const Args &args, const Json *user)
     if (!user)
         return SampleApi::expired();
     const std::string userName = user->value("userName", std::string());
-    if (m_cards.count(userName) != 0)
+    if (cardOf(userName))
         return SampleApi::fail("已绑定银行卡,请先解除绑定");
     const std::string holder = SampleApi::argument(args, "name");
     const std::string idNumber = SampleApi::argument(args, "certifId");
@@ -181,7 +197,8 @@ BankCardRoutes::Json BankCardRoutes::bind(const Args &args, const Json *user)
     const std::string problem = m_api.useSignedInCode(user->value("phone", std::string()), SampleApi::argument(args, "identifying"));
     if (!problem.empty())
         return SampleApi::fail(problem);
-    m_cards[userName] = {holder, bank, number, idNumber};
+    m_api.database().run("INSERT INTO cards (userName, holder, bank, number, idNumber) VALUES (?, ?, ?, ?, ?)",
+                         {userName, holder, bank, number, idNumber});
     setCardCount(userName, true);
     return SampleApi::ok();
 }
@@ -191,7 +208,7 @@ BankCardRoutes::Json BankCardRoutes::unbind(const Json *user)
     if (!user)
         return SampleApi::expired();
     const std::string userName = user->value("userName", std::string());
-    if (m_cards.erase(userName) == 0)
+    if (m_api.database().run("DELETE FROM cards WHERE userName = ?", {userName}) == 0)
         return SampleApi::fail("您还没有绑定银行卡");
     setCardCount(userName, false);
     return SampleApi::ok();
@@ -202,8 +219,8 @@ BankCardRoutes::Json BankCardRoutes::withdraw(const Args &args, const Json *user
     if (!user)
         return SampleApi::expired();
     const std::string userName = user->value("userName", std::string());
-    const auto card = m_cards.find(userName);
-    if (card == m_cards.end())
+    const std::optional<Card> card = cardOf(userName);
+    if (!card)
         return SampleApi::fail("请先绑定银行卡");
     const std::string amount = SampleApi::argument(args, "amount");
     // Whole fen only, and far inside 64 bits.
@@ -223,7 +240,7 @@ BankCardRoutes::Json BankCardRoutes::withdraw(const Args &args, const Json *user
                                      {"type", "0"},
                                      {"status", "提现"},
                                      {"price", std::to_string(-fen)},
-                                     {"comment", "提现至" + card->second.bank + "(尾号" + lastFour(card->second.number) + ")"}});
+                                     {"comment", "提现至" + card->bank + "(尾号" + lastFour(card->number) + ")"}});
     return SampleApi::ok();
 }
 

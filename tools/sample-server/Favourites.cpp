@@ -1,39 +1,44 @@
 #include "Favourites.h"
 
-#include <algorithm>
+#include "SampleDatabase.h"
 
-std::map<std::string, std::vector<std::string>> &Favourites::listOf(Kind kind)
+namespace {
+
+const char *kindName(Favourites::Kind kind)
 {
-    return kind == Kind::Store ? m_stores : m_deals;
+    return kind == Favourites::Kind::Store ? "store" : "deal";
 }
 
-const std::map<std::string, std::vector<std::string>> &Favourites::listOf(Kind kind) const
+} // namespace
+
+Favourites::Favourites(SampleDatabase &database)
+    : m_db(database)
 {
-    return kind == Kind::Store ? m_stores : m_deals;
 }
 
 bool Favourites::toggle(const std::string &userName, Kind kind, const std::string &id)
 {
-    std::vector<std::string> &ids = listOf(kind)[userName];
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    if (it != ids.end()) {
-        ids.erase(it);
-        return false;
-    }
-    ids.insert(ids.begin(), id);
-    return true;
+    return m_db.transaction([&] {
+        if (m_db.run("DELETE FROM favourites WHERE userName = ? AND kind = ? AND itemId = ?", {userName, kindName(kind), id}) > 0)
+            return false;
+        m_db.run("INSERT INTO favourites (userName, kind, itemId, seq)"
+                 " VALUES (?, ?, ?, (SELECT coalesce(max(seq), 0) + 1 FROM favourites))",
+                 {userName, kindName(kind), id});
+        return true;
+    });
 }
 
 bool Favourites::contains(const std::string &userName, Kind kind, const std::string &id) const
 {
-    const auto &lists = listOf(kind);
-    const auto it = lists.find(userName);
-    return it != lists.end() && std::find(it->second.begin(), it->second.end(), id) != it->second.end();
+    return m_db.value("SELECT 1 FROM favourites WHERE userName = ? AND kind = ? AND itemId = ?", {userName, kindName(kind), id})
+        .has_value();
 }
 
 std::vector<std::string> Favourites::ids(const std::string &userName, Kind kind) const
 {
-    const auto &lists = listOf(kind);
-    const auto it = lists.find(userName);
-    return it == lists.end() ? std::vector<std::string>() : it->second;
+    std::vector<std::string> found;
+    for (const auto &row : m_db.rows("SELECT itemId FROM favourites WHERE userName = ? AND kind = ? ORDER BY seq DESC",
+                                     {userName, kindName(kind)}))
+        found.push_back(row[0]);
+    return found;
 }

@@ -1,18 +1,22 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+class SampleDatabase;
+
 // The users' favourite stores and deals on the sample server, by user name: each kind an
-// ordered list of ids, the one collected last first, kept for the server's run. The store and
-// deal pages toggle entries ("postBookmark", "postCollectCommodity"); the favourites lists read
-// them in this order. The routes run under the API's one lock, so this class keeps none of its own.
+// ordered list of ids, the one collected last first, kept in the server's database. The store
+// and deal pages toggle entries ("postBookmark", "postCollectCommodity"); the favourites lists
+// read them in this order.
 class Favourites
 {
 public:
     // What a favourite is.
     enum class Kind { Store, Deal };
+
+    // The favourites kept in `database`.
+    explicit Favourites(SampleDatabase &database);
 
     // Adds `id` to the user's favourites of `kind` when it is not there (first), else removes it;
     // whether it is a favourite now.
@@ -23,9 +27,5 @@ public:
     [[nodiscard]] std::vector<std::string> ids(const std::string &userName, Kind kind) const;
 
 private:
-    std::map<std::string, std::vector<std::string>> &listOf(Kind kind);
-    const std::map<std::string, std::vector<std::string>> &listOf(Kind kind) const;
-
-    std::map<std::string, std::vector<std::string>> m_stores;
-    std::map<std::string, std::vector<std::string>> m_deals;
+    SampleDatabase &m_db;
 };

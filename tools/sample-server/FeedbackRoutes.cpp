@@ -2,6 +2,7 @@
 
 #include "RatingRoutes.h"
 #include "SampleApi.h"
+#include "SampleDatabase.h"
 
 FeedbackRoutes::FeedbackRoutes(SampleApi &api)
     : m_api(api)
@@ -15,8 +16,10 @@ void FeedbackRoutes::install()
 
 std::vector<FeedbackRoutes::Feedback> FeedbackRoutes::received() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    std::vector<Feedback> kept;
+    for (const SampleDatabase::Row &row : m_api.database().rows("SELECT userName, content, contact, type FROM feedback ORDER BY seq"))
+        kept.push_back({row[0], row[1], row[2], row[3]});
+    return kept;
 }
 
 FeedbackRoutes::Json FeedbackRoutes::postFeedback(const Args &args, const Json *user)
@@ -28,9 +31,8 @@ FeedbackRoutes::Json FeedbackRoutes::postFeedback(const Args &args, const Json *
         return SampleApi::fail("请输入反馈内容");
     if (RatingRoutes::utf16Length(content) > kMaxContentLength)
         return SampleApi::fail("反馈内容不能超过200字");
-    Feedback kept{user->value("userName", std::string()), content, SampleApi::argument(args, "contact"),
-                  SampleApi::argument(args, "type")};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_received.push_back(std::move(kept));
+    m_api.database().run("INSERT INTO feedback (userName, content, contact, type) VALUES (?, ?, ?, ?)",
+                         {user->value("userName", std::string()), content, SampleApi::argument(args, "contact"),
+                          SampleApi::argument(args, "type")});
     return SampleApi::ok();
 }

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@ class SampleApi;
 
 // The feedback form's route on the sample server: "postFeedback" keeps what a signed-in user
 // wrote ("concent", at most 200 UTF-16 units, never empty), the optional "contact" and the
-// "type", in memory. A call without a live session answers as an expired session.
+// "type", in the server's database. A call without a live session answers as an expired session.
 class FeedbackRoutes
 {
 public:
@@ -44,6 +43,4 @@ private:
     Json postFeedback(const Args &args, const Json *user);
 
     SampleApi &m_api;
-    mutable std::mutex m_mutex;
-    std::vector<Feedback> m_received;
 };

@@ -1,5 +1,7 @@
 #include "ObjectStorage.h"
 
+#include "SampleDatabase.h"
+
 #include "SecureRandom.h"
 
 #include <QByteArray>
@@ -192,15 +194,30 @@ void ObjectStorage::setTokenLifetime(std::chrono::seconds lifetime)
     m_lifetime = lifetime;
 }
 
+void ObjectStorage::setDatabase(SampleDatabase *database)
+{
+    std::lock_guard lock(m_mutex);
+    m_db = database;
+}
+
 std::size_t ObjectStorage::objectCount() const
 {
     std::lock_guard lock(m_mutex);
+    if (m_db)
+        return std::stoul(m_db->value("SELECT count(*) FROM objects").value_or("0"));
     return m_objects.size();
 }
 
 std::optional<std::string> ObjectStorage::objectData(const std::string &bucket, const std::string &key) const
 {
     std::lock_guard lock(m_mutex);
+    return held(bucket, key);
+}
+
+std::optional<std::string> ObjectStorage::held(const std::string &bucket, const std::string &key) const
+{
+    if (m_db)
+        return m_db->value("SELECT data FROM objects WHERE bucket = ? AND key = ?", {bucket, key});
     const auto it = m_objects.find(bucket + "/" + key);
     if (it == m_objects.end())
         return std::nullopt;
@@ -269,7 +286,12 @@ ObjectStorage::Outcome ObjectStorage::put(const std::string &bucket, const std::
     // A body changed on the way does not match the digest its sender signed.
     if (!contentMd5.empty() && contentMd5 != contentMd5Of(data))
         return Outcome::BadDigest;
-    m_objects[bucket + "/" + key] = data;
+    // A new avatar takes the place of the old one under its key.
+    if (m_db)
+        m_db->run("INSERT INTO objects (bucket, key, data) VALUES (?, ?, ?) ON CONFLICT (bucket, key) DO UPDATE SET data = excluded.data",
+                  {bucket, key, SampleDatabase::Value::bytes(data)});
+    else
+        m_objects[bucket + "/" + key] = data;
     return Outcome::Ok;
 }
 
@@ -282,9 +304,9 @@ ObjectStorage::Outcome ObjectStorage::get(const std::string &bucket, const std::
     std::lock_guard lock(m_mutex);
     if (!check("GET", bucket, key, std::string(), std::string(), date, securityToken, authorization))
         return Outcome::Denied;
-    const auto it = m_objects.find(bucket + "/" + key);
-    if (it == m_objects.end())
+    std::optional<std::string> object = held(bucket, key);
+    if (!object)
         return Outcome::NotFound;
-    data = it->second;
+    data = std::move(*object);
     return Outcome::Ok;
 }

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
+class SampleDatabase;
+
 // The sample server's stand-in of the object-storage service that holds the avatars. It hands
 // out temporary federation credentials (a signed-in user may write only its own
-// "<userName>.png"; anyone may read) and keeps the objects in memory. Every object request must
+// "<userName>.png"; anyone may read) and keeps the objects in memory or in the server's database. Every object request must
 // carry live credentials, a matching signature, a Date within 15 minutes of the server's clock
 // and, when it sends one, the body's Content-MD5. Credentials fetched with a session end with
 // it. Thread-safe.
@@ -34,6 +36,8 @@ public:
 
     ObjectStorage();
 
+    // Keeps the objects in `database` from now on (nullptr: in memory); call before any request.
+    void setDatabase(SampleDatabase *database);
     // New credentials for `bucket` as the token answer's "data"; `userName` empty gives read-only
     // ones. Credentials of a `sessionId` are refused once that session has ended.
     [[nodiscard]] Json issueToken(const std::string &bucket, const std::string &userName, const std::string &sessionId = {});
@@ -80,10 +84,13 @@ private:
                              const std::string &contentType, const std::string &contentMd5, const std::string &date,
                              const std::string &securityToken, const std::string &authorization) const;
     bool isFreshDate(const std::string &date) const;
+    // The data of an object, if held (under the lock).
+    std::optional<std::string> held(const std::string &bucket, const std::string &key) const;
 
     mutable std::mutex m_mutex;
     std::map<std::string, Credentials> m_tokens; // by security token
-    std::map<std::string, std::string> m_objects; // by "bucket/key"
+    std::map<std::string, std::string> m_objects; // by "bucket/key", without a database
+    SampleDatabase *m_db = nullptr;
     std::chrono::seconds m_lifetime = std::chrono::hours(1);
     SessionCheck m_sessionCheck;
 };

@@ -4,6 +4,7 @@
 #include "SampleApi.h"
 #include "SampleFunds.h"
 #include "SampleOrders.h"
+#include "StoreRoutes.h"
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,15 @@ bool orderListHolds(const std::string &type, const std::string &status)
     if (type == "3")
         return status != "1" && status != "2";
     return true;
+}
+
+// A count of units as a number; nothing when it is not a positive one.
+std::optional<std::int64_t> unitsOf(const std::string &text)
+{
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::int64_t units = std::stoll(text);
+    return units > 0 ? std::optional<std::int64_t>(units) : std::nullopt;
 }
 
 } // namespace
@@ -64,7 +74,27 @@ OrderRoutes::Json OrderRoutes::orderDetail(const Args &args, const Json *user) c
     // Another user's order is not there for this one, as if it did not exist.
     if (!order || order->value("userName", std::string()) != orderOwnerName(user))
         return SampleApi::fail("订单不存在");
-    return SampleApi::ok(SampleOrders::forClient(*order));
+    Json shown = SampleOrders::forClient(*order);
+    // The detail shows "price x number" beside the total: a deal order's price there is one unit's.
+    if (order->value("orderType", std::string()) == "1")
+        shown["price"] = unitPriceOf(*order);
+    return SampleApi::ok(std::move(shown));
+}
+
+std::string OrderRoutes::unitPriceOf(const Json &order) const
+{
+    const std::string kept = order.value(SampleOrders::kUnitPrice, std::string());
+    if (!kept.empty())
+        return kept;
+    // An order made before unit prices were kept: its total over its units when they share it
+    // evenly, else its deal's own price.
+    const std::optional<std::int64_t> total = PaymentRoutes::fenFromYuan(order.value("totalPrices", std::string()));
+    const std::optional<std::int64_t> units = unitsOf(order.value("number", std::string()));
+    if (total && units && *total % *units == 0)
+        return PaymentRoutes::yuanFromFen(*total / *units);
+    if (const std::optional<Json> deal = m_api.storeRoutes().dealRecord(order.value("commodityId", std::string()), nullptr))
+        return deal->value("nowPrice", order.value("price", std::string()));
+    return order.value("price", std::string());
 }
 
 OrderRoutes::Json OrderRoutes::refund(const Args &args, const Json *user)

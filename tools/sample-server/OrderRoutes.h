@@ -12,7 +12,8 @@ class SampleApi;
 // "getMyPosts" gives one page of 10 of the user's orders, newest first, by list type: "0" all,
 // "1" paid and not yet used (status "1"), "2" used and waiting for a rating (status "2"), "3"
 // the others (refunded and done); any other type gives all. "getOrderDetail" gives one of the
-// user's own orders and refuses another user's. "postRefund" refunds one of the user's paid,
+// user's own orders and refuses another user's; a deal order's "price" there is the price of one
+// unit (the list's is the total paid). "postRefund" refunds one of the user's paid,
 // unused orders: it becomes status "3" and its total goes back to the balance with a fund record.
 // The routes run under the API's one lock, so this class keeps none of its own.
 class OrderRoutes
@@ -35,6 +36,8 @@ private:
     Json orderList(const Args &args, const Json *user) const;
     Json orderDetail(const Args &args, const Json *user) const;
     Json refund(const Args &args, const Json *user);
+    // The price of one unit of a deal order, as yuan text.
+    std::string unitPriceOf(const Json &order) const;
 
     SampleApi &m_api;
 };

@@ -1,6 +1,8 @@
 #include "PaymentRoutes.h"
 
 #include "SampleApi.h"
+#include "SampleDatabase.h"
+#include "SampleOrders.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -39,6 +41,9 @@ const char *channelName(const std::string &accountType)
     return nullptr;
 }
 
+// Digits an order id's sequence number is padded to.
+constexpr std::size_t kSequenceDigits = 4;
+
 } // namespace
 
 PaymentRoutes::PaymentRoutes(SampleApi &api)
@@ -61,12 +66,58 @@ void PaymentRoutes::setWeChatMerchant(WeChatMerchant merchant)
 
 bool PaymentRoutes::hasFirstOrderRight(const std::string &userName) const
 {
-    return m_firstOrderUsed.count(userName) == 0;
+    return !m_api.database().value("SELECT 1 FROM firstOrdersUsed WHERE userName = ?", {userName});
 }
 
-const std::vector<PaymentRoutes::TreasureShares> &PaymentRoutes::treasureShares() const
+std::vector<PaymentRoutes::TreasureShares> PaymentRoutes::treasureShares() const
 {
-    return m_treasureShares;
+    std::vector<TreasureShares> shares;
+    for (const SampleDatabase::Row &row :
+         m_api.database().rows("SELECT userName, productId, series, count FROM treasureShares ORDER BY seq"))
+        shares.push_back({row[0], row[1], row[2], std::stoll(row[3])});
+    return shares;
+}
+
+PaymentRoutes::Json PaymentRoutes::Pending::toJson() const
+{
+    return Json{{"channel", channel},
+                {"userName", userName},
+                {"target", static_cast<int>(target)},
+                {"totalFen", totalFen},
+                {"balanceShare", balanceShare},
+                {"state", static_cast<int>(state)},
+                {"order", order},
+                {"shares", {{"userName", shares.userName}, {"productId", shares.productId}, {"series", shares.series}, {"count", shares.count}}}};
+}
+
+PaymentRoutes::Pending PaymentRoutes::Pending::fromJson(const Json &json)
+{
+    Pending pending;
+    pending.channel = json.value("channel", std::string());
+    pending.userName = json.value("userName", std::string());
+    pending.target = static_cast<Target>(json.value("target", static_cast<int>(Target::Store)));
+    pending.totalFen = json.value("totalFen", std::int64_t(0));
+    pending.balanceShare = json.value("balanceShare", std::int64_t(0));
+    pending.state = static_cast<State>(json.value("state", static_cast<int>(State::Closed)));
+    pending.order = json.value("order", Json::object());
+    const Json shares = json.value("shares", Json::object());
+    pending.shares = {shares.value("userName", std::string()), shares.value("productId", std::string()),
+                      shares.value("series", std::string()), shares.value("count", std::int64_t(0))};
+    return pending;
+}
+
+std::optional<PaymentRoutes::Pending> PaymentRoutes::pendingOf(const std::string &prepayId) const
+{
+    const std::optional<std::string> body = m_api.database().value("SELECT body FROM payments WHERE prepayId = ?", {prepayId});
+    if (!body)
+        return std::nullopt;
+    return Pending::fromJson(Json::parse(*body, nullptr, false));
+}
+
+void PaymentRoutes::keep(const std::string &prepayId, const Pending &pending)
+{
+    m_api.database().run("INSERT INTO payments (prepayId, body) VALUES (?, ?) ON CONFLICT (prepayId) DO UPDATE SET body = excluded.body",
+                         {prepayId, pending.toJson().dump()});
 }
 
 std::optional<std::int64_t> PaymentRoutes::fenFromYuan(const std::string &text)
@@ -127,9 +178,15 @@ std::string PaymentRoutes::newDigits(std::size_t count)
 
 std::string PaymentRoutes::newOrderId()
 {
-    m_orderSequence = (m_orderSequence + 1) % 100;
-    const std::string sequence = std::to_string(m_orderSequence);
-    return SampleApi::localTimeText("%Y%m%d%H%M%S") + (sequence.size() == 1 ? "0" : "") + sequence;
+    // The minute of the order and a number that only grows, kept with the orders: no id is made
+    // twice, however many orders a second brings and across restarts.
+    SampleDatabase &db = m_api.database();
+    db.run("INSERT INTO counters (name, value) VALUES ('orderSequence', 1)"
+           " ON CONFLICT (name) DO UPDATE SET value = value + 1");
+    std::string sequence = db.value("SELECT value FROM counters WHERE name = 'orderSequence'").value_or("0");
+    if (sequence.size() < kSequenceDigits)
+        sequence.insert(0, kSequenceDigits - sequence.size(), '0');
+    return SampleApi::localTimeText("%Y%m%d%H%M") + sequence;
 }
 
 std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target, const Args &args, const std::string &userName,
@@ -201,6 +258,9 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
         // The first unit at the first-order price while the user has the right (and the deal has one).
         const bool right = hasFirstOrderRight(userName) && first.has_value();
         purchase.totalFen = right ? *first + (*count - 1) * *now : *count * *now;
+        // One unit alone is what was paid; of several, the deal's price (a first unit's lower
+        // price shows in the total).
+        order[SampleOrders::kUnitPrice] = yuanFromFen(*count == 1 ? purchase.totalFen : *now);
         order.update({{"orderType", "1"},
                       {"status", "1"},
                       {"commodityId", activityId},
@@ -220,15 +280,18 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
 void PaymentRoutes::complete(Target target, const std::string &userName, Json order, const TreasureShares &shares)
 {
     if (target == Target::Indiana) {
-        m_treasureShares.push_back(shares);
+        m_api.database().run("INSERT INTO treasureShares (userName, productId, series, count) VALUES (?, ?, ?, ?)",
+                             {shares.userName, shares.productId, shares.series, shares.count});
         return;
     }
-    order["orderId"] = newOrderId();
     if (target == Target::Activity) {
         order["promotionCode"] = newDigits(12);
-        m_firstOrderUsed.insert(userName);
+        m_api.database().run("INSERT OR IGNORE INTO firstOrdersUsed (userName) VALUES (?)", {userName});
     }
-    m_api.orders().add(std::move(order));
+    // An order never replaces another: an id already held (one made by hand) gives way to the next.
+    do {
+        order["orderId"] = newOrderId();
+    } while (!m_api.orders().add(order));
 }
 
 std::string PaymentRoutes::prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name)
@@ -286,17 +349,17 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
     pending.shares = purchase->shares;
     const std::string name = target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string());
     const std::string prepayId = prepayIdFor(channel, pending, name);
-    m_pending[prepayId] = std::move(pending);
+    keep(prepayId, pending);
     return SampleApi::ok(Json{{"prepay_id", prepayId}});
 }
 
 PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
 {
     const std::string prepayId = SampleApi::argument(args, "prepay_id");
-    const auto it = m_pending.find(prepayId);
-    if (prepayId.empty() || it == m_pending.end())
+    std::optional<Pending> held = prepayId.empty() ? std::nullopt : pendingOf(prepayId);
+    if (!held)
         return SampleApi::fail("支付单不存在");
-    Pending &pending = it->second;
+    Pending &pending = *held;
     if (pending.state != State::Pending)
         return SampleApi::fail("支付单已处理");
     if (SampleApi::argument(args, "channel") != pending.channel)
@@ -316,19 +379,22 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
     }
     if (result != "success") {
         pending.state = State::Closed;
+        keep(prepayId, pending);
         return SampleApi::ok(Json{{"state", "closed"}});
     }
     Json *profile = m_api.profileOf(pending.userName);
-    const std::int64_t held = profile ? SampleApi::balanceOf(*profile) : 0;
-    if (!profile || held < pending.balanceShare) {
+    const std::int64_t balance = profile ? SampleApi::balanceOf(*profile) : 0;
+    if (!profile || balance < pending.balanceShare) {
         pending.state = State::Closed;
+        keep(prepayId, pending);
         return SampleApi::fail("余额不足");
     }
-    (*profile)["balance"] = std::to_string(held - pending.balanceShare);
+    (*profile)["balance"] = std::to_string(balance - pending.balanceShare);
     if (pending.balanceShare > 0)
         recordBalancePayment(pending.userName, pending.balanceShare,
                              pending.target == Target::Indiana ? "一元夺宝" : pending.order.value("name", std::string()));
     pending.state = State::Paid;
+    keep(prepayId, pending);
     complete(pending.target, pending.userName, pending.order, pending.shares);
     return SampleApi::ok(Json{{"state", "paid"}});
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,9 @@ class SampleApi;
 // "prepay_id"; the payment sandbox's notify ("POST /sandbox/pay/notify", what the payment
 // stand-ins' sheets call) settles it once: on success it takes the balance share (with
 // "useBalance" "true") and makes the order; a failure or a cancel closes it; the WeChat Pay
-// signature is checked with the merchant key. Memory only; everything runs under the API's one
-// lock, so this class keeps none of its own.
+// signature is checked with the merchant key. Pending payments, first-order rights, treasure
+// shares and the order-id sequence are kept in the server's database; everything runs under
+// the API's one lock, so this class keeps none of its own.
 class PaymentRoutes
 {
 public:
@@ -58,7 +58,7 @@ public:
     // Whether a user still gets the first-order price of a deal.
     [[nodiscard]] bool hasFirstOrderRight(const std::string &userName) const;
     // The treasure shares paid so far, in order.
-    [[nodiscard]] const std::vector<TreasureShares> &treasureShares() const;
+    [[nodiscard]] std::vector<TreasureShares> treasureShares() const;
 
     // Whole fen of a yuan text of digits with at most two decimals ("9.9" 990); nothing otherwise.
     [[nodiscard]] static std::optional<std::int64_t> fenFromYuan(const std::string &text);
@@ -82,6 +82,10 @@ private:
         State state = State::Pending;
         Json order; // the order to make (none for treasure shares)
         TreasureShares shares;
+
+        // The payment as the database keeps it, and back.
+        Json toJson() const;
+        static Pending fromJson(const Json &json);
     };
     // What a prepare request buys, found from its arguments.
     struct Purchase
@@ -91,6 +95,10 @@ private:
         TreasureShares shares;
     };
 
+    // The payment prepared as `prepayId`, if any.
+    std::optional<Pending> pendingOf(const std::string &prepayId) const;
+    // Keeps `pending` as `prepayId` (a new one or its new state).
+    void keep(const std::string &prepayId, const Pending &pending);
     Json prepare(Target target, const Args &args, const Json *user);
     Json notify(const Args &args);
     std::optional<Purchase> purchaseFor(Target target, const Args &args, const std::string &userName, std::string &problem);
@@ -104,8 +112,4 @@ private:
 
     SampleApi &m_api;
     WeChatMerchant m_weChat;
-    std::map<std::string, Pending> m_pending;
-    std::set<std::string> m_firstOrderUsed;
-    std::vector<TreasureShares> m_treasureShares;
-    unsigned m_orderSequence = 0;
 };

@@ -1,6 +1,7 @@
 #include "RatingRoutes.h"
 
 #include "SampleApi.h"
+#include "SampleDatabase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,14 +117,26 @@ RatingRoutes::Json RatingRoutes::forClient(const Json &rating)
     return shown;
 }
 
+std::vector<RatingRoutes::Json> RatingRoutes::ratingsOf(const std::string &storeId) const
+{
+    std::vector<Json> all;
+    // What users wrote, the last first, then what the sample data holds.
+    for (const SampleDatabase::Row &row : m_api.database().rows("SELECT body FROM ratings WHERE storeId = ? ORDER BY seq DESC", {storeId}))
+        all.push_back(Json::parse(row[0], nullptr, false));
+    if (const auto it = m_ratings.find(storeId); it != m_ratings.end())
+        all.insert(all.end(), it->second.begin(), it->second.end());
+    std::stable_sort(all.begin(), all.end(), newerFirst);
+    return all;
+}
+
 RatingRoutes::Json RatingRoutes::latestRatings(const std::string &storeId, std::size_t count) const
 {
     Json list = Json::array();
-    const auto it = m_ratings.find(storeId);
-    if (it == m_ratings.end())
+    if (m_ratings.find(storeId) == m_ratings.end())
         return list;
-    for (std::size_t i = 0; i < it->second.size() && i < count; ++i)
-        list.push_back(forClient(it->second[i]));
+    const std::vector<Json> all = ratingsOf(storeId);
+    for (std::size_t i = 0; i < all.size() && i < count; ++i)
+        list.push_back(forClient(all[i]));
     return list;
 }
 
@@ -132,6 +145,8 @@ std::vector<RatingRoutes::Json> RatingRoutes::ratingsBy(const std::string &userN
     std::vector<Json> written;
     if (userName.empty())
         return written;
+    for (const SampleDatabase::Row &row : m_api.database().rows("SELECT body FROM ratings WHERE userName = ? ORDER BY seq DESC", {userName}))
+        written.push_back(forClient(Json::parse(row[0], nullptr, false)));
     for (const auto &[storeId, list] : m_ratings) {
         for (const Json &rating : list) {
             if (rating.value("userName", std::string()) == userName)
@@ -151,8 +166,9 @@ RatingRoutes::Json RatingRoutes::remarks(const Args &args) const
     if (wanted != "1" && wanted != "2" && wanted != "3")
         return SampleApi::fail("评价类型不正确");
     std::map<std::string, std::size_t> totals{{"1", 0}, {"2", 0}, {"3", 0}};
+    const std::vector<Json> all = ratingsOf(it->first);
     std::vector<const Json *> ofClass;
-    for (const Json &rating : it->second) {
+    for (const Json &rating : all) {
         const std::string cls = starClass(rating.value("star", std::string()));
         ++totals[cls];
         if (cls == wanted)
@@ -203,8 +219,7 @@ RatingRoutes::Json RatingRoutes::postGrade(const Args &args, const Json *user)
                    {"star", star},
                    {"content", content},
                    {"time", now()}};
-    std::vector<Json> &list = m_ratings[storeId];
-    list.insert(list.begin(), std::move(rating));
+    m_api.database().run("INSERT INTO ratings (storeId, userName, body) VALUES (?, ?, ?)", {storeId, userName, rating.dump()});
     m_api.orders().update(orderId, [&](Json &held) {
         held["status"] = "4";
         held["star"] = star;

@@ -13,7 +13,8 @@ class SampleApi;
 // store's good ("star" "3"), medium ("2") or bad ("1") ratings with the totals of all three
 // classes ("three", "two", "One"); "PostGrade" lets the signed-in user rate a used order of their
 // own once, and the rating joins the store's lists. A store's ratings are its comments in
-// stores.json together with its list in ratings.json, newest first. The routes run under the
+// stores.json together with its list in ratings.json and those the users wrote (kept in the
+// server's database), newest first. The routes run under the
 // API's one lock, so this class keeps none of its own.
 class RatingRoutes
 {
@@ -42,11 +43,13 @@ public:
 private:
     using Args = std::map<std::string, std::string>;
 
+    // Every rating of a store, newest first.
+    std::vector<Json> ratingsOf(const std::string &storeId) const;
     Json remarks(const Args &args) const;
     Json postGrade(const Args &args, const Json *user);
     static Json forClient(const Json &rating);
 
     SampleApi &m_api;
-    // Every store's ratings by store id, newest first.
+    // The sample data's ratings of every store by store id, newest first.
     std::map<std::string, std::vector<Json>> m_ratings;
 };

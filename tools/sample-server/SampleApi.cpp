@@ -67,10 +67,19 @@ std::string masked(const std::string &phone)
     return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
 }
 
+// Wall-clock milliseconds: a session's end is kept across restarts, where a steady clock starts anew.
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-SampleApi::SampleApi(std::filesystem::path dataDir)
+SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile, bool reset)
     : m_dataDir(std::move(dataDir))
+    , m_db(databaseFile, reset)
+    , m_orders(m_db)
+    , m_funds(m_db)
 {
     m_smsSink = [](const std::string &phone, const std::string &text) {
         std::cerr << "sample SMS to " << masked(phone) << ": " << text << std::endl;
@@ -120,6 +129,10 @@ SampleApi::SampleApi(std::filesystem::path dataDir)
     m_orderRoutes->install();
     m_contactRoutes = std::make_unique<ContactRoutes>(*this, readFile("contacts.json"));
     m_contactRoutes->install();
+    // Seeded once, when the database is new; later starts find what the users left.
+    m_newDatabase = m_db.initialise([this] { seed(); });
+    loadUsers();
+    m_db.run("DELETE FROM sessions WHERE expiresAtMs <= ?", {nowMs()});
 }
 
 SampleApi::~SampleApi() = default;
@@ -249,20 +262,55 @@ SampleApi::Json SampleApi::readFile(const std::string &name)
     return value;
 }
 
-void SampleApi::load()
+void SampleApi::seed()
 {
     const Json users = readFile("users.json");
     if (users.is_array()) {
         for (const Json &entry : users) {
             if (!entry.is_object() || !entry.contains("profile") || !entry["profile"].is_object())
                 continue;
-            m_users.push_back({entry["profile"], lower(entry.value("passwordMd5", std::string()))});
+            const Json &profile = entry["profile"];
+            m_db.run("INSERT OR IGNORE INTO users (userName, passwordMd5, profile) VALUES (?, ?, ?)",
+                     {profile.value("userName", std::string()), lower(entry.value("passwordMd5", std::string())), profile.dump()});
         }
     }
+    m_orders.reset(readFile("orders.json"));
+    m_walletRoutes->seedFunds();
+    m_userCentreRoutes->seedFavourites();
+}
+
+void SampleApi::loadUsers()
+{
+    std::vector<User> users;
+    for (const SampleDatabase::Row &row : m_db.rows("SELECT passwordMd5, profile FROM users ORDER BY rowid")) {
+        Json profile = Json::parse(row[1], nullptr, false);
+        if (!profile.is_object())
+            continue;
+        User user{std::move(profile), row[0], std::string()};
+        user.saved = user.profile.dump() + "\n" + user.passwordMd5;
+        users.push_back(std::move(user));
+    }
+    m_users = std::move(users);
+}
+
+void SampleApi::saveUsers()
+{
+    for (User &user : m_users) {
+        std::string now = user.profile.dump() + "\n" + user.passwordMd5;
+        if (now == user.saved)
+            continue;
+        m_db.run("INSERT INTO users (userName, passwordMd5, profile) VALUES (?, ?, ?)"
+                 " ON CONFLICT (userName) DO UPDATE SET passwordMd5 = excluded.passwordMd5, profile = excluded.profile",
+                 {user.profile.value("userName", std::string()), user.passwordMd5, user.profile.dump()});
+        user.saved = std::move(now);
+    }
+}
+
+void SampleApi::load()
+{
     const Json stores = readFile("stores.json");
     if (stores.is_array())
         m_stores = stores;
-    m_orders.reset(readFile("orders.json"));
     const Json home = readFile("home.json");
     if (home.is_object())
         m_home = home;
@@ -289,6 +337,16 @@ std::filesystem::path SampleApi::dataDir() const
     return m_dataDir;
 }
 
+SampleDatabase &SampleApi::database() const
+{
+    return m_db;
+}
+
+bool SampleApi::isNewDatabase() const
+{
+    return m_newDatabase;
+}
+
 bool SampleApi::knows(const std::string &path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -303,11 +361,24 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args)
     if (it == m_handlers.end() && route == m_routes.end())
         return fail("未知的请求");
     try {
-        if (it != m_handlers.end())
-            return (this->*(it->second))(args);
-        const User *user = signedInUser(args);
-        return route->second(args, user ? &user->profile : nullptr);
+        // One call, one transaction: its changes to the users and the tables are kept together.
+        return m_db.transaction([&] {
+            Json answer;
+            if (it != m_handlers.end()) {
+                answer = (this->*(it->second))(args);
+            } else {
+                const User *user = signedInUser(args);
+                answer = route->second(args, user ? &user->profile : nullptr);
+            }
+            saveUsers();
+            return answer;
+        });
     } catch (const std::exception &) {
+        // Nothing of the call was kept: the users in memory go back to what the database holds.
+        try {
+            loadUsers();
+        } catch (const std::exception &) {
+        }
         return fail("服务器繁忙,请稍后再试");
     }
 }
@@ -332,9 +403,33 @@ void SampleApi::setCodeInterval(std::chrono::milliseconds interval)
 
 bool SampleApi::isLiveSession(const std::string &sessionId) const
 {
+    return profileOfSession(sessionId).has_value();
+}
+
+std::string SampleApi::nickNameOf(const std::string &userName) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(sessionId);
-    return !sessionId.empty() && it != m_sessions.end() && Clock::now() < it->second.expiresAt;
+    for (const User &user : m_users) {
+        if (!userName.empty() && user.profile.value("userName", std::string()) == userName)
+            return user.profile.value("nickName", std::string());
+    }
+    return std::string();
+}
+
+std::optional<SampleApi::Json> SampleApi::profileOfSession(const std::string &sessionId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (sessionId.empty())
+        return std::nullopt;
+    const std::optional<std::string> userName =
+        m_db.value("SELECT userName FROM sessions WHERE sessionId = ? AND expiresAtMs > ?", {sessionId, nowMs()});
+    if (!userName)
+        return std::nullopt;
+    for (const User &user : m_users) {
+        if (user.profile.value("userName", std::string()) == *userName)
+            return user.profile;
+    }
+    return std::nullopt;
 }
 
 std::string SampleApi::lastSmsCode(const std::string &phone) const
@@ -375,20 +470,20 @@ SampleApi::User *SampleApi::findUser(const std::string &nameOrPhone)
 
 SampleApi::User *SampleApi::signedInUser(const Args &args)
 {
-    const auto it = m_sessions.find(arg(args, "sessionId"));
-    if (it == m_sessions.end())
+    const std::string sessionId = arg(args, "sessionId");
+    if (sessionId.empty())
         return nullptr;
-    const auto now = Clock::now();
-    if (now >= it->second.expiresAt) {
-        m_sessions.erase(it);
+    const std::vector<SampleDatabase::Row> rows =
+        m_db.rows("SELECT userName, expiresAtMs FROM sessions WHERE sessionId = ?", {sessionId});
+    if (rows.empty())
+        return nullptr;
+    const std::int64_t now = nowMs();
+    User *user = findUser(rows[0][0]);
+    if (now >= std::stoll(rows[0][1]) || !user) {
+        m_db.run("DELETE FROM sessions WHERE sessionId = ?", {sessionId});
         return nullptr;
     }
-    User *user = findUser(it->second.userName);
-    if (!user) {
-        m_sessions.erase(it);
-        return nullptr;
-    }
-    it->second.expiresAt = now + m_sessionLifetime;
+    m_db.run("UPDATE sessions SET expiresAtMs = ? WHERE sessionId = ?", {now + m_sessionLifetime.count(), sessionId});
     return user;
 }
 
@@ -421,7 +516,8 @@ SampleApi::Json SampleApi::login(const Args &args)
     if (!user || !isMd5(password) || user->passwordMd5 != password)
         return fail("用户名或密码错误");
     const std::string sessionId = newToken(32);
-    m_sessions[sessionId] = {user->profile.value("userName", std::string()), Clock::now() + m_sessionLifetime};
+    m_db.run("INSERT INTO sessions (sessionId, userName, expiresAtMs) VALUES (?, ?, ?)",
+             {sessionId, user->profile.value("userName", std::string()), nowMs() + m_sessionLifetime.count()});
     Json data = userData(*user);
     data["sessionId"] = sessionId;
     return ok(data);
@@ -524,7 +620,7 @@ SampleApi::Json SampleApi::registerUser(const Args &args)
                     {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
                     {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
                     {"nowExp", "0"}};
-    m_users.push_back({profile, password});
+    m_users.push_back({profile, password, std::string()});
     return ok();
 }
 
@@ -548,7 +644,7 @@ SampleApi::Json SampleApi::findPassword(const Args &args)
 
 SampleApi::Json SampleApi::logout(const Args &args)
 {
-    m_sessions.erase(arg(args, "sessionId"));
+    m_db.run("DELETE FROM sessions WHERE sessionId = ?", {arg(args, "sessionId")});
     return ok();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SampleDatabase.h"
 #include "SampleFunds.h"
 #include "SampleOrders.h"
 
@@ -29,10 +30,13 @@ class WalletRoutes;
 
 // The client's server API answered from the sample data: accounts (sign-in with the
 // password's MD5, the SMS-code flow, sign-up, password recovery and change, profile fields,
-// sign-out), sessions that expire, the home page's lists, and, through the route files, ratings,
+// sign-out), sessions that expire (and outlive a restart), the home page's lists, and, through the route files, ratings,
 // store searches, payments, the bank card with its withdrawals, the fund and rebate records, the user's own messages
 // and ratings, the invited contacts, and feedback. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
+// What the users do is kept in one database: each call runs in one transaction, so a call is
+// kept whole or not at all. The store catalogue and the home page are read from the data
+// directory at every start; users.json, orders.json and the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
 {
@@ -45,8 +49,10 @@ public:
     using Route = std::function<Json(const Args &args, const Json *user)>;
 
     // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
-    // orders.json, ratings.json, usercentre.json, wallet.json, contacts.json).
-    explicit SampleApi(std::filesystem::path dataDir);
+    // orders.json, ratings.json, usercentre.json, wallet.json, contacts.json) and keeps what the
+    // users do in the database file `databaseFile` (in memory when empty; thrown away first
+    // with `reset`). A new database is seeded from the data.
+    explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false);
     ~SampleApi();
 
     // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form arguments.
@@ -64,6 +70,10 @@ public:
     void setCodeInterval(std::chrono::milliseconds interval);
     // Whether `sessionId` names a live session (signed in, not signed out, not expired); it is not prolonged.
     [[nodiscard]] bool isLiveSession(const std::string &sessionId) const;
+    // The profile of the user whose live session `sessionId` is (the session is not prolonged); nothing when none.
+    [[nodiscard]] std::optional<Json> profileOfSession(const std::string &sessionId) const;
+    // The nickname a user shows now ("" for no such user).
+    [[nodiscard]] std::string nickNameOf(const std::string &userName) const;
     // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
     [[nodiscard]] std::string lastSmsCode(const std::string &phone) const;
     // Where "sent" SMS texts go (the server's console by default).
@@ -72,6 +82,10 @@ public:
     [[nodiscard]] std::vector<std::string> loadProblems() const;
     // The directory the data came from.
     [[nodiscard]] std::filesystem::path dataDir() const;
+    // The database that keeps what the users did (for the routes and tests).
+    [[nodiscard]] SampleDatabase &database() const;
+    // Whether this start made a new database from the sample data.
+    [[nodiscard]] bool isNewDatabase() const;
 
     // Answers `path` with `route` from now on (the route files add theirs when the API is made).
     void addRoute(const std::string &path, Route route);
@@ -118,11 +132,8 @@ private:
     {
         Json profile;
         std::string passwordMd5;
-    };
-    struct Session
-    {
-        std::string userName;
-        Clock::time_point expiresAt;
+        // The profile and password as the database last got them ("" before the first time).
+        std::string saved;
     };
     struct CodeSession
     {
@@ -143,6 +154,12 @@ private:
     using Handler = Json (SampleApi::*)(const Args &);
 
     void load();
+    // Fills a new database: the users, their orders, fund records and favourites.
+    void seed();
+    // Reads the users as the database holds them.
+    void loadUsers();
+    // Writes every user whose profile or password changed since it was last written.
+    void saveUsers();
     Json readFile(const std::string &name);
     std::string newToken(std::size_t length);
     std::string newCode();
@@ -181,6 +198,8 @@ private:
     std::vector<const Json *> storesInArea(const std::string &area) const;
 
     std::filesystem::path m_dataDir;
+    mutable SampleDatabase m_db;
+    bool m_newDatabase = false;
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, Route> m_routes;
@@ -197,7 +216,6 @@ private:
     std::unique_ptr<OrderRoutes> m_orderRoutes;
     std::unique_ptr<ContactRoutes> m_contactRoutes;
     std::vector<User> m_users;
-    std::map<std::string, Session> m_sessions;
     std::map<std::string, CodeSession> m_codeSessions;
     std::map<std::string, std::string> m_lastCodes;
     std::map<std::string, Clock::time_point> m_lastSentAt; // by phone

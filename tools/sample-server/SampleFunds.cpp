@@ -1,24 +1,23 @@
 #include "SampleFunds.h"
 
-#include <algorithm>
+#include "SampleDatabase.h"
 
-void SampleFunds::add(const std::string &userName, Json record)
+SampleFunds::SampleFunds(SampleDatabase &database)
+    : m_db(database)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.push_back({userName, std::move(record)});
+}
+
+void SampleFunds::add(const std::string &userName, const Json &record)
+{
+    m_db.run("INSERT INTO funds (userName, time, body) VALUES (?, ?, ?)",
+             {userName, record.value("time", std::string()), record.dump()});
 }
 
 std::vector<SampleFunds::Json> SampleFunds::recordsOf(const std::string &userName) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<Json> found;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (it->userName == userName)
-            found.push_back(it->record);
-    }
     // The times are "yyyy-MM-dd HH:mm" texts, so their order is the order of the texts.
-    std::stable_sort(found.begin(), found.end(), [](const Json &a, const Json &b) {
-        return a.value("time", std::string()) > b.value("time", std::string());
-    });
+    std::vector<Json> found;
+    for (const SampleDatabase::Row &row : m_db.rows("SELECT body FROM funds WHERE userName = ? ORDER BY time DESC, seq DESC", {userName}))
+        found.push_back(Json::parse(row[0], nullptr, false));
     return found;
 }

@@ -2,31 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-// The fund records of every user (top-ups, withdrawals, refunds), kept in memory. A record is
-// one object holding the fields the client's record rows read ("time" as "yyyy-MM-dd HH:mm",
-// "type" "0", "status" the title, "price" the signed amount in whole fen as text, "comment").
-// Thread-safe.
+class SampleDatabase;
+
+// The fund records of every user (top-ups, withdrawals, refunds), kept in the server's database.
+// A record is one object holding the fields the client's record rows read ("time" as
+// "yyyy-MM-dd HH:mm", "type" "0", "status" the title, "price" the signed amount in whole fen as
+// text, "comment"). Thread-safe.
 class SampleFunds
 {
 public:
     using Json = nlohmann::ordered_json;
 
+    // The records kept in `database`.
+    explicit SampleFunds(SampleDatabase &database);
+
     // Adds a record of `userName`'s.
-    void add(const std::string &userName, Json record);
+    void add(const std::string &userName, const Json &record);
     // Every record of a user, newest first (records of one time in the order they were added, the last first).
     [[nodiscard]] std::vector<Json> recordsOf(const std::string &userName) const;
 
 private:
-    struct Entry
-    {
-        std::string userName;
-        Json record;
-    };
-
-    mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
+    SampleDatabase &m_db;
 };

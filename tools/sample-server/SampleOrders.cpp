@@ -1,83 +1,82 @@
 #include "SampleOrders.h"
 
-#include <algorithm>
+#include "SampleDatabase.h"
 
 namespace {
 
-// The order of that id in `orders` (const or not), or nullptr.
-template <class Orders>
-auto findIn(Orders &orders, const std::string &orderId) -> decltype(&orders.front())
+SampleOrders::Json parsed(const std::string &text)
 {
-    const auto it = std::find_if(orders.begin(), orders.end(),
-                                 [&](const auto &order) { return order.value("orderId", std::string()) == orderId; });
-    return it == orders.end() ? nullptr : &*it;
+    return SampleOrders::Json::parse(text, nullptr, false);
 }
 
 } // namespace
 
+SampleOrders::SampleOrders(SampleDatabase &database)
+    : m_db(database)
+{
+}
+
 void SampleOrders::reset(const Json &orders)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_orders.clear();
-    if (!orders.is_array())
-        return;
-    for (const Json &order : orders) {
-        if (order.is_object() && order.contains("orderId") && order["orderId"].is_string())
-            m_orders.push_back(order);
-    }
+    m_db.transaction([&] {
+        m_db.run("DELETE FROM orders");
+        if (!orders.is_array())
+            return;
+        for (const Json &order : orders) {
+            if (order.is_object() && order.contains("orderId") && order["orderId"].is_string())
+                add(order);
+        }
+    });
 }
 
 std::optional<SampleOrders::Json> SampleOrders::find(const std::string &orderId) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (const Json *order = findIn(m_orders, orderId))
-        return *order;
-    return std::nullopt;
+    const std::optional<std::string> body = m_db.value("SELECT body FROM orders WHERE orderId = ?", {orderId});
+    if (!body)
+        return std::nullopt;
+    return parsed(*body);
 }
 
 std::vector<SampleOrders::Json> SampleOrders::ordersOf(const std::string &userName) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // The times are "yyyy-MM-dd HH:mm" texts, so their order is the order of the texts; of two
+    // orders made within one minute the later one leads.
     std::vector<Json> found;
-    // Last added first, so of two orders made within one minute the later one leads.
-    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
-        if (it->value("userName", std::string()) == userName)
-            found.push_back(*it);
-    }
-    // The times are "yyyy-MM-dd HH:mm" texts, so their order is the order of the texts.
-    std::stable_sort(found.begin(), found.end(), [](const Json &a, const Json &b) {
-        return a.value("time", std::string()) > b.value("time", std::string());
-    });
+    for (const SampleDatabase::Row &row :
+         m_db.rows("SELECT body FROM orders WHERE userName = ? ORDER BY time DESC, seq DESC", {userName}))
+        found.push_back(parsed(row[0]));
     return found;
 }
 
-void SampleOrders::add(Json order)
+bool SampleOrders::add(const Json &order)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (Json *held = findIn(m_orders, order.value("orderId", std::string())))
-        *held = std::move(order);
-    else
-        m_orders.push_back(std::move(order));
+    return m_db.run("INSERT OR IGNORE INTO orders (orderId, userName, time, body) VALUES (?, ?, ?, ?)",
+                    {order.value("orderId", std::string()), order.value("userName", std::string()),
+                     order.value("time", std::string()), order.dump()})
+        == 1;
 }
 
 bool SampleOrders::update(const std::string &orderId, const std::function<void(Json &)> &change)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Json *order = findIn(m_orders, orderId);
-    if (!order)
-        return false;
-    change(*order);
-    return true;
+    return m_db.transaction([&] {
+        std::optional<Json> order = find(orderId);
+        if (!order)
+            return false;
+        change(*order);
+        m_db.run("UPDATE orders SET userName = ?, time = ?, body = ? WHERE orderId = ?",
+                 {order->value("userName", std::string()), order->value("time", std::string()), order->dump(), orderId});
+        return true;
+    });
 }
 
 std::size_t SampleOrders::size() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_orders.size();
+    return std::stoul(m_db.value("SELECT count(*) FROM orders").value_or("0"));
 }
 
 SampleOrders::Json SampleOrders::forClient(Json order)
 {
     order.erase("userName");
+    order.erase(kUnitPrice);
     return order;
 }

@@ -3,22 +3,28 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The orders of every user, seeded from orders.json and then kept in memory. An order is one
+class SampleDatabase;
+
+// The orders of every user, seeded from orders.json and then kept in the server's database. An order is one
 // object holding the fields the client's order records read ("orderId", "orderType" "1" a deal
 // or "2" paid at a store, "status", "storeId", "storeName", "commodityId", "name", "orderName",
 // "imageURL", "price", "number", "totalPrices", "promotionCode", "phone", "time", "star",
-// "content", "isComment") and "userName", its owner, which is never sent to a client.
+// "content", "isComment"), "userName", its owner, and for a deal order "unitPrice", the price
+// of one unit as yuan text; neither of the last two is sent to a client as it is.
 // "status" as the client reads it: "1" paid and not yet used, "2" used and waiting for a rating,
-// "3" refunded, "4" done; "star" stays "0" until the order is rated. Thread-safe.
+// "3" refunded, "4" done; "star" stays "0" until the order is rated. An order id names one
+// order for ever: nothing replaces an order. Thread-safe.
 class SampleOrders
 {
 public:
     using Json = nlohmann::ordered_json;
+
+    // The orders kept in `database`.
+    explicit SampleOrders(SampleDatabase &database);
 
     // Replaces every order with the objects of `orders` (anything but an array gives none);
     // entries without an "orderId" are skipped.
@@ -27,16 +33,18 @@ public:
     [[nodiscard]] std::optional<Json> find(const std::string &orderId) const;
     // Every order of a user, newest first (of one time, the one added last first).
     [[nodiscard]] std::vector<Json> ordersOf(const std::string &userName) const;
-    // Adds an order (one whose id is already held replaces it).
-    void add(Json order);
+    // Adds an order; false (and nothing changes) when its id is already held.
+    bool add(const Json &order);
     // Changes the order of that id in place; false when there is none.
     bool update(const std::string &orderId, const std::function<void(Json &order)> &change);
     // How many orders are held.
     [[nodiscard]] std::size_t size() const;
-    // The order as a client receives it: without its owner's user name.
+    // The order as a client receives it: without its owner's user name or its unit price.
     [[nodiscard]] static Json forClient(Json order);
 
+    // The key of a deal order's unit price.
+    static inline const std::string kUnitPrice = "unitPrice";
+
 private:
-    mutable std::mutex m_mutex;
-    std::vector<Json> m_orders;
+    SampleDatabase &m_db;
 };

@@ -1,6 +1,7 @@
 #include "SampleServer.h"
 
 #include "PaymentRoutes.h"
+#include "SamplePages.h"
 
 #include <httplib.h>
 
@@ -79,35 +80,6 @@ std::string contentTypeFor(const std::filesystem::path &path)
     return "application/octet-stream";
 }
 
-// `text` safe to stand in an HTML page: what a link carries never becomes markup.
-std::string htmlEscaped(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::filesystem::path SampleServer::defaultDataDir()
@@ -120,9 +92,10 @@ std::filesystem::path SampleServer::defaultStaticDir()
     return std::filesystem::path(PMQ_SAMPLE_STATIC_DIR);
 }
 
-SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path staticDir)
+SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path staticDir, const std::filesystem::path &databaseFile,
+                           bool reset)
     : m_server(std::make_unique<httplib::Server>())
-    , m_api(std::move(dataDir))
+    , m_api(std::move(dataDir), databaseFile, reset)
     , m_staticDir(std::move(staticDir))
 {
     // One answer per connection: stopping never waits for an idle client's connection to time out.
@@ -132,6 +105,8 @@ SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path 
     m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(kMaxBodyBytes);
     setReadTimeout(kDefaultReadTimeout);
+    std::ifstream community(m_api.dataDir() / "community.json");
+    m_pages = std::make_unique<SamplePages>(m_api, community ? SampleApi::Json::parse(community, nullptr, false) : SampleApi::Json());
     install();
 }
 
@@ -221,6 +196,14 @@ void SampleServer::install()
             file /= "index.html";
         if (isSafePageName(name) && std::filesystem::is_regular_file(file, error)) {
             std::string body = readWhole(file);
+            if (contentTypeFor(file).rfind("text/html", 0) == 0) {
+                // A page shows its visitor: it is made for the session its cookie names, never kept.
+                std::map<std::string, std::string> query;
+                for (const auto &[key, value] : req.params)
+                    query.emplace(key, value);
+                body = m_pages->render(std::move(body), req.get_header_value("Cookie"), query);
+                res.set_header("Cache-Control", "no-store");
+            }
             res.set_content(contentTypeFor(file).rfind("text/", 0) == 0 ? withHost(body) : body, contentTypeFor(file));
             return;
         }
@@ -234,7 +217,7 @@ void SampleServer::install()
         std::string page = withHost(readWhole(m_staticDir / "register" / "index.html"));
         const std::string marker = "{inviteID}";
         if (const std::size_t at = page.find(marker); at != std::string::npos)
-            page.replace(at, marker.size(), htmlEscaped(req.get_param_value("inviteID")));
+            page.replace(at, marker.size(), SamplePages::htmlEscaped(req.get_param_value("inviteID")));
         res.set_content(page, "text/html; charset=utf-8");
     });
 

@@ -16,12 +16,13 @@
 namespace httplib {
 class Server;
 }
+class SamplePages;
 
 // The HTTP front of the sample server: the API under "/pmq/app/v3/" from the data directory,
-// the sample web pages under "/static/" from the page folder, the launch-advertisement
-// picture "/welcome.png", and the registration page "/pmq/resources/wap/register.html" that an
-// invitation link opens, showing its "inviteID". "{host}" in the data and the pages stands for
-// this server's own address.
+// the sample web pages under "/static/" from the page folder (each page made for the visitor
+// its session cookie names, see SamplePages), the launch-advertisement picture "/welcome.png",
+// and the registration page "/pmq/resources/wap/register.html" that an invitation link opens,
+// showing its "inviteID". "{host}" in the data and the pages stands for this server's own address.
 class SampleServer
 {
 public:
@@ -30,8 +31,11 @@ public:
     // The folder of the sample web pages checked in beside the server's sources.
     static std::filesystem::path defaultStaticDir();
 
-    // A server over the data of `dataDir` and the pages of `staticDir`; nothing listens until start or run.
-    explicit SampleServer(std::filesystem::path dataDir = defaultDataDir(), std::filesystem::path staticDir = defaultStaticDir());
+    // A server over the data of `dataDir` and the pages of `staticDir` that keeps what its users
+    // do in the database file `databaseFile` (in memory when empty; thrown away first with
+    // `reset`); nothing listens until start or run.
+    explicit SampleServer(std::filesystem::path dataDir = defaultDataDir(), std::filesystem::path staticDir = defaultStaticDir(),
+                          const std::filesystem::path &databaseFile = {}, bool reset = false);
     ~SampleServer();
     SampleServer(const SampleServer &) = delete;
     SampleServer &operator=(const SampleServer &) = delete;
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     SampleApi m_api;
     AccountRoutes m_accountRoutes{m_api};
+    std::unique_ptr<SamplePages> m_pages;
     std::filesystem::path m_staticDir;
     std::thread m_thread;
     std::string m_host;

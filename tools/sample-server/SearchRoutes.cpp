@@ -79,6 +79,43 @@ double numberOr(const SearchRoutes::Json &store, const char *key, double fallbac
     return numberIn(store.value(key, std::string())).value_or(fallback);
 }
 
+// The UTF-8 sequence of the full-width letter or digit starting at `at` (U+FF10 to U+FF19,
+// U+FF21 to U+FF3A, U+FF41 to U+FF5A) as its half-width ASCII character; 0 when it is none.
+char halfWidthAt(const std::string &text, std::size_t at)
+{
+    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xEF)
+        return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if ((second != 0xBC && second != 0xBD) || (third & 0xC0) != 0x80)
+        return 0;
+    const unsigned point = 0xF000u + ((second & 0x3Fu) << 6) + (third & 0x3Fu);
+    const unsigned ascii = point - 0xFEE0u;
+    const bool letterOrDigit = (ascii >= '0' && ascii <= '9') || (ascii >= 'A' && ascii <= 'Z') || (ascii >= 'a' && ascii <= 'z');
+    return letterOrDigit ? static_cast<char>(ascii) : 0;
+}
+
+} // namespace
+
+std::string SearchRoutes::foldedForSearch(const std::string &text)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char c = halfWidthAt(text, at);
+        if (c != 0) {
+            at += 3;
+        } else {
+            c = text[at];
+            ++at;
+        }
+        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return folded;
+}
+
+namespace {
+
 } // namespace
 
 SearchRoutes::SearchRoutes(SampleApi &api)
@@ -131,11 +168,13 @@ SearchRoutes::Json SearchRoutes::keywordSearch(const Args &args) const
     const std::string keyword = SampleApi::argument(args, "keyword");
     if (keyword.empty())
         return SampleApi::fail("请输入搜索内容");
+    // Users type "ktv", "KTV" or the input method's full-width "ｋｔｖ" for the same stores.
+    const std::string wanted = foldedForSearch(keyword);
     std::vector<const Json *> found;
     for (const Json *entry : storesIn(SampleApi::argument(args, "area"))) {
         const Json &store = (*entry)["store"];
         for (const char *field : {"storeName", "title", "address"}) {
-            if (store.value(field, std::string()).find(keyword) != std::string::npos) {
+            if (foldedForSearch(store.value(field, std::string())).find(wanted) != std::string::npos) {
                 found.push_back(entry);
                 break;
             }

@@ -10,8 +10,8 @@
 class SampleApi;
 
 // The store searches of the nearby tab. "getSearchList" finds the stores whose name, headline
-// or address holds the keyword, in the city or district sent as "area"; "getTypeSearchList"
-// lists the stores of a city or district, of one category group ("10") or item ("11") or of
+// or address holds the keyword (letter case and full-width or half-width letters and digits
+// aside), in the city or district sent as "area"; "getTypeSearchList" lists the stores of a city or district, of one category group ("10") or item ("11") or of
 // every category ("0" or none), in the order "sort" asks for: "0" the server's own, "1" nearest
 // to the "coordinate" sent (latitude first, BD-09), "2" lowest spend per person, "3" best rated.
 // Both answer pages of 10 with the total under "count". "getMapList" gives the nearby map's
@@ -37,6 +37,9 @@ public:
 
     // Whether a store of category `category` belongs to the category filter `type`.
     [[nodiscard]] static bool inCategory(const std::string &category, const std::string &type);
+    // `text` as a keyword search compares it: full-width letters and digits as their half-width
+    // forms, and every ASCII letter in lower case; everything else as it is.
+    [[nodiscard]] static std::string foldedForSearch(const std::string &text);
 
 private:
     using Args = std::map<std::string, std::string>;

@@ -25,6 +25,7 @@ std::string userNameOf(const StoreRoutes::Json *user)
 
 StoreRoutes::StoreRoutes(SampleApi &api)
     : m_api(api)
+    , m_favourites(api.database())
 {
 }
 

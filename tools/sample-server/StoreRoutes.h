@@ -15,8 +15,8 @@ class SampleApi;
 // "getCommodityDetailInfo" gives one deal with its store's name, phone and address. Both carry
 // "favorite" ("0" among the signed-in user's favourites, else "1") and "isFirst" ("0" while the
 // user has not yet paid a deal order). "postBookmark" and "postCollectCommodity" toggle a store
-// or a deal in the signed-in user's favourites ("2" without a live session). The routes run
-// under the API's one lock, so this class keeps none of its own.
+// or a deal in the signed-in user's favourites ("2" without a live session), kept in the
+// server's database. The routes run under the API's one lock, so this class keeps none of its own.
 class StoreRoutes
 {
 public:

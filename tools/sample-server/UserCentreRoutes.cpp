@@ -2,6 +2,7 @@
 
 #include "RatingRoutes.h"
 #include "SampleApi.h"
+#include "SampleDatabase.h"
 #include "StoreRoutes.h"
 
 #include <algorithm>
@@ -49,7 +50,6 @@ void UserCentreRoutes::install()
     m_api.addRoute("getMyRemark", [this](const Args &args, const Json *user) { return remarks(args, user); });
     m_api.addRoute("getMyFavorite", [this](const Args &args, const Json *user) { return favouriteStores(args, user); });
     m_api.addRoute("getMyCommodityFavorite", [this](const Args &args, const Json *user) { return favouriteDeals(args, user); });
-    seedFavourites();
 }
 
 void UserCentreRoutes::seedFavourites()
@@ -85,19 +85,22 @@ UserCentreRoutes::Json UserCentreRoutes::messages(const Args &args, const Json *
 {
     if (!user)
         return SampleApi::expired();
-    const auto it = m_messages.find(userNameOf(user));
-    return pageOf(it == m_messages.end() ? std::vector<Json>() : it->second, args);
+    const std::string userName = userNameOf(user);
+    const auto it = m_messages.find(userName);
+    std::vector<Json> list = it == m_messages.end() ? std::vector<Json>() : it->second;
+    if (m_api.database().value("SELECT 1 FROM readMessages WHERE userName = ?", {userName})) {
+        for (Json &message : list)
+            message["isRead"] = "1";
+    }
+    return pageOf(list, args);
 }
 
-UserCentreRoutes::Json UserCentreRoutes::readMessages(const Json *user)
+UserCentreRoutes::Json UserCentreRoutes::readMessages(const Json *user) const
 {
     if (!user)
         return SampleApi::expired();
-    const auto it = m_messages.find(userNameOf(user));
-    if (it != m_messages.end()) {
-        for (Json &message : it->second)
-            message["isRead"] = "1";
-    }
+    // The messages are the sample data's; that the user read them all is what is kept.
+    m_api.database().run("INSERT OR IGNORE INTO readMessages (userName) VALUES (?)", {userNameOf(user)});
     return SampleApi::ok();
 }
 

@@ -26,8 +26,13 @@ std::map<std::string, std::vector<WalletRoutes::Json>> listsOf(const WalletRoute
 WalletRoutes::WalletRoutes(SampleApi &api, const Json &file)
     : m_api(api)
     , m_rebates(listsOf(file, "rebates"))
+    , m_fundSeed(listsOf(file, "funds"))
 {
-    for (const auto &[userName, records] : listsOf(file, "funds")) {
+}
+
+void WalletRoutes::seedFunds()
+{
+    for (const auto &[userName, records] : m_fundSeed) {
         for (const Json &record : records)
             m_api.funds().add(userName, record);
     }

@@ -22,12 +22,13 @@ public:
     // Records per page.
     static constexpr std::size_t kPageSize = 10;
 
-    // The records of `file` ({"funds": {"<userName>": [...]}, "rebates": {"<userName>": [...]}});
-    // the fund records join the API's shared ones.
+    // The records of `file` ({"funds": {"<userName>": [...]}, "rebates": {"<userName>": [...]}}).
     WalletRoutes(SampleApi &api, const Json &file);
 
     // Adds the route to the API.
     void install();
+    // Adds the file's fund records to the API's shared ones (a new database's seed).
+    void seedFunds();
 
 private:
     using Args = std::map<std::string, std::string>;
@@ -36,4 +37,5 @@ private:
 
     SampleApi &m_api;
     std::map<std::string, std::vector<Json>> m_rebates;
+    std::map<std::string, std::vector<Json>> m_fundSeed;
 };

@@ -1,9 +1,12 @@
 #include "PaymentRoutes.h"
+#include "SampleDatabase.h"
 #include "SampleServer.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -25,7 +28,10 @@ std::string environment(const char *name)
 int usage()
 {
     std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR] [--static DIR] [--offer-update 1]\n"
-                 "  --port 0 picks a free port and prints it alone on standard output\n";
+                 "                         [--state DIR] [--reset]\n"
+                 "  --port 0 picks a free port and prints it alone on standard output\n"
+                 "  --state DIR keeps what the users do in DIR (default: " << SampleDatabase::defaultFolder().string() << ")\n"
+                 "  --reset starts again from the sample data\n";
     return 2;
 }
 
@@ -37,9 +43,15 @@ int main(int argc, char **argv)
     int port = 8080;
     std::filesystem::path data = SampleServer::defaultDataDir();
     std::filesystem::path pages = SampleServer::defaultStaticDir();
+    std::filesystem::path state = SampleDatabase::defaultFolder();
     bool offerUpdate = false;
+    bool reset = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--reset") {
+            reset = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
@@ -55,16 +67,29 @@ int main(int argc, char **argv)
             data = value;
         } else if (option == "--static") {
             pages = value;
+        } else if (option == "--state") {
+            state = value;
         } else if (option == "--offer-update") {
             offerUpdate = value == "1" || value == "yes" || value == "true";
         } else {
             return usage();
         }
     }
-    SampleServer server(data, pages);
+    std::unique_ptr<SampleServer> made;
+    try {
+        made = std::make_unique<SampleServer>(data, pages, state / SampleDatabase::kFileName, reset);
+    } catch (const std::exception &error) {
+        std::cerr << "sample server: " << error.what() << "\n";
+        return 1;
+    }
+    SampleServer &server = *made;
     server.api().setOfferUpdate(offerUpdate);
     for (const std::string &problem : server.api().loadProblems())
         std::cerr << "sample data: " << problem << "\n";
+    for (const std::string &note : server.api().database().notes())
+        std::cerr << "sample server: " << note << "\n";
+    std::cerr << "sample server: " << (server.api().isNewDatabase() ? "new state from the sample data in " : "state kept in ")
+              << server.api().database().file().string() << " (--reset starts again)" << std::endl;
     // The WeChat Pay merchant the client signs for: the same settings run.sh gives the client.
     PaymentRoutes::WeChatMerchant merchant;
     merchant.appId = environment("PMQ_WECHAT_APP_ID");
