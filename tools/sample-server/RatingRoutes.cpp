@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 
 namespace {
 
@@ -16,16 +15,6 @@ bool newerFirst(const RatingRoutes::Json &a, const RatingRoutes::Json &b)
 {
     // Times are "yyyy-MM-dd HH:mm" texts, so comparing the texts compares the times.
     return a.value("time", std::string()) > b.value("time", std::string());
-}
-
-std::string now()
-{
-    const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 bool isWholeStar(const std::string &star)
@@ -218,7 +207,7 @@ RatingRoutes::Json RatingRoutes::postGrade(const Args &args, const Json *user)
                    {"imageURL", avatar.empty() ? std::string(kDefaultAvatar) : avatar},
                    {"star", star},
                    {"content", content},
-                   {"time", now()}};
+                   {"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")}};
     m_api.database().run("INSERT INTO ratings (storeId, userName, body) VALUES (?, ?, ?)", {storeId, userName, rating.dump()});
     m_api.orders().update(orderId, [&](Json &held) {
         held["status"] = "4";

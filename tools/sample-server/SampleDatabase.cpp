@@ -36,6 +36,7 @@ const char *const kSchema[] = {
     "CREATE TABLE objects (bucket TEXT NOT NULL, key TEXT NOT NULL, data BLOB NOT NULL, PRIMARY KEY (bucket, key))",
 };
 
+// When a database was set aside, for its new name.
 std::string timestamp()
 {
     const std::time_t seconds = std::time(nullptr);
