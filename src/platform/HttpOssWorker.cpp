@@ -43,11 +43,8 @@ HttpOssWorker::HttpOssWorker(const QUrl &endpoint, OssClient::TokenGetter tokenG
 
 std::optional<OssClient::FederationToken> HttpOssWorker::credentials()
 {
-    if (m_token) {
-        QDateTime expires = QDateTime::fromString(m_token->expirationTimeInGMTFormat, Qt::ISODate);
-        if (expires.isValid() && QDateTime::currentDateTimeUtc().secsTo(expires) > 300)
-            return m_token;
-    }
+    if (m_token && m_token->isUsableAt(QDateTime::currentDateTimeUtc()))
+        return m_token;
     m_token.reset();
     if (m_tokenGetter)
         m_token = m_tokenGetter();

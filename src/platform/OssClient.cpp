@@ -22,6 +22,12 @@ void OssClient::setFactory(Factory f)
     factory() = std::move(f);
 }
 
+bool OssClient::FederationToken::isUsableAt(const QDateTime &now) const
+{
+    const QDateTime expires = QDateTime::fromString(expirationTimeInGMTFormat, Qt::ISODate);
+    return expires.isValid() && now.isValid() && now.secsTo(expires) > 300;
+}
+
 bool OssClient::isValidObjectKey(const QString &objectKey)
 {
     if (objectKey.isEmpty() || objectKey.size() > 255)

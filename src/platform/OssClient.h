@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +23,10 @@ public:
         QString securityToken;
         // When the credentials stop working, GMT text ("2024-01-31T08:00:00Z").
         QString expirationTimeInGMTFormat;
+
+        // Whether the credentials still work five minutes after `now` (a transfer started now
+        // may take that long): their expiry must read as an ISO date later than that.
+        [[nodiscard]] bool isUsableAt(const QDateTime &now) const;
     };
 
     // Asked for credentials whenever the client needs them; nothing when none could be had.

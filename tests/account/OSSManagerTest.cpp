@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimeZone>
 
 #include <httplib.h>
 
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <optional>
 
 namespace {
@@ -240,6 +242,44 @@ TEST(OSSManagerTokenTest, TokenIsReadFromDataWithoutTheEnvelope)
     EXPECT_TRUE(empty.accessKeyId.isEmpty());
     EXPECT_TRUE(empty.securityToken.isEmpty());
 }
+
+// An expiry as the server may write it, and whether credentials with it still serve a transfer
+// started at 08:00:00 UTC.
+struct ExpiryCase
+{
+    const char *name;
+    const char *expiration;
+    bool usable;
+};
+
+void PrintTo(const ExpiryCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class TokenExpiryTest : public ::testing::TestWithParam<ExpiryCase>
+{
+};
+
+TEST_P(TokenExpiryTest, CredentialsServeOnlyWhenTheyLastFiveMinutesMore)
+{
+    OssClient::FederationToken token;
+    token.expirationTimeInGMTFormat = QString::fromUtf8(GetParam().expiration);
+    const QDateTime now(QDate(2026, 12, 15), QTime(8, 0), QTimeZone::utc());
+    EXPECT_EQ(token.isUsableAt(now), GetParam().usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TokenExpiryTest,
+    ::testing::Values(ExpiryCase{"FarAhead", "2030-01-01T00:00:00Z", true},
+                      ExpiryCase{"JustOverFiveMinutes", "2026-12-15T08:05:01Z", true},
+                      ExpiryCase{"ExactlyFiveMinutes", "2026-12-15T08:05:00Z", false},
+                      ExpiryCase{"AnotherZoneSameMoment", "2026-12-15T16:05:00+08:00", false},
+                      ExpiryCase{"AnotherZoneLater", "2026-12-15T16:06:00+08:00", true},
+                      ExpiryCase{"Past", "2026-12-15T07:00:00Z", false},
+                      ExpiryCase{"NotADate", "tomorrow", false},
+                      ExpiryCase{"Empty", "", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OSSManagerTokenTest, TokenUrlUsesTheStartUpRootNotTheRequestLayersSwitch)
 {
