@@ -1,6 +1,5 @@
 #include "PaymentRoutes.h"
 #include "SampleApi.h"
-#include "SampleOrders.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
 
@@ -178,8 +177,11 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
         std::int64_t totalFen;
         std::int64_t unitFen;
     };
-    // The first order has the first unit at its lower price; the second pays the deal's price.
-    for (const Purchase &p : {Purchase{"2", first + now, now}, Purchase{"2", 2 * now, now}, Purchase{"1", now, now}}) {
+    // The first order has the first unit at its lower price: its units share the total, so the
+    // line "price x number" reads as the total; the later ones pay the deal's price.
+    const std::int64_t firstOrder = first + now;
+    const std::int64_t shared = firstOrder % 2 == 0 ? firstOrder / 2 : now;
+    for (const Purchase &p : {Purchase{"2", firstOrder, shared}, Purchase{"2", 2 * now, now}, Purchase{"1", now, now}}) {
         const Json paid = api.handle("postPayForActivity",
                                      {{"sessionId", session}, {"totalFee", std::to_string(p.totalFen)}, {"accountType", "3"},
                                       {"storeId", "1001"}, {"activityId", "10011"}, {"activityCount", p.units}});
@@ -190,7 +192,6 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
         EXPECT_EQ(detail["price"], PaymentRoutes::yuanFromFen(p.unitFen)) << p.units << " units";
         EXPECT_EQ(detail["number"], p.units);
         EXPECT_EQ(detail["totalPrices"], PaymentRoutes::yuanFromFen(p.totalFen));
-        EXPECT_FALSE(detail.contains(SampleOrders::kUnitPrice));
     }
     // A sample order of one unit reads its total as the unit price, a store order its amount.
     for (const char *seeded : {"2016091818300101", "2016092519050102"}) {

@@ -83,11 +83,9 @@ OrderRoutes::Json OrderRoutes::orderDetail(const Args &args, const Json *user) c
 
 std::string OrderRoutes::unitPriceOf(const Json &order) const
 {
-    const std::string kept = order.value(SampleOrders::kUnitPrice, std::string());
-    if (!kept.empty())
-        return kept;
-    // An order made before unit prices were kept: its total over its units when they share it
-    // evenly, else its deal's own price.
+    // The detail reads "price x number" beside the total: the unit price is the total's share
+    // of one unit (a first unit's lower price shared among all); only when that is no whole
+    // fen, the deal's own price.
     const std::optional<std::int64_t> total = PaymentRoutes::fenFromYuan(order.value("totalPrices", std::string()));
     const std::optional<std::int64_t> units = unitsOf(order.value("number", std::string()));
     if (total && units && *total % *units == 0)

@@ -2,7 +2,6 @@
 
 #include "SampleApi.h"
 #include "SampleDatabase.h"
-#include "SampleOrders.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -258,9 +257,6 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
         // The first unit at the first-order price while the user has the right (and the deal has one).
         const bool right = hasFirstOrderRight(userName) && first.has_value();
         purchase.totalFen = right ? *first + (*count - 1) * *now : *count * *now;
-        // One unit alone is what was paid; of several, the deal's price (a first unit's lower
-        // price shows in the total).
-        order[SampleOrders::kUnitPrice] = yuanFromFen(*count == 1 ? purchase.totalFen : *now);
         order.update({{"orderType", "1"},
                       {"status", "1"},
                       {"commodityId", activityId},

@@ -77,6 +77,5 @@ std::size_t SampleOrders::size() const
 SampleOrders::Json SampleOrders::forClient(Json order)
 {
     order.erase("userName");
-    order.erase(kUnitPrice);
     return order;
 }

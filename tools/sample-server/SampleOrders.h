@@ -13,8 +13,7 @@ class SampleDatabase;
 // object holding the fields the client's order records read ("orderId", "orderType" "1" a deal
 // or "2" paid at a store, "status", "storeId", "storeName", "commodityId", "name", "orderName",
 // "imageURL", "price", "number", "totalPrices", "promotionCode", "phone", "time", "star",
-// "content", "isComment"), "userName", its owner, and for a deal order "unitPrice", the price
-// of one unit as yuan text; neither of the last two is sent to a client as it is.
+// "content", "isComment") and "userName", its owner, which is never sent to a client.
 // "status" as the client reads it: "1" paid and not yet used, "2" used and waiting for a rating,
 // "3" refunded, "4" done; "star" stays "0" until the order is rated. An order id names one
 // order for ever: nothing replaces an order. Thread-safe.
@@ -39,11 +38,8 @@ public:
     bool update(const std::string &orderId, const std::function<void(Json &order)> &change);
     // How many orders are held.
     [[nodiscard]] std::size_t size() const;
-    // The order as a client receives it: without its owner's user name or its unit price.
+    // The order as a client receives it: without its owner's user name.
     [[nodiscard]] static Json forClient(Json order);
-
-    // The key of a deal order's unit price.
-    static inline const std::string kUnitPrice = "unitPrice";
 
 private:
     SampleDatabase &m_db;
