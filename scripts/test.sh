@@ -5,6 +5,7 @@
 #                                  build-asan/); any sanitizer report fails the run. CI runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+began=$(date +%s)
 ./scripts/install-deps.sh
 here=$(pwd)
 export QT_QPA_PLATFORM=offscreen
@@ -37,5 +38,8 @@ else
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-None} -DPMQ_WERROR=ON ${CMAKE_EXTRA_ARGS:-}
     timeout=300
 fi
+configured=$(date +%s)
 cmake --build "$build" --parallel "$(nproc)"
+built=$(date +%s)
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+echo "test: install and configure $(( configured - began )) s, build $(( built - configured )) s, tests $(( $(date +%s) - built )) s"
