@@ -22,7 +22,7 @@
 #include "net/WheelResultNetApi.h"
 
 #include "FuzzAssert.h"
-#include "FuzzHome.h"
+#include "FuzzSetup.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -81,11 +81,8 @@ Request &answered(Request &request, const QString &text)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     useTemporaryHome();
-    // Some records measure text, which needs a GUI application (offscreen, no display).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
-    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
-    (void)app;
+    // Some records measure text.
+    makeApplication<QGuiApplication>(argc, argv);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/UserDefaults.h"
 
 #include "FuzzAssert.h"
-#include "FuzzHome.h"
+#include "FuzzSetup.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,9 +31,7 @@ qsizetype cachedRows()
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     useTemporaryHome();
-    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
-    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
-    (void)app;
+    makeApplication<QCoreApplication>(argc, argv);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "net/StoreDetailNetApi.h"
 
 #include "FuzzAssert.h"
+#include "FuzzSetup.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -40,11 +41,8 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The check may show a HUD message, which needs the widget application (offscreen).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
-    static QApplication *app = new QApplication(*argc, *argv);
-    (void)app;
+    // The check may show a HUD message.
+    makeApplication<QApplication>(argc, argv);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "model/WheelModel.h"
 
 #include "FuzzAssert.h"
+#include "FuzzSetup.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -55,11 +56,8 @@ void buildAll(const QJsonObject &o)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Some records measure text, which needs a GUI application (offscreen, no display).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
-    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
-    (void)app;
+    // Some records measure text.
+    makeApplication<QGuiApplication>(argc, argv);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/WeChatApi.h"
 
 #include "FuzzAssert.h"
+#include "FuzzSetup.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -32,14 +33,11 @@ int g_paySuccessPosts = 0;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The results show HUD texts, which needs the widget application (offscreen).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
-    static QApplication *app = new QApplication(*argc, *argv);
+    // The results show HUD texts.
+    makeApplication<QApplication>(argc, argv);
     static QObject *observer = new QObject;
     NotificationCenter::defaultCenter().addObserver(observer, AppServices::kPaySuccessNotification,
                                                     [](const Notification &) { ++g_paySuccessPosts; });
-    (void)app;
     return 0;
 }
 

@@ -18,3 +18,14 @@ inline void useTemporaryHome()
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("HOME", root);
 }
+
+// Makes the one application object of the run, of the kind the code under test needs (a GUI
+// one to measure text, a widget one to show a HUD), on the offscreen platform, so no display is
+// needed. Never deleted: it stays reachable, so what Qt caches for it is not reported as leaked.
+template<typename Application>
+void makeApplication(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static Application *app = new Application(*argc, *argv);
+    (void)app;
+}
