@@ -41,5 +41,8 @@ fi
 configured=$(date +%s)
 cmake --build "$build" --parallel "$(nproc)"
 built=$(date +%s)
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout "$timeout"
+# Half again as many tests as cores: a screen test spends part of its time waiting for an answer
+# or a timer. On two cores the sanitized suite took 316 s one test a core, 241 s with three at once
+# and no less with four.
+ctest --test-dir "$build" --output-on-failure --parallel "$(( $(nproc) * 3 / 2 ))" --timeout "$timeout"
 echo "test: install and configure $(( configured - began )) s, build $(( built - configured )) s, tests $(( $(date +%s) - built )) s"
