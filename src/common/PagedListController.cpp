@@ -24,6 +24,25 @@ PagedListController::PagedListController(TableView *tableView, BaseViewControlle
             refresh();
     });
     connect(tableView->loadMoreFooter(), &LoadMoreFooter::refreshRequested, this, &PagedListController::loadMore);
+    if (screen) {
+        connect(screen, &BaseViewController::willAppear, this, [this] {
+            // Only a failure from before this appearance counts; the retry waits for the
+            // screen's own appearing, which may have started a load of its own.
+            if (!m_retryOnAppearance)
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_retryOnAppearance || isLoading())
+                        return;
+                    if (m_refreshAction)
+                        m_refreshAction();
+                    else
+                        refresh();
+                },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 PagedListController::~PagedListController()
@@ -130,6 +149,7 @@ bool PagedListController::isLoading() const
 
 void PagedListController::load()
 {
+    m_retryOnAppearance = false;
     // A request serves one transfer: the page before, finished or not, makes way for a new one.
     if (m_request)
         m_request->discard();
@@ -190,6 +210,7 @@ void PagedListController::answered(BaseNetApi *request)
             if (table)
                 table->reloadData();
         }
+        hideFooterWhenEmpty();
     } else {
         --m_page;
     }
@@ -203,8 +224,18 @@ void PagedListController::failed(BaseNetApi *request)
 {
     if (m_page > 1)
         --m_page;
+    // An empty list that could not be fetched is fetched again the next time it is looked at.
+    m_retryOnAppearance = isEmpty();
+    hideFooterWhenEmpty();
     emit pageFailed(request);
     endRefreshing();
+}
+
+void PagedListController::hideFooterWhenEmpty()
+{
+    // A footer over no rows would stand at the top of the page, above the screen's placeholder.
+    if (isEmpty() && m_tableView && m_tableView->loadMoreFooter())
+        m_tableView->loadMoreFooter()->hide();
 }
 
 void PagedListController::endRefreshing()

@@ -18,7 +18,9 @@ class TableView;
 // replaces the rows and a later page appends them; an answer that is not correct empties the
 // list on page 1 and steps a later page back; a transport failure steps a page above 1 back;
 // every answer ends the header's and the footer's refreshing. The load-more footer hides after
-// an empty page, or, where a total reader is given, once the list holds the total. A new request
+// an empty page, or, where a total reader is given, once the list holds the total; a refused or
+// failed page that leaves no row hides it too (the screen's placeholder then shows alone), and a
+// page 1 that brought no answer is asked for again when the screen next appears. A new request
 // object is made for every page; the unfinished one is stopped first, and when the controller
 // (a child of its screen) goes away. A screen with several lists (one per tab) keeps one
 // controller per list.
@@ -102,6 +104,7 @@ private:
     void answered(BaseNetApi *request);
     void failed(BaseNetApi *request);
     void endRefreshing();
+    void hideFooterWhenEmpty();
 
     QPointer<TableView> m_tableView;
     QPointer<BaseViewController> m_screen;
@@ -110,6 +113,7 @@ private:
     Roles m_roles = Roles(LoadingRole | NoNetworkRole);
     bool m_checksNoData = true;
     bool m_keepsRowsOnRefusal = false;
+    bool m_retryOnAppearance = false;
     int m_section = 0;
     int m_firstRow = 0;
     std::function<void()> m_refreshAction;

@@ -54,6 +54,7 @@ void BaseViewController::viewWillAppear(bool animated)
     }
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(!m_needNav, animated);
+    emit willAppear();
 }
 
 void BaseViewController::viewWillDisappear(bool animated)

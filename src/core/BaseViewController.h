@@ -41,6 +41,11 @@ public:
     // Whether this screen is one of the four tab roots, which show the tab bar.
     virtual bool isTabRoot() const;
 
+signals:
+    // The screen is about to appear (each time, after its bars are set).
+    void willAppear();
+
+public:
     // Whether the screen holds anything to show; true here, lists and details override it.
     virtual bool hasData() const;
     // Removes the placeholders and the loading panel.

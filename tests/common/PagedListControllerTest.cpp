@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false, {1, 2}, 10, false, 2, 3},
         PagingCase{"AWrongFirstPageEmptiesTheList",
                    {{Step::Refresh, Answer::page(10)}, {Step::Refresh, Answer::wrong()}},
-                   false, {1, 1}, 0, true, 1, 1},
+                   false, {1, 1}, 0, false, 1, 1},
         PagingCase{"AWrongLaterPageStepsBack",
                    {{Step::Refresh, Answer::page(10)}, {Step::LoadMore, Answer::page(10)}, {Step::LoadMore, Answer::wrong()}},
                    false, {1, 2, 3}, 20, true, 2, 3},

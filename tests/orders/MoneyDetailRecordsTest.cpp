@@ -191,6 +191,47 @@ TEST_F(RecordsTest, FullListsOfBothKinds)
     ASSERT_FALSE(driver->screenshot(QStringLiteral("rebates-full")).isEmpty());
 }
 
+TEST_F(RecordsTest, AFirstPageThatFailedShowsThePlaceholderAloneAndLoadsAgainOnAPullOrTheNextShowing)
+{
+    server.setReply(kRecords, FakeServer::Reply::httpStatus(500));
+    MoneyDetailListController *screen = open(false);
+    ASSERT_TRUE(waitForRequests(kRecords, 1));
+    ASSERT_TRUE(settled());
+    TableView *table = screen->listView()->tableView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->noDataImage() && screen->noDataImage()->isVisible(); }, 3000));
+    EXPECT_TRUE(table->loadMoreFooter()->isHidden()) << "no load-more footer above the placeholder";
+    EXPECT_FALSE(driver->isShown(QStringLiteral("点击或上拉加载更多")));
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("funds-failed")).isEmpty());
+
+    // A pull asks for page 1 again; failing again, the placeholder still shows alone.
+    ASSERT_TRUE(driver->pullToRefresh(table));
+    ASSERT_TRUE(waitForRequests(kRecords, 2));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kRecords).value(1).arguments().value(QStringLiteral("page")), QStringLiteral("1"));
+    EXPECT_TRUE(table->loadMoreFooter()->isHidden());
+
+    // Shown again after another screen, the empty list asks for page 1 by itself; with rows the
+    // footer is back.
+    server.setReply(kRecords, page(QJsonArray{fund(QStringLiteral("充值"), QStringLiteral("2000"), QStringLiteral("银联充值"),
+                                                   QStringLiteral("2024-11-08 09:14"))}));
+    push(new ViewController);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntilTop(screen));
+    ASSERT_TRUE(waitForRequests(kRecords, 3));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kRecords).value(2).arguments().value(QStringLiteral("page")), QStringLiteral("1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow(screen) != nullptr; }, 3000));
+    EXPECT_FALSE(table->loadMoreFooter()->isHidden());
+    EXPECT_FALSE(screen->noDataImage());
+
+    // A list that holds its rows is not asked for again on showing.
+    push(new ViewController);
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntilTop(screen));
+    ScreenDriver::processEvents(50);
+    EXPECT_EQ(requestsTo(kRecords).size(), 3);
+}
+
 // The records on the narrowest phone: what does not fit ends in "…" and never loses half a glyph.
 class NarrowRecordsTest : public RecordsTest
 {

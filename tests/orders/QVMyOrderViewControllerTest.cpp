@@ -132,6 +132,8 @@ struct PagingCase
     QList<int> pages;
     bool footerHidden;
     bool placeholder;
+    // The loads after page 1 come from code rather than the footer (hidden over an empty list).
+    bool loadsByCode = false;
 };
 
 class OrderPagingTest : public OrderListTest, public ::testing::WithParamInterface<PagingCase>
@@ -146,7 +148,10 @@ TEST_P(OrderPagingTest, FollowsThePagingRules)
     open();
     ASSERT_TRUE(settled(1, list()));
     for (int i = 0; i < c.loadMores; ++i) {
-        ASSERT_TRUE(loadMore(table())) << "load-more " << i;
+        if (c.loadsByCode)
+            list()->loadMore();
+        else
+            ASSERT_TRUE(loadMore(table())) << "load-more " << i;
         ASSERT_TRUE(settled(2 + i, list())) << "load-more " << i;
     }
     EXPECT_EQ(list()->rowCount(), c.rows);
@@ -168,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderListFixture::Answer::page(10)},
                    3, 30, {1, 2, 3, 3}, false, false},
         PagingCase{"loadMoreOnAnEmptyListAsksPageOne",
-                   {OrderListFixture::Answer::refused(), OrderListFixture::Answer::page(3)}, 1, 3, {1, 1}, false, false},
-        PagingCase{"refusedFirstPageEmpties", {OrderListFixture::Answer::refused()}, 0, 0, {1}, false, true}),
+                   {OrderListFixture::Answer::refused(), OrderListFixture::Answer::page(3)}, 1, 3, {1, 1}, false, false, true},
+        PagingCase{"refusedFirstPageEmpties", {OrderListFixture::Answer::refused()}, 0, 0, {1}, true, true}),
     [](const ::testing::TestParamInfo<PagingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(OrderListTest, ARefusedFirstPageAfterRowsEmptiesTheList)

@@ -124,11 +124,11 @@ const std::vector<PagingCase> &cases()
         {"FooterAsksTheNextPageAndAppends", 1, Action::Footer, Answer::page(10), 2, 20, true, false, 3},
         {"AnEmptyLaterPageHidesTheFooter", 2, Action::Footer, Answer::empty(), 3, 20, false, false},
         {"AnEmptyFirstPageShowsThePlaceholder", 1, Action::Pull, Answer::empty(), 1, 0, false, true},
-        {"ARefusedFirstPageEmptiesTheList", 2, Action::Pull, Answer::refused(), 1, 0, true, true, 1},
+        {"ARefusedFirstPageEmptiesTheList", 2, Action::Pull, Answer::refused(), 1, 0, false, true},
         {"ARefusedLaterPageStepsBack", 2, Action::Footer, Answer::refused(), 3, 20, true, false, 3},
         {"ATransportFailureOfALaterPageStepsBack", 2, Action::Footer, Answer::transport(), 3, 20, true, false, 3},
         {"ATransportFailureOfPageOneKeepsTheRows", 1, Action::Pull, Answer::transport(), 1, 10, true, false, 2},
-        {"AnExpiredSessionSignsOutAndPresentsLogin", 1, Action::Pull, Answer::expired(), 1, 0, true, true, 0, true},
+        {"AnExpiredSessionSignsOutAndPresentsLogin", 1, Action::Pull, Answer::expired(), 1, 0, false, true, 0, true},
     };
     return table;
 }
