@@ -407,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const ::testing::TestParamInfo<StaleDatabase> &info) { return std::string(info.param.name); });
 
+// The file holds sessions and password digests: nobody but its owner reads it.
+TEST(SampleDatabaseFileTest, OnlyItsOwnerReadsOrWritesTheFile)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "state" / SampleDatabase::kFileName;
+    SampleApi api(SampleServer::defaultDataDir(), file);
+    ASSERT_TRUE(std::filesystem::exists(file)) << "its folder is made too";
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // Order ids come from a sequence kept with the orders: many orders within one minute never share
 // an id, none replaces another, and the sequence goes on after a restart.
 TEST(SampleOrderIdTest, IdsAreUniqueForEverAndAnInsertNeverReplaces)

@@ -99,6 +99,11 @@ void SampleDatabase::open()
     sqlite3_busy_timeout(m_db, 5000);
     if (m_file.empty())
         return;
+    // It holds the users' sessions and password digests: only its owner reads it (SQLite gives
+    // its log files the same rights).
+    std::error_code ignored;
+    std::filesystem::permissions(m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ignored);
     try {
         // A commit is in the log before its answer leaves; a killed process loses nothing
         // committed (only a power cut may lose the last commits, never the file's consistency).
