@@ -38,7 +38,9 @@ endfunction()
 
 # An empty library whose only job is to compile `headers` for the targets that reuse them.
 function(pmq_pch_donor name headers)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp "// Compiles the precompiled headers only.\n")
+    # Written only when its text changes: a file rewritten at every configure would be compiled
+    # again at every build, though nothing changed.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "// Compiles the precompiled headers only.\n")
     add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
     target_link_libraries(${name} PRIVATE ${ARGN})
