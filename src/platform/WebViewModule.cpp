@@ -15,6 +15,7 @@ Q_LOGGING_CATEGORY(lcWebModule, "pmq.webview")
 namespace {
 const char kModuleFile[] = "pmq_webengine.so";
 const char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+const char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 // The engine's sandbox refuses to run as root and then ends the whole process; a web page must
 // never take the client down, so as root the sandbox is turned off before the engine starts.
@@ -24,6 +25,31 @@ void allowEngineAsRoot()
         return;
     qputenv(kDisableSandbox, "1");
     qCInfo(lcWebModule) << "running as root: the web engine's sandbox is turned off";
+}
+
+QLoggingCategory::CategoryFilter g_rulesFilter = nullptr;
+
+void muteEngineContextReport(QLoggingCategory *category)
+{
+    if (g_rulesFilter)
+        g_rulesFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
+
+// The engine's own log (Chromium's complaints about the GPU, Qt's report of its GL set-up at the
+// first page) buries the lines a console user looks for, such as the sample server's SMS codes;
+// only its fatal errors are kept. A user who set the engine's flags or Qt's logging rules keeps
+// what they chose.
+void quietEngineLogging()
+{
+    if (!qEnvironmentVariableIsSet(kChromiumFlags))
+        qputenv(kChromiumFlags, "--log-level=3");
+    if (g_rulesFilter || qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_LOGGING_CONF"))
+        return;
+    g_rulesFilter = QLoggingCategory::installFilter(muteEngineContextReport);
 }
 } // namespace
 
@@ -89,6 +115,7 @@ WebViewEngine *WebViewModule::engine()
         return fail(QStringLiteral("another engine module is already loaded from %1").arg(m_loadedFile));
 
     allowEngineAsRoot();
+    quietEngineLogging();
     // The loader object may go: the library stays loaded as long as its instance is used.
     QPluginLoader loader(file);
     QObject *root = loader.instance();

@@ -164,6 +164,70 @@ TEST_F(SmokeTest, AsRootTheClientOpensTheCommunityPageWithoutBeingToldToDropTheS
     EXPECT_FALSE(log.contains(QStringLiteral("--no-sandbox"))) << log.toStdString();
 }
 
+namespace {
+
+struct EngineLogCase
+{
+    const char *name;
+    QMap<QString, QString> environment;
+    // What the engine's report of its set-up at the first page shows: nothing when it is quiet.
+    QString reported;
+    // A switch the report must not list.
+    QString notReported = QString();
+};
+
+class EngineLogTest : public SmokeTest, public ::testing::WithParamInterface<EngineLogCase>
+{
+};
+
+} // namespace
+
+// The console of run.sh must show the sample server's SMS codes: the web engine keeps its own log
+// to fatal errors unless the user chose otherwise, and the client's own lines stay.
+TEST_P(EngineLogTest, TheCommunityPageLeavesTheConsoleToTheClientUnlessTheUserAskedForTheEnginesLog)
+{
+    const QString program = QStringLiteral(PMQ_CLIENT_EXECUTABLE);
+    if (program.isEmpty())
+        GTEST_SKIP() << "the client program is not known to this build";
+    QProcess client;
+    QProcessEnvironment env = clientEnvironment();
+    for (const char *name : {"QTWEBENGINE_CHROMIUM_FLAGS", "QT_LOGGING_RULES", "QT_LOGGING_CONF"})
+        env.remove(QString::fromLatin1(name));
+    for (auto it = GetParam().environment.cbegin(); it != GetParam().environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    env.insert(QStringLiteral("PMQ_EXIT_AFTER_COMMUNITY_PAGE"), QStringLiteral("1"));
+    client.setProcessEnvironment(env);
+    client.start(program, {});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    const QString out = QString::fromUtf8(client.readAllStandardOutput());
+    const QString log = QString::fromUtf8(client.readAllStandardError());
+    ASSERT_TRUE(out.contains(QStringLiteral("community-page: loaded"))) << out.toStdString() << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("pmq.webview: web engine module loaded"))) << log.toStdString();
+    if (GetParam().reported.isEmpty()) {
+        EXPECT_FALSE(log.contains(QStringLiteral("qt.webenginecontext"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Init Parameters"))) << log.toStdString();
+    } else {
+        EXPECT_TRUE(log.contains(GetParam().reported)) << log.toStdString();
+    }
+    if (!GetParam().notReported.isEmpty()) {
+        EXPECT_FALSE(log.contains(GetParam().notReported)) << log.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consoles, EngineLogTest,
+    ::testing::Values(
+        EngineLogCase{"NothingSet", {}, QString()},
+        // The report lists the engine's switches: the client's log level is among them.
+        EngineLogCase{"EngineReportAskedFor",
+                      {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=true")}},
+                      QStringLiteral("log-level 3")},
+        EngineLogCase{"EngineFlagsOfTheUsersOwn",
+                      {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.webenginecontext.info=true")},
+                       {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--log-level=1")}},
+                      QStringLiteral("log-level 1"), QStringLiteral("log-level 3")}),
+    [](const ::testing::TestParamInfo<EngineLogCase> &info) { return std::string(info.param.name); });
+
 // run.sh gives every stand-in a made-up key: each service is on, and no value reaches the log.
 TEST_F(SmokeTest, RunShTurnsEveryStandInOnWithoutLoggingAKey)
 {

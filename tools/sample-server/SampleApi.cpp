@@ -8,6 +8,7 @@
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
 #include "SecureRandom.h"
+#include "SmsNotice.h"
 #include "UserCentreRoutes.h"
 #include "StoreRoutes.h"
 #include "WalletRoutes.h"
@@ -62,11 +63,6 @@ long pageNumber(const std::string &text)
     }
 }
 
-std::string masked(const std::string &phone)
-{
-    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
-}
-
 // Wall-clock milliseconds: a session's end is kept across restarts, where a steady clock starts anew.
 std::int64_t nowMs()
 {
@@ -81,9 +77,7 @@ SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path 
     , m_orders(m_db)
     , m_funds(m_db)
 {
-    m_smsSink = [](const std::string &phone, const std::string &text) {
-        std::cerr << "sample SMS to " << masked(phone) << ": " << text << std::endl;
-    };
+    m_smsSink = SmsNotice::toConsole;
     m_handlers = {
         {"getUserLogin", &SampleApi::login},
         {"getMobileCode", &SampleApi::mobileCode},
