@@ -110,7 +110,7 @@ TEST_F(RatingRoutesTest, BadListArgumentsGetAMessage)
     EXPECT_EQ(page("3", "abc")["data"]["dataList"].size(), 10u) << "a page that is not a number is page 1";
     const SampleApi::Json otherStore = page("3", "1", "1002");
     ASSERT_EQ(otherStore["success"], "0");
-    EXPECT_EQ(otherStore["data"]["three"], "2") << "a store's own comments are its ratings";
+    EXPECT_EQ(otherStore["data"]["three"], "3") << "a store's own comments are its ratings";
 }
 
 TEST_F(RatingRoutesTest, StarClasses)

@@ -1,9 +1,11 @@
+#include "RatingRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,23 +99,32 @@ TEST_F(UserCentreRoutesTest, ReadingMarksEveryMessageOfThatUserRead)
         EXPECT_EQ(message["isRead"], "1");
 }
 
-TEST_F(UserCentreRoutesTest, OwnRatingsCarryTheOddScoresOnStoresThatExistNewestFirst)
+// The sample user's own ratings are those of its rated orders, as their stores' pages show them.
+TEST_F(UserCentreRoutesTest, OwnRatingsAreThoseOfTheRatedOrdersOnStoresThatExistNewestFirst)
 {
     const std::string session = signIn();
     const std::vector<SampleApi::Json> all = readAll("getMyRemark", session);
-    std::multiset<std::string> stars;
-    int withoutName = 0;
+    std::multiset<std::pair<std::string, std::string>> rated;
+    for (const SampleApi::Json &order : api.orders().ordersOf("pmq_sample")) {
+        if (order.value("star", std::string()) != "0")
+            rated.insert({order.value("storeId", std::string()), order.value("star", std::string())});
+    }
+    ASSERT_FALSE(rated.empty());
+    std::multiset<std::pair<std::string, std::string>> shown;
     std::string previous = "9999";
     for (const auto &rating : all) {
-        stars.insert(rating.value("star", std::string()));
-        withoutName += rating.value("storeName", std::string()).empty() ? 1 : 0;
-        EXPECT_TRUE(storeExists(rating.value("storeId", std::string()))) << rating.dump();
+        const std::string storeId = rating.value("storeId", std::string());
+        shown.insert({storeId, rating.value("star", std::string())});
+        EXPECT_TRUE(storeExists(storeId)) << rating.dump();
+        EXPECT_FALSE(rating.value("storeName", std::string()).empty()) << rating.dump();
         EXPECT_LE(rating.value("time", std::string()), previous);
         previous = rating.value("time", std::string());
+        const std::string content = rating.value("content", std::string());
+        const SampleApi::Json listed = api.ratings().latestRatings(storeId, 1000);
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const SampleApi::Json &r) { return r.value("content", std::string()) == content; }))
+            << "on the store's page: " << rating.dump();
     }
-    for (const char *star : {"5", "3", "4.5", "3.5", "", "0"})
-        EXPECT_EQ(stars.count(star), 1u) << "score \"" << star << "\"";
-    EXPECT_EQ(withoutName, 1);
+    EXPECT_EQ(shown, rated);
 }
 
 TEST_F(UserCentreRoutesTest, ARatingWrittenThroughTheRatingFormJoinsTheOwnRatingsFirst)
