@@ -169,13 +169,13 @@ TEST_F(WalletSampleServerTest, TheWealthTabFollowsAWithdrawalAndAPayment)
     nav->popViewController(false);
     ASSERT_TRUE(waitUntilTop(tab));
 
-    // The sample deal at its first-order price, 5.00 from the balance.
+    // The sample deal at its price, 9.90 from the balance (the sample user had its first order).
     auto *pay = new QVPayNowViewController;
     pay->setStoreId(QStringLiteral("1001"));
     pay->setActivityId(QStringLiteral("10011"));
     pay->setActivityCount(QStringLiteral("1"));
     pay->setIsFirst(QStringLiteral("1"));
-    pay->setTotalFee(QStringLiteral("5.0"));
+    pay->setTotalFee(QStringLiteral("9.9"));
     pay->setName(QStringLiteral("老沂蒙火锅双人套餐"));
     push(pay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return BaseNetApi::runningCount() == 0; }, 3000));
@@ -183,8 +183,8 @@ TEST_F(WalletSampleServerTest, TheWealthTabFollowsAWithdrawalAndAPayment)
     const bool paid = hudShown(QStringLiteral("支付成功"));
     ASSERT_TRUE(paid) << Hud::shownTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(waitUntilTop(tab));
-    EXPECT_TRUE(shows(QStringLiteral("113.00")));
-    EXPECT_EQ(serverBalance(), "11300");
+    EXPECT_TRUE(shows(QStringLiteral("108.10")));
+    EXPECT_EQ(serverBalance(), "10810");
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
 TEST_F(OrderSampleServerTest, APaidOrderIsListedWithItsCodeAndARefundRestoresTheBalance)
 {
     const std::string before = balance();
-    const SampleApi::Json paid = sample.api().handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "3400"},
+    const SampleApi::Json paid = sample.api().handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "6800"},
                                                                              {"accountType", "3"}, {"useBalance", "true"},
                                                                              {"storeId", "1001"}, {"activityId", "10012"},
                                                                              {"activityCount", "1"}, {"isFirstOrder", "0"}});
@@ -78,7 +78,7 @@ TEST_F(OrderSampleServerTest, APaidOrderIsListedWithItsCodeAndARefundRestoresThe
     auto *cell = qobject_cast<QVMyOrderTableViewCell *>(screen->tbView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->orderIdLabel()->text(), QStringLiteral("订单号:") + orderId);
-    EXPECT_EQ(cell->totalFeeLabel()->text(), QStringLiteral("总价:¥34.00"));
+    EXPECT_EQ(cell->totalFeeLabel()->text(), QStringLiteral("总价:¥68.00"));
     EXPECT_EQ(cell->statusLabel()->text(), QStringLiteral("待使用"));
     screenshot(QStringLiteral("orders-sample-all"));
     tap(screen->waitUseBtn());

@@ -47,10 +47,10 @@ protected:
     {
         return api.handle("getUserInfo", {{"sessionId", session}})["data"].value("balance", std::string());
     }
-    // One unit of deal 10012 of 老沂蒙火锅 (68 yuan, 34 for a first order) paid from the balance.
+    // One unit of deal 10012 of 老沂蒙火锅 (68 yuan: the sample user had its first order) paid from the balance.
     std::string buyFromBalance()
     {
-        const Json answer = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "3400"}, {"accountType", "3"},
+        const Json answer = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "6800"}, {"accountType", "3"},
                                                               {"useBalance", "true"}, {"storeId", "1001"}, {"activityId", "10012"},
                                                               {"activityCount", "1"}, {"isFirstOrder", "0"}});
         EXPECT_EQ(answer["success"], "0") << answer.dump();

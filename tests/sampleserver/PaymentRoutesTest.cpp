@@ -12,6 +12,8 @@ namespace {
 
 const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const char kUser[] = "pmq_sample";
+// The second sample user, who has bought nothing yet.
+const char kNewcomer[] = "pmq_linyi";
 // Made up for the tests; never a real merchant's key.
 const char kMerchantKey[] = "test0merchant0key000000000000032";
 
@@ -42,7 +44,7 @@ protected:
     }
     std::size_t orderCount() { return api.orders().ordersOf(kUser).size(); }
 
-    // Two units of deal 10011 of store 1001 (9.9 yuan, 5.0 for a first order).
+    // Two units of deal 10011 of store 1001 (9.9 yuan each: the sample user had its first order).
     SampleApi::Json buyDeal(const std::string &totalFee, const std::string &accountType, const std::string &useBalance = "true",
                             const std::string &count = "2")
     {
@@ -81,37 +83,67 @@ TEST_F(PaymentRoutesTest, ABalancePaymentLowersTheBalanceByTheTotalAndMakesTheOr
 {
     ASSERT_EQ(balance(), "12850");
     const std::size_t before = orderCount();
-    // The first unit at the first-order price: 5.00 + 9.90.
-    const SampleApi::Json answer = buyDeal("1490", "3");
+    // The sample user's first deal order is long past: two units cost 2 × 9.90.
+    const SampleApi::Json answer = buyDeal("1980", "3");
     ASSERT_EQ(answer["success"], "0") << answer.dump();
-    EXPECT_EQ(balance(), "11360");
+    EXPECT_EQ(balance(), "10870");
     ASSERT_EQ(orderCount(), before + 1);
     const SampleApi::Json order = api.orders().ordersOf(kUser).front();
     EXPECT_EQ(order["orderType"], "1");
     EXPECT_EQ(order["status"], "1");
     EXPECT_EQ(order["number"], "2");
-    EXPECT_EQ(order["totalPrices"], "14.90");
+    EXPECT_EQ(order["totalPrices"], "19.80");
     EXPECT_TRUE(isDigits(order["promotionCode"].get<std::string>(), 12)) << order.dump();
     EXPECT_TRUE(isDigits(order["orderId"].get<std::string>(), 16)) << order.dump();
+}
+
+// A user's first deal order pays the first-order price for its first unit; then the right has ended.
+// The sample user's own deal orders ended its right before this run.
+TEST_F(PaymentRoutesTest, OnlyAUsersFirstDealOrderHasTheFirstOrderPrice)
+{
+    EXPECT_FALSE(api.payments().hasFirstOrderRight(kUser)) << "the sample user holds older deal orders";
+    EXPECT_EQ(buyDeal("1490", "3")["success"], "1");
+    EXPECT_EQ(balance(), "12850");
+
+    const SampleApi::Json login = api.handle("getUserLogin", {{"userName", "13605390618"}, {"userPassword", kPasswordMd5}});
+    const std::string newcomer = login["data"].value("sessionId", std::string());
+    ASSERT_FALSE(newcomer.empty()) << login.dump();
+    EXPECT_TRUE(api.payments().hasFirstOrderRight(kNewcomer));
+    auto buy = [&](const std::string &total) {
+        return api.handle("postPayForActivity", {{"sessionId", newcomer}, {"totalFee", total}, {"accountType", "2"},
+                                                 {"useBalance", "false"}, {"storeId", "1001"}, {"activityId", "10011"},
+                                                 {"activityCount", "2"}, {"isFirstOrder", "0"}});
+    };
+    EXPECT_EQ(buy("1980")["success"], "1") << "the first order pays the first-order price";
+    // Neither a refused total nor a cancelled payment uses the right up.
+    const SampleApi::Json cancelled = buy("1490");
+    ASSERT_EQ(cancelled["success"], "0") << cancelled.dump();
+    ASSERT_EQ(notify("unionpay", cancelled["data"]["prepay_id"], "cancel")["success"], "0");
+    EXPECT_TRUE(api.payments().hasFirstOrderRight(kNewcomer));
+    // The first unit at the first-order price: 5.00 + 9.90.
+    const SampleApi::Json prepared = buy("1490");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    ASSERT_EQ(notify("unionpay", prepared["data"]["prepay_id"], "success")["success"], "0");
+    const std::vector<SampleApi::Json> orders = api.orders().ordersOf(kNewcomer);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders.front()["totalPrices"], "14.90");
 
     // The right has ended: the store page says so, and the same two units now cost 2 × 9.90.
-    EXPECT_FALSE(api.payments().hasFirstOrderRight(kUser));
-    const SampleApi::Json store = api.handle("getStoreDetailInfo", {{"sessionId", session}, {"storeId", "1001"}});
+    EXPECT_FALSE(api.payments().hasFirstOrderRight(kNewcomer));
+    const SampleApi::Json store = api.handle("getStoreDetailInfo", {{"sessionId", newcomer}, {"storeId", "1001"}});
     EXPECT_EQ(store["data"]["commodityList"][0]["isFirst"], "1");
-    EXPECT_EQ(buyDeal("1490", "3")["success"], "1");
-    EXPECT_EQ(buyDeal("1980", "3")["success"], "0");
-    EXPECT_EQ(balance(), "9380");
+    EXPECT_EQ(buy("1490")["success"], "1");
+    EXPECT_EQ(buy("1980")["success"], "0");
 }
 
 TEST_F(PaymentRoutesTest, ATotalThatDiffersFromTheServersIsRefused)
 {
-    for (const char *total : {"1489", "1491", "14.90", "", "-1490"}) {
+    for (const char *total : {"1979", "1981", "19.80", "1490", "", "-1980"}) {
         const SampleApi::Json answer = buyDeal(total, "3");
         EXPECT_EQ(answer["success"], "1") << total;
         EXPECT_FALSE(answer.value("message", std::string()).empty());
     }
     EXPECT_EQ(balance(), "12850");
-    EXPECT_TRUE(api.payments().hasFirstOrderRight(kUser));
 }
 
 TEST_F(PaymentRoutesTest, AShortBalanceIsRefusedAndChangesNothing)
@@ -189,7 +221,7 @@ TEST_F(PaymentRoutesTest, ACancelOrFailureClosesThePaymentAndChangesNothing)
 {
     const std::size_t before = orderCount();
     for (const char *result : {"cancel", "fail"}) {
-        const SampleApi::Json prepared = buyDeal("1490", "2", "false");
+        const SampleApi::Json prepared = buyDeal("1980", "2", "false");
         ASSERT_EQ(prepared["success"], "0");
         const std::string tn = prepared["data"]["prepay_id"];
         EXPECT_TRUE(isDigits(tn, 21)) << tn;
@@ -198,7 +230,6 @@ TEST_F(PaymentRoutesTest, ACancelOrFailureClosesThePaymentAndChangesNothing)
     }
     EXPECT_EQ(balance(), "12850");
     EXPECT_EQ(orderCount(), before);
-    EXPECT_TRUE(api.payments().hasFirstOrderRight(kUser));
 }
 
 TEST_F(PaymentRoutesTest, ANoticeOfAnUnknownPaymentOrAnotherChannelIsRefused)
@@ -217,7 +248,7 @@ TEST_F(PaymentRoutesTest, TheWeChatSignatureIsChecked)
     EXPECT_EQ(PaymentRoutes::weChatSign(weChatPairs("wx201609011200001234"), kMerchantKey), "9ea9f533e310b2754c136ce4ff9d1207");
 
     const std::size_t before = orderCount();
-    const SampleApi::Json prepared = buyDeal("1490", "1", "false");
+    const SampleApi::Json prepared = buyDeal("1980", "1", "false");
     ASSERT_EQ(prepared["success"], "0") << prepared.dump();
     const std::string prepayId = prepared["data"]["prepay_id"];
     SampleApi::Args forged = weChatPairs(prepayId);
@@ -233,13 +264,13 @@ TEST_F(PaymentRoutesTest, TheWeChatSignatureIsChecked)
 TEST_F(PaymentRoutesTest, WeChatPayNeedsTheMerchantKey)
 {
     api.payments().setWeChatMerchant({});
-    EXPECT_EQ(buyDeal("1490", "1", "false")["success"], "1");
+    EXPECT_EQ(buyDeal("1980", "1", "false")["success"], "1");
 }
 
 TEST_F(PaymentRoutesTest, AChannelForNothingLeftIsRefused)
 {
-    EXPECT_EQ(buyDeal("1490", "0")["success"], "1") << "the balance covers it all";
-    EXPECT_EQ(buyDeal("1490", "0", "false")["success"], "0");
+    EXPECT_EQ(buyDeal("1980", "0")["success"], "1") << "the balance covers it all";
+    EXPECT_EQ(buyDeal("1980", "0", "false")["success"], "0");
 }
 
 TEST_F(PaymentRoutesTest, TheSandboxNoticeArrivesOverHttp)

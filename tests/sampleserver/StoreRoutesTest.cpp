@@ -26,9 +26,9 @@ protected:
     {
     }
 
-    std::string signIn()
+    std::string signIn(const std::string &phone = "13800138000")
     {
-        const Json answer = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        const Json answer = api.handle("getUserLogin", {{"userName", phone}, {"userPassword", kPasswordMd5}});
         return answer["success"] == "0" ? answer["data"]["sessionId"].get<std::string>() : std::string();
     }
     Json store(const std::string &id, const std::string &session = std::string())
@@ -146,15 +146,22 @@ TEST_F(StoreRoutesTest, DealDetailCarriesItsStoreAndTheFirstOrderFlag)
     EXPECT_EQ(answer["data"]["storeAddress"], "临沂市沂蒙路10号");
     EXPECT_EQ(answer["data"]["isFirst"], "0");
     const std::string session = signIn();
-    EXPECT_EQ(deal("10012", session)["data"]["isFirst"], "0") << "the sample user has paid no deal order";
+    EXPECT_EQ(deal("10012", session)["data"]["isFirst"], "1") << "the sample user's older deal orders ended its first-order price";
     EXPECT_EQ(deal("99999")["success"], "1");
 }
 
-// A user who has paid a deal order pays the regular price, on the store page and on the deal page.
+// A user who has paid a deal order pays the regular price, on the store page and on the deal page;
+// one who has bought nothing yet is offered the first-order price there.
 TEST_F(StoreRoutesTest, APaidDealOrderEndsTheFirstOrderPrice)
 {
+    const std::string newcomer = signIn("13605390618");
+    ASSERT_FALSE(newcomer.empty());
+    EXPECT_EQ(deal("10011", newcomer)["data"]["isFirst"], "0");
+    EXPECT_EQ(store("1001", newcomer)["data"]["isFirst"], "0");
+    EXPECT_EQ((*dealOf(store("1001", newcomer), "10013"))["isFirst"], "0");
+
     const std::string session = signIn();
-    const Json paid = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "500"}, {"accountType", "3"},
+    const Json paid = api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", "990"}, {"accountType", "3"},
                                                         {"useBalance", "true"}, {"storeId", "1001"}, {"activityId", "10011"},
                                                         {"activityCount", "1"}, {"isFirstOrder", "0"}});
     ASSERT_EQ(paid["success"], "0") << paid.dump();

@@ -65,7 +65,11 @@ void PaymentRoutes::setWeChatMerchant(WeChatMerchant merchant)
 
 bool PaymentRoutes::hasFirstOrderRight(const std::string &userName) const
 {
-    return !m_api.database().value("SELECT 1 FROM firstOrdersUsed WHERE userName = ?", {userName});
+    if (m_api.database().value("SELECT 1 FROM firstOrdersUsed WHERE userName = ?", {userName}))
+        return false;
+    // A user who already holds a deal order, one of the sample's own among them, has had the first.
+    const std::vector<Json> orders = m_api.orders().ordersOf(userName);
+    return std::none_of(orders.begin(), orders.end(), [](const Json &order) { return order.value("orderType", std::string()) == "1"; });
 }
 
 std::vector<PaymentRoutes::TreasureShares> PaymentRoutes::treasureShares() const
