@@ -102,7 +102,7 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
         TableView *table = driver->findWidget<TableView>(QStringLiteral("tbView"));
         ASSERT_TRUE(table);
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !driver->isShown(QStringLiteral("用户评价")); }, kWaitMs));
-        ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅单人体验")));
+        ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅双人套餐")));
         ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
         ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
         ASSERT_TRUE(waitForTop<LoginViewController>());
@@ -122,7 +122,7 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
     const long long balanceBefore = balanceFen();
     long long paidFen = 0;
     const std::size_t ordersBefore = serverOrderCount();
-    const std::size_t twoUnitsBefore = serverOrderCount("老沂蒙火锅单人体验", "2");
+    const std::size_t twoUnitsBefore = serverOrderCount("老沂蒙火锅双人套餐", "2");
     QPointer<QVPayNowViewController> pay;
     step("payment timed out", [&] {
         ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
@@ -156,7 +156,7 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
         EXPECT_TRUE(waitForHud(QStringLiteral("支付成功")));
         EXPECT_EQ(balanceFen(), balanceBefore - paidFen) << "paid once";
         EXPECT_EQ(serverOrderCount(), ordersBefore + 1) << "one order";
-        EXPECT_EQ(serverOrderCount("老沂蒙火锅单人体验", "2"), twoUnitsBefore + 1) << "an order of two units";
+        EXPECT_EQ(serverOrderCount("老沂蒙火锅双人套餐", "2"), twoUnitsBefore + 1) << "an order of two units";
     });
 
     const std::string orderId = newestOrderId();

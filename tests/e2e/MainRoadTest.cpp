@@ -228,13 +228,15 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
     const long long balanceBefore = balanceFen();
     long long paidFen = 0;
     const std::size_t ordersBefore = serverOrderCount();
-    const std::size_t twoUnitsBefore = serverOrderCount("老沂蒙火锅单人体验", "2");
+    const std::size_t twoUnitsBefore = serverOrderCount("老沂蒙火锅双人套餐", "2");
     step("deal bought with 2 units from the balance", [&] {
         EXPECT_EQ(balanceBefore, 12850);
         TableView *table = driver->findWidget<TableView>(QStringLiteral("tbView"));
         ASSERT_TRUE(table);
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !driver->isShown(QStringLiteral("用户评价")); }, kWaitMs));
-        ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅单人体验")));
+        // The first deal's row may sit under the bar after the ratings were looked at: tapped as a row.
+        ASSERT_TRUE(driver->scrollToRow(table, IndexPath(0, 0)));
+        ASSERT_TRUE(tapRowShowing(table, QStringLiteral("老沂蒙火锅双人套餐")));
         ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
         ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
         // Signed out: the login screen comes first.
@@ -257,7 +259,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         EXPECT_TRUE(waitForHud(QStringLiteral("支付成功")));
         EXPECT_EQ(balanceFen(), balanceBefore - paidFen) << "the total shown is what the balance paid";
         EXPECT_EQ(serverOrderCount(), ordersBefore + 1);
-        EXPECT_EQ(serverOrderCount("老沂蒙火锅单人体验", "2"), twoUnitsBefore + 1) << "an order of two units";
+        EXPECT_EQ(serverOrderCount("老沂蒙火锅双人套餐", "2"), twoUnitsBefore + 1) << "an order of two units";
     });
 
     // The order just paid: the newest of the sample user's orders.
@@ -290,7 +292,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         const QString idText = QStringLiteral("订单号:") + QString::fromStdString(orderId);
         const QStringList row = waitForOrderRow(orders, idText);
         ASSERT_FALSE(row.isEmpty()) << "no row for " << orderId;
-        EXPECT_TRUE(row.contains(QStringLiteral("老沂蒙火锅单人体验"))) << row.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("老沂蒙火锅双人套餐"))) << row.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(row.contains(QStringLiteral("待使用"))) << row.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(row.contains(QStringLiteral("数量:2"))) << row.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(row.contains(QStringLiteral("退款"))) << row.join(QLatin1Char(' ')).toStdString();

@@ -177,11 +177,8 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
         std::int64_t totalFen;
         std::int64_t unitFen;
     };
-    // The first order has the first unit at its lower price: its units share the total, so the
-    // line "price x number" reads as the total; the later ones pay the deal's price.
-    const std::int64_t firstOrder = first + now;
-    const std::int64_t shared = firstOrder % 2 == 0 ? firstOrder / 2 : now;
-    for (const Purchase &p : {Purchase{"2", firstOrder, shared}, Purchase{"2", 2 * now, now}, Purchase{"1", now, now}}) {
+    // The sample user had its first order long ago and pays the deal's price.
+    for (const Purchase &p : {Purchase{"2", 2 * now, now}, Purchase{"1", now, now}}) {
         const Json paid = api.handle("postPayForActivity",
                                      {{"sessionId", session}, {"totalFee", std::to_string(p.totalFen)}, {"accountType", "3"},
                                       {"storeId", "1001"}, {"activityId", "10011"}, {"activityCount", p.units}});
@@ -193,6 +190,26 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
         EXPECT_EQ(detail["number"], p.units);
         EXPECT_EQ(detail["totalPrices"], PaymentRoutes::yuanFromFen(p.totalFen));
     }
+    // A user's first order has its first unit at the lower price: its units share the total, so the
+    // line "price x number" reads as the total.
+    const std::int64_t firstOrder = first + now;
+    const std::int64_t shared = firstOrder % 2 == 0 ? firstOrder / 2 : now;
+    const Json login = api.handle("getUserLogin", {{"userName", "13605390618"}, {"userPassword", kPasswordMd5}});
+    const std::string newcomer = login["data"].value("sessionId", std::string());
+    ASSERT_FALSE(newcomer.empty()) << login.dump();
+    const Json prepared = api.handle("postPayForActivity", {{"sessionId", newcomer}, {"totalFee", std::to_string(firstOrder)},
+                                                            {"accountType", "2"}, {"useBalance", "false"}, {"storeId", "1001"},
+                                                            {"activityId", "10011"}, {"activityCount", "2"}});
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    ASSERT_EQ(api.handle(PaymentRoutes::kNotifyRoute, {{"channel", "unionpay"},
+                                                        {"prepay_id", prepared["data"].value("prepay_id", std::string())},
+                                                        {"result", "success"}})["success"],
+              "0");
+    const Json firstRow = api.handle("getMyPosts", {{"sessionId", newcomer}, {"type", "0"}, {"page", "1"}})["data"]["dataList"][0];
+    EXPECT_EQ(firstRow["price"], PaymentRoutes::yuanFromFen(firstOrder));
+    const Json firstDetail = api.handle("getOrderDetail", {{"sessionId", newcomer}, {"orderId", firstRow["orderId"]}})["data"];
+    EXPECT_EQ(firstDetail["price"], PaymentRoutes::yuanFromFen(shared));
+    EXPECT_EQ(firstDetail["totalPrices"], PaymentRoutes::yuanFromFen(firstOrder));
     // A sample order of one unit reads its total as the unit price, a store order its amount.
     for (const char *seeded : {"2016091818300101", "2016092519050102"}) {
         const Json detail = api.handle("getOrderDetail", {{"sessionId", session}, {"orderId", seeded}})["data"];
