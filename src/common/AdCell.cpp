@@ -12,6 +12,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool isWebAddress(const QString &address)
@@ -80,7 +83,9 @@ void AdCell::layoutPages()
 {
     const QSize size = contentView()->size();
     m_adView->setGeometry(0, 0, size.width(), size.height());
-    m_pageControl->setGeometry(0, size.height() - 20, size.width(), 16);
+    // Centred, just above the caption band, so the dots never cover its text.
+    const int captionTop = size.height() - int(std::ceil(size.height() * kCaptionShare));
+    m_pageControl->setGeometry(0, std::max(0, captionTop - kDotsHeight - 2), size.width(), kDotsHeight);
     m_pageControl->raise();
 }
 

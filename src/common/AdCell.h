@@ -23,6 +23,10 @@ public:
     static inline const QString kPlaceholder = QStringLiteral("zhanweitu_750");
     // Seconds between two slides.
     static constexpr double kSlideSeconds = 3.0;
+    // A banner's caption lies on a band along its bottom quarter; the page dots stay above it.
+    static constexpr double kCaptionShare = 0.25;
+    // The height of the strip the page dots are centred in.
+    static constexpr int kDotsHeight = 16;
 
     // A banner row dequeued by `reuseIdentifier`.
     explicit AdCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);

@@ -269,6 +269,10 @@ TEST_F(HomeRowsTest, SeveralBannersSlideRoundWithTheirDotsAndAreReplacedByANewAn
     ASSERT_TRUE(dots);
     EXPECT_TRUE(dots->isVisible());
     EXPECT_EQ(dots->numberOfPages(), 3);
+    // Centred, and wholly above the caption band along the banner's bottom quarter.
+    EXPECT_EQ(dots->geometry().center().x(), cell->contentView()->width() / 2);
+    EXPECT_LE(dots->geometry().bottom(), cell->contentView()->height() * 3 / 4) << "the dots cover no caption";
+    EXPECT_GT(dots->geometry().top(), cell->contentView()->height() / 2);
     // 3 seconds are 30 ms on the test clock: the banners go 1, 2 and back to the first.
     for (int expected : {1, 2, 0}) {
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return cell->currentIndex() == expected; })) << "banner " << expected;
