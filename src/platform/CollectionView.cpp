@@ -90,7 +90,7 @@ void CollectionView::layoutItems()
     m_sectionStarts.clear();
     CollectionViewDataSource *source = m_dataSource.get();
     CollectionViewDelegate *delegate = m_delegate.get();
-    const qreal width = viewport()->width();
+    const qreal width = viewportSize().width();
     qreal y = 0;
     const int sections = source ? std::max(0, source->numberOfSectionsInCollectionView(this)) : 0;
     for (int s = 0; s < sections; ++s) {

@@ -96,7 +96,7 @@ void LoadMoreFooter::scrollViewDidChange()
         return;
     // Right below the content.
     const QRect place(0, int(std::lround(view->contentSize().height() - view->contentOffset().y())),
-                      view->viewport()->width(), kHeight);
+                      view->viewportSize().width(), kHeight);
     if (geometry() != place) {
         setGeometry(place);
         setState(m_state);
@@ -110,7 +110,7 @@ void LoadMoreFooter::scrollViewDidChange()
     m_wasDragging = dragging;
     if (isHidden() || m_state != State::Idle || !(dragging || view->isDecelerating()) || m_loadedThisDrag)
         return;
-    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();
+    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewportSize().height();
     // The whole footer in view: the list was scrolled to its very end.
     if (taller && view->contentOffset().y() >= view->maximumContentOffset().y() - 1) {
         m_loadedThisDrag = true;
@@ -123,7 +123,7 @@ void LoadMoreFooter::scrollViewDidEndDragging()
     ScrollView *view = scrollView();
     if (!view || isHidden() || m_state != State::Idle)
         return;
-    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewport()->height();
+    const bool taller = view->contentSize().height() + view->contentInset().top() > view->viewportSize().height();
     // A list shorter than the view loads more when it is pulled up.
     if (!taller && view->contentOffset().y() > view->minimumContentOffset().y())
         beginRefreshing();

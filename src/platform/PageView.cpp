@@ -145,7 +145,7 @@ bool PageView::looping() const
 
 void PageView::rebuild()
 {
-    const QSize page = viewport()->size();
+    const QSize page = viewportSize();
     const int places = looping() ? 3 : m_count;
     m_recentring = true;
     setContentSize(QSizeF(qreal(page.width()) * places, page.height()));
@@ -164,7 +164,7 @@ void PageView::rebuild()
 
 void PageView::placeStaticPages()
 {
-    const QSize page = viewport()->size();
+    const QSize page = viewportSize();
     for (int i = 0; i < m_static.size(); ++i)
         m_static.at(i)->setGeometry(i * page.width(), 0, page.width(), page.height());
 }
@@ -182,7 +182,7 @@ QWidget *PageView::make(int index)
 
 void PageView::placeMadePages()
 {
-    const QSize page = viewport()->size();
+    const QSize page = viewportSize();
     if (looping()) {
         const int indexes[3] = {(m_current + m_count - 1) % m_count, m_current, (m_current + 1) % m_count};
         for (int slot = 0; slot < 3; ++slot) {
@@ -217,7 +217,7 @@ void PageView::placeMadePages()
 
 void PageView::layoutContent()
 {
-    const qreal width = viewport()->width();
+    const qreal width = viewportSize().width();
     if (!looping() && width > 0 && m_count > 0 && !m_recentring) {
         const int page = std::clamp(int(std::lround(contentOffset().x() / width)), 0, m_count - 1);
         setCurrent(page);
@@ -238,7 +238,7 @@ void PageView::setCurrent(int page)
 
 void PageView::recentre()
 {
-    const qreal width = viewport()->width();
+    const qreal width = viewportSize().width();
     if (width <= 0)
         return;
     const qreal x = contentOffset().x();
@@ -278,7 +278,7 @@ void PageView::setCurrentPage(int index, bool animated)
     if (m_count <= 0)
         return;
     index = std::clamp(index, 0, m_count - 1);
-    const qreal width = viewport()->width();
+    const qreal width = viewportSize().width();
     if (!looping()) {
         setContentOffset(QPointF(width * index, 0), animated);
         return;
@@ -310,7 +310,7 @@ void PageView::showNextPage(bool animated)
     if (m_count <= 1)
         return;
     if (looping()) {
-        setContentOffset(QPointF(viewport()->width() * 2, 0), animated);
+        setContentOffset(QPointF(viewportSize().width() * 2, 0), animated);
         if (!animated)
             recentre();
         return;

@@ -76,7 +76,7 @@ void RefreshHeader::scrollViewDidChange()
     if (!view)
         return;
     // Just above the content's top, wherever the insets put it.
-    const QRect place(0, int(std::lround(-view->contentOffset().y())) - kHeight, view->viewport()->width(), kHeight);
+    const QRect place(0, int(std::lround(-view->contentOffset().y())) - kHeight, view->viewportSize().width(), kHeight);
     if (geometry() != place) {
         setGeometry(place);
         setState(m_state);

@@ -150,14 +150,22 @@ QPointF ScrollView::minimumContentOffset() const
 QPointF ScrollView::maximumContentOffset() const
 {
     const QPointF min = minimumContentOffset();
-    const QSize view = viewport()->size();
+    const QSize view = viewportSize();
     return QPointF(std::max(min.x(), m_contentSize.width() + m_inset.right() - view.width()),
                    std::max(min.y(), m_contentSize.height() + m_inset.bottom() - view.height()));
 }
 
+QSize ScrollView::viewportSize() const
+{
+    // A widget moved or resized while hidden lays out its children only once it is shown.
+    if (testAttribute(Qt::WA_PendingResizeEvent))
+        return contentsRect().marginsRemoved(viewportMargins()).size();
+    return viewport()->size();
+}
+
 QRectF ScrollView::visibleContentRect() const
 {
-    return QRectF(m_offset, QSizeF(viewport()->size()));
+    return QRectF(m_offset, QSizeF(viewportSize()));
 }
 
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
@@ -318,7 +326,7 @@ void ScrollView::setZoomScale(qreal scale, bool animated)
 {
     if (!m_zoomView)
         return;
-    const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    const QPointF centre(viewportSize().width() / 2.0, viewportSize().height() / 2.0);
     const qreal target = std::clamp(scale, m_minZoom, std::max(m_minZoom, m_maxZoom));
     if (!animated) {
         applyZoom(target, centre);
@@ -358,7 +366,7 @@ void ScrollView::zoomToRect(const QRectF &rect, bool animated)
 {
     if (!m_zoomView || rect.width() <= 0 || rect.height() <= 0)
         return;
-    const QSizeF view = viewport()->size();
+    const QSizeF view = viewportSize();
     const qreal scale = std::clamp(std::min(view.width() / rect.width(), view.height() / rect.height()), m_minZoom,
                                    std::max(m_minZoom, m_maxZoom));
     stopScrolling();
@@ -418,8 +426,8 @@ void ScrollView::syncScrollBars()
     QScrollBar *v = verticalScrollBar();
     h->setRange(0, int(std::lround(max.x() - min.x())));
     v->setRange(0, int(std::lround(max.y() - min.y())));
-    h->setPageStep(viewport()->width());
-    v->setPageStep(viewport()->height());
+    h->setPageStep(viewportSize().width());
+    v->setPageStep(viewportSize().height());
     h->setValue(int(std::lround(m_offset.x() - min.x())));
     v->setValue(int(std::lround(m_offset.y() - min.y())));
     m_syncingBars = false;
@@ -477,7 +485,7 @@ QPointF ScrollView::rubberBand(const QPointF &offset) const
 {
     const QPointF min = minimumContentOffset();
     const QPointF max = maximumContentOffset();
-    const QSize view = viewport()->size();
+    const QSize view = viewportSize();
     auto band = [this](qreal value, qreal low, qreal high, qreal limit) {
         if (!m_bounces)
             return std::clamp(value, low, high);
@@ -546,7 +554,7 @@ void ScrollView::scrollerStateChanged(int state)
 
 QPointF ScrollView::pageOffset(const QPointF &offset, const QPointF &towards) const
 {
-    const QSize page = viewport()->size();
+    const QSize page = viewportSize();
     // With a direction the content goes on to the next whole page that way, else to the nearest.
     auto snap = [](qreal position, qreal size, qreal direction) {
         if (size <= 0)
@@ -589,7 +597,7 @@ bool ScrollView::event(QEvent *event)
     switch (event->type()) {
     case QEvent::ScrollPrepare: {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
-        prepare->setViewportSize(viewport()->size());
+        prepare->setViewportSize(viewportSize());
         prepare->setContentPosRange(QRectF(minimumContentOffset(), maximumContentOffset()));
         prepare->setContentPos(m_offset);
         prepare->accept();
@@ -671,7 +679,7 @@ void ScrollView::keyPressEvent(QKeyEvent *event)
         return;
     }
     // The keys turn whole pages, as the arrow and page keys of a pager do.
-    const QSize page = viewport()->size();
+    const QSize page = viewportSize();
     const bool horizontal = canScrollHorizontally();
     const qreal step = horizontal ? page.width() : page.height();
     const qreal from = horizontal ? pageOffset(m_offset, QPointF()).x() : pageOffset(m_offset, QPointF()).y();
@@ -909,7 +917,7 @@ void ScrollView::endDragging(qint64 time)
     emit didEndDragging(outside || flings || m_paging);
     // Listeners may have changed the insets (a refresh header that began refreshing).
     if (m_paging) {
-        const QSizeF page = viewport()->size();
+        const QSizeF page = viewportSize();
         QPointF target = m_offset;
         auto settle = [](qreal pos, qreal start, qreal size, qreal v) {
             if (size <= 0)

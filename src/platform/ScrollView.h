@@ -51,6 +51,10 @@ public:
     QPointF minimumContentOffset() const;
     // The largest offset at rest (content plus insets less the view's size, never below the minimum).
     QPointF maximumContentOffset() const;
+    // The size of the area the content is seen through. Right also before the view was first
+    // shown, when the area itself is laid out only later: a hidden view placed by its owner
+    // measures its rows and pages at its own size.
+    QSize viewportSize() const;
     // The part of the content seen through the view, in content coordinates.
     QRectF visibleContentRect() const;
     // Scrolls the least needed to show `rect` (content coordinates).

@@ -262,7 +262,7 @@ void TableView::setTableHeaderView(QWidget *view)
     m_tableHeader = view;
     if (view) {
         view->setParent(contentView());
-        view->setGeometry(0, 0, viewport()->width(), view->height());
+        view->setGeometry(0, 0, viewportSize().width(), view->height());
         view->show();
     }
     restack(0);
@@ -376,7 +376,7 @@ void TableView::updateContentSize()
     m_placementDirty = true;
     const qreal sectionsEnd = m_sections.empty() ? (m_tableHeader ? m_tableHeader->height() : 0)
                                                  : m_sections.back().bottom();
-    const int width = viewport()->width();
+    const int width = viewportSize().width();
     if (m_tableHeader)
         m_tableHeader->setGeometry(0, 0, width, m_tableHeader->height());
     qreal height = sectionsEnd;
@@ -575,7 +575,7 @@ QRectF TableView::rectForRowAtIndexPath(const IndexPath &indexPath) const
         return QRectF();
     const Section &s = m_sections[size_t(indexPath.section)];
     const qreal top = s.rowTop(indexPath.row);
-    return QRectF(0, top, viewport()->width(), s.rowBottom(indexPath.row) - top);
+    return QRectF(0, top, viewportSize().width(), s.rowBottom(indexPath.row) - top);
 }
 
 QRectF TableView::rectForSection(int section) const
@@ -583,7 +583,7 @@ QRectF TableView::rectForSection(int section) const
     if (section < 0 || section >= int(m_sections.size()))
         return QRectF();
     const Section &s = m_sections[size_t(section)];
-    return QRectF(0, s.top, viewport()->width(), s.bottom() - s.top);
+    return QRectF(0, s.top, viewportSize().width(), s.bottom() - s.top);
 }
 
 QRectF TableView::rectForHeaderInSection(int section) const
@@ -591,7 +591,7 @@ QRectF TableView::rectForHeaderInSection(int section) const
     if (section < 0 || section >= int(m_sections.size()))
         return QRectF();
     const Section &s = m_sections[size_t(section)];
-    return QRectF(0, s.top, viewport()->width(), s.headerHeight);
+    return QRectF(0, s.top, viewportSize().width(), s.headerHeight);
 }
 
 QRectF TableView::rectForFooterInSection(int section) const
@@ -599,7 +599,7 @@ QRectF TableView::rectForFooterInSection(int section) const
     if (section < 0 || section >= int(m_sections.size()))
         return QRectF();
     const Section &s = m_sections[size_t(section)];
-    return QRectF(0, s.bottom() - s.footerHeight, viewport()->width(), s.footerHeight);
+    return QRectF(0, s.bottom() - s.footerHeight, viewportSize().width(), s.footerHeight);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &point) const
@@ -672,7 +672,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPositio
     if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
         return;
     const QRectF row = rectForRowAtIndexPath(indexPath);
-    const qreal view = viewport()->height();
+    const qreal view = viewportSize().height();
     // In a plain table the pinned header covers the top of the rows.
     const qreal pinned = m_style == Style::Plain ? m_sections[size_t(indexPath.section)].headerHeight : 0;
     QPointF target = contentOffset();
@@ -909,7 +909,7 @@ void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath)
 {
     const QRectF r = rectForRowAtIndexPath(indexPath);
     const int top = int(std::lround(r.top()));
-    const QRect place(0, top, viewport()->width(), int(std::lround(r.bottom())) - top);
+    const QRect place(0, top, viewportSize().width(), int(std::lround(r.bottom())) - top);
     if (cell->geometry() != place)
         cell->setGeometry(place);
 }
@@ -1028,7 +1028,7 @@ void TableView::layoutHeadersAndFooters(qreal top, qreal bottom)
             ++it;
         }
     }
-    const int width = viewport()->width();
+    const int width = viewportSize().width();
     const qreal pinLine = top + contentInset().top();
     for (int s : std::as_const(footerSections)) {
         QWidget *view = m_footers.value(s, nullptr);

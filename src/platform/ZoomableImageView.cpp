@@ -64,14 +64,14 @@ qreal ZoomableImageView::fittedScale() const
 {
     if (m_pictureSize.isEmpty())
         return 1.0;
-    const QSize view = viewport()->size();
+    const QSize view = viewportSize();
     return std::min(qreal(view.width()) / m_pictureSize.width(), qreal(view.height()) / m_pictureSize.height());
 }
 
 void ZoomableImageView::layoutForPicture()
 {
     const QPixmap picture = m_imageView->image();
-    m_pictureSize = picture.isNull() ? viewport()->size() : picture.deviceIndependentSize().toSize();
+    m_pictureSize = picture.isNull() ? viewportSize() : picture.deviceIndependentSize().toSize();
     if (m_pictureSize.isEmpty())
         return;
     // The picture at its own size is the zoom view; the fitted scale shows it whole.
@@ -88,7 +88,7 @@ void ZoomableImageView::layoutForPicture()
 void ZoomableImageView::recentre()
 {
     // While smaller than the view the picture sits in its middle.
-    const QSize view = viewport()->size();
+    const QSize view = viewportSize();
     const QSizeF shown = contentSize();
     const qreal top = std::max<qreal>(0, (view.height() - shown.height()) / 2);
     const qreal left = std::max<qreal>(0, (view.width() - shown.width()) / 2);
@@ -111,7 +111,7 @@ void ZoomableImageView::zoomAtPoint(const QPointF &viewPoint, bool animated)
     }
     // A rectangle around the point, a third of the view at the fitted scale: three times closer, capped by the maximum.
     const QPointF inPicture = (viewPoint + contentOffset()) / zoomScale();
-    const QSize view = viewport()->size();
+    const QSize view = viewportSize();
     const qreal w = view.width() / (3 * fitted);
     const qreal h = view.height() / (3 * fitted);
     zoomToRect(QRectF(std::max<qreal>(0, inPicture.x() - w / 2), std::max<qreal>(0, inPicture.y() - h / 2), w, h), animated);

@@ -11,6 +11,7 @@
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/UserDefaults.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -123,6 +125,65 @@ TEST_F(NearbyFiltersTest, OpeningAnotherDropDownClosesTheOpenOne)
     EXPECT_TRUE(view()->categoryScreenView()->isVisible());
     EXPECT_EQ(titleColour(view()->sortFilterBtn()), Theme::textMid());
 }
+
+struct DropDownCase
+{
+    const char *name;
+    int width;
+    // Which filter button opens the drop-down: 0 area, 1 category, 2 sort.
+    int button;
+};
+
+void PrintTo(const DropDownCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+// The nearby tab on a phone of the case's width.
+class NearbyDropDownTest : public NearbyFiltersTest, public ::testing::WithParamInterface<DropDownCase>
+{
+protected:
+    void SetUp() override
+    {
+        Screen::setSize(QSize(GetParam().width, GetParam().width == 320 ? 568 : 667));
+        NearbyFiltersTest::SetUp();
+    }
+    void TearDown() override
+    {
+        NearbyFiltersTest::TearDown();
+        Screen::setSize(m_phone);
+    }
+
+private:
+    QSize m_phone = Screen::size();
+};
+
+TEST_P(NearbyDropDownTest, TheFirstRowOpensWhollyBelowTheFilterBar)
+{
+    const DropDownCase &c = GetParam();
+    showAndWait();
+    FilterButton *buttons[] = {view()->areaFilterBtn(), view()->categoryFilterBtn(), view()->sortFilterBtn()};
+    tapButton(buttons[c.button]);
+    TableView *rows = c.button == 0 ? view()->areaScreenView()->tableView()
+                                    : (c.button == 1 ? view()->categoryScreenView()->leftTableView() : view()->sortScreenView()->tableView());
+    ASSERT_TRUE(rows->isVisible());
+    TableViewCell *first = rows->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_TRUE(first);
+    const int barBottom = buttons[c.button]->mapTo(window.get(), QPoint(0, buttons[c.button]->height())).y();
+    const QRect shown = driver->visibleRect(first);
+    EXPECT_EQ(shown.height(), first->height()) << "the whole first row is seen";
+    EXPECT_GE(shown.top(), barBottom) << "the first row starts below the filter bar";
+    EXPECT_DOUBLE_EQ(rows->contentOffset().y(), rows->minimumContentOffset().y());
+    if (c.button == 1 && c.width == 375) {
+        ASSERT_FALSE(driver->screenshot(QStringLiteral("nearby-category-dropdown")).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NearbyDropDownTest,
+                         ::testing::Values(DropDownCase{"area320", 320, 0}, DropDownCase{"category320", 320, 1}, DropDownCase{"sort320", 320, 2},
+                                           DropDownCase{"area375", 375, 0}, DropDownCase{"category375", 375, 1},
+                                           DropDownCase{"sort375", 375, 2}, DropDownCase{"category414", 414, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NearbyFiltersTest, TurningAButtonToTheStateItHasDoesNothing)
 {
