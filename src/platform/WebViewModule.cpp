@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPluginLoader>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@ Q_LOGGING_CATEGORY(lcWebModule, "pmq.webview")
 namespace {
 const char kModuleFile[] = "pmq_webengine.so";
 const char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
+const char kOverlayScrollBars[] = "OverlayScrollbar";
 const char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 // The engine's sandbox refuses to run as root and then ends the whole process; a web page must
@@ -50,6 +52,27 @@ void quietEngineLogging()
     if (g_rulesFilter || qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_LOGGING_CONF"))
         return;
     g_rulesFilter = QLoggingCategory::installFilter(muteEngineContextReport);
+}
+
+// A page scrolls as the phone's own scroll views do: with a thin indicator over the content
+// that fades when the page rests, not a desktop bar with arrow buttons taking its width. The
+// engine reads its flags once, when it starts; features asked for already keep their place.
+void useOverlayScrollBars()
+{
+    QStringList flags = QString::fromLocal8Bit(qgetenv(kChromiumFlags)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString featuresFlag = QStringLiteral("--enable-features=");
+    bool merged = false;
+    for (QString &flag : flags) {
+        if (!flag.startsWith(featuresFlag))
+            continue;
+        const QStringList features = flag.mid(featuresFlag.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!features.contains(QLatin1String(kOverlayScrollBars)))
+            flag = featuresFlag + (features + QStringList{QLatin1String(kOverlayScrollBars)}).join(QLatin1Char(','));
+        merged = true;
+    }
+    if (!merged)
+        flags << featuresFlag + QLatin1String(kOverlayScrollBars);
+    qputenv(kChromiumFlags, flags.join(QLatin1Char(' ')).toLocal8Bit());
 }
 } // namespace
 
@@ -115,7 +138,9 @@ WebViewEngine *WebViewModule::engine()
         return fail(QStringLiteral("another engine module is already loaded from %1").arg(m_loadedFile));
 
     allowEngineAsRoot();
+    // The log level first: it is set only when the user gave the engine no flags of their own.
     quietEngineLogging();
+    useOverlayScrollBars();
     // The loader object may go: the library stays loaded as long as its instance is used.
     QPluginLoader loader(file);
     QObject *root = loader.instance();

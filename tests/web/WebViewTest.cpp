@@ -115,6 +115,26 @@ TEST_F(WebViewTest, HookSeesScriptedPmqLinkAsRequestedAndCanRefuseIt)
     EXPECT_EQ(view->url(), QUrl(pages.url("/a.html"))) << "a refused link must leave the page where it was";
 }
 
+TEST_F(WebViewTest, ALongPageScrollsUnderAThinIndicatorThatTakesNoWidth)
+{
+    QByteArray tall = "<html><body style='margin:0'>";
+    for (int i = 0; i < 200; ++i)
+        tall += "<p>用户协议第" + QByteArray::number(i) + "条</p>";
+    tall += "</body></html>";
+    pages.setPage("/tall.html", tall);
+    ASSERT_TRUE(open("/tall.html"));
+    QVariant overflow;
+    QVariant barWidth;
+    view->evaluateJavaScript(QStringLiteral("document.documentElement.scrollHeight - window.innerHeight"),
+                             [&](const QVariant &v) { overflow = v; });
+    // A desktop bar takes its width from the page; the phone's indicator lies over it.
+    view->evaluateJavaScript(QStringLiteral("window.innerWidth - document.documentElement.clientWidth"),
+                             [&](const QVariant &v) { barWidth = v; });
+    ASSERT_TRUE(spinUntil([&] { return overflow.isValid() && barWidth.isValid(); }, 5000));
+    EXPECT_GT(overflow.toDouble(), 0) << "the page is taller than the view";
+    EXPECT_EQ(barWidth.toInt(), 0) << "no scroll bar beside the page";
+}
+
 TEST_F(WebViewTest, InnerFrameNavigationIsMarked)
 {
     pages.setPage("/inner.html", "<html><body><script>location.href='pmq://login';</script></body></html>");
