@@ -1,6 +1,7 @@
 #include "NearbyFixture.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScreenSizeOverride.h"
 
 #include "common/PagedListController.h"
 #include "core/Theme.h"
@@ -11,7 +12,6 @@
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -145,17 +146,12 @@ class NearbyDropDownTest : public NearbyFiltersTest, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        Screen::setSize(QSize(GetParam().width, GetParam().width == 320 ? 568 : 667));
+        m_phone.emplace(QSize(GetParam().width, GetParam().width == 320 ? 568 : 667));
         NearbyFiltersTest::SetUp();
-    }
-    void TearDown() override
-    {
-        NearbyFiltersTest::TearDown();
-        Screen::setSize(m_phone);
     }
 
 private:
-    QSize m_phone = Screen::size();
+    std::optional<ScreenSizeOverride> m_phone;
 };
 
 TEST_P(NearbyDropDownTest, TheFirstRowOpensWhollyBelowTheFilterBar)

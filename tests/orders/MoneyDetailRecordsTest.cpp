@@ -1,5 +1,7 @@
 #include "BankCardFixture.h"
 
+#include "support/ScreenSizeOverride.h"
+
 #include "net/BaseNetApi.h"
 #include "orders/FoundsDetailViewController.h"
 #include "orders/MoneyDetailListView.h"
@@ -7,13 +9,13 @@
 #include "orders/ReturnDetailViewController.h"
 #include "platform/Label.h"
 #include "platform/LoadMoreFooter.h"
-#include "platform/Screen.h"
 #include "platform/TableView.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -238,17 +240,12 @@ class NarrowRecordsTest : public RecordsTest
 protected:
     void SetUp() override
     {
-        Screen::setSize(QSize(320, 568));
+        m_phone.emplace(QSize(320, 568));
         RecordsTest::SetUp();
-    }
-    void TearDown() override
-    {
-        RecordsTest::TearDown();
-        Screen::setSize(m_phone);
     }
 
 private:
-    QSize m_phone = Screen::size();
+    std::optional<ScreenSizeOverride> m_phone;
 };
 
 TEST_F(NarrowRecordsTest, ALongNoteEndsInAnEllipsisAtThreeHundredTwentyPoints)
