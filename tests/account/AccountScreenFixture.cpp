@@ -43,6 +43,8 @@ void AccountScreenFixture::SetUp()
 
 void AccountScreenFixture::TearDown()
 {
+    // What a test's handler reads is the fixture's: no call of it may outlive the test.
+    server.setHandler({});
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     window.reset();

@@ -119,6 +119,7 @@ protected:
     }
     void TearDown() override
     {
+        server.setHandler({});
         window.reset();
         GlobalData::sharedInstance()->setSelfInfo(UserInfoModel());
         Timer::setTimeScale(1.0);

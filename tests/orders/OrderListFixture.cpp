@@ -52,6 +52,8 @@ void OrderListFixture::SetUp()
 
 void OrderListFixture::TearDown()
 {
+    // What a test's handler reads is the fixture's: no call of it may outlive the test.
+    server.setHandler({});
     server.release();
     EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
     for (Alert *alert : Alert::visibleAlerts())

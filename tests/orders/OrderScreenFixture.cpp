@@ -49,6 +49,8 @@ void OrderScreenFixture::SetUp()
 
 void OrderScreenFixture::TearDown()
 {
+    // What a test's handler reads is the fixture's: no call of it may outlive the test.
+    server.setHandler({});
     // The refresh after money moved belongs to the application, not to a page: it ends here,
     // not in the next test (an answer let come is quicker than a connection cut).
     (void)QTest::qWaitFor([] { return !UserInfoRefresher::shared()->userInfoNetApi()

@@ -41,6 +41,8 @@ void StoreScreenFixture::SetUp()
 
 void StoreScreenFixture::TearDown()
 {
+    // What a test's handler reads is the fixture's: no call of it may outlive the test.
+    server.setHandler({});
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     driver.reset();

@@ -193,8 +193,12 @@ void FakeServer::setDefaultReply(const Reply &reply)
 
 void FakeServer::setHandler(Handler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_handler = std::move(handler);
+    Handler replaced;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    replaced = std::exchange(m_handler, std::move(handler));
+    m_handlerDone.wait(lock, [this] { return m_handlerCalls == 0; });
+    lock.unlock();
+    // The old handler (and what it holds) goes outside the lock: its captures may call back.
 }
 
 void FakeServer::release()
@@ -325,10 +329,19 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         handler = m_handler;
         if (!handler)
             reply = replyFor(request);
+        else
+            ++m_handlerCalls;
     }
     // A test's handler may call back into the server, so it runs outside the lock.
-    if (handler)
+    if (handler) {
         reply = handler(request);
+        handler = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_handlerCalls;
+        }
+        m_handlerDone.notify_all();
+    }
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (reply.held && seq >= m_releasedBefore) {

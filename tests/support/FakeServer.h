@@ -112,7 +112,10 @@ public:
     void setReply(const QString &endpoint, const Reply &reply);
     // The answer for every endpoint without its own reply (a correct empty answer at first).
     void setDefaultReply(const Reply &reply);
-    // A handler that decides every answer itself (replaces the per-endpoint replies).
+    // A handler that decides every answer itself (replaces the per-endpoint replies). Returns once
+    // no call of the handler it replaces is under way, so a fixture can let go of what that
+    // handler reads (an empty handler at tear-down): the server itself stops only after the
+    // fixture's own members are gone, while a request can still be in a handler.
     void setHandler(Handler handler);
 
     // Lets every held answer of the requests recorded so far go.
@@ -161,6 +164,9 @@ private:
     std::map<QString, Reply> m_replies;
     Reply m_defaultReply;
     Handler m_handler;
+    // Calls of a handler under way, each of the handler it started with.
+    int m_handlerCalls = 0;
+    std::condition_variable m_handlerDone;
     int m_active = 0;
     int m_maxActive = 0;
 };

@@ -50,6 +50,8 @@ void UserCentreFixture::SetUp()
 
 void UserCentreFixture::TearDown()
 {
+    // What a test's handler reads is the fixture's: no call of it may outlive the test.
+    server.setHandler({});
     server.release();
     // A request cut off on its way keeps the fake server's worker waiting for its bytes until
     // the server's read time-out: requests end before the server goes.

@@ -56,6 +56,8 @@ WebPageFixture::WebPageFixture()
 
 WebPageFixture::~WebPageFixture()
 {
+    // The handler reads the pages this fixture holds: no call of it may outlive them.
+    m_server.setHandler({});
     window.reset();
     signOut();
     QVH5PayPage::setMaker({});
