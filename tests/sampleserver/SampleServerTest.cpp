@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,9 +22,17 @@ namespace {
 class RawConnection
 {
 public:
-    explicit RawConnection(int port)
+    // A connection from `source` (another loopback address, "127.0.0.2") when given.
+    explicit RawConnection(int port, const char *source = nullptr)
         : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
     {
+        if (source && m_fd >= 0) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &local.sin_addr);
+            if (::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0)
+                return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -196,5 +206,39 @@ TEST(SampleServerTest, ASenderThatGoesQuietLosesItsConnection)
     ASSERT_TRUE(slow.isConnected());
     ASSERT_TRUE(slow.send("POST /pmq/app/v3/getUserLogin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nuserName="));
     EXPECT_TRUE(slow.closedWithin(5000)) << "the worker is freed, not held for ever";
+    server.stop();
+}
+
+TEST(SampleServerTest, SlowSendersNeitherStarveOthersNorKeepTheirConnections)
+{
+    SampleServer server;
+    server.setRequestDeadline(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(server.start());
+    // Forty senders from one address, each sending a header line now and then and never the end
+    // of its request: more than the workers, each quick enough for the idle read time-out.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->isConnected());
+        slow.back()->send("GET /pmq/app/v3/getCategoryList HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        // Bounded: at most 15 s of trickling, whatever the server does.
+        for (int round = 0; round < 150 && !done; ++round) {
+            for (const auto &connection : slow)
+                connection->send("X-Slow: 1\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(3, 0);
+    const httplib::Result answer = client.Get("/pmq/app/v3/getCategoryList");
+    EXPECT_TRUE(answer) << "a plain request from another address is answered while the slow senders trickle";
+    EXPECT_EQ(parse(answer)["success"], "0");
+    for (const auto &connection : slow)
+        EXPECT_TRUE(connection->closedWithin(5000)) << "a request that does not arrive whole in time loses its connection";
+    done = true;
+    trickle.join();
     server.stop();
 }

@@ -47,7 +47,7 @@ void AccountRoutes::install(httplib::Server &server)
     server.Get("/pmq/app/v3/postImageOss", [this](const httplib::Request &req, httplib::Response &res) {
         const std::string bucket = req.get_param_value("bucketName");
         if (bucket != "pmq-header") {
-            res.set_content(SampleApi::fail("存储空间不存在").dump(), kJson);
+            res.set_content(SampleApi::answerText(SampleApi::fail("存储空间不存在")), kJson);
             return;
         }
         std::string userName;
@@ -57,7 +57,7 @@ void AccountRoutes::install(httplib::Server &server)
             if (answer.value("success", std::string()) == "0" && answer.contains("data") && answer["data"].is_object())
                 userName = answer["data"].value("userName", std::string());
         }
-        res.set_content(SampleApi::ok(m_storage.issueToken(bucket, userName, sessionId)).dump(), kJson);
+        res.set_content(SampleApi::answerText(SampleApi::ok(m_storage.issueToken(bucket, userName, sessionId))), kJson);
     });
 
     server.Put("/oss/([^/]+)/([^/]+)", [this](const httplib::Request &req, httplib::Response &res) {

@@ -29,6 +29,16 @@ constexpr auto kVerifiedWindow = std::chrono::minutes(5);
 const std::string kCodeVoid = "验证码已失效,请重新获取";
 const std::string kCodeWrong = "验证码错误";
 constexpr std::size_t kPageSize = 10;
+// Wrong passwords an account may take before each further one makes it wait, and from one
+// address (many users may share one) across accounts.
+constexpr int kFreeSignInTries = 5;
+constexpr int kFreeSignInTriesPerAddress = 20;
+// The first wait; each further wrong password doubles it, up to the longest.
+constexpr auto kFirstSignInWait = std::chrono::seconds(5);
+constexpr auto kLongestSignInWait = std::chrono::minutes(15);
+// A record of wrong passwords is forgotten this long after its last one.
+constexpr auto kSignInMemory = std::chrono::hours(1);
+const std::string kNotText = "内容含有无法识别的字符,请修改后重试";
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -341,15 +351,37 @@ bool SampleApi::isNewDatabase() const
     return m_newDatabase;
 }
 
+bool SampleApi::isUtf8(const std::string &text)
+{
+    try {
+        // The JSON writer checks UTF-8 strictly (no overlong forms, no surrogates, nothing cut off).
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error &) {
+        return false;
+    }
+}
+
+std::string SampleApi::answerText(const Json &answer)
+{
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 bool SampleApi::knows(const std::string &path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_handlers.count(path) != 0 || m_routes.count(path) != 0;
 }
 
-SampleApi::Json SampleApi::handle(const std::string &path, const Args &args)
+SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, const std::string &peer)
 {
+    // Nothing that is not text gets as far as a route, so nothing of it is ever kept.
+    for (const auto &[key, value] : args) {
+        if (!isUtf8(key) || !isUtf8(value))
+            return fail(kNotText);
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_peer = peer;
     const auto it = m_handlers.find(path);
     const auto route = m_routes.find(path);
     if (it == m_handlers.end() && route == m_routes.end())
@@ -381,6 +413,17 @@ void SampleApi::setSessionLifetime(std::chrono::milliseconds lifetime)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sessionLifetime = lifetime;
+}
+
+void SampleApi::setClock(std::function<Clock::time_point()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+SampleApi::Clock::time_point SampleApi::now() const
+{
+    return m_clock ? m_clock() : Clock::now();
 }
 
 void SampleApi::setCodeLifetime(std::chrono::milliseconds lifetime)
@@ -507,14 +550,58 @@ SampleApi::Json SampleApi::login(const Args &args)
     if (name.empty() || password.empty())
         return fail("请输入用户名和密码");
     User *user = findUser(name);
-    if (!user || !isMd5(password) || user->passwordMd5 != password)
+    // Passwords cannot be tried fast: a few wrong ones, then a wait that doubles with each
+    // further one, for the account and for the address they come from. While waiting nothing
+    // is checked, so the right password is no quicker way out.
+    const std::string account = user ? user->profile.value("userName", std::string()) : lower(name);
+    const auto byAccount = m_signInByAccount.find(account);
+    const auto byAddress = m_signInByAddress.find(m_peer);
+    const long long wait = std::max(signInWait(byAccount == m_signInByAccount.end() ? nullptr : &byAccount->second),
+                                    signInWait(byAddress == m_signInByAddress.end() ? nullptr : &byAddress->second));
+    if (wait > 0)
+        return fail("密码错误次数过多,请" + std::to_string(wait) + "秒后再试");
+    if (!user || !isMd5(password) || user->passwordMd5 != password) {
+        const auto forget = [this](std::map<std::string, SignInFailures> &records) {
+            if (records.size() < 10000)
+                return;
+            for (auto it = records.begin(); it != records.end();)
+                it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil ? records.erase(it) : std::next(it);
+        };
+        forget(m_signInByAccount);
+        forget(m_signInByAddress);
+        countWrongPassword(m_signInByAccount[account], kFreeSignInTries);
+        if (!m_peer.empty())
+            countWrongPassword(m_signInByAddress[m_peer], kFreeSignInTriesPerAddress);
         return fail("用户名或密码错误");
+    }
+    m_signInByAccount.erase(account);
     const std::string sessionId = newToken(32);
     m_db.run("INSERT INTO sessions (sessionId, userName, expiresAtMs) VALUES (?, ?, ?)",
              {sessionId, user->profile.value("userName", std::string()), nowMs() + m_sessionLifetime.count()});
     Json data = userData(*user);
     data["sessionId"] = sessionId;
     return ok(data);
+}
+
+long long SampleApi::signInWait(const SignInFailures *failures) const
+{
+    if (!failures || now() >= failures->waitUntil)
+        return 0;
+    // Whole seconds, rounded up: "0 seconds" is never shown.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(failures->waitUntil - now()).count();
+    return (left + 999) / 1000;
+}
+
+void SampleApi::countWrongPassword(SignInFailures &failures, int freeTries)
+{
+    if (now() - failures.last > kSignInMemory)
+        failures.count = 0;
+    failures.last = now();
+    if (++failures.count < freeTries)
+        return;
+    const int doublings = std::min(failures.count - freeTries, 16);
+    const auto wait = std::min<Clock::duration>(kFirstSignInWait * (1LL << doublings), kLongestSignInWait);
+    failures.waitUntil = now() + wait;
 }
 
 SampleApi::Json SampleApi::sendCode(const std::string &phone)

@@ -55,8 +55,9 @@ public:
     explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false);
     ~SampleApi();
 
-    // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form arguments.
-    [[nodiscard]] Json handle(const std::string &path, const Args &args);
+    // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form
+    // arguments, `peer` the caller's address ("" when not known).
+    [[nodiscard]] Json handle(const std::string &path, const Args &args, const std::string &peer = {});
     // Whether a path is one this server answers.
     [[nodiscard]] bool knows(const std::string &path) const;
 
@@ -64,6 +65,11 @@ public:
     void setSessionLifetime(std::chrono::milliseconds lifetime);
     // Whether the version check offers the newer version of home.json's "updateOffer" (off: its "update").
     void setOfferUpdate(bool offer);
+    // Where the API reads the time for what waits (sign-in throttling, pending payments); the
+    // steady clock unless changed (tests move time on without waiting).
+    void setClock(std::function<Clock::time_point()> clock);
+    // The time now by that clock; only under the API's lock, from a route.
+    [[nodiscard]] Clock::time_point now() const;
     // How long an SMS code stays valid.
     void setCodeLifetime(std::chrono::milliseconds lifetime);
     // How long a phone waits before it may be sent another code (60 s unless changed).
@@ -120,6 +126,12 @@ public:
     // The local time now in a strftime format ("%Y-%m-%d %H:%M" the records' times).
     [[nodiscard]] static std::string localTimeText(const char *format);
 
+    // Whether `text` is well-formed UTF-8 (what every text argument must be before it is kept).
+    [[nodiscard]] static bool isUtf8(const std::string &text);
+    // An answer as the text sent: a stored text that is not UTF-8 goes out with U+FFFD in its
+    // place, so no kept value can keep an answer from being made.
+    [[nodiscard]] static std::string answerText(const Json &answer);
+
     // The envelope of a correct answer.
     static Json ok(Json data = Json::object());
     // The envelope of a failed answer with a message for the user.
@@ -150,6 +162,13 @@ private:
         std::string code;
         Clock::time_point expiresAt;
         int wrongTries = 0;
+    };
+    // Wrong passwords of one account or from one address, and the wait they earned.
+    struct SignInFailures
+    {
+        int count = 0;
+        Clock::time_point waitUntil;
+        Clock::time_point last;
     };
     using Handler = Json (SampleApi::*)(const Args &);
 
@@ -195,6 +214,9 @@ private:
     Json update(const Args &args);
 
     Json sendCode(const std::string &phone);
+    // The seconds a sign-in must still wait by `failures` (0: none).
+    long long signInWait(const SignInFailures *failures) const;
+    void countWrongPassword(SignInFailures &failures, int freeTries);
     std::vector<const Json *> storesInArea(const std::string &area) const;
 
     std::filesystem::path m_dataDir;
@@ -220,6 +242,10 @@ private:
     std::map<std::string, std::string> m_lastCodes;
     std::map<std::string, Clock::time_point> m_lastSentAt; // by phone
     std::map<std::string, SignedInCode> m_signedInCodes;
+    std::map<std::string, SignInFailures> m_signInByAccount;
+    std::map<std::string, SignInFailures> m_signInByAddress;
+    std::string m_peer; // the address of the call being answered
+    std::function<Clock::time_point()> m_clock;
     Json m_stores = Json::array();
     Json m_home = Json::object();
     std::string m_areaVersion = "1";

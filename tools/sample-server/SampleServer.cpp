@@ -1,5 +1,6 @@
 #include "SampleServer.h"
 
+#include "GuardedHttpServer.h"
 #include "PaymentRoutes.h"
 #include "SamplePages.h"
 
@@ -22,8 +23,10 @@ const std::string kApiRoot = "/pmq/app/v3/";
 const std::string kRegisterPage = "/pmq/resources/wap/register.html";
 // The largest request body on any path; the object store takes less (ObjectStorage::kMaxObjectSize).
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
-// Enough workers that a client's idle connections (requests, pictures, pages) never starve a request.
-constexpr std::size_t kWorkers = 32;
+// Enough workers that a client's idle connections (requests, pictures, pages) never starve a
+// request, and more than one address may hold (GuardedHttpServer), so one slow sender leaves
+// workers for everybody else.
+constexpr std::size_t kWorkers = 48;
 
 // A page name under /static/ may only use plain characters; nothing climbs out of the folder.
 bool isSafePageName(const std::string &name)
@@ -94,7 +97,7 @@ std::filesystem::path SampleServer::defaultStaticDir()
 
 SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path staticDir, const std::filesystem::path &databaseFile,
                            bool reset)
-    : m_server(std::make_unique<httplib::Server>())
+    : m_server(std::make_unique<GuardedHttpServer>())
     , m_api(std::move(dataDir), databaseFile, reset)
     , m_staticDir(std::move(staticDir))
 {
@@ -155,6 +158,16 @@ void SampleServer::setReadTimeout(std::chrono::milliseconds timeout)
     m_server->set_read_timeout(timeout);
 }
 
+void SampleServer::setRequestDeadline(std::chrono::milliseconds deadline)
+{
+    m_server->setRequestDeadline(deadline);
+}
+
+void SampleServer::setConnectionsPerAddress(std::size_t count)
+{
+    m_server->setConnectionsPerAddress(count);
+}
+
 void SampleServer::install()
 {
     // A client keeps several connections open (requests, pictures, web pages); each open one holds
@@ -178,14 +191,14 @@ void SampleServer::install()
                 return;
             }
         }
-        res.set_content(withHost(m_api.handle(path, argumentsOf(req)).dump()), "application/json; charset=utf-8");
+        res.set_content(withHost(SampleApi::answerText(m_api.handle(path, argumentsOf(req), req.remote_addr))), "application/json; charset=utf-8");
     };
     const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
     m_server->Get(apiPattern, api);
     m_server->Post(apiPattern, api);
     // The payment sandbox: the payment stand-ins' sheets report what the user chose here.
     m_server->Post("/" + PaymentRoutes::kNotifyRoute, [this](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(withHost(m_api.handle(PaymentRoutes::kNotifyRoute, argumentsOf(req)).dump()), "application/json; charset=utf-8");
+        res.set_content(withHost(SampleApi::answerText(m_api.handle(PaymentRoutes::kNotifyRoute, argumentsOf(req), req.remote_addr))), "application/json; charset=utf-8");
     });
 
     m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {
@@ -232,14 +245,14 @@ void SampleServer::install()
 
     m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         res.status = 200;
-        res.set_content(SampleApi::fail("服务器繁忙,请稍后再试").dump(), "application/json; charset=utf-8");
+        res.set_content(SampleApi::answerText(SampleApi::fail("服务器繁忙,请稍后再试")), "application/json; charset=utf-8");
     });
     m_server->set_error_handler([](const httplib::Request &req, httplib::Response &res) {
         // An unknown call under the API root answers with the envelope; other unknown paths stay
         // plain 404s, and every other error (a body too large, a bad request) keeps its status.
         if (res.status == 404 && req.path.rfind(kApiRoot, 0) == 0) {
             res.status = 200;
-            res.set_content(SampleApi::fail("未知的请求").dump(), "application/json; charset=utf-8");
+            res.set_content(SampleApi::answerText(SampleApi::fail("未知的请求")), "application/json; charset=utf-8");
         }
     });
 }

@@ -13,9 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+class GuardedHttpServer;
 class SamplePages;
 
 // The HTTP front of the sample server: the API under "/pmq/app/v3/" from the data directory,
@@ -59,6 +57,10 @@ public:
     [[nodiscard]] AccountRoutes &accountRoutes();
     // How long a connection may stay silent while its request is read (5 s unless changed); call before start.
     void setReadTimeout(std::chrono::milliseconds timeout);
+    // How long a request may take to arrive whole, however it trickles in (10 s unless changed); call before start.
+    void setRequestDeadline(std::chrono::milliseconds deadline);
+    // How many connections one address may hold at once (24 unless changed); call before start.
+    void setConnectionsPerAddress(std::size_t count);
 
     // What a call meets in place of its answer when a test switches a fault on.
     enum class Fault {
@@ -90,7 +92,7 @@ private:
     void hold();
     void releaseAll();
 
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<GuardedHttpServer> m_server;
     SampleApi m_api;
     AccountRoutes m_accountRoutes{m_api};
     std::unique_ptr<SamplePages> m_pages;
