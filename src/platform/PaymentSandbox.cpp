@@ -2,6 +2,7 @@
 
 #include "platform/ActionSheet.h"
 #include "platform/AppSettings.h"
+#include "platform/CookieStore.h"
 #include "platform/Hud.h"
 #include "platform/TransferDeadline.h"
 
@@ -22,8 +23,12 @@ namespace {
 QNetworkAccessManager *network()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // The sandbox hands its sheet a one-time token for each payment as a cookie of its own
+        // path, with the answer that prepared it; the notice brings it back.
+        CookieStore::attachTo(manager);
+    }
     return manager;
 }
 

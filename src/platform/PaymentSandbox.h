@@ -10,7 +10,9 @@
 // result, a stand-in shows its own sheet, plainly marked as a stand-in, where the user chooses
 // success, failure or cancel; the choice is reported to the sandbox ("POST /sandbox/pay/notify"),
 // which settles the prepared payment, and only then does the stand-in reopen the app with its
-// return URL. Tests leave the setting empty and keep their scripted results.
+// return URL. The notice carries the app's cookies of the sandbox: the sandbox proves with them
+// that it comes from the payer's own sheet. Tests leave the setting empty and keep their
+// scripted results.
 class PaymentSandbox
 {
 public:

@@ -253,3 +253,15 @@ TEST_F(BankCardRoutesTest, EveryRouteNeedsALiveSession)
 }
 
 } // namespace
+
+TEST_F(BankCardRoutesTest, TheSameWithdrawalTwiceWithinSecondsIsRefused)
+{
+    bindTheCard();
+    ASSERT_EQ(withdraw("1050")["success"], "0");
+    const SampleApi::Json again = withdraw("1050");
+    EXPECT_EQ(again["success"], "1");
+    EXPECT_EQ(again["message"], "相同的提现申请刚刚已提交,请勿重复提交");
+    EXPECT_EQ(user()["balance"], "11800") << "paid out once";
+    EXPECT_EQ(withdraw("1000")["success"], "0") << "another amount is another withdrawal";
+    EXPECT_EQ(user()["balance"], "10800");
+}

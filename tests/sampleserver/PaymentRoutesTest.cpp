@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         : api(SampleServer::defaultDataDir())
     {
         api.payments().setWeChatMerchant({"wx0000000000sample", "1900000001", kMerchantKey});
+        api.setClock([this] { return clockNow; });
         session = signIn();
     }
 
@@ -48,18 +50,28 @@ protected:
     SampleApi::Json buyDeal(const std::string &totalFee, const std::string &accountType, const std::string &useBalance = "true",
                             const std::string &count = "2")
     {
-        return api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
-                                                 {"useBalance", useBalance}, {"storeId", "1001"}, {"activityId", "10011"},
-                                                 {"activityCount", count}, {"isFirstOrder", "0"}});
+        return remember(api.handle("postPayForActivity", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
+                                                          {"useBalance", useBalance}, {"storeId", "1001"}, {"activityId", "10011"},
+                                                          {"activityCount", count}, {"isFirstOrder", "0"}}));
     }
     SampleApi::Json payStore(const std::string &totalFee, const std::string &accountType, const std::string &useBalance = "true")
     {
-        return api.handle("postPayForStore", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
-                                              {"useBalance", useBalance}, {"storeId", "1001"}});
+        return remember(api.handle("postPayForStore", {{"sessionId", session}, {"totalFee", totalFee}, {"accountType", accountType},
+                                                       {"useBalance", useBalance}, {"storeId", "1001"}}));
     }
+    // Keeps the sheet's token of a prepared payment, as the sandbox's sheet gets it.
+    SampleApi::Json remember(SampleApi::Json answer)
+    {
+        if (answer["success"] == "0" && answer["data"].contains("prepay_id"))
+            tokens[answer["data"]["prepay_id"]] = answer["data"].value(PaymentRoutes::kTokenField, std::string());
+        return answer;
+    }
+    // The sandbox's notice, with the payment's own token unless `extra` brings one.
     SampleApi::Json notify(const std::string &channel, const std::string &prepayId, const std::string &result,
                            SampleApi::Args extra = {})
     {
+        if (!extra.count(PaymentRoutes::kTokenField) && tokens.count(prepayId))
+            extra[PaymentRoutes::kTokenField] = tokens[prepayId];
         extra["channel"] = channel;
         extra["prepay_id"] = prepayId;
         extra["result"] = result;
@@ -75,8 +87,10 @@ protected:
         return pairs;
     }
 
+    SampleApi::WallClock::time_point clockNow = SampleApi::WallClock::now();
     SampleApi api;
     std::string session;
+    std::map<std::string, std::string> tokens; // by prepay id
 };
 
 TEST_F(PaymentRoutesTest, ABalancePaymentLowersTheBalanceByTheTotalAndMakesTheOrder)
@@ -284,7 +298,8 @@ TEST_F(PaymentRoutesTest, TheSandboxNoticeArrivesOverHttp)
     ASSERT_EQ(prepared["success"], "0");
     httplib::Client client("127.0.0.1", server.port());
     const httplib::Params form = {{"channel", "alipay"}, {"prepay_id", prepared["data"]["prepay_id"].get<std::string>()}, {"result", "success"}};
-    const auto response = client.Post("/sandbox/pay/notify", form);
+    const httplib::Headers cookie = {{"Cookie", "other=1; " + PaymentRoutes::kTokenField + "=" + prepared["data"][PaymentRoutes::kTokenField].get<std::string>()}};
+    const auto response = client.Post("/sandbox/pay/notify", cookie, form);
     ASSERT_TRUE(response);
     EXPECT_EQ(SampleApi::Json::parse(response->body)["success"], "0") << response->body;
     const auto underApi = client.Post("/pmq/app/v3/sandbox/pay/notify", form);
@@ -307,3 +322,168 @@ TEST(PaymentAmounts, YuanTextsAreExactFen)
 }
 
 } // namespace
+
+// A notice that does not come from the payer's own sheet, and what it meets.
+struct ForgedNotice
+{
+    const char *name;
+    const char *result;
+    const char *how; // "none": no token; "wrong": a made-up one; "other": another payment's; "signedOut": the payer's session ended
+};
+
+void PrintTo(const ForgedNotice &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ForgedNoticeTest : public PaymentRoutesTest, public ::testing::WithParamInterface<ForgedNotice>
+{
+};
+
+TEST_P(ForgedNoticeTest, SettlesAndEndsNothing)
+{
+    const ForgedNotice &c = GetParam();
+    const std::size_t before = orderCount();
+    const SampleApi::Json prepared = payStore("20000", "2", "true");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    const std::string tn = prepared["data"]["prepay_id"];
+    const SampleApi::Json other = payStore("300", "2", "false");
+    const std::string how = c.how;
+    SampleApi::Args extra;
+    if (how == "none")
+        extra[PaymentRoutes::kTokenField] = "";
+    else if (how == "wrong")
+        extra[PaymentRoutes::kTokenField] = std::string(32, 'a');
+    else if (how == "other")
+        extra[PaymentRoutes::kTokenField] = tokens[other["data"]["prepay_id"]];
+    else
+        EXPECT_EQ(api.handle("getUserLogout", {{"sessionId", session}})["success"], "0");
+    const SampleApi::Json forged = notify("unionpay", tn, c.result, extra);
+    EXPECT_EQ(forged["success"], "1") << forged.dump();
+    EXPECT_EQ(forged["message"], "支付凭证无效");
+    EXPECT_EQ(orderCount(), before) << "no order was made";
+    if (how == "signedOut")
+        return;
+    EXPECT_EQ(balance(), "12850");
+    EXPECT_EQ(notify("unionpay", tn, "success")["success"], "0") << "the payment is still open for its payer's sheet";
+    EXPECT_EQ(orderCount(), before + 1);
+    EXPECT_EQ(balance(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForgedNoticeTest,
+                         ::testing::Values(ForgedNotice{"successWithoutToken", "success", "none"},
+                                           ForgedNotice{"successWithMadeUpToken", "success", "wrong"},
+                                           ForgedNotice{"successWithAnotherPaymentsToken", "success", "other"},
+                                           ForgedNotice{"successAfterThePayerSignedOut", "success", "signedOut"},
+                                           ForgedNotice{"cancelWithoutToken", "cancel", "none"},
+                                           ForgedNotice{"cancelWithAnotherPaymentsToken", "cancel", "other"},
+                                           ForgedNotice{"failureWithMadeUpToken", "fail", "wrong"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PaymentRoutesTest, TheSheetsTokenEndsOnePaymentOnce)
+{
+    const SampleApi::Json prepared = payStore("20000", "0", "false");
+    const std::string order = prepared["data"]["prepay_id"];
+    const std::string token = tokens[order];
+    ASSERT_EQ(token.size(), 32u);
+    EXPECT_EQ(notify("alipay", order, "cancel")["success"], "0");
+    EXPECT_EQ(notify("alipay", order, "success", {{PaymentRoutes::kTokenField, token}})["success"], "1");
+    EXPECT_EQ(balance(), "12850");
+}
+
+TEST_F(PaymentRoutesTest, PendingPaymentsExpireAndAUserHoldsOnlyAFew)
+{
+    const SampleApi::Json prepared = payStore("20000", "2", "false");
+    const std::string tn = prepared["data"]["prepay_id"];
+    EXPECT_EQ(api.payments().pendingCount(), 1u);
+    clockNow += PaymentRoutes::kPendingLifetime + std::chrono::seconds(1);
+    EXPECT_EQ(notify("unionpay", tn, "success")["message"], "支付单不存在") << "expired";
+    EXPECT_EQ(api.payments().pendingCount(), 0u) << "and freed";
+    EXPECT_EQ(balance(), "12850");
+
+    std::string first;
+    for (int i = 0; i < 25; ++i) {
+        const SampleApi::Json each = payStore(std::to_string(100 + i), "2", "false");
+        ASSERT_EQ(each["success"], "0");
+        if (i == 0)
+            first = each["data"]["prepay_id"];
+        clockNow += std::chrono::seconds(1);
+    }
+    EXPECT_EQ(api.payments().pendingCount(), PaymentRoutes::kMaxPendingPerUser);
+    EXPECT_EQ(notify("unionpay", first, "success")["message"], "支付单不存在") << "the oldest went first";
+}
+
+TEST_F(PaymentRoutesTest, TheSameBalancePaymentTwiceWithinSecondsIsRefused)
+{
+    const std::size_t before = orderCount();
+    ASSERT_EQ(payStore("100", "3")["success"], "0");
+    const SampleApi::Json again = payStore("100", "3");
+    EXPECT_EQ(again["success"], "1");
+    EXPECT_EQ(again["message"], "相同的支付刚刚已完成,请勿重复支付");
+    EXPECT_EQ(balance(), "12750") << "charged once";
+    EXPECT_EQ(orderCount(), before + 1);
+
+    EXPECT_EQ(payStore("101", "3")["success"], "0") << "another amount is another payment";
+    clockNow += std::chrono::seconds(6);
+    EXPECT_EQ(payStore("100", "3")["success"], "0") << "after a few seconds it is a new payment";
+    EXPECT_EQ(balance(), "12549");
+}
+
+TEST_F(PaymentRoutesTest, ARefundGoesBackTheWayItWasPaid)
+{
+    // Twenty units: 5.00 + 19 × 9.90 = 193.10, of which the balance pays 128.50 and Alipay 64.60.
+    const SampleApi::Json prepared = buyDeal("19310", "0", "true", "20");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    const std::string reference = prepared["data"]["prepay_id"];
+    ASSERT_EQ(notify("alipay", reference, "success")["success"], "0");
+    ASSERT_EQ(balance(), "0");
+    const SampleApi::Json order = api.orders().ordersOf(kUser).front();
+    EXPECT_FALSE(SampleOrders::forClient(order).contains(SampleOrders::kPaidChannel)) << "how it was paid stays on the server";
+
+    const std::string orderId = order["orderId"];
+    ASSERT_EQ(api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}})["success"], "0");
+    EXPECT_EQ(balance(), "12850") << "only the balance's share came back to the balance";
+    ASSERT_EQ(api.payments().channelRefunds().size(), 1u);
+    const PaymentRoutes::ChannelRefund back = api.payments().channelRefunds().front();
+    EXPECT_EQ(back.channel, "alipay");
+    EXPECT_EQ(back.fen, 6460);
+    EXPECT_EQ(back.orderId, orderId);
+    EXPECT_EQ(back.prepayId, reference);
+
+    // All paid through UnionPay: nothing of it comes into the balance, so nothing can be withdrawn.
+    const SampleApi::Json all = buyDeal("1980", "2", "false");
+    ASSERT_EQ(notify("unionpay", all["data"]["prepay_id"], "success")["success"], "0");
+    const std::string second = api.orders().ordersOf(kUser).front()["orderId"];
+    ASSERT_EQ(api.handle("postRefund", {{"sessionId", session}, {"orderId", second}})["success"], "0");
+    EXPECT_EQ(balance(), "12850");
+    ASSERT_EQ(api.payments().channelRefunds().size(), 2u);
+    EXPECT_EQ(api.payments().channelRefunds().back().fen, 1980);
+}
+
+TEST_F(PaymentRoutesTest, OverHttpTheTokenGoesToTheSandboxAsACookie)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    httplib::Client client("127.0.0.1", server.port());
+    const auto login = client.Get("/pmq/app/v3/getUserLogin?userName=13800138000&userPassword=" + kPasswordMd5);
+    ASSERT_TRUE(login);
+    const std::string sid = SampleApi::Json::parse(login->body)["data"]["sessionId"];
+    const auto prepared = client.Post("/pmq/app/v3/postPayForStore", httplib::Params{{"sessionId", sid}, {"totalFee", "20000"}, {"accountType", "0"},
+                                                                                     {"useBalance", "false"}, {"storeId", "1001"}});
+    ASSERT_TRUE(prepared);
+    const SampleApi::Json answer = SampleApi::Json::parse(prepared->body);
+    ASSERT_EQ(answer["success"], "0") << prepared->body;
+    EXPECT_FALSE(answer["data"].contains(PaymentRoutes::kTokenField)) << "the answer keeps the protocol's fields";
+    const std::string cookie = prepared->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("Path=/sandbox/pay"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+    const std::string pair = cookie.substr(0, cookie.find(';'));
+    const httplib::Params form = {{"channel", "alipay"}, {"prepay_id", answer["data"]["prepay_id"].get<std::string>()}, {"result", "success"}};
+    const auto without = client.Post("/sandbox/pay/notify", form);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(SampleApi::Json::parse(without->body)["message"], "支付凭证无效");
+    const auto with = client.Post("/sandbox/pay/notify", httplib::Headers{{"Cookie", pair}}, form);
+    ASSERT_TRUE(with);
+    EXPECT_EQ(SampleApi::Json::parse(with->body)["success"], "0") << with->body;
+    server.stop();
+}

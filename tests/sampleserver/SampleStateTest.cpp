@@ -269,8 +269,15 @@ TEST_F(SampleStateTest, AKillDuringWritesKeepsEachRequestWholeOrNotAtAll)
     std::size_t seedOrders = 0;
     std::size_t seedFunds = 0;
     constexpr int kRounds = 6;
+    // The payers send the same one-fen payment again and again: here that is not taken as sent twice.
+    const std::filesystem::path data = std::filesystem::path(folder.path().toStdString()) / "data";
+    std::filesystem::copy(SampleServer::defaultDataDir(), data, std::filesystem::copy_options::recursive);
+    Json settings = Json::parse(std::ifstream(data / "server.json"), nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    settings["repeatWindowSeconds"] = 0;
+    std::ofstream(data / "server.json") << settings.dump();
     for (int round = 0; round < kRounds; ++round) {
-        ServerProcess server(folder.path());
+        ServerProcess server(folder.path(), {QStringLiteral("--data"), QString::fromStdString(data.string())});
         ASSERT_GT(server.port(), 0) << server.console().toStdString();
         if (round == 0) {
             Api api(server.port());
@@ -311,7 +318,7 @@ TEST_F(SampleStateTest, AKillDuringWritesKeepsEachRequestWholeOrNotAtAll)
         SampleDatabase database(databaseFile());
         EXPECT_EQ(database.value("PRAGMA integrity_check"), "ok");
     }
-    ServerProcess server(folder.path());
+    ServerProcess server(folder.path(), {QStringLiteral("--data"), QString::fromStdString(data.string())});
     Api api(server.port());
     const Holdings after = holdingsOf(api, session);
     ASSERT_TRUE(after.profile.is_object());
@@ -425,11 +432,13 @@ TEST(SampleOrderIdTest, IdsAreUniqueForEverAndAnInsertNeverReplaces)
     QTemporaryDir folder;
     const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / SampleDatabase::kFileName;
     std::set<std::string> ids;
+    int fen = 0;
     const auto payments = [&](SampleApi &api, int count) -> std::size_t {
         const std::string session = api.handle("getUserLogin", {{"userName", kPhone}, {"userPassword", kPasswordMd5}})["data"]["sessionId"];
         for (int i = 0; i < count; ++i) {
-            const Json paid =
-                api.handle("postPayForStore", {{"sessionId", session}, {"storeId", "1001"}, {"totalFee", "1"}, {"accountType", "3"}});
+            // Each another amount: the same payment twice within seconds would be refused as sent twice.
+            const Json paid = api.handle("postPayForStore", {{"sessionId", session}, {"storeId", "1001"}, {"totalFee", std::to_string(++fen)},
+                                                             {"accountType", "3"}});
             EXPECT_EQ(paid["success"], "0") << paid.dump();
         }
         for (const Json &order : api.orders().ordersOf("pmq_sample"))

@@ -32,7 +32,7 @@ protected:
 
     static std::string waitText(int seconds) { return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试"; }
 
-    SampleApi::Clock::time_point clockNow = SampleApi::Clock::now();
+    SampleApi::WallClock::time_point clockNow = SampleApi::WallClock::now();
     SampleApi api;
 };
 

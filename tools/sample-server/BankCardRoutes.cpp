@@ -232,10 +232,15 @@ BankCardRoutes::Json BankCardRoutes::withdraw(const Args &args, const Json *user
     Json *profile = m_api.profileOf(userName);
     if (!profile)
         return SampleApi::expired();
+    // The protocol has no key that tells a request sent again from a new one: the same
+    // withdrawal of a user within seconds is taken as sent twice.
+    if (m_api.isRecentRepeat(userName, "withDraw", args))
+        return SampleApi::fail("相同的提现申请刚刚已提交,请勿重复提交");
     const std::int64_t held = SampleApi::balanceOf(*profile);
     if (fen > held)
         return SampleApi::fail("余额不足");
     (*profile)["balance"] = std::to_string(held - fen);
+    m_api.noteDone(userName, "withDraw", args);
     m_api.funds().add(userName, Json{{"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")},
                                      {"type", "0"},
                                      {"status", "提现"},

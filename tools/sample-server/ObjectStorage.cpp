@@ -102,17 +102,6 @@ std::string isoTime(ObjectStorage::Clock::time_point at)
     return text;
 }
 
-// Constant-time comparison, so a signature cannot be guessed byte by byte.
-bool sameText(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 } // namespace
 
 ObjectStorage::ObjectStorage() = default;
@@ -265,7 +254,7 @@ const ObjectStorage::Credentials *ObjectStorage::check(const std::string &verb, 
         return nullptr;
     const std::string toSign = verb + "\n" + contentMd5 + "\n" + contentType + "\n" + date + "\nx-oss-security-token:"
         + securityToken + "\n/" + bucket + "/" + key;
-    if (!sameText(authorization.substr(prefix.size()), sign(toSign, credentials.secret)))
+    if (!SecureRandom::sameSecret(authorization.substr(prefix.size()), sign(toSign, credentials.secret)))
         return nullptr;
     return &credentials;
 }

@@ -35,6 +35,14 @@ std::optional<std::int64_t> unitsOf(const std::string &text)
     return units > 0 ? std::optional<std::int64_t>(units) : std::nullopt;
 }
 
+// Whole fen written as digits, or nothing.
+std::optional<std::int64_t> wholeFen(const std::string &text)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
 } // namespace
 
 OrderRoutes::OrderRoutes(SampleApi &api)
@@ -110,12 +118,27 @@ OrderRoutes::Json OrderRoutes::refund(const Args &args, const Json *user)
     Json *profile = m_api.profileOf(userName);
     if (!fen || !profile)
         return SampleApi::fail("退款失败,请稍后再试");
-    (*profile)["balance"] = std::to_string(SampleApi::balanceOf(*profile) + *fen);
+    // The money goes back the way it came: the balance's share to the balance, the channel's
+    // share to the channel that paid it, never into the balance. An order that keeps nothing
+    // of how it was paid was paid from the balance alone.
+    const std::string channel = order->value(SampleOrders::kPaidChannel, std::string());
+    const std::optional<std::int64_t> toBalance =
+        order->contains(SampleOrders::kPaidFromBalance) ? wholeFen(order->value(SampleOrders::kPaidFromBalance, std::string())) : fen;
+    const std::optional<std::int64_t> toChannel =
+        channel.empty() ? std::optional<std::int64_t>(0) : wholeFen(order->value(SampleOrders::kPaidThroughChannel, std::string()));
+    if (!toBalance || !toChannel || *toBalance + *toChannel != *fen)
+        return SampleApi::fail("退款失败,请稍后再试");
     m_api.orders().update(orderId, [](Json &held) { held["status"] = "3"; });
-    m_api.funds().add(userName, Json{{"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")},
-                                     {"type", "0"},
-                                     {"status", "退款"},
-                                     {"price", std::to_string(*fen)},
-                                     {"comment", order->value("name", std::string()) + "退款至余额"}});
+    if (*toChannel > 0)
+        m_api.payments().refundToChannel(
+            {channel, order->value(SampleOrders::kPaidPrepayId, std::string()), userName, orderId, *toChannel});
+    if (*toBalance > 0) {
+        (*profile)["balance"] = std::to_string(SampleApi::balanceOf(*profile) + *toBalance);
+        m_api.funds().add(userName, Json{{"time", SampleApi::localTimeText("%Y-%m-%d %H:%M")},
+                                         {"type", "0"},
+                                         {"status", "退款"},
+                                         {"price", std::to_string(*toBalance)},
+                                         {"comment", order->value("name", std::string()) + "退款至余额"}});
+    }
     return SampleApi::ok();
 }

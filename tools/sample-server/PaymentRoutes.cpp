@@ -2,6 +2,8 @@
 
 #include "SampleApi.h"
 #include "SampleDatabase.h"
+#include "SampleOrders.h"
+#include "SecureRandom.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -89,6 +91,9 @@ PaymentRoutes::Json PaymentRoutes::Pending::toJson() const
                 {"totalFen", totalFen},
                 {"balanceShare", balanceShare},
                 {"state", static_cast<int>(state)},
+                {"sessionId", sessionId},
+                {"token", token},
+                {"expiresAtMs", expiresAtMs},
                 {"order", order},
                 {"shares", {{"userName", shares.userName}, {"productId", shares.productId}, {"series", shares.series}, {"count", shares.count}}}};
 }
@@ -102,6 +107,9 @@ PaymentRoutes::Pending PaymentRoutes::Pending::fromJson(const Json &json)
     pending.totalFen = json.value("totalFen", std::int64_t(0));
     pending.balanceShare = json.value("balanceShare", std::int64_t(0));
     pending.state = static_cast<State>(json.value("state", static_cast<int>(State::Closed)));
+    pending.sessionId = json.value("sessionId", std::string());
+    pending.token = json.value("token", std::string());
+    pending.expiresAtMs = json.value("expiresAtMs", std::int64_t(0));
     pending.order = json.value("order", Json::object());
     const Json shares = json.value("shares", Json::object());
     pending.shares = {shares.value("userName", std::string()), shares.value("productId", std::string()),
@@ -121,6 +129,38 @@ void PaymentRoutes::keep(const std::string &prepayId, const Pending &pending)
 {
     m_api.database().run("INSERT INTO payments (prepayId, body) VALUES (?, ?) ON CONFLICT (prepayId) DO UPDATE SET body = excluded.body",
                          {prepayId, pending.toJson().dump()});
+}
+
+std::size_t PaymentRoutes::pendingCount() const
+{
+    return static_cast<std::size_t>(std::stoll(m_api.database().value("SELECT count(*) FROM payments").value_or("0")));
+}
+
+void PaymentRoutes::refundToChannel(const ChannelRefund &refund)
+{
+    // The refunded order keeps what went back to its channel: the sandbox's record of it.
+    m_api.orders().update(refund.orderId, [&](Json &order) { order[SampleOrders::kRefundedToChannel] = std::to_string(refund.fen); });
+}
+
+std::vector<PaymentRoutes::ChannelRefund> PaymentRoutes::channelRefunds() const
+{
+    std::vector<ChannelRefund> refunds;
+    for (const SampleDatabase::Row &row : m_api.database().rows("SELECT body FROM orders WHERE body LIKE ? ORDER BY seq",
+                                                                {"%\"" + SampleOrders::kRefundedToChannel + "\"%"})) {
+        const Json order = Json::parse(row[0], nullptr, false);
+        if (!order.is_object() || !order.contains(SampleOrders::kRefundedToChannel))
+            continue;
+        refunds.push_back({order.value(SampleOrders::kPaidChannel, std::string()), order.value(SampleOrders::kPaidPrepayId, std::string()),
+                           order.value("userName", std::string()), order.value("orderId", std::string()),
+                           std::stoll(order.value(SampleOrders::kRefundedToChannel, std::string("0")))});
+    }
+    return refunds;
+}
+
+void PaymentRoutes::dropExpired()
+{
+    // A payment kept before payments expired has no end: it goes too.
+    m_api.database().run("DELETE FROM payments WHERE coalesce(json_extract(body, '$.expiresAtMs'), 0) <= ?", {m_api.clockMs()});
 }
 
 std::optional<std::int64_t> PaymentRoutes::fenFromYuan(const std::string &text)
@@ -277,12 +317,21 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
     return purchase;
 }
 
-void PaymentRoutes::complete(Target target, const std::string &userName, Json order, const TreasureShares &shares)
+void PaymentRoutes::complete(Target target, const std::string &userName, Json order, const TreasureShares &shares,
+                             std::int64_t balanceFen, const std::string &channel, const std::string &prepayId)
 {
     if (target == Target::Indiana) {
         m_api.database().run("INSERT INTO treasureShares (userName, productId, series, count) VALUES (?, ?, ?, ?)",
                              {shares.userName, shares.productId, shares.series, shares.count});
         return;
+    }
+    // How it was paid, for a refund to go back the same way (never sent to a client).
+    order[SampleOrders::kPaidFromBalance] = std::to_string(balanceFen);
+    if (!channel.empty()) {
+        const std::optional<std::int64_t> total = fenFromYuan(order.value("totalPrices", std::string()));
+        order[SampleOrders::kPaidChannel] = channel;
+        order[SampleOrders::kPaidThroughChannel] = std::to_string(total.value_or(balanceFen) - balanceFen);
+        order[SampleOrders::kPaidPrepayId] = prepayId;
     }
     if (target == Target::Activity) {
         order["promotionCode"] = newDigits(12);
@@ -328,11 +377,17 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
         return SampleApi::expired();
     const std::int64_t held = SampleApi::balanceOf(*profile);
     if (!channel) {
+        // The protocol has no key that tells a request sent again from a new one: the same
+        // balance payment of a user within seconds is taken as sent twice.
+        const std::string what = target == Target::Indiana ? "postPayForIndiana" : target == Target::Activity ? "postPayForActivity" : "postPayForStore";
+        if (m_api.isRecentRepeat(userName, what, args))
+            return SampleApi::fail("相同的支付刚刚已完成,请勿重复支付");
         if (held < purchase->totalFen)
             return SampleApi::fail("余额不足");
         (*profile)["balance"] = std::to_string(held - purchase->totalFen);
         recordBalancePayment(userName, purchase->totalFen, target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string()));
-        complete(target, userName, purchase->order, purchase->shares);
+        complete(target, userName, purchase->order, purchase->shares, purchase->totalFen);
+        m_api.noteDone(userName, what, args);
         return SampleApi::ok(Json{{"totalFee", std::to_string(purchase->totalFen)}});
     }
     if (std::string(channel) == "wechat" && (m_weChat.apiKey.size() != 32 || m_weChat.appId.empty()))
@@ -347,15 +402,25 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
         return SampleApi::fail("余额足够支付,请使用余额支付");
     pending.order = purchase->order;
     pending.shares = purchase->shares;
+    pending.sessionId = SampleApi::argument(args, "sessionId");
+    pending.token = m_api.randomHex(32);
+    pending.expiresAtMs = m_api.clockMs() + std::chrono::duration_cast<std::chrono::milliseconds>(kPendingLifetime).count();
+    dropExpired();
+    // A user's payments left open are bounded: the oldest go first.
+    m_api.database().run("DELETE FROM payments WHERE prepayId IN (SELECT prepayId FROM payments WHERE json_extract(body, '$.userName') = ?"
+                         " ORDER BY json_extract(body, '$.expiresAtMs') DESC LIMIT -1 OFFSET ?)",
+                         {userName, static_cast<std::int64_t>(kMaxPendingPerUser - 1)});
     const std::string name = target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string());
     const std::string prepayId = prepayIdFor(channel, pending, name);
+    const std::string token = pending.token;
     keep(prepayId, pending);
-    return SampleApi::ok(Json{{"prepay_id", prepayId}});
+    return SampleApi::ok(Json{{"prepay_id", prepayId}, {kTokenField, token}});
 }
 
 PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
 {
     const std::string prepayId = SampleApi::argument(args, "prepay_id");
+    dropExpired();
     std::optional<Pending> held = prepayId.empty() ? std::nullopt : pendingOf(prepayId);
     if (!held)
         return SampleApi::fail("支付单不存在");
@@ -367,6 +432,12 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
     const std::string result = SampleApi::argument(args, "result");
     if (result != "success" && result != "fail" && result != "cancel")
         return SampleApi::fail("支付结果有误");
+    // Only the payer's own sheet ends a payment, a success as a cancel: it alone got the token,
+    // and only while the session that prepared the payment lives.
+    const std::string token = SampleApi::argument(args, kTokenField);
+    const Json *payer = m_api.userOfSession(pending.sessionId);
+    if (pending.token.empty() || !SecureRandom::sameSecret(token, pending.token) || !payer || payer->value("userName", std::string()) != pending.userName)
+        return SampleApi::fail("支付凭证无效");
     if (pending.channel == "wechat") {
         // What the phone signed with the merchant key, checked as WeChat Pay would; a forged
         // notice leaves the payment open.
@@ -377,6 +448,8 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
             || signedPairs["package"] != "Sign=WXPay" || SampleApi::argument(args, "sign") != weChatSign(signedPairs, m_weChat.apiKey))
             return SampleApi::fail("签名错误");
     }
+    // The token ends this payment and nothing else, once.
+    pending.token.clear();
     if (result != "success") {
         pending.state = State::Closed;
         keep(prepayId, pending);
@@ -395,7 +468,7 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
                              pending.target == Target::Indiana ? "一元夺宝" : pending.order.value("name", std::string()));
     pending.state = State::Paid;
     keep(prepayId, pending);
-    complete(pending.target, pending.userName, pending.order, pending.shares);
+    complete(pending.target, pending.userName, pending.order, pending.shares, pending.balanceShare, pending.channel, prepayId);
     return SampleApi::ok(Json{{"state", "paid"}});
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,11 +18,18 @@ class SampleApi;
 // a "totalFee" that differs. "accountType" "3" pays from the balance at once: refused when it is
 // short, else the balance drops, the order is made and the first-order right ends. The outside
 // channels ("0" Alipay, "1" WeChat Pay, "2" UnionPay) get a pending payment named by its
-// "prepay_id"; the payment sandbox's notify ("POST /sandbox/pay/notify", what the payment
-// stand-ins' sheets call) settles it once: on success it takes the balance share (with
-// "useBalance" "true") and makes the order; a failure or a cancel closes it; the WeChat Pay
-// signature is checked with the merchant key. Pending payments, first-order rights, treasure
-// shares and the order-id sequence are kept in the server's database; everything runs under
+// "prepay_id" and a one-time token for the sandbox's sheet, bound to that payment and to the
+// session that prepared it; the payment sandbox's notify ("POST /sandbox/pay/notify", what the
+// payment stand-ins' sheets call) settles it once, and only with that token while that session
+// lives (the payer's own sheet): on success it takes the balance share (with "useBalance"
+// "true") and makes the order, which keeps how it was paid; a failure or a cancel closes it.
+// The WeChat Pay signature is checked too, though the merchant key it uses is one the client
+// holds, so it proves nothing of who sent the notice. A pending payment not settled within
+// kPendingLifetime expires and is dropped; a user holds at most kMaxPendingPerUser at once (a
+// new one drops the user's oldest). The same balance payment of a user within seconds is
+// refused as sent twice. A refund hands the channel's share back to the channel
+// (refundToChannel), kept with the order as the sandbox's record. Pending payments, first-order
+// rights, treasure shares and the order-id sequence are kept in the server's database; everything runs under
 // the API's one lock, so this class keeps none of its own.
 class PaymentRoutes
 {
@@ -31,6 +39,23 @@ public:
 
     // The route the sandbox notify is answered under (not reachable below the API root).
     static inline const std::string kNotifyRoute = "sandbox/pay/notify";
+    // Where a prepare answer's "data" holds the sheet's one-time token, and the notify's argument
+    // that brings it back (the HTTP front hands it over as a cookie of the sandbox's path).
+    static inline const std::string kTokenField = "payToken";
+    // How long a prepared channel payment waits for its notice.
+    static constexpr std::chrono::minutes kPendingLifetime{30};
+    // The most pending payments one user holds at once.
+    static constexpr std::size_t kMaxPendingPerUser = 10;
+
+    // A channel's share of a refunded order, handed back to the channel that paid it.
+    struct ChannelRefund
+    {
+        std::string channel;
+        std::string prepayId;
+        std::string userName;
+        std::string orderId;
+        std::int64_t fen = 0;
+    };
 
     // The merchant WeChat Pay issued: the app id and merchant id the client signs with, and the key.
     struct WeChatMerchant
@@ -59,6 +84,12 @@ public:
     [[nodiscard]] bool hasFirstOrderRight(const std::string &userName) const;
     // The treasure shares paid so far, in order.
     [[nodiscard]] std::vector<TreasureShares> treasureShares() const;
+    // How many prepared payments are held (pending or settled, not yet expired).
+    [[nodiscard]] std::size_t pendingCount() const;
+    // Hands `refund` back to its channel: the refunded order keeps it.
+    void refundToChannel(const ChannelRefund &refund);
+    // What went back to the channels, in order.
+    [[nodiscard]] std::vector<ChannelRefund> channelRefunds() const;
 
     // Whole fen of a yuan text of digits with at most two decimals ("9.9" 990); nothing otherwise.
     [[nodiscard]] static std::optional<std::int64_t> fenFromYuan(const std::string &text);
@@ -76,6 +107,9 @@ private:
     {
         std::string channel;
         std::string userName;
+        std::string sessionId; // the session that prepared it
+        std::string token;     // the sheet's one-time token ("" once used)
+        std::int64_t expiresAtMs = 0; // wall-clock milliseconds
         Target target = Target::Store;
         std::int64_t totalFen = 0;
         std::int64_t balanceShare = 0;
@@ -102,7 +136,11 @@ private:
     Json prepare(Target target, const Args &args, const Json *user);
     Json notify(const Args &args);
     std::optional<Purchase> purchaseFor(Target target, const Args &args, const std::string &userName, std::string &problem);
-    void complete(Target target, const std::string &userName, Json order, const TreasureShares &shares);
+    // Makes what was paid for; the order keeps how it was paid (the balance share, the channel's share).
+    void complete(Target target, const std::string &userName, Json order, const TreasureShares &shares, std::int64_t balanceFen,
+                  const std::string &channel = {}, const std::string &prepayId = {});
+    // Drops the expired payments.
+    void dropExpired();
     // Adds the fund record of `fen` paid from the balance for `what`.
     void recordBalancePayment(const std::string &userName, std::int64_t fen, const std::string &what);
     std::string newOrderId();

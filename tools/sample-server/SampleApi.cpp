@@ -328,6 +328,8 @@ void SampleApi::load()
             m_codeLifetime = std::chrono::seconds(server["codeLifetimeSeconds"].get<unsigned>());
         if (server.contains("codeIntervalSeconds") && server["codeIntervalSeconds"].is_number_unsigned())
             m_codeInterval = std::chrono::seconds(server["codeIntervalSeconds"].get<unsigned>());
+        if (server.contains("repeatWindowSeconds") && server["repeatWindowSeconds"].is_number_unsigned())
+            m_repeatWindow = std::chrono::seconds(server["repeatWindowSeconds"].get<unsigned>());
     }
 }
 
@@ -349,6 +351,43 @@ SampleDatabase &SampleApi::database() const
 bool SampleApi::isNewDatabase() const
 {
     return m_newDatabase;
+}
+
+const SampleApi::Json *SampleApi::userOfSession(const std::string &sessionId)
+{
+    const User *user = signedInUser(Args{{"sessionId", sessionId}});
+    return user ? &user->profile : nullptr;
+}
+
+namespace {
+
+std::string fingerprintOf(const std::string &what, const SampleApi::Args &args)
+{
+    SampleApi::Json parts = SampleApi::Json::array({what});
+    for (const auto &[key, value] : args) {
+        if (key != "sessionId")
+            parts.push_back(SampleApi::Json::array({key, value}));
+    }
+    return SampleApi::answerText(parts);
+}
+
+} // namespace
+
+bool SampleApi::isRecentRepeat(const std::string &userName, const std::string &what, const Args &args) const
+{
+    const auto user = m_recentlyDone.find(userName);
+    if (user == m_recentlyDone.end())
+        return false;
+    const auto done = user->second.find(fingerprintOf(what, args));
+    return done != user->second.end() && now() - done->second < m_repeatWindow;
+}
+
+void SampleApi::noteDone(const std::string &userName, const std::string &what, const Args &args)
+{
+    std::map<std::string, WallClock::time_point> &done = m_recentlyDone[userName];
+    for (auto it = done.begin(); it != done.end();)
+        it = now() - it->second >= m_repeatWindow ? done.erase(it) : std::next(it);
+    done[fingerprintOf(what, args)] = now();
 }
 
 bool SampleApi::isUtf8(const std::string &text)
@@ -415,15 +454,26 @@ void SampleApi::setSessionLifetime(std::chrono::milliseconds lifetime)
     m_sessionLifetime = lifetime;
 }
 
-void SampleApi::setClock(std::function<Clock::time_point()> clock)
+void SampleApi::setClock(std::function<WallClock::time_point()> clock)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_clock = std::move(clock);
 }
 
-SampleApi::Clock::time_point SampleApi::now() const
+SampleApi::WallClock::time_point SampleApi::now() const
 {
-    return m_clock ? m_clock() : Clock::now();
+    return m_clock ? m_clock() : WallClock::now();
+}
+
+std::int64_t SampleApi::clockMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+}
+
+void SampleApi::setRepeatWindow(std::chrono::milliseconds window)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_repeatWindow = window;
 }
 
 void SampleApi::setCodeLifetime(std::chrono::milliseconds lifetime)
@@ -600,7 +650,7 @@ void SampleApi::countWrongPassword(SignInFailures &failures, int freeTries)
     if (++failures.count < freeTries)
         return;
     const int doublings = std::min(failures.count - freeTries, 16);
-    const auto wait = std::min<Clock::duration>(kFirstSignInWait * (1LL << doublings), kLongestSignInWait);
+    const auto wait = std::min<WallClock::duration>(kFirstSignInWait * (1LL << doublings), kLongestSignInWait);
     failures.waitUntil = now() + wait;
 }
 

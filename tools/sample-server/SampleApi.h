@@ -44,6 +44,7 @@ public:
     using Json = nlohmann::ordered_json;
     using Args = std::map<std::string, std::string>;
     using Clock = std::chrono::steady_clock;
+    using WallClock = std::chrono::system_clock;
     // A handler added by a route file: the call's arguments and the profile of the user whose
     // live session they carry (nullptr when none). It runs under the API's one lock.
     using Route = std::function<Json(const Args &args, const Json *user)>;
@@ -65,11 +66,17 @@ public:
     void setSessionLifetime(std::chrono::milliseconds lifetime);
     // Whether the version check offers the newer version of home.json's "updateOffer" (off: its "update").
     void setOfferUpdate(bool offer);
-    // Where the API reads the time for what waits (sign-in throttling, pending payments); the
-    // steady clock unless changed (tests move time on without waiting).
-    void setClock(std::function<Clock::time_point()> clock);
+    // Where the API reads the time for what waits (sign-in throttling, repeated money requests,
+    // pending payments, which outlive a restart); the system clock unless changed (tests move
+    // time on without waiting).
+    void setClock(std::function<WallClock::time_point()> clock);
     // The time now by that clock; only under the API's lock, from a route.
-    [[nodiscard]] Clock::time_point now() const;
+    [[nodiscard]] WallClock::time_point now() const;
+    // The same as milliseconds since the epoch, as the database keeps times.
+    [[nodiscard]] std::int64_t clockMs() const;
+    // How long the same balance payment or withdrawal of a user counts as sent twice (5 s
+    // unless changed, or server.json's "repeatWindowSeconds"; 0 takes every one).
+    void setRepeatWindow(std::chrono::milliseconds window);
     // How long an SMS code stays valid.
     void setCodeLifetime(std::chrono::milliseconds lifetime);
     // How long a phone waits before it may be sent another code (60 s unless changed).
@@ -111,6 +118,15 @@ public:
     [[nodiscard]] FeedbackRoutes &feedback();
     // The store and deal pages with the users' favourites (what the favourites lists read).
     [[nodiscard]] StoreRoutes &storeRoutes();
+    // The profile of the user whose live session `sessionId` is (prolonged), or nullptr; only
+    // under the API's lock, from a route.
+    [[nodiscard]] const Json *userOfSession(const std::string &sessionId);
+    // Whether `userName` had `what` done with the same arguments (the session aside) within the
+    // last few seconds: a money request sent twice is refused the second time. Only under the
+    // API's lock, from a route.
+    [[nodiscard]] bool isRecentRepeat(const std::string &userName, const std::string &what, const Args &args) const;
+    // Notes that `userName` had `what` done with `args`; only under the API's lock, from a route.
+    void noteDone(const std::string &userName, const std::string &what, const Args &args);
     // The stored profile of a user, for a route to change (the balance); only under the API's lock, from a route.
     [[nodiscard]] Json *profileOf(const std::string &userName);
     // A new random text of hexadecimal digits, for the ids a route makes; only under the API's lock, from a route.
@@ -167,8 +183,8 @@ private:
     struct SignInFailures
     {
         int count = 0;
-        Clock::time_point waitUntil;
-        Clock::time_point last;
+        WallClock::time_point waitUntil;
+        WallClock::time_point last;
     };
     using Handler = Json (SampleApi::*)(const Args &);
 
@@ -245,7 +261,9 @@ private:
     std::map<std::string, SignInFailures> m_signInByAccount;
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::string m_peer; // the address of the call being answered
-    std::function<Clock::time_point()> m_clock;
+    std::function<WallClock::time_point()> m_clock;
+    // The money requests done lately: by user, the request's fingerprint and when.
+    std::map<std::string, std::map<std::string, WallClock::time_point>> m_recentlyDone;
     Json m_stores = Json::array();
     Json m_home = Json::object();
     std::string m_areaVersion = "1";
@@ -254,6 +272,7 @@ private:
     std::chrono::milliseconds m_sessionLifetime = std::chrono::minutes(30);
     std::chrono::milliseconds m_codeLifetime = std::chrono::minutes(5);
     std::chrono::milliseconds m_codeInterval = std::chrono::minutes(1);
+    std::chrono::milliseconds m_repeatWindow = std::chrono::seconds(5);
     std::function<void(const std::string &, const std::string &)> m_smsSink;
     std::vector<std::string> m_problems;
 };

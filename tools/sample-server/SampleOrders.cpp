@@ -76,6 +76,7 @@ std::size_t SampleOrders::size() const
 
 SampleOrders::Json SampleOrders::forClient(Json order)
 {
-    order.erase("userName");
+    for (const std::string &kept : {std::string("userName"), kPaidFromBalance, kPaidChannel, kPaidThroughChannel, kPaidPrepayId, kRefundedToChannel})
+        order.erase(kept);
     return order;
 }

@@ -38,8 +38,18 @@ public:
     bool update(const std::string &orderId, const std::function<void(Json &order)> &change);
     // How many orders are held.
     [[nodiscard]] std::size_t size() const;
-    // The order as a client receives it: without its owner's user name.
+    // The order as a client receives it: without its owner's user name and how it was paid.
     [[nodiscard]] static Json forClient(Json order);
+
+    // What an order keeps of how it was paid, whole fen as digits: the balance's share and,
+    // for an outside channel, the channel, its share and the payment's prepay id. An order
+    // without them was paid from the balance alone.
+    static inline const std::string kPaidFromBalance = "paidFromBalance";
+    static inline const std::string kPaidChannel = "paidChannel";
+    static inline const std::string kPaidThroughChannel = "paidThroughChannel";
+    static inline const std::string kPaidPrepayId = "paidPrepayId";
+    // What a refund of the order handed back to its channel, whole fen as digits.
+    static inline const std::string kRefundedToChannel = "refundedToChannel";
 
 private:
     SampleDatabase &m_db;

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -57,6 +58,22 @@ SampleApi::Args argumentsOf(const httplib::Request &req)
             args.emplace(key, value);
     }
     return args;
+}
+
+// The value of the cookie `name` the request carries ("" when none).
+std::string cookieOf(const httplib::Request &req, const std::string &name)
+{
+    const std::string header = req.get_header_value("Cookie");
+    std::size_t at = 0;
+    while (at < header.size()) {
+        const std::size_t end = std::min(header.find(';', at), header.size());
+        std::string pair = header.substr(at, end - at);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.rfind(name + "=", 0) == 0)
+            return pair.substr(name.size() + 1);
+        at = end + 1;
+    }
+    return std::string();
 }
 
 std::string readWhole(const std::filesystem::path &path)
@@ -191,14 +208,29 @@ void SampleServer::install()
                 return;
             }
         }
-        res.set_content(withHost(SampleApi::answerText(m_api.handle(path, argumentsOf(req), req.remote_addr))), "application/json; charset=utf-8");
+        SampleApi::Json answer = m_api.handle(path, argumentsOf(req), req.remote_addr);
+        // A prepared payment's token goes to the sandbox's sheet as a cookie of the sandbox's
+        // own path, which no page script reads; the answer keeps the protocol's fields.
+        if (answer.contains("data") && answer["data"].is_object() && answer["data"].contains(PaymentRoutes::kTokenField)) {
+            const std::string token = answer["data"].value(PaymentRoutes::kTokenField, std::string());
+            answer["data"].erase(PaymentRoutes::kTokenField);
+            const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(PaymentRoutes::kPendingLifetime).count();
+            res.set_header("Set-Cookie", PaymentRoutes::kTokenField + "=" + token + "; Path=/sandbox/pay; Max-Age=" + std::to_string(lifetime)
+                                             + "; HttpOnly; SameSite=Strict");
+        }
+        res.set_content(withHost(SampleApi::answerText(answer)), "application/json; charset=utf-8");
     };
     const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
     m_server->Get(apiPattern, api);
     m_server->Post(apiPattern, api);
     // The payment sandbox: the payment stand-ins' sheets report what the user chose here.
     m_server->Post("/" + PaymentRoutes::kNotifyRoute, [this](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(withHost(SampleApi::answerText(m_api.handle(PaymentRoutes::kNotifyRoute, argumentsOf(req), req.remote_addr))), "application/json; charset=utf-8");
+        SampleApi::Args args = argumentsOf(req);
+        const std::string token = cookieOf(req, PaymentRoutes::kTokenField);
+        if (!token.empty())
+            args.emplace(PaymentRoutes::kTokenField, token);
+        res.set_content(withHost(SampleApi::answerText(m_api.handle(PaymentRoutes::kNotifyRoute, args, req.remote_addr))),
+                        "application/json; charset=utf-8");
     });
 
     m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {

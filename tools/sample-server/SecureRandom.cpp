@@ -17,3 +17,13 @@ std::string SecureRandom::text(std::size_t length, std::string_view alphabet)
         out.push_back(alphabet[below(static_cast<std::uint32_t>(alphabet.size()))]);
     return out;
 }
+
+bool SecureRandom::sameSecret(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
