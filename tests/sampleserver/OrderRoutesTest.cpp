@@ -203,6 +203,7 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
     ASSERT_EQ(prepared["success"], "0") << prepared.dump();
     ASSERT_EQ(api.handle(PaymentRoutes::kNotifyRoute, {{"channel", "unionpay"},
                                                         {"prepay_id", prepared["data"].value("prepay_id", std::string())},
+                                                        {PaymentRoutes::kTokenField, prepared["data"].value(PaymentRoutes::kTokenField, std::string())},
                                                         {"result", "success"}})["success"],
               "0");
     const Json firstRow = api.handle("getMyPosts", {{"sessionId", newcomer}, {"type", "0"}, {"page", "1"}})["data"]["dataList"][0];

@@ -124,9 +124,9 @@ TEST_F(PaymentRoutesTest, OnlyAUsersFirstDealOrderHasTheFirstOrderPrice)
     ASSERT_FALSE(newcomer.empty()) << login.dump();
     EXPECT_TRUE(api.payments().hasFirstOrderRight(kNewcomer));
     auto buy = [&](const std::string &total) {
-        return api.handle("postPayForActivity", {{"sessionId", newcomer}, {"totalFee", total}, {"accountType", "2"},
-                                                 {"useBalance", "false"}, {"storeId", "1001"}, {"activityId", "10011"},
-                                                 {"activityCount", "2"}, {"isFirstOrder", "0"}});
+        return remember(api.handle("postPayForActivity", {{"sessionId", newcomer}, {"totalFee", total}, {"accountType", "2"},
+                                                          {"useBalance", "false"}, {"storeId", "1001"}, {"activityId", "10011"},
+                                                          {"activityCount", "2"}, {"isFirstOrder", "0"}}));
     };
     EXPECT_EQ(buy("1980")["success"], "1") << "the first order pays the first-order price";
     // Neither a refused total nor a cancelled payment uses the right up.
@@ -431,8 +431,8 @@ TEST_F(PaymentRoutesTest, TheSameBalancePaymentTwiceWithinSecondsIsRefused)
 
 TEST_F(PaymentRoutesTest, ARefundGoesBackTheWayItWasPaid)
 {
-    // Twenty units: 5.00 + 19 × 9.90 = 193.10, of which the balance pays 128.50 and Alipay 64.60.
-    const SampleApi::Json prepared = buyDeal("19310", "0", "true", "20");
+    // Twenty units: 20 × 9.90 = 198.00, of which the balance pays 128.50 and Alipay 69.50.
+    const SampleApi::Json prepared = buyDeal("19800", "0", "true", "20");
     ASSERT_EQ(prepared["success"], "0") << prepared.dump();
     const std::string reference = prepared["data"]["prepay_id"];
     ASSERT_EQ(notify("alipay", reference, "success")["success"], "0");
@@ -446,7 +446,7 @@ TEST_F(PaymentRoutesTest, ARefundGoesBackTheWayItWasPaid)
     ASSERT_EQ(api.payments().channelRefunds().size(), 1u);
     const PaymentRoutes::ChannelRefund back = api.payments().channelRefunds().front();
     EXPECT_EQ(back.channel, "alipay");
-    EXPECT_EQ(back.fen, 6460);
+    EXPECT_EQ(back.fen, 6950);
     EXPECT_EQ(back.orderId, orderId);
     EXPECT_EQ(back.prepayId, reference);
 
