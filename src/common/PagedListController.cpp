@@ -159,25 +159,11 @@ void PagedListController::load()
         endRefreshing();
         return;
     }
+    // Owned here: the blocks cannot outlive the controller.
     request->setParent(this);
-    if (m_screen) {
-        if (m_roles.testFlag(LoadingRole))
-            request->setNetLoadingDelegate(m_screen);
-        if (m_roles.testFlag(SessionExpiryRole))
-            request->setSessionDelegate(m_screen);
-        if (m_roles.testFlag(NoNetworkRole))
-            request->setNoNetWorkingDelegate(m_screen);
-    }
-    QPointer<PagedListController> self(this);
-    request->startWithCompletionBlockWithSuccess(
-        [self](BaseNetApi *answered) {
-            if (self)
-                self->answered(answered);
-        },
-        [self](BaseNetApi *failedRequest) {
-            if (self)
-                self->failed(failedRequest);
-        });
+    request->startForScreen(
+        m_screen, m_roles, [this](BaseNetApi *answeredRequest) { answered(answeredRequest); },
+        [this](BaseNetApi *failedRequest) { failed(failedRequest); });
 }
 
 void PagedListController::answered(BaseNetApi *request)

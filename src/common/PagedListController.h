@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/BaseNetApi.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class BaseNetApi;
 class BaseViewController;
 class TableView;
 
@@ -31,8 +32,9 @@ class PagedListController : public QObject
     Q_OBJECT
 public:
     // The roles the screen plays on each page's request.
-    enum Role { LoadingRole = 1, SessionExpiryRole = 2, NoNetworkRole = 4 };
-    Q_DECLARE_FLAGS(Roles, Role)
+    using Role = BaseNetApi::ScreenRole;
+    using Roles = BaseNetApi::ScreenRoles;
+    using enum BaseNetApi::ScreenRole;
 
     // A controller for `tableView` on `screen`; it attaches a refresh header and a load-more
     // footer to the table unless it has them, and belongs to the screen unless a parent is given.
@@ -119,7 +121,6 @@ private:
     std::function<void()> m_refreshAction;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(PagedListController::Roles)
 
 // A paged list of `Record`s loaded by `Request`s: the rows the table shows.
 //

@@ -64,6 +64,13 @@ void BaseViewController::viewWillDisappear(bool animated)
         focus->clearFocus();
 }
 
+void BaseViewController::didMoveToParentViewController(ViewController *parent)
+{
+    ViewController::didMoveToParentViewController(parent);
+    if (!parent)
+        emit leftStack();
+}
+
 bool BaseViewController::isTabRoot() const
 {
     return false;

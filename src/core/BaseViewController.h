@@ -33,6 +33,8 @@ public:
     void viewWillAppear(bool animated) override;
     // Closes any keyboard.
     void viewWillDisappear(bool animated) override;
+    // Leaving the stack (no parent) tells leftStack, which stops the screen's requests.
+    void didMoveToParentViewController(ViewController *parent) override;
 
     // Whether the navigation bar is shown while this screen is on top.
     bool needNav() const { return m_needNav; }
@@ -44,6 +46,8 @@ public:
 signals:
     // The screen is about to appear (each time, after its bars are set).
     void willAppear();
+    // The screen has left its stack (or its containing screen); the requests it started stop.
+    void leftStack();
 
 public:
     // Whether the screen holds anything to show; true here, lists and details override it.

@@ -3,6 +3,7 @@
 #include "net/FormEncoding.h"
 #include "net/NetworkAgent.h"
 
+#include "core/BaseViewController.h"
 #include "core/DictionaryAdditional.h"
 #include "core/NetLoadingDelegate.h"
 #include "core/NoNetWorkingDelegate.h"
@@ -181,6 +182,34 @@ void BaseNetApi::startWithCompletionBlockWithSuccess(CompletionBlock success, Co
     m_success = std::move(success);
     m_failure = std::move(failure);
     start();
+}
+
+void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure)
+{
+    if (!screen) {
+        startWithCompletionBlockWithSuccess(std::move(success), std::move(failure));
+        return;
+    }
+    if (!parent())
+        setParent(screen);
+    if (roles.testFlag(LoadingRole))
+        setNetLoadingDelegate(screen);
+    if (roles.testFlag(SessionExpiryRole))
+        setSessionDelegate(screen);
+    if (roles.testFlag(NoNetworkRole))
+        setNoNetWorkingDelegate(screen);
+    connect(screen, &BaseViewController::leftStack, this, &BaseNetApi::stop, Qt::UniqueConnection);
+    // The one guard of every screen's blocks: a screen that is gone is told nothing.
+    const QPointer<BaseViewController> alive(screen);
+    auto guarded = [alive](CompletionBlock block) -> CompletionBlock {
+        if (!block)
+            return {};
+        return [alive, block = std::move(block)](BaseNetApi *request) {
+            if (alive)
+                block(request);
+        };
+    };
+    startWithCompletionBlockWithSuccess(guarded(std::move(success)), guarded(std::move(failure)));
 }
 
 void BaseNetApi::start()

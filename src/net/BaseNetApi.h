@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class BaseViewController;
 class NetLoadingDelegate;
 class NoNetWorkingDelegate;
 class QHttpMultiPart;
@@ -79,6 +80,13 @@ public:
     void startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure);
     // Starts the request with the blocks given before (or none).
     void start();
+    // The roles a screen plays on a request it starts.
+    enum ScreenRole { LoadingRole = 1, SessionExpiryRole = 2, NoNetworkRole = 4 };
+    Q_DECLARE_FLAGS(ScreenRoles, ScreenRole)
+    // Starts the request for `screen`, which plays `roles` on it and owns it unless it has an
+    // owner already. The blocks never run once the screen is gone, and the request stops when the
+    // screen leaves its stack (ScreenRequest gives the blocks the request as its own type).
+    void startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure);
     // Cancels the transfer: the loading delegate is told, and neither block runs.
     void stop();
     // Cancels the transfer as `stop` does and deletes the request later: a screen's new request
@@ -184,3 +192,5 @@ private:
     int m_responseStatusCode = 0;
     std::optional<QString> m_startedSessionId;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(BaseNetApi::ScreenRoles)

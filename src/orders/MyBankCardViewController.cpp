@@ -28,10 +28,7 @@ MyBankCardViewController::MyBankCardViewController(QObject *parent)
 {
 }
 
-MyBankCardViewController::~MyBankCardViewController()
-{
-    stopRequests();
-}
+MyBankCardViewController::~MyBankCardViewController() = default;
 
 void MyBankCardViewController::viewDidLoad()
 {
@@ -48,21 +45,6 @@ void MyBankCardViewController::viewWillAppear(bool animated)
     myBankNet();
 }
 
-void MyBankCardViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
-}
-
-void MyBankCardViewController::stopRequests()
-{
-    if (m_myBankNetApi)
-        m_myBankNetApi->stop();
-    if (m_unbindBankNetApi)
-        m_unbindBankNetApi->stop();
-}
-
 void MyBankCardViewController::leave()
 {
     NavigationController *nav = navigationController();
@@ -73,53 +55,34 @@ void MyBankCardViewController::leave()
 
 void MyBankCardViewController::myBankNet()
 {
-    if (m_myBankNetApi)
-        m_myBankNetApi->discard();
-    auto *api = new MyBankNetApi(this);
-    m_myBankNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<MyBankCardViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
+    m_myBankNetApi.start(
+        this, new MyBankNetApi, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](MyBankNetApi *request) {
             if (!request->isCorrectResult()) {
-                weakSelf->leave();
+                leave();
                 return;
             }
-            const std::optional<BankModel> bank = static_cast<MyBankNetApi *>(request)->getBank();
+            const std::optional<BankModel> bank = request->getBank();
             // The count follows what the server holds, also when a card is still there after an unbinding.
             setBankCardNumForAnswer(request, bank ? QStringLiteral("1") : QStringLiteral("0"));
-            if (weakSelf->m_myBankCardView)
-                weakSelf->m_myBankCardView->refreshWith(bank);
+            if (m_myBankCardView)
+                m_myBankCardView->refreshWith(bank);
         },
-        [weakSelf](BaseNetApi *) {
-            if (weakSelf)
-                weakSelf->leave();
-        });
+        [this](MyBankNetApi *) { leave(); });
 }
 
 void MyBankCardViewController::unbindNet()
 {
-    if (m_unbindBankNetApi)
-        m_unbindBankNetApi->discard();
-    auto *api = new UnbindBankNetApi(this);
-    m_unbindBankNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<MyBankCardViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            Hud::showText(QStringLiteral("解绑成功"));
-            setBankCardNumForAnswer(request, QStringLiteral("0"));
-            if (weakSelf->m_myBankCardView)
-                weakSelf->m_myBankCardView->hiddenSubView();
-            weakSelf->myBankNet();
-        },
-        [](BaseNetApi *) {});
+    m_unbindBankNetApi.start(this, new UnbindBankNetApi, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                             [this](UnbindBankNetApi *request) {
+                                 if (!request->isCorrectResult())
+                                     return;
+                                 Hud::showText(QStringLiteral("解绑成功"));
+                                 setBankCardNumForAnswer(request, QStringLiteral("0"));
+                                 if (m_myBankCardView)
+                                     m_myBankCardView->hiddenSubView();
+                                 myBankNet();
+                             });
 }
 
 MyBankCardView *MyBankCardViewController::myBankCardView() const
@@ -129,10 +92,10 @@ MyBankCardView *MyBankCardViewController::myBankCardView() const
 
 MyBankNetApi *MyBankCardViewController::myBankNetApi() const
 {
-    return m_myBankNetApi;
+    return m_myBankNetApi.get();
 }
 
 UnbindBankNetApi *MyBankCardViewController::unbindBankNetApi() const
 {
-    return m_unbindBankNetApi;
+    return m_unbindBankNetApi.get();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/MyBankNetApi.h"
+#include "net/ScreenRequest.h"
+#include "net/UnbindBankNetApi.h"
 
 #include <QPointer>
 
 class MyBankCardView;
-class MyBankNetApi;
-class UnbindBankNetApi;
 
 // The bank-card page "我的银行卡": the card bound to the signed-in user, asked from the server
 // each time the page is about to show, with its unbinding; the add button when none is bound.
@@ -23,8 +24,6 @@ public:
     void viewDidLoad() override;
     // Hides everything and asks for the card again.
     void viewWillAppear(bool animated) override;
-    // Leaving the stack stops both requests.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the bound card and shows the answer; a refused or lost answer leaves the page.
     void myBankNet();
@@ -39,10 +38,9 @@ public:
     UnbindBankNetApi *unbindBankNetApi() const;
 
 private:
-    void stopRequests();
     void leave();
 
     QPointer<MyBankCardView> m_myBankCardView;
-    QPointer<MyBankNetApi> m_myBankNetApi;
-    QPointer<UnbindBankNetApi> m_unbindBankNetApi;
+    ScreenRequest<MyBankNetApi> m_myBankNetApi;
+    ScreenRequest<UnbindBankNetApi> m_unbindBankNetApi;
 };
