@@ -1,7 +1,9 @@
 // A base screen and its requests together: the loading panel around a request, the
-// placeholders after a failure, and the local sign-out when the session has expired.
+// placeholders after a failure, the local sign-out when the session has expired, and how long a
+// screen's requests live (replaced, single-flight, stopped when the screen leaves its stack).
 #include "core/BaseViewController.h"
 #include "model/GlobalData.h"
+#include "net/ScreenRequest.h"
 #include "net/StoreDetailNetApi.h"
 #include "net/UserInfoNetApi.h"
 #include "platform/CookieStore.h"
@@ -27,33 +29,33 @@ public:
     bool hasData() const override { return m_store.has_value(); }
 
     // Loads the store the way every screen uses a request.
-    void load(bool withSessionDelegate)
+    void load(bool withSessionDelegate) { m_api.start(this, makeRequest(), roles(withSessionDelegate), onAnswer(), onFailure()); }
+    // Loads the store unless a load still runs (a second tap).
+    void loadOnce() { m_api.startIfIdle(this, [this] { return makeRequest(); }, roles(false), onAnswer(), onFailure()); }
+
+    static StoreDetailNetApi *makeRequest() { return new StoreDetailNetApi(QStringLiteral("88")); }
+    static BaseNetApi::ScreenRoles roles(bool withSessionDelegate)
     {
-        if (m_api && !m_api->requestOperation().isFinished())
-            m_api->stop();
-        m_api = std::make_unique<StoreDetailNetApi>(QStringLiteral("88"));
-        m_api->setNetLoadingDelegate(this);
-        m_api->setNoNetWorkingDelegate(this);
+        BaseNetApi::ScreenRoles roles = BaseNetApi::LoadingRole | BaseNetApi::NoNetworkRole;
         if (withSessionDelegate)
-            m_api->setSessionDelegate(this);
-        QPointer<DetailScreen> self(this);
-        m_api->startWithCompletionBlockWithSuccess(
-            [self](BaseNetApi *request) {
-                if (!self)
-                    return;
-                auto *api = static_cast<StoreDetailNetApi *>(request);
-                if (api->isCorrectResult())
-                    self->m_store = api->getStoreDetail();
-                self->m_blocks << (api->isCorrectResult() ? QStringLiteral("success:correct") : QStringLiteral("success:failed"));
-                self->showNoDataView();
-            },
-            [self](BaseNetApi *) {
-                if (self)
-                    self->m_blocks << QStringLiteral("failure");
-            });
+            roles |= BaseNetApi::SessionExpiryRole;
+        return roles;
+    }
+    ScreenRequest<StoreDetailNetApi>::Block onAnswer()
+    {
+        return [this](StoreDetailNetApi *api) {
+            if (api->isCorrectResult())
+                m_store = api->getStoreDetail();
+            m_blocks << (api->isCorrectResult() ? QStringLiteral("success:correct") : QStringLiteral("success:failed"));
+            showNoDataView();
+        };
+    }
+    ScreenRequest<StoreDetailNetApi>::Block onFailure()
+    {
+        return [this](StoreDetailNetApi *) { m_blocks << QStringLiteral("failure"); };
     }
 
-    std::unique_ptr<StoreDetailNetApi> m_api;
+    ScreenRequest<StoreDetailNetApi> m_api;
     std::optional<StoreInfoModel> m_store;
     QStringList m_blocks;
 };
@@ -109,7 +111,7 @@ TEST_F(BaseScreenRequests, StoppingTheRequestRemovesThePanel)
     server->setDefaultReply(FakeServer::Reply::ok().heldUntilReleased());
     screen->load(false);
     ASSERT_TRUE(FakeServer::waitUntil([&] { return server->activeCount() == 1; }));
-    screen->m_api->stop();
+    screen->m_api.stop();
     EXPECT_EQ(screen->loadingView(), nullptr);
     server->release();
     FakeServer::waitUntil([] { return false; }, 100);
@@ -188,6 +190,83 @@ TEST_F(BaseScreenRequests, AnExpiredSessionWithoutTheDelegateOnlyFails)
     EXPECT_TRUE(GlobalData::sharedInstance()->selfInfo());
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_TRUE(Hud::shownTexts().isEmpty());
+}
+
+TEST_F(BaseScreenRequests, ANewLoadTakesThePlaceOfTheOneBefore)
+{
+    server->setDefaultReply(FakeServer::Reply::ok(QJsonObject{{QStringLiteral("storeName"), QStringLiteral("沂蒙小馆")}}).heldUntilReleased());
+    screen->load(false);
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server->activeCount() == 1; }));
+    QPointer<StoreDetailNetApi> first = screen->m_api.get();
+    screen->load(false);
+    EXPECT_NE(screen->m_api.get(), first.data());
+    EXPECT_TRUE(!first || !first->requestOperation().isExecuting()) << "the load before is stopped";
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server->requests().size() == 2; }));
+    server->release();
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return blocksRan(); }));
+    FakeServer::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(screen->m_blocks, QStringList{QStringLiteral("success:correct")}) << "only the latest load is answered";
+}
+
+TEST_F(BaseScreenRequests, ASecondTapWhileALoadRunsSendsNothing)
+{
+    server->setDefaultReply(FakeServer::Reply::ok(QJsonObject{{QStringLiteral("storeName"), QStringLiteral("沂蒙小馆")}}).heldUntilReleased());
+    screen->loadOnce();
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server->activeCount() == 1; }));
+    QPointer<StoreDetailNetApi> first = screen->m_api.get();
+    screen->loadOnce();
+    EXPECT_EQ(screen->m_api.get(), first.data());
+    server->release();
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return blocksRan(); }));
+    EXPECT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(screen->m_blocks, QStringList{QStringLiteral("success:correct")});
+
+    // Once answered, the next tap loads again.
+    server->setDefaultReply(FakeServer::Reply::ok(QJsonObject{{QStringLiteral("storeName"), QStringLiteral("沂蒙小馆")}}));
+    screen->loadOnce();
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return screen->m_blocks.size() == 2; }));
+    EXPECT_EQ(server->requests().size(), 2);
+}
+
+TEST_F(BaseScreenRequests, AScreenThatLeavesItsStackStopsItsLoadAndHearsNothing)
+{
+    auto *pushed = new DetailScreen;
+    auto *navigation = screen->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    navigation->pushViewController(pushed, false);
+    server->setDefaultReply(FakeServer::Reply::ok(QJsonObject{{QStringLiteral("storeName"), QStringLiteral("沂蒙小馆")}}).heldUntilReleased());
+    pushed->load(false);
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server->activeCount() == 1; }));
+    ASSERT_NE(pushed->loadingView(), nullptr);
+    QPointer<DetailScreen> watched(pushed);
+    QPointer<StoreDetailNetApi> request = pushed->m_api.get();
+
+    navigation->popViewController(false);
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->requestOperation().isExecuting()) << "the load stops as the screen leaves";
+    if (watched) {
+        EXPECT_EQ(watched->loadingView(), nullptr);
+    }
+    server->release();
+    FakeServer::waitUntil([] { return false; }, 150);
+    if (watched) {
+        EXPECT_TRUE(watched->m_blocks.isEmpty());
+    }
+}
+
+TEST_F(BaseScreenRequests, ARequestOwnedElsewhereIsNotAnsweredToAScreenThatIsGone)
+{
+    QObject owner;
+    auto *gone = new DetailScreen;
+    server->setDefaultReply(FakeServer::Reply::ok().heldUntilReleased());
+    auto *request = new StoreDetailNetApi(QStringLiteral("88"), &owner);
+    bool ran = false;
+    request->startForScreen(gone, BaseNetApi::LoadingRole, [&ran](BaseNetApi *) { ran = true; }, [&ran](BaseNetApi *) { ran = true; });
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server->activeCount() == 1; }));
+    delete gone;
+    server->release();
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return request->requestOperation().isFinished(); }));
+    EXPECT_FALSE(ran);
 }
 
 } // namespace
