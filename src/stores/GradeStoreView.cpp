@@ -3,13 +3,11 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
-#include "stores/GradeStoreViewController.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -115,8 +113,7 @@ void GradeStoreView::tijiaoPressed()
         Hud::showText(QStringLiteral("请选择评价等级"));
         return;
     }
-    if (auto *controller = qobject_cast<GradeStoreViewController *>(ViewAdditional::viewController(this)))
-        controller->gradeNet();
+    emit submitted();
 }
 
 bool GradeStoreView::textViewShouldChangeTextInRange(TextView *textView, int, int length, const QString &replacement)

@@ -10,7 +10,7 @@ class QPushButton;
 class TextView;
 
 // The rating form: a comment of at most 200 UTF-16 units over its placeholder, "店铺评分" with five
-// star buttons, and "提交", which checks the comment and the stars and asks the screen to send them.
+// star buttons, and "提交", which checks the comment and the stars and tells the screen to send them.
 class GradeStoreView : public BaseView, public TextViewDelegate
 {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
 
     // Chooses the stars of the button with tag `tag`: that button and those before it are filled.
     void starBtnAction(int tag);
-    // The submit button: the comment must not be empty, then a star must be chosen; then the screen sends.
+    // The submit button: the comment must not be empty, then a star must be chosen; then submitted.
     void tijiaoPressed();
 
     // The editing rules: the return key closes the keyboard, deleting is always allowed, and a change
@@ -51,6 +51,10 @@ public:
     bool textViewShouldChangeTextInRange(TextView *textView, int location, int length, const QString &replacement) override;
     // Shows the placeholder exactly while the comment is empty.
     void textViewDidChange(TextView *textView) override;
+
+signals:
+    // The user submitted a comment and a star count that pass the form's checks.
+    void submitted();
 
 protected:
     // The comment has the keyboard as soon as the form is first on screen.

@@ -3,7 +3,6 @@
 #include "core/AppServices.h"
 #include "core/DictionaryAdditional.h"
 #include "model/GradeInfoModel.h"
-#include "net/GradeStoreNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -19,23 +18,11 @@ GradeStoreViewController::GradeStoreViewController(const QString &orderId, const
     setTitle(isNonEmptyValue(storeName) ? storeName : QStringLiteral("发送评论"));
 }
 
-GradeStoreViewController::~GradeStoreViewController()
-{
-    if (m_gradeStoreNetApi)
-        m_gradeStoreNetApi->stop();
-}
-
 void GradeStoreViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_gradeStoreView = new GradeStoreView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
-}
-
-void GradeStoreViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_gradeStoreNetApi)
-        m_gradeStoreNetApi->stop();
+    connect(m_gradeStoreView, &GradeStoreView::submitted, this, &GradeStoreViewController::gradeNet);
 }
 
 GradeStoreView *GradeStoreViewController::gradeStoreView() const
@@ -45,31 +32,28 @@ GradeStoreView *GradeStoreViewController::gradeStoreView() const
 
 void GradeStoreViewController::gradeNet()
 {
+    if (m_rated || !m_gradeStoreView)
+        return;
     // A rating on its way may already be stored: stopping and sending it again could rate the
     // order twice or report a stored rating as refused. The first one is awaited instead.
-    if (m_rated || !m_gradeStoreView || (m_gradeStoreNetApi && !m_gradeStoreNetApi->requestOperation().isFinished()))
-        return;
-    GradeInfoModel gradeInfo;
-    gradeInfo.setContent(m_gradeStoreView->feedbackTV()->text());
-    gradeInfo.setStar(QString::number(m_gradeStoreView->star()));
-    gradeInfo.setOrderId(m_orderId);
-    if (m_gradeStoreNetApi)
-        m_gradeStoreNetApi->discard();
-    auto *api = new GradeStoreNetApi(gradeInfo, this);
-    m_gradeStoreNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<GradeStoreViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
+    m_gradeStoreNetApi.startIfIdle(
+        this,
+        [this] {
+            GradeInfoModel gradeInfo;
+            gradeInfo.setContent(m_gradeStoreView->feedbackTV()->text());
+            gradeInfo.setStar(QString::number(m_gradeStoreView->star()));
+            gradeInfo.setOrderId(m_orderId);
+            return new GradeStoreNetApi(gradeInfo);
+        },
+        BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](GradeStoreNetApi *request) {
+            if (!request->isCorrectResult())
                 return;
-            weakSelf->m_rated = true;
+            m_rated = true;
             Hud::showText(QStringLiteral("感谢您的评价"));
             if (AppServices *services = AppServices::shared())
-                services->setSuccessOrderID(weakSelf->m_orderId);
-            if (NavigationController *nav = weakSelf->navigationController())
+                services->setSuccessOrderID(m_orderId);
+            if (NavigationController *nav = navigationController())
                 nav->popViewController(true);
-        },
-        [](BaseNetApi *) {});
+        });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/GradeStoreNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class GradeStoreNetApi;
 class GradeStoreView;
 
 // The rating form of one used order: a comment and one to five stars for the order's store, sent
@@ -17,12 +18,9 @@ class GradeStoreViewController : public BaseViewController
 public:
     // The form for the order `orderId`, titled with `storeName` (or "发送评论" without one).
     GradeStoreViewController(const QString &orderId, const QString &storeName, QObject *parent = nullptr);
-    ~GradeStoreViewController() override;
 
-    // Builds the form.
+    // Builds the form; its submit button sends the rating.
     void viewDidLoad() override;
-    // Stops the rating request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Sends the rating; does nothing while one is on its way or after the order was rated.
     void gradeNet();
@@ -35,6 +33,6 @@ public:
 private:
     QString m_orderId;
     QPointer<GradeStoreView> m_gradeStoreView;
-    QPointer<GradeStoreNetApi> m_gradeStoreNetApi;
+    ScreenRequest<GradeStoreNetApi> m_gradeStoreNetApi;
     bool m_rated = false;
 };

@@ -1,12 +1,8 @@
 #include "stores/LvYouBtnCell.h"
 
-#include "core/ViewAdditional.h"
 #include "platform/ImageView.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "stores/LvYouDingZhiViewController.h"
-#include "stores/LvYouListViewController.h"
 #include "stores/TransparentButton.h"
 
 LvYouBtnCell::LvYouBtnCell(const QString &reuseIdentifier, QWidget *parent)
@@ -48,15 +44,13 @@ int LvYouBtnCell::listIndexForTag(int tag)
 
 void LvYouBtnCell::btnAction(int tag)
 {
-    ViewController *owner = ViewAdditional::viewController(this);
     if (tag == kCustomTravelTag) {
-        if (NavigationController *navigation = owner ? owner->navigationController() : nullptr)
-            navigation->pushViewController(new LvYouDingZhiViewController, true);
+        emit customTravelTapped();
         return;
     }
     const int list = listIndexForTag(tag);
-    if (auto *page = qobject_cast<LvYouListViewController *>(owner); page && list >= 0)
-        page->setSelectIndex(list);
+    if (list >= 0)
+        emit listChosen(list);
 }
 
 void LvYouBtnCell::resizeEvent(QResizeEvent *event)

@@ -10,8 +10,8 @@ class TableView;
 class TransparentButton;
 
 // The travel list's tab row: a picture of five tabs with five transparent buttons over the
-// five fifths of the screen's width. The first two and the last two show the attraction lists
-// 0 to 3 on the owning list page; the middle one opens the custom-travel form.
+// five fifths of the screen's width. The first two and the last two choose the attraction lists
+// 0 to 3; the middle one asks for the custom-travel form.
 class LvYouBtnCell : public TableViewCell
 {
     Q_OBJECT
@@ -37,8 +37,14 @@ public:
     // The list a tab shows (0 to 3), or -1 for the tab that opens the form.
     static int listIndexForTag(int tag);
 
-    // Acts as a tap on the button of `tag`: shows its list on the owning page or opens the form.
+    // Acts as a tap on the button of `tag`: tells the list it chooses or that the form is wanted.
     void btnAction(int tag);
+
+signals:
+    // A tab of attraction list `index` (0 to 3) was tapped.
+    void listChosen(int index);
+    // The custom-travel tab was tapped.
+    void customTravelTapped();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,7 @@
 #include "platform/TableView.h"
 #include "stores/LvYouBtnCell.h"
 #include "stores/LvYouDetailViewController.h"
+#include "stores/LvYouDingZhiViewController.h"
 #include "stores/LvYouImageCell.h"
 
 namespace {
@@ -104,6 +105,9 @@ TableViewCell *LvYouListViewController::tableViewCellForRowAtIndexPath(TableView
     if (indexPath.row == 1) {
         LvYouBtnCell *cell = LvYouBtnCell::cellWithTableView(tableView);
         cell->setBGImage(m_btnImageList.value(int(m_selectIndex)));
+        // A reused row is connected once.
+        connect(cell, &LvYouBtnCell::listChosen, this, &LvYouListViewController::setSelectIndex, Qt::UniqueConnection);
+        connect(cell, &LvYouBtnCell::customTravelTapped, this, &LvYouListViewController::openCustomTravel, Qt::UniqueConnection);
         return cell;
     }
     LvYouImageCell *cell = LvYouImageCell::cellWithTableView(tableView);
@@ -128,4 +132,10 @@ void LvYouListViewController::tableViewDidSelectRowAtIndexPath(TableView *tableV
         return;
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(new LvYouDetailViewController, true);
+}
+
+void LvYouListViewController::openCustomTravel()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new LvYouDingZhiViewController, true);
 }

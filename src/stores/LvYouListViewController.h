@@ -55,6 +55,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
 private:
+    void openCustomTravel();
+
     qint64 m_selectIndex = 0;
     QList<QStringList> m_dataList;
     QStringList m_btnImageList;

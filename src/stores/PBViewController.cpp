@@ -135,26 +135,26 @@ PBImageScrollerViewController *PBViewController::imageScrollerViewControllerForP
     if (page < 0 || page >= m_numberOfPages)
         return nullptr;
     PBImageScrollerViewController *controller = reusableImageScrollerViewControllers().at(int(page % kReusablePages));
-    QPointer<PBViewController> weakSelf(this);
+    // The pages are this screen's children: their blocks never run once it is gone.
     if (m_dataSource) {
         controller->setPage(page);
-        controller->setFetchImageBlock([weakSelf, page] {
-            PBViewControllerDataSource *source = weakSelf ? weakSelf->m_dataSource.get() : nullptr;
-            return source ? source->viewControllerImageForPageAtIndex(weakSelf, page) : QPixmap();
+        controller->setFetchImageBlock([this, page] {
+            PBViewControllerDataSource *source = m_dataSource.get();
+            return source ? source->viewControllerImageForPageAtIndex(this, page) : QPixmap();
         });
-        controller->setConfigureImageViewBlock([weakSelf, page](ImageView *imageView) {
-            if (PBViewControllerDataSource *source = weakSelf ? weakSelf->m_dataSource.get() : nullptr)
-                source->viewControllerPresentImageViewForPageAtIndex(weakSelf, imageView, page);
+        controller->setConfigureImageViewBlock([this, page](ImageView *imageView) {
+            if (PBViewControllerDataSource *source = m_dataSource.get())
+                source->viewControllerPresentImageViewForPageAtIndex(this, imageView, page);
         });
     }
     if (m_delegate) {
-        controller->setDidSingleTaped([weakSelf, page](const QPixmap &shown) {
-            if (PBViewControllerDelegate *delegate = weakSelf ? weakSelf->m_delegate.get() : nullptr)
-                delegate->viewControllerDidSingleTapedPageAtIndex(weakSelf, page, shown);
+        controller->setDidSingleTaped([this, page](const QPixmap &shown) {
+            if (PBViewControllerDelegate *delegate = m_delegate.get())
+                delegate->viewControllerDidSingleTapedPageAtIndex(this, page, shown);
         });
-        controller->setDidLongPressed([weakSelf, page](const QPixmap &shown) {
-            if (PBViewControllerDelegate *delegate = weakSelf ? weakSelf->m_delegate.get() : nullptr)
-                delegate->viewControllerDidLongPressedPageAtIndex(weakSelf, page, shown);
+        controller->setDidLongPressed([this, page](const QPixmap &shown) {
+            if (PBViewControllerDelegate *delegate = m_delegate.get())
+                delegate->viewControllerDidLongPressedPageAtIndex(this, page, shown);
         });
     }
     return controller;

@@ -3,8 +3,6 @@
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
 #include "model/GlobalData.h"
-#include "net/ActivityDetailNetApi.h"
-#include "net/BookmarkActivityNetApi.h"
 #include "orders/QVSubmitOderViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
@@ -19,14 +17,6 @@ QVActivitiesViewController::QVActivitiesViewController(const QString &activityId
     : BaseViewController(parent)
     , m_activityId(activityId)
 {
-}
-
-QVActivitiesViewController::~QVActivitiesViewController()
-{
-    if (m_activityDetailNetApi)
-        m_activityDetailNetApi->stop();
-    if (m_bookmarkActivityNetApi)
-        m_bookmarkActivityNetApi->stop();
 }
 
 void QVActivitiesViewController::viewDidLoad()
@@ -89,33 +79,20 @@ DetailNavView *QVActivitiesViewController::navView() const
 
 ActivityDetailNetApi *QVActivitiesViewController::activityDetailNetApi() const
 {
-    return m_activityDetailNetApi;
+    return m_activityDetailNetApi.get();
 }
 
 BookmarkActivityNetApi *QVActivitiesViewController::bookmarkActivityNetApi() const
 {
-    return m_bookmarkActivityNetApi;
+    return m_bookmarkActivityNetApi.get();
 }
 
 void QVActivitiesViewController::loadActivity()
 {
     // At most one deal request runs: the one still running gives way to the new one.
-    if (m_activityDetailNetApi)
-        m_activityDetailNetApi->discard();
-    auto *api = new ActivityDetailNetApi(m_activityId, this);
-    m_activityDetailNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<QVActivitiesViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (weakSelf)
-                weakSelf->activityAnswered(static_cast<ActivityDetailNetApi *>(request));
-        },
-        [weakSelf](BaseNetApi *) {
-            if (weakSelf)
-                weakSelf->endRefreshing();
-        });
+    m_activityDetailNetApi.start(
+        this, new ActivityDetailNetApi(m_activityId), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](ActivityDetailNetApi *request) { activityAnswered(request); }, [this](ActivityDetailNetApi *) { endRefreshing(); });
 }
 
 void QVActivitiesViewController::activityAnswered(ActivityDetailNetApi *request)
@@ -150,32 +127,24 @@ void QVActivitiesViewController::favoriteAction()
         presentLoginCtrl();
         return;
     }
-    // A toggle on its way may already have been applied by the server: a second one waits for it.
-    if (m_bookmarkActivityNetApi && !m_bookmarkActivityNetApi->requestOperation().isFinished())
-        return;
     // Without a deal there is no flag to flip.
     if (!m_activityView || !m_activityView->activityInfo())
         return;
-    if (m_bookmarkActivityNetApi)
-        m_bookmarkActivityNetApi->discard();
-    auto *api = new BookmarkActivityNetApi(m_activityId, this);
-    m_bookmarkActivityNetApi = api;
-    api->setSessionDelegate(this);
-    QPointer<QVActivitiesViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult() || !weakSelf->m_activityView || !weakSelf->m_activityView->activityInfo())
+    // A toggle on its way may already have been applied by the server: a second one waits for it.
+    m_bookmarkActivityNetApi.startIfIdle(
+        this, [this] { return new BookmarkActivityNetApi(m_activityId); }, BaseNetApi::SessionExpiryRole,
+        [this](BookmarkActivityNetApi *request) {
+            if (!request->isCorrectResult() || !m_activityView || !m_activityView->activityInfo())
                 return;
-            std::optional<ActivityModel> activity = weakSelf->m_activityView->activityInfo();
+            std::optional<ActivityModel> activity = m_activityView->activityInfo();
             const QString flag = DetailNavView::toggledFavorite(activity->favorite());
             activity->setFavorite(flag);
-            weakSelf->m_activityView->setActivityInfo(activity);
-            weakSelf->m_activityInfo = activity;
-            if (weakSelf->m_navView)
-                weakSelf->m_navView->setFavorite(flag);
+            m_activityView->setActivityInfo(activity);
+            m_activityInfo = activity;
+            if (m_navView)
+                m_navView->setFavorite(flag);
             DetailNavView::showToggleMessage(flag);
-        },
-        {});
+        });
 }
 
 void QVActivitiesViewController::payNowAcion()

@@ -2,6 +2,9 @@
 
 #include "core/BaseViewController.h"
 #include "model/ActivityModel.h"
+#include "net/ActivityDetailNetApi.h"
+#include "net/BookmarkActivityNetApi.h"
+#include "net/ScreenRequest.h"
 #include "stores/ActivityViewDelegate.h"
 
 #include <QPointer>
@@ -9,8 +12,6 @@
 
 #include <optional>
 
-class ActivityDetailNetApi;
-class BookmarkActivityNetApi;
 class DetailNavView;
 class QVActivityView;
 
@@ -26,8 +27,6 @@ public:
     // A page for the deal `activityId`; the name and the flag are not used, the page shows what it loads.
     QVActivitiesViewController(const QString &activityId, const QString &activityName, const QString &isFirst,
                                QObject *parent = nullptr);
-    // Stops the page's requests.
-    ~QVActivitiesViewController() override;
 
     // Builds the deal view and the bar and registers for the return after a payment.
     void viewDidLoad() override;
@@ -67,6 +66,6 @@ private:
     QString m_isFirst;
     QPointer<QVActivityView> m_activityView;
     QPointer<DetailNavView> m_navView;
-    QPointer<ActivityDetailNetApi> m_activityDetailNetApi;
-    QPointer<BookmarkActivityNetApi> m_bookmarkActivityNetApi;
+    ScreenRequest<ActivityDetailNetApi> m_activityDetailNetApi;
+    ScreenRequest<BookmarkActivityNetApi> m_bookmarkActivityNetApi;
 };

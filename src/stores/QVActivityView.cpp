@@ -379,13 +379,12 @@ void QVActivityView::requestDescImageSize(const QString &url)
     m_descImageSize = QSize(0, 0);
     const quint64 generation = ++m_descGeneration;
     // The size comes with the download (or from the cache); the view never waits for it.
-    QPointer<QVActivityView> weakSelf(this);
-    ImageCache::shared().load(QUrl(url), this, [weakSelf, generation](const QPixmap &image) {
-        if (!weakSelf || generation != weakSelf->m_descGeneration)
+    ImageCache::shared().load(QUrl(url), this, [this, generation](const QPixmap &image) {
+        if (generation != m_descGeneration)
             return;
-        weakSelf->m_descImageSize = image.isNull() ? QSize(0, 0) : image.size();
-        if (weakSelf->m_activityInfo && weakSelf->m_variant == BodyVariant::Picture)
-            weakSelf->applyHeights();
+        m_descImageSize = image.isNull() ? QSize(0, 0) : image.size();
+        if (m_activityInfo && m_variant == BodyVariant::Picture)
+            applyHeights();
     });
 }
 

@@ -5,15 +5,16 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
+#include "discovery/MapViewController.h"
 #include "model/GlobalData.h"
-#include "net/BookmarkStoreNetApi.h"
-#include "net/StoreDetailNetApi.h"
+#include "orders/QVYouHuiViewController.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "stores/DetailNavView.h"
+#include "stores/ImageThumbailViewController.h"
 #include "stores/QVActivitiesViewController.h"
 #include "stores/QVStoreDetailView.h"
 #include "stores/UserCommitViewController.h"
@@ -53,15 +54,6 @@ QVRStoreDetailViewController::QVRStoreDetailViewController(const QString &storeI
 {
 }
 
-QVRStoreDetailViewController::~QVRStoreDetailViewController()
-{
-    // An answer arriving after the page has gone would have nowhere to go.
-    if (m_storeDetailNetApi)
-        m_storeDetailNetApi->stop();
-    if (m_bookmarkStoreNetApi)
-        m_bookmarkStoreNetApi->stop();
-}
-
 void QVRStoreDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -89,6 +81,9 @@ void QVRStoreDetailViewController::viewDidLoad()
 
     auto *header = new QVStoreDetailView(table);
     header->hide();
+    connect(header, &QVStoreDetailView::albumAsked, this, &QVRStoreDetailViewController::openAlbum);
+    connect(header, &QVStoreDetailView::mapAsked, this, &QVRStoreDetailViewController::openMap);
+    connect(header, &QVStoreDetailView::payAtStoreAsked, this, &QVRStoreDetailViewController::payAtStore);
     m_headerView = header;
 
     auto *bar = new DetailNavView(QStringLiteral("店家详情"), W, view());
@@ -138,34 +133,25 @@ DetailNavView *QVRStoreDetailViewController::navView() const
 
 StoreDetailNetApi *QVRStoreDetailViewController::storeDetailNetApi() const
 {
-    return m_storeDetailNetApi;
+    return m_storeDetailNetApi.get();
 }
 
 BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
 {
-    return m_bookmarkStoreNetApi;
+    return m_bookmarkStoreNetApi.get();
 }
 
 void QVRStoreDetailViewController::loadStore()
 {
     // At most one store request runs: the one still running gives way to the new one.
-    if (m_storeDetailNetApi)
-        m_storeDetailNetApi->discard();
-    auto *api = new StoreDetailNetApi(m_storeId, this);
-    m_storeDetailNetApi = api;
-    // Only the spinner: an expired session does not sign out from this page.
-    api->setNetLoadingDelegate(this);
     m_requestedSession = currentSession();
-    QPointer<QVRStoreDetailViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (weakSelf)
-                weakSelf->storeAnswered(static_cast<StoreDetailNetApi *>(request));
-        },
-        [weakSelf](BaseNetApi *) {
-            if (weakSelf && weakSelf->m_tbView && weakSelf->m_tbView->refreshHeader())
-                weakSelf->m_tbView->refreshHeader()->endRefreshing();
-        });
+    // Only the spinner: an expired session does not sign out from this page.
+    m_storeDetailNetApi.start(this, new StoreDetailNetApi(m_storeId), BaseNetApi::LoadingRole,
+                              [this](StoreDetailNetApi *request) { storeAnswered(request); },
+                              [this](StoreDetailNetApi *) {
+                                  if (m_tbView && m_tbView->refreshHeader())
+                                      m_tbView->refreshHeader()->endRefreshing();
+                              });
 }
 
 void QVRStoreDetailViewController::storeAnswered(StoreDetailNetApi *request)
@@ -206,30 +192,53 @@ void QVRStoreDetailViewController::favoriteAction()
         presentLoginCtrl();
         return;
     }
-    // A toggle on its way may already have been applied by the server: a second one waits for it.
-    if (m_bookmarkStoreNetApi && !m_bookmarkStoreNetApi->requestOperation().isFinished())
-        return;
     // Without a store there is no flag to flip.
     if (!m_storeInfo)
         return;
-    if (m_bookmarkStoreNetApi)
-        m_bookmarkStoreNetApi->discard();
-    auto *api = new BookmarkStoreNetApi(m_storeId, this);
-    m_bookmarkStoreNetApi = api;
-    api->setSessionDelegate(this);
-    QPointer<QVRStoreDetailViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult() || !weakSelf->m_storeInfo)
+    // A toggle on its way may already have been applied by the server: a second one waits for it.
+    m_bookmarkStoreNetApi.startIfIdle(
+        this, [this] { return new BookmarkStoreNetApi(m_storeId); }, BaseNetApi::SessionExpiryRole,
+        [this](BookmarkStoreNetApi *request) {
+            if (!request->isCorrectResult() || !m_storeInfo)
                 return;
-            const QString flag = DetailNavView::toggledFavorite(weakSelf->m_storeInfo->favorite());
-            weakSelf->m_storeInfo->setFavorite(flag);
-            if (weakSelf->m_headerView && weakSelf->m_headerView->storeInfo())
-                weakSelf->m_headerView->setData(*weakSelf->m_storeInfo);
-            weakSelf->showFavorite();
+            const QString flag = DetailNavView::toggledFavorite(m_storeInfo->favorite());
+            m_storeInfo->setFavorite(flag);
+            if (m_headerView && m_headerView->storeInfo())
+                m_headerView->setData(*m_storeInfo);
+            showFavorite();
             DetailNavView::showToggleMessage(flag);
-        },
-        {});
+        });
+}
+
+void QVRStoreDetailViewController::openAlbum(const QStringList &imageUrls)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new ImageThumbailViewController(imageUrls), true);
+}
+
+void QVRStoreDetailViewController::openMap(const StoreInfoModel &store)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new MapViewController(store), true);
+}
+
+void QVRStoreDetailViewController::payAtStore(const StoreInfoModel &store)
+{
+    if (!isSignedIn()) {
+        presentLoginCtrl();
+        return;
+    }
+    if (NavigationController *navigation = navigationController()) {
+        auto *pay = new QVYouHuiViewController;
+        pay->setStoreInfo(store);
+        navigation->pushViewController(pay, true);
+    }
+}
+
+void QVRStoreDetailViewController::openRatings()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new UserCommitViewController(m_storeId), true);
 }
 
 int QVRStoreDetailViewController::rowsIn(int section) const
@@ -316,13 +325,7 @@ QWidget *QVRStoreDetailViewController::tableViewViewForFooterInSection(TableView
     more->setFlat(true);
     more->setFont(Theme::systemFont(15));
     more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Theme::css(Theme::moreLink())));
-    QPointer<QVRStoreDetailViewController> weakSelf(this);
-    connect(more, &QPushButton::clicked, this, [weakSelf] {
-        if (!weakSelf)
-            return;
-        if (NavigationController *navigation = weakSelf->navigationController())
-            navigation->pushViewController(new UserCommitViewController(weakSelf->m_storeId), true);
-    });
+    connect(more, &QPushButton::clicked, this, &QVRStoreDetailViewController::openRatings);
     return strip;
 }
 

@@ -3,6 +3,9 @@
 #include "core/BaseViewController.h"
 #include "model/GradeInfoModel.h"
 #include "model/StoreInfoModel.h"
+#include "net/BookmarkStoreNetApi.h"
+#include "net/ScreenRequest.h"
+#include "net/StoreDetailNetApi.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
@@ -12,10 +15,8 @@
 
 #include <optional>
 
-class BookmarkStoreNetApi;
 class DetailNavView;
 class QVStoreDetailView;
-class StoreDetailNetApi;
 class TableView;
 
 // The store page: a header with the store's picture, name, hours, price, address, call and
@@ -29,8 +30,6 @@ class QVRStoreDetailViewController : public BaseViewController, public TableView
 public:
     // A page for the store `storeId`; the name is not used, the page shows the name it loads.
     QVRStoreDetailViewController(const QString &storeId, const QString &storeName, QObject *parent = nullptr);
-    // Stops the page's requests.
-    ~QVRStoreDetailViewController() override;
 
     // Builds the bar, the list and the header, loads the store and registers for the return after a payment.
     void viewDidLoad() override;
@@ -75,6 +74,10 @@ public:
 private:
     void storeAnswered(StoreDetailNetApi *request);
     void showFavorite();
+    void openAlbum(const QStringList &imageUrls);
+    void openMap(const StoreInfoModel &store);
+    void payAtStore(const StoreInfoModel &store);
+    void openRatings();
     int rowsIn(int section) const;
 
     QString m_storeId;
@@ -82,8 +85,8 @@ private:
     QList<GradeInfoModel> m_gradeList;
     // The session the last store request was sent for ("" signed out); nothing before the first.
     std::optional<QString> m_requestedSession;
-    QPointer<StoreDetailNetApi> m_storeDetailNetApi;
-    QPointer<BookmarkStoreNetApi> m_bookmarkStoreNetApi;
+    ScreenRequest<StoreDetailNetApi> m_storeDetailNetApi;
+    ScreenRequest<BookmarkStoreNetApi> m_bookmarkStoreNetApi;
     QPointer<TableView> m_tbView;
     QPointer<QVStoreDetailView> m_headerView;
     QPointer<DetailNavView> m_navView;

@@ -1,20 +1,14 @@
 #include "stores/QVStoreDetailView.h"
 
-#include "core/BaseViewController.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "discovery/MapViewController.h"
-#include "orders/QVYouHuiViewController.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Telephone.h"
-#include "stores/ImageThumbailViewController.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -39,17 +33,6 @@ W *passThrough(W *widget)
 {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     return widget;
-}
-
-void push(QWidget *from, ViewController *screen)
-{
-    ViewController *page = ViewAdditional::viewController(from);
-    NavigationController *navigation = page ? page->navigationController() : nullptr;
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
 }
 
 } // namespace
@@ -162,7 +145,7 @@ void QVStoreDetailView::imageNumAction()
 {
     if (!m_storeInfo)
         return;
-    push(this, new ImageThumbailViewController(m_storeInfo->imgURLList()));
+    emit albumAsked(m_storeInfo->imgURLList());
 }
 
 void QVStoreDetailView::addressAction()
@@ -172,7 +155,7 @@ void QVStoreDetailView::addressAction()
     const std::optional<QString> &longitude = m_storeInfo->longitude();
     const std::optional<QString> &latitude = m_storeInfo->latitude();
     if (longitude && latitude && isNonEmptyValue(*longitude) && isNonEmptyValue(*latitude))
-        push(this, new MapViewController(*m_storeInfo));
+        emit mapAsked(*m_storeInfo);
     else
         Hud::showText(QStringLiteral("位置信息错误"));
 }
@@ -189,14 +172,6 @@ void QVStoreDetailView::callTelAction()
 
 void QVStoreDetailView::youhuiPayAction()
 {
-    if (!m_storeInfo)
-        return;
-    if (!BaseViewController::isSignedIn()) {
-        if (auto *page = qobject_cast<BaseViewController *>(ViewAdditional::viewController(this)))
-            page->presentLoginCtrl();
-        return;
-    }
-    auto *pay = new QVYouHuiViewController;
-    pay->setStoreInfo(*m_storeInfo);
-    push(this, pay);
+    if (m_storeInfo)
+        emit payAtStoreAsked(*m_storeInfo);
 }

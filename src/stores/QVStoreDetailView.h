@@ -13,8 +13,8 @@ class QPushButton;
 
 // The store page's header: the store's first picture with the picture count, the name, the
 // per-person price, the opening hours, the address (to the store map) with the call button
-// beside it, and the pay-at-store row. It reaches its page through the views above it. Until a
-// store is given every action does nothing.
+// beside it, and the pay-at-store row. It tells its page what the user tapped. Until a store is
+// given every action does nothing.
 class QVStoreDetailView : public QWidget
 {
     Q_OBJECT
@@ -32,13 +32,13 @@ public:
     // The store shown, or nothing.
     const std::optional<StoreInfoModel> &storeInfo() const { return m_storeInfo; }
 
-    // Opens the store's photo album on the page's stack.
+    // Asks for the store's photo album.
     void imageNumAction();
-    // Opens the store map when both coordinates are present, else shows "位置信息错误".
+    // Asks for the store map when both coordinates are present, else shows "位置信息错误".
     void addressAction();
     // Calls the store through the phone's call facility, or shows "该商家暂未提供电话".
     void callTelAction();
-    // Opens the pay-at-store page for a signed-in user, else the login screen.
+    // Asks to pay at the store.
     void youhuiPayAction();
 
     // The store's first picture.
@@ -61,6 +61,14 @@ public:
     QPushButton *youhuiPayBtn() const { return m_youhuiPayBtn; }
     // The width the name may take: 269 × W / 375.
     qreal storeNameConstraint() const { return m_storeNameConstraint; }
+
+signals:
+    // The picture or its count was tapped: the album of `imageUrls` is wanted.
+    void albumAsked(const QStringList &imageUrls);
+    // The address of `store`, whose point is known, was tapped: its map is wanted.
+    void mapAsked(const StoreInfoModel &store);
+    // The pay-at-store row of `store` was tapped.
+    void payAtStoreAsked(const StoreInfoModel &store);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

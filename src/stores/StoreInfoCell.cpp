@@ -3,17 +3,13 @@
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "discovery/MapViewController.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/Telephone.h"
 #include "stores/TransparentButton.h"
-#include "stores/UserCommitViewController.h"
 
 #include <QLabel>
 
@@ -160,9 +156,7 @@ void StoreInfoCell::addressAction()
         Hud::showText(QStringLiteral("位置信息错误"));
         return;
     }
-    ViewController *owner = ViewAdditional::viewController(this);
-    if (NavigationController *navigation = owner ? owner->navigationController() : nullptr)
-        navigation->pushViewController(new MapViewController(m_myData), true);
+    emit mapAsked(m_myData);
 }
 
 void StoreInfoCell::call()
@@ -177,7 +171,5 @@ void StoreInfoCell::call()
 
 void StoreInfoCell::seeMoreAction()
 {
-    ViewController *owner = ViewAdditional::viewController(this);
-    if (NavigationController *navigation = owner ? owner->navigationController() : nullptr)
-        navigation->pushViewController(new UserCommitViewController(m_myData.storeId()), true);
+    emit ratingsAsked(m_myData.storeId());
 }

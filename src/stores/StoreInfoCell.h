@@ -10,8 +10,8 @@ class QLabel;
 class TableView;
 
 // A store's information block, five bands from the top: the title "商家信息", the address (a tap
-// opens the store's map), the phone number (a tap calls it), the opening hours, and "用户评价"
-// with "查看更多" (a tap opens the store's ratings). The row is built anew on every fill.
+// asks for the store's map), the phone number (a tap calls it), the opening hours, and "用户评价"
+// with "查看更多" (a tap asks for the store's ratings). The row is built anew on every fill.
 class StoreInfoCell : public RebuiltCell
 {
     Q_OBJECT
@@ -31,12 +31,12 @@ public:
     // The store shown.
     const StoreInfoModel &myData() const { return m_myData; }
 
-    // The address band: opens the store's map when its point is known, else shows "位置信息错误".
+    // The address band: asks for the store's map when its point is known, else shows "位置信息错误".
     void addressAction();
     // The phone band: calls the store through the phone's call facility, or shows
     // "该商家暂未提供电话" when the store gave no number.
     void call();
-    // The ratings band: opens the store's ratings.
+    // The ratings band: asks for the store's ratings.
     void seeMoreAction();
 
     // The tappable address band, once filled.
@@ -51,6 +51,12 @@ public:
     QLabel *phoneLabel() const { return m_phoneLabel; }
     // "营业时间:" with the hours, once filled.
     QLabel *timeLabel() const { return m_timeLabel; }
+
+signals:
+    // The address band of `store`, whose point is known, was tapped: its map is wanted.
+    void mapAsked(const StoreInfoModel &store);
+    // The ratings band was tapped: the ratings of the store `storeId` are wanted.
+    void ratingsAsked(const QString &storeId);
 
 protected:
     void build(QWidget *holder) override;

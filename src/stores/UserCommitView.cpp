@@ -2,10 +2,8 @@
 
 #include "common/QVStoreCommentTableViewCell.h"
 #include "core/CommitBtn.h"
-#include "core/ViewAdditional.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "stores/UserCommitViewController.h"
 
 #include <QLabel>
 
@@ -103,10 +101,8 @@ void UserCommitView::changeTableviewToVisible()
         m_tables.at(size_t(i))->setVisible(i == m_selectedIndex);
     // A tab is loaded the first time it is shown; one that holds ratings is shown as it is.
     GradeList *list = listAt(m_selectedIndex);
-    if (list && list->isEmpty()) {
-        if (auto *controller = qobject_cast<UserCommitViewController *>(ViewAdditional::viewController(this)))
-            controller->commitNet();
-    }
+    if (list && list->isEmpty())
+        emit emptyTabShown();
 }
 
 void UserCommitView::resetCount(const QString &one, const QString &two, const QString &three)

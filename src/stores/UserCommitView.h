@@ -62,7 +62,7 @@ public:
 
     // Switches to the tab of button `tag`; the tab already shown does nothing.
     void btnPressed(int tag);
-    // Shows the selected tab's table and, when its list is empty, has the screen load it.
+    // Shows the selected tab's table and, when its list is empty, asks for its first page.
     void changeTableviewToVisible();
     // Writes the counts of the good, medium and bad buttons, in that order.
     void resetCount(const QString &one, const QString &two, const QString &three);
@@ -71,6 +71,10 @@ public:
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // A rating's row is its comment's height + 80.
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // A tab with no ratings yet was shown: its first page is wanted.
+    void emptyTabShown();
 
 private:
     GradeList *listFor(const TableView *tableView) const;

@@ -32,18 +32,8 @@ void UserCommitViewController::viewDidLoad()
         lists.at(size_t(i)) = list;
     }
     content->setLists(lists);
+    connect(content, &UserCommitView::emptyTabShown, this, &UserCommitViewController::commitNet);
     commitNet();
-}
-
-void UserCommitViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (parent || !m_userCommitView)
-        return;
-    for (int i = 0; i < UserCommitView::kTabCount; ++i) {
-        if (UserCommitView::GradeList *list = m_userCommitView->listAt(i))
-            list->stop();
-    }
 }
 
 UserCommitView *UserCommitViewController::userCommitView() const

@@ -18,8 +18,6 @@ public:
 
     // Titles the screen "用户评价", builds the tabs and loads the good ratings' first page.
     void viewDidLoad() override;
-    // Stops the tabs' requests when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Loads the first page of the selected tab.
     void commitNet();

@@ -7,6 +7,7 @@
 #include "model/StoreInfoModel.h"
 #include "platform/Alert.h"
 #include "platform/ImageView.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/StarRatingView.h"
 #include "platform/TableView.h"
@@ -103,6 +104,8 @@ public:
         case Info: {
             auto *cell = StoreInfoCell::cellWithTableView(tableView);
             cell->setData(storeInfo);
+            connect(cell, &StoreInfoCell::mapAsked, this, &RowsHost::openMap, Qt::UniqueConnection);
+            connect(cell, &StoreInfoCell::ratingsAsked, this, &RowsHost::openRatings, Qt::UniqueConnection);
             return cell;
         }
         case FirstRating:
@@ -149,6 +152,17 @@ public:
         default:
             return QVActivityTableViewCell::kRowHeight;
         }
+    }
+    // As a store page opens what the information row asks for.
+    void openMap(const StoreInfoModel &store)
+    {
+        if (NavigationController *navigation = navigationController())
+            navigation->pushViewController(new MapViewController(store), true);
+    }
+    void openRatings(const QString &storeId)
+    {
+        if (NavigationController *navigation = navigationController())
+            navigation->pushViewController(new UserCommitViewController(storeId), true);
     }
     template <class T>
     T *cellAt(Row row) const
