@@ -17,7 +17,8 @@ class BaseViewController;
 // - the blocks get the request as its own type and never run once the screen is gone;
 // - the request stops when the screen leaves its stack;
 // - start() stops and drops the request of this kind before (its blocks never run): the new one
-//   takes its place; startIfIdle() does nothing while one still runs (a second tap).
+//   takes its place; startIfIdle() does nothing while one still runs (a second tap);
+//   startAlongside() leaves the one before running to its end (both answers count).
 template <class Request>
 class ScreenRequest
 {
@@ -49,6 +50,13 @@ public:
     Request *start(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {})
     {
         discard();
+        return startAlongside(screen, request, roles, std::move(success), std::move(failure));
+    }
+
+    // As start, but the request before is not stopped: it runs on, its blocks run, and the screen
+    // still owns it. Only the new one is held here from now on.
+    Request *startAlongside(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {})
+    {
         m_request = request;
         if (request)
             request->startForScreen(screen, roles, typed(std::move(success)), typed(std::move(failure)));
