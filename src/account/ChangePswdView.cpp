@@ -1,10 +1,8 @@
 #include "account/ChangePswdView.h"
 
 #include "account/AccountForm.h"
-#include "account/ChangePswdViewController.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Screen.h"
 
@@ -77,8 +75,7 @@ void ChangePswdView::savePswd()
         Hud::showText(QStringLiteral("两次输入的密码不一致"));
         return;
     }
-    if (auto *controller = qobject_cast<ChangePswdViewController *>(ViewAdditional::viewController(this)))
-        controller->changePwdNet(oldPassword, newPassword);
+    emit passwordChangeAsked(oldPassword, newPassword);
 }
 
 void ChangePswdView::mouseReleaseEvent(QMouseEvent *event)

@@ -30,8 +30,12 @@ public:
 
     // Builds one titled row and its field; `tag` 0, 1, 2 makes it the old, new or confirmation field.
     QWidget *cellWithTitle(const QString &title, const QRect &frame, int tag);
-    // Checks the fields in order and asks the screen to change the password.
+    // Checks the fields in order and asks for the change (passwordChangeAsked).
     void savePswd();
+
+signals:
+    // The fields passed their checks: the user asks to change `oldPassword` into `newPassword`.
+    void passwordChangeAsked(const QString &oldPassword, const QString &newPassword);
 
 protected:
     // The old-password field has the keyboard as soon as the form is on screen.

@@ -3,7 +3,6 @@
 #include "account/ChangePswdView.h"
 #include "core/KeyChainStore.h"
 #include "core/StringUtil.h"
-#include "net/ChangePasswordNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -15,43 +14,27 @@ ChangePswdViewController::ChangePswdViewController(QObject *parent)
 {
 }
 
-ChangePswdViewController::~ChangePswdViewController()
-{
-    if (m_changePasswordNetApi)
-        m_changePasswordNetApi->stop();
-}
-
 void ChangePswdViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("修改密码"));
     m_changePswdView = new ChangePswdView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
-}
-
-void ChangePswdViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_changePasswordNetApi)
-        m_changePasswordNetApi->stop();
+    connect(m_changePswdView, &ChangePswdView::passwordChangeAsked, this, &ChangePswdViewController::changePwdNet);
 }
 
 void ChangePswdViewController::changePwdNet(const QString &oldPassword, const QString &newPassword)
 {
-    auto *api = new ChangePasswordNetApi(StringUtil::getmd5WithString(newPassword), StringUtil::getmd5WithString(oldPassword), this);
-    m_changePasswordNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<ChangePswdViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf, newPassword](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
+    // A change still on its way goes on: should it be the one that succeeds, its password is the one kept.
+    m_changePasswordNetApi.startAlongside(
+        this, new ChangePasswordNetApi(StringUtil::getmd5WithString(newPassword), StringUtil::getmd5WithString(oldPassword)),
+        BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole, [this, newPassword](ChangePasswordNetApi *request) {
+            if (!request->isCorrectResult())
                 return;
             KeyChainStore::save(KeyChainStore::kUserPassword, newPassword);
             Hud::showText(QStringLiteral("修改成功，请牢记新密码"));
-            if (NavigationController *nav = weakSelf->navigationController())
+            if (NavigationController *nav = navigationController())
                 nav->popViewController(true);
-        },
-        [](BaseNetApi *) {});
+        });
 }
 
 ChangePswdView *ChangePswdViewController::changePswdView() const

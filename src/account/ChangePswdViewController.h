@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/ChangePasswordNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class ChangePasswordNetApi;
 class ChangePswdView;
 
 // The signed-in user's password change: old password and the new one twice. Success remembers
@@ -16,10 +17,8 @@ class ChangePswdViewController : public BaseViewController
 public:
     // A plain change-password screen.
     explicit ChangePswdViewController(QObject *parent = nullptr);
-    ~ChangePswdViewController() override;
 
     void viewDidLoad() override;
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Sends the MD5 digests of `oldPassword` and `newPassword`.
     void changePwdNet(const QString &oldPassword, const QString &newPassword);
@@ -29,5 +28,5 @@ public:
 
 private:
     QPointer<ChangePswdView> m_changePswdView;
-    QPointer<ChangePasswordNetApi> m_changePasswordNetApi;
+    ScreenRequest<ChangePasswordNetApi> m_changePasswordNetApi;
 };

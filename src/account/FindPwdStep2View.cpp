@@ -1,10 +1,8 @@
 #include "account/FindPwdStep2View.h"
 
 #include "account/AccountForm.h"
-#include "account/FindPwdStep2ViewController.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
@@ -74,8 +72,7 @@ void FindPwdStep2View::submitAction()
         Hud::showText(QStringLiteral("两次输入密码不一致"));
         return;
     }
-    if (auto *controller = qobject_cast<FindPwdStep2ViewController *>(ViewAdditional::viewController(this)))
-        controller->findPwdNetWithNewPwd(password);
+    emit newPasswordSubmitted(password);
 }
 
 bool FindPwdStep2View::eventFilter(QObject *watched, QEvent *event)

@@ -20,8 +20,12 @@ public:
     // The "提交" label that takes the tap.
     QLabel *submitLbl() const { return m_submitLbl; }
 
-    // Checks the two fields and asks the screen to send the new password.
+    // Checks the two fields and asks for the new password (newPasswordSubmitted).
     void submitAction();
+
+signals:
+    // The two fields agree and hold a valid password: the user submits it.
+    void newPasswordSubmitted(const QString &newPassword);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/FindPwdNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class FindPwdNetApi;
 class FindPwdStep2View;
 
 // Password recovery, step 2: the new password for the phone verified in step 1. Success stores
@@ -16,10 +17,8 @@ class FindPwdStep2ViewController : public BaseViewController
 public:
     // A step-2 screen for the verified `phone`.
     explicit FindPwdStep2ViewController(const QString &phone, QObject *parent = nullptr);
-    ~FindPwdStep2ViewController() override;
 
     void viewDidLoad() override;
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Sends the MD5 of `newPassword` for the verified phone.
     void findPwdNetWithNewPwd(const QString &newPassword);
@@ -32,5 +31,5 @@ public:
 private:
     QString m_phone;
     QPointer<FindPwdStep2View> m_findPwdStep2View;
-    QPointer<FindPwdNetApi> m_findPwdNetApi;
+    ScreenRequest<FindPwdNetApi> m_findPwdNetApi;
 };

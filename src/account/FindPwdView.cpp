@@ -1,11 +1,9 @@
 #include "account/FindPwdView.h"
 
 #include "account/AccountForm.h"
-#include "account/FindPwdViewController.h"
 #include "common/CaptchaCountdown.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
@@ -17,11 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-FindPwdViewController *findPwdControllerOf(QWidget *view)
-{
-    return qobject_cast<FindPwdViewController *>(ViewAdditional::viewController(view));
-}
 
 QWidget *grayBox(QWidget *parent, const QRect &frame)
 {
@@ -96,8 +89,7 @@ void FindPwdView::getVerifyMsg()
         Hud::showText(QStringLiteral("手机号码格式错误"));
         return;
     }
-    if (FindPwdViewController *controller = findPwdControllerOf(this))
-        controller->getPhoneCodeNet(phone);
+    emit codeAsked(phone);
 }
 
 void FindPwdView::nextAction()
@@ -111,8 +103,7 @@ void FindPwdView::nextAction()
         Hud::showText(QStringLiteral("请输入验证码"));
         return;
     }
-    if (FindPwdViewController *controller = findPwdControllerOf(this))
-        controller->checkPhoneCodeNet(phone, m_checkMsgTF->text());
+    emit codeSubmitted(phone, m_checkMsgTF->text());
 }
 
 void FindPwdView::codeNetSucess()

@@ -25,9 +25,9 @@ public:
     // The "下一步" label that takes the tap.
     QLabel *nextLbl() const { return m_nextLbl; }
 
-    // The code button: checks the phone and asks the screen for a code.
+    // The code button: checks the phone and asks for a code (codeAsked).
     void getVerifyMsg();
-    // The next label: checks the fields and asks the screen to check the code.
+    // The next label: checks the fields and asks for the code's check (codeSubmitted).
     void nextAction();
     // A code was sent: the countdown starts.
     void codeNetSucess();
@@ -37,6 +37,12 @@ public:
     void stopTimer();
     // Seconds left of the countdown.
     qint64 captchaDownTime() const;
+
+signals:
+    // The user asks for an SMS code for a valid `phone`.
+    void codeAsked(const QString &phone);
+    // The user submits `code` for a valid `phone`.
+    void codeSubmitted(const QString &phone, const QString &code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

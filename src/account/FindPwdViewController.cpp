@@ -3,8 +3,6 @@
 #include "account/FindPwdStep2ViewController.h"
 #include "account/FindPwdView.h"
 #include "common/SmsCodeRequests.h"
-#include "net/MobileCheckNetApi.h"
-#include "net/MobileCodeNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 
@@ -15,38 +13,19 @@ FindPwdViewController::FindPwdViewController(QObject *parent)
 {
 }
 
-FindPwdViewController::~FindPwdViewController()
-{
-    stopAll();
-}
-
 void FindPwdViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("找回密码"));
     m_findPwdView = new FindPwdView(QRect(QPoint(0, 0), view()->size()), view());
-}
-
-void FindPwdViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopAll();
-}
-
-void FindPwdViewController::stopAll()
-{
-    if (m_findPwdView)
-        m_findPwdView->stopTimer();
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->stop();
-    if (m_mobileCheckNetApi)
-        m_mobileCheckNetApi->stop();
+    connect(m_findPwdView, &FindPwdView::codeAsked, this, &FindPwdViewController::getPhoneCodeNet);
+    connect(m_findPwdView, &FindPwdView::codeSubmitted, this, &FindPwdViewController::checkPhoneCodeNet);
+    // Off the stack no tick reaches the form any more.
+    connect(this, &BaseViewController::leftStack, m_findPwdView, &FindPwdView::stopTimer);
 }
 
 void FindPwdViewController::getPhoneCodeNet(const QString &phone)
 {
-    // The answer comes only while this screen is alive.
     SmsCodeRequests::requestCode(m_mobileCodeNetApi, phone, this, [this](const std::optional<QString> &sessionId) {
         if (m_findPwdView)
             m_findPwdView->codeNetSucess();

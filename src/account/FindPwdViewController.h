@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/MobileCheckNetApi.h"
+#include "net/MobileCodeNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
 class FindPwdView;
-class MobileCheckNetApi;
-class MobileCodeNetApi;
 
 // Password recovery, step 1: the phone and its SMS code; a code the server accepts opens step 2.
 class FindPwdViewController : public BaseViewController
@@ -16,10 +17,8 @@ class FindPwdViewController : public BaseViewController
 public:
     // A plain step-1 screen.
     explicit FindPwdViewController(QObject *parent = nullptr);
-    ~FindPwdViewController() override;
 
     void viewDidLoad() override;
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for an SMS code for `phone`.
     void getPhoneCodeNet(const QString &phone);
@@ -32,10 +31,8 @@ public:
     QString sessionId() const { return m_sessionId; }
 
 private:
-    void stopAll();
-
     QPointer<FindPwdView> m_findPwdView;
-    QPointer<MobileCodeNetApi> m_mobileCodeNetApi;
-    QPointer<MobileCheckNetApi> m_mobileCheckNetApi;
+    ScreenRequest<MobileCodeNetApi> m_mobileCodeNetApi;
+    ScreenRequest<MobileCheckNetApi> m_mobileCheckNetApi;
     QString m_sessionId;
 };

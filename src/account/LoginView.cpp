@@ -1,32 +1,18 @@
 #include "account/LoginView.h"
 
 #include "account/AccountForm.h"
-#include "account/FindPwdViewController.h"
-#include "account/LoginViewController.h"
-#include "account/QVRegisterViewController.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-LoginViewController *loginControllerOf(QWidget *view)
-{
-    return qobject_cast<LoginViewController *>(ViewAdditional::viewController(view));
-}
-
-} // namespace
 
 LoginView::LoginView(const QRect &frame, QWidget *parent)
     : BaseView(frame, parent)
@@ -106,30 +92,22 @@ void LoginView::loginAction()
         Hud::showText(QStringLiteral("用户名格式不正确"));
         return;
     }
-    if (LoginViewController *controller = loginControllerOf(this))
-        controller->loginNet();
+    emit loginAsked();
 }
 
 void LoginView::registerAction()
 {
-    LoginViewController *controller = loginControllerOf(this);
-    if (!controller || !controller->navigationController())
-        return;
-    controller->navigationController()->pushViewController(new QVRegisterViewController, true);
+    emit registerTapped();
 }
 
 void LoginView::findPwdAction()
 {
-    LoginViewController *controller = loginControllerOf(this);
-    if (!controller || !controller->navigationController())
-        return;
-    controller->navigationController()->pushViewController(new FindPwdViewController, true);
+    emit findPwdTapped();
 }
 
 void LoginView::cancelAction()
 {
-    if (LoginViewController *controller = loginControllerOf(this))
-        controller->cancel();
+    emit cancelTapped();
 }
 
 void LoginView::mouseReleaseEvent(QMouseEvent *event)

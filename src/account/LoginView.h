@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 
 // The sign-in form: the phone (or user name) and password fields, login, cancel, new-user
-// registration and forgotten password. It reaches its screen through the view's owner.
+// registration and forgotten password. It tells its screen what the user asked by signals.
 class LoginView : public BaseView
 {
     Q_OBJECT
@@ -27,14 +27,24 @@ public:
     // Opens the password recovery.
     QPushButton *fogetPswdBtn() const { return m_fogetPswdBtn; }
 
-    // Checks the name and hands over to the screen's sign-in.
+    // Checks the name and asks for the sign-in (loginAsked).
     void loginAction();
-    // Pushes the registration screen.
+    // Asks for the registration (registerTapped).
     void registerAction();
-    // Pushes the password recovery.
+    // Asks for the password recovery (findPwdTapped).
     void findPwdAction();
-    // Closes the login screen.
+    // Asks to close the login screen (cancelTapped).
     void cancelAction();
+
+signals:
+    // The name passed its check: the user signs in with what the fields hold.
+    void loginAsked();
+    // The user asks for a new account.
+    void registerTapped();
+    // The user forgot the password.
+    void findPwdTapped();
+    // The user closes the form without signing in.
+    void cancelTapped();
 
 protected:
     // A touch ending on the form closes the keyboard.

@@ -1,11 +1,12 @@
 #include "account/LoginViewController.h"
 
+#include "account/FindPwdViewController.h"
 #include "account/LoginView.h"
+#include "account/QVRegisterViewController.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
 #include "core/StringUtil.h"
 #include "model/GlobalData.h"
-#include "net/LoginNetApi.h"
 #include "net/OSSManager.h"
 #include "platform/Dispatch.h"
 #include "platform/Hud.h"
@@ -25,14 +26,6 @@ const QString kHeaderImage = QStringLiteral("headerImage_now");
 const QString kAliasType = QStringLiteral("PMQ_User");
 const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
 
-// A request may outlive its screen (a sign-in that is under way when the user closes the
-// screen still completes); once it has no screen to belong to it deletes itself at the end.
-void releaseIfOrphaned(BaseNetApi *request)
-{
-    if (request && !request->parent())
-        request->deleteLater();
-}
-
 // Every sign-in-only action presents this screen through the base screen.
 const bool g_registered = [] {
     LoginViewController::registerAsLoginScreen();
@@ -51,18 +44,16 @@ LoginViewController::LoginViewController(QObject *parent)
 {
 }
 
-LoginViewController::~LoginViewController()
-{
-    if (m_loginApi && !m_loginApi->requestOperation().isFinished() && m_loginApi->requestOperation().isExecuting())
-        m_loginApi->setParent(nullptr);
-}
-
 void LoginViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setNeedNav(false);
     setTitle(QStringLiteral("账号登录"));
     m_loginView = new LoginView(QRect(QPoint(0, 0), view()->size()), view());
+    connect(m_loginView, &LoginView::loginAsked, this, &LoginViewController::loginNet);
+    connect(m_loginView, &LoginView::registerTapped, this, &LoginViewController::pushRegister);
+    connect(m_loginView, &LoginView::findPwdTapped, this, &LoginViewController::pushFindPwd);
+    connect(m_loginView, &LoginView::cancelTapped, this, &LoginViewController::cancel);
 }
 
 void LoginViewController::viewWillAppear(bool animated)
@@ -85,21 +76,22 @@ void LoginViewController::loginNet()
 {
     if (!m_loginView)
         return;
-    if (m_loginApi)
-        m_loginApi->discard();
 
     // The password is kept as it was when its digest was sent, so the one remembered is the one the server accepted.
     const QString password = m_loginView->passwordField()->text();
-    auto *api = new LoginNetApi(m_loginView->usrNameField()->text(), StringUtil::getmd5WithString(password), this);
-    m_loginApi = api;
+    auto *api = new LoginNetApi(m_loginView->usrNameField()->text(), StringUtil::getmd5WithString(password));
     api->setNetLoadingDelegate(this);
-    QPointer<LoginViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf, password](BaseNetApi *request) {
-            auto *login = static_cast<LoginNetApi *>(request);
+    // The sign-in is the user's, not the screen's: closing the screen neither stops it nor drops its
+    // answer, so it is started for no screen, owned by nobody, and deletes itself once it ended
+    // (a newer sign-in still stops and drops it). Only closing the screen needs the screen, hence
+    // the guard the base cannot hold for a request that outlives its screen on purpose.
+    QPointer<LoginViewController> screen(this);
+    m_loginApi.start(
+        nullptr, api, {},
+        [screen, password](LoginNetApi *login) {
+            login->deleteLater();
             if (!login->isCorrectResult()) {
                 PushService::shared().setAlias(kInvalidAlias, kAliasType);
-                releaseIfOrphaned(request);
                 return;
             }
             const std::optional<UserInfoModel> user = login->getUserInfo();
@@ -107,7 +99,6 @@ void LoginViewController::loginNet()
                 // A "correct" answer without a user record signs nobody in.
                 PushService::shared().setAlias(kInvalidAlias, kAliasType);
                 Hud::showText(QStringLiteral("登录失败,请稍后再试"));
-                releaseIfOrphaned(request);
                 return;
             }
             // The picture stored so far may be another user's: it goes until this user's arrives.
@@ -115,14 +106,13 @@ void LoginViewController::loginNet()
             GlobalData::sharedInstance()->setSelfInfo(user);
             PushService::shared().setAlias(user->userName(), kAliasType);
             KeyChainStore::save(KeyChainStore::kUserPassword, password);
-            if (weakSelf)
-                weakSelf->cancel();
+            if (screen)
+                screen->cancel();
             downloadHeaderImage(user->userName());
-            releaseIfOrphaned(request);
         },
-        [](BaseNetApi *request) {
+        [](LoginNetApi *login) {
+            login->deleteLater();
             PushService::shared().setAlias(kInvalidAlias, kAliasType);
-            releaseIfOrphaned(request);
         });
 }
 
@@ -133,6 +123,18 @@ void LoginViewController::cancel()
         holder = nav;
     if (holder->presentingViewController())
         holder->dismissViewController(true);
+}
+
+void LoginViewController::pushRegister()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new QVRegisterViewController, true);
+}
+
+void LoginViewController::pushFindPwd()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new FindPwdViewController, true);
 }
 
 void LoginViewController::downloadHeaderImage(const QString &userName)
@@ -159,7 +161,7 @@ void LoginViewController::downloadHeaderImage(const QString &userName)
 
 LoginNetApi *LoginViewController::loginApi() const
 {
-    return m_loginApi;
+    return m_loginApi.get();
 }
 
 LoginView *LoginViewController::loginView() const

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/LoginNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class LoginNetApi;
 class LoginView;
 
 // The modal sign-in screen, root of its own small navigation stack (registration and password
@@ -17,8 +18,6 @@ class LoginViewController : public BaseViewController
 public:
     // A plain login screen.
     explicit LoginViewController(QObject *parent = nullptr);
-    // A sign-in still under way goes on without the screen and ends by itself.
-    ~LoginViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -27,6 +26,10 @@ public:
     void loginNet();
     // Closes the login screen's navigation stack, animated.
     void cancel();
+    // Pushes the registration onto the login screen's stack.
+    void pushRegister();
+    // Pushes the password recovery onto the login screen's stack.
+    void pushFindPwd();
     // Makes this the screen every presentLoginCtrl presents (done when the account library is linked in).
     static void registerAsLoginScreen();
     // Reads the avatar "<userName>.png" from storage into "headerImage_now" (while that user stays signed in).
@@ -38,6 +41,6 @@ public:
     LoginView *loginView() const;
 
 private:
-    QPointer<LoginNetApi> m_loginApi;
+    ScreenRequest<LoginNetApi> m_loginApi;
     QPointer<LoginView> m_loginView;
 };

@@ -5,9 +5,6 @@
 #include "common/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "net/ChangeSelfNetApi.h"
-#include "net/MobileCheckNetApi.h"
-#include "net/MobileCodeNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 
@@ -18,11 +15,6 @@
 QVChangePhoneViewController::QVChangePhoneViewController(QObject *parent)
     : BaseViewController(parent)
 {
-}
-
-QVChangePhoneViewController::~QVChangePhoneViewController()
-{
-    stopAll();
 }
 
 void QVChangePhoneViewController::viewDidLoad()
@@ -53,24 +45,8 @@ void QVChangePhoneViewController::viewDidLoad()
     connect(m_saveBtn, &QPushButton::clicked, this, &QVChangePhoneViewController::saveAction);
     m_countdown = new CaptchaCountdown(m_getCodeBtn, this);
     m_countdown->start();
-}
-
-void QVChangePhoneViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopAll();
-}
-
-void QVChangePhoneViewController::stopAll()
-{
-    stopTimer();
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->stop();
-    if (m_mobileCheckNetApi)
-        m_mobileCheckNetApi->stop();
-    if (m_changeSelfNetApi)
-        m_changeSelfNetApi->stop();
+    // Off the stack no tick reaches the form any more.
+    connect(this, &BaseViewController::leftStack, this, &QVChangePhoneViewController::stopTimer);
 }
 
 void QVChangePhoneViewController::getcodeAction()
@@ -84,7 +60,6 @@ void QVChangePhoneViewController::getcodeAction()
 
 void QVChangePhoneViewController::getPhoneCodeNet(const QString &phone)
 {
-    // The answer comes only while this screen is alive.
     SmsCodeRequests::requestCode(m_mobileCodeNetApi, phone, this, [this](const std::optional<QString> &sessionId) {
         if (!sessionId)
             return;
@@ -124,20 +99,15 @@ void QVChangePhoneViewController::changeNewPhoneNet()
 {
     if (m_verifiedPhone.isEmpty())
         return;
-    auto *api = new ChangeSelfNetApi(QStringLiteral("postChangePhone"), QStringLiteral("phone"), m_verifiedPhone, this);
-    m_changeSelfNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<QVChangePhoneViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            static_cast<ChangeSelfNetApi *>(request)->saveSelfInfo();
-            if (NavigationController *nav = weakSelf->navigationController())
-                nav->popViewController(true);
-        },
-        [](BaseNetApi *) {});
+    // A change still on its way goes on: the server may have taken it already.
+    m_changeSelfNetApi.startAlongside(this, new ChangeSelfNetApi(QStringLiteral("postChangePhone"), QStringLiteral("phone"), m_verifiedPhone),
+                                      BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole, [this](ChangeSelfNetApi *request) {
+                                          if (!request->isCorrectResult())
+                                              return;
+                                          request->saveSelfInfo();
+                                          if (NavigationController *nav = navigationController())
+                                              nav->popViewController(true);
+                                      });
 }
 
 void QVChangePhoneViewController::codeNetSucess()

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/ChangeSelfNetApi.h"
+#include "net/MobileCheckNetApi.h"
+#include "net/MobileCodeNetApi.h"
+#include "net/ScreenRequest.h"
 
-#include <QPointer>
 #include <QString>
 
 class CaptchaCountdown;
-class ChangeSelfNetApi;
-class MobileCheckNetApi;
-class MobileCodeNetApi;
 class QLineEdit;
 class QPushButton;
 
@@ -20,10 +20,8 @@ class QVChangePhoneViewController : public BaseViewController
 public:
     // A plain change screen.
     explicit QVChangePhoneViewController(QObject *parent = nullptr);
-    ~QVChangePhoneViewController() override;
 
     void viewDidLoad() override;
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // The code button: checks the number and asks for a code.
     void getcodeAction();
@@ -51,15 +49,13 @@ public:
     QString verifiedPhone() const { return m_verifiedPhone; }
 
 private:
-    void stopAll();
-
     QLineEdit *m_phoneTF = nullptr;
     QLineEdit *m_codeTF = nullptr;
     QPushButton *m_getCodeBtn = nullptr;
     QPushButton *m_saveBtn = nullptr;
-    QPointer<MobileCodeNetApi> m_mobileCodeNetApi;
-    QPointer<MobileCheckNetApi> m_mobileCheckNetApi;
-    QPointer<ChangeSelfNetApi> m_changeSelfNetApi;
+    ScreenRequest<MobileCodeNetApi> m_mobileCodeNetApi;
+    ScreenRequest<MobileCheckNetApi> m_mobileCheckNetApi;
+    ScreenRequest<ChangeSelfNetApi> m_changeSelfNetApi;
     QString m_sessionId;
     QString m_verifiedPhone;
     CaptchaCountdown *m_countdown = nullptr;

@@ -9,8 +9,6 @@
 #include "core/ScannerViewController.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "net/MobileCodeNetApi.h"
-#include "net/RegisterNetApi.h"
 #include "platform/Alert.h"
 #include "platform/Hud.h"
 #include "platform/ImagePickerCameraAccess.h"
@@ -35,7 +33,6 @@ QVRegisterViewController::QVRegisterViewController(QObject *parent)
 QVRegisterViewController::~QVRegisterViewController()
 {
     stopTimer();
-    stopRequests();
 }
 
 void QVRegisterViewController::viewDidLoad()
@@ -81,24 +78,8 @@ void QVRegisterViewController::viewDidLoad()
 
     m_countdown = new CaptchaCountdown(m_getCodeBtn, this);
     m_countdown->start();
-}
-
-void QVRegisterViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    // Off the stack: no tick and no answer may reach the screen any more.
-    if (!parent) {
-        stopTimer();
-        stopRequests();
-    }
-}
-
-void QVRegisterViewController::stopRequests()
-{
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->stop();
-    if (m_registerApi)
-        m_registerApi->stop();
+    // Off the stack no tick reaches the form any more (its requests stop by themselves).
+    connect(this, &BaseViewController::leftStack, this, &QVRegisterViewController::stopTimer);
 }
 
 void QVRegisterViewController::fieldReturned(QLineEdit *field)
@@ -142,7 +123,6 @@ void QVRegisterViewController::getCodeAction()
 
 void QVRegisterViewController::getPhoneCodeNet(const QString &phone)
 {
-    // The answer comes only while this screen is alive.
     SmsCodeRequests::requestCode(m_mobileCodeNetApi, phone, this, [this](const std::optional<QString> &sessionId) {
         codeNetSucess();
         if (sessionId) {
@@ -184,24 +164,21 @@ void QVRegisterViewController::registerNet()
 {
     const QString phone = m_phoneNumTF->text();
     const QString password = m_passWordTF->text();
-    auto *api = new RegisterNetApi(StringUtil::getmd5WithString(password), phone, m_inviteCodeTF->text(),
-                                   m_userNameTF->text(), m_checkCodeTF->text(), m_sessionId, this);
-    m_registerApi = api;
-    api->setNetLoadingDelegate(this);
-    QPointer<QVRegisterViewController> weakSelf(this);
-    // What is stored afterwards is what was registered, whatever the fields show by then.
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf, phone, password](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            UserDefaults::standard().setObject(phone, QStringLiteral("user_phone"));
-            KeyChainStore::save(KeyChainStore::kUserPassword, password);
-            UserDefaults::standard().synchronize();
-            if (NavigationController *nav = weakSelf->navigationController())
-                nav->popToRootViewController(true);
-            Hud::showText(QStringLiteral("注册成功"));
-        },
-        [](BaseNetApi *) {});
+    // What is stored afterwards is what was registered, whatever the fields show by then; a
+    // registration still on its way goes on (the server may have created that account already).
+    m_registerApi.startAlongside(this,
+                                 new RegisterNetApi(StringUtil::getmd5WithString(password), phone, m_inviteCodeTF->text(),
+                                                    m_userNameTF->text(), m_checkCodeTF->text(), m_sessionId),
+                                 BaseNetApi::LoadingRole, [this, phone, password](RegisterNetApi *request) {
+                                     if (!request->isCorrectResult())
+                                         return;
+                                     UserDefaults::standard().setObject(phone, QStringLiteral("user_phone"));
+                                     KeyChainStore::save(KeyChainStore::kUserPassword, password);
+                                     UserDefaults::standard().synchronize();
+                                     if (NavigationController *nav = navigationController())
+                                         nav->popToRootViewController(true);
+                                     Hud::showText(QStringLiteral("注册成功"));
+                                 });
 }
 
 void QVRegisterViewController::didFinshedScanning(const std::optional<QString> &text)

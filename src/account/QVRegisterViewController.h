@@ -2,6 +2,9 @@
 
 #include "core/BaseViewController.h"
 #include "core/ScannerViewControllerDelegate.h"
+#include "net/MobileCodeNetApi.h"
+#include "net/RegisterNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,10 +12,8 @@
 #include <optional>
 
 class CaptchaCountdown;
-class MobileCodeNetApi;
 class QLineEdit;
 class QPushButton;
-class RegisterNetApi;
 class ScannerViewController;
 
 // Account creation: phone, SMS code, user name, password twice and an optional invite code,
@@ -27,7 +28,6 @@ public:
     ~QVRegisterViewController() override;
 
     void viewDidLoad() override;
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Opens the scanner for an invitation QR code (after the camera permission check).
     void QRCodeAction();
@@ -58,7 +58,6 @@ public:
 
 private:
     void fieldReturned(QLineEdit *field);
-    void stopRequests();
 
     QLineEdit *m_inviteCodeTF = nullptr;
     QLineEdit *m_phoneNumTF = nullptr;
@@ -71,8 +70,8 @@ private:
     QPushButton *m_QRCodeBtn = nullptr;
 
     QPointer<ScannerViewController> m_scanCtrl;
-    QPointer<MobileCodeNetApi> m_mobileCodeNetApi;
-    QPointer<RegisterNetApi> m_registerApi;
+    ScreenRequest<MobileCodeNetApi> m_mobileCodeNetApi;
+    ScreenRequest<RegisterNetApi> m_registerApi;
     QString m_sessionId;
     CaptchaCountdown *m_countdown = nullptr;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/MobileCodeNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
 class BindBankNetApi;
 class CaptchaCountdown;
-class MobileCodeNetApi;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +82,7 @@ private:
     QPointer<QLabel> m_phoneNumLabel;
     QPointer<QPushButton> m_getCodeBtn;
     QPointer<QPushButton> m_bindBtn;
-    QPointer<MobileCodeNetApi> m_mobileCodeNetApi;
+    ScreenRequest<MobileCodeNetApi> m_mobileCodeNetApi;
     QPointer<BindBankNetApi> m_bindBankNetApi;
     CaptchaCountdown *m_countdown = nullptr;
     // The card is bound: the page is on its way out and binds nothing more.

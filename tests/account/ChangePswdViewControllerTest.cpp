@@ -99,6 +99,28 @@ TEST_F(ChangePswdViewControllerTest, SuccessSendsBothDigestsWithTheSessionAndRem
     EXPECT_FALSE(UserDefaults::standard().hasKey(QStringLiteral("user_phone")));
 }
 
+// The first change may be the one the server takes: a second tap does not drop its answer.
+TEST_F(ChangePswdViewControllerTest, AnEarlierChangeStillUnderWayKeepsItsAnswer)
+{
+    server.setHandler([](const RecordedRequest &request) {
+        const bool first = request.arguments().value(QStringLiteral("newPassword")) == StringUtil::getmd5WithString(QStringLiteral("new456"));
+        return first ? FakeServer::Reply::ok().heldUntilReleased()
+                     : FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("原密码错误"));
+    });
+    fill(QStringLiteral("old123"), QStringLiteral("new456"), QStringLiteral("new456"));
+    tap(screen->changePswdView()->saveBtn());
+    ASSERT_TRUE(FakeServer::waitUntil([this] { return server.heldCount() == 1; }));
+    fill(QStringLiteral("old123"), QStringLiteral("new789"), QStringLiteral("new789"));
+    tap(screen->changePswdView()->saveBtn());
+    ASSERT_TRUE(hudShown(QStringLiteral("原密码错误")));
+    EXPECT_EQ(host->topViewController(), screen.data());
+    server.release();
+    ASSERT_TRUE(hudShown(QStringLiteral("修改成功，请牢记新密码")));
+    EXPECT_EQ(KeyChainStore::load(KeyChainStore::kUserPassword), QStringLiteral("new456"));
+    EXPECT_TRUE(waitFor([this] { return host->topViewController() != screen.data(); }));
+    server.setHandler({});
+}
+
 TEST_F(ChangePswdViewControllerTest, ARefusalKeepsTheScreenAndTheStoredPassword)
 {
     server.setReply(QStringLiteral("postChangePassword"), FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("原密码错误")));
