@@ -289,20 +289,25 @@ void SampleServer::install()
     });
 }
 
+bool SampleServer::bindTo(const std::string &host, int port)
+{
+    m_host = host;
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+        return m_port > 0;
+    }
+    if (!m_server->bind_to_port(host, port))
+        return false;
+    m_port = port;
+    return true;
+}
+
 bool SampleServer::start(const std::string &host, int port)
 {
     if (m_thread.joinable())
         return false;
-    m_host = host;
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(host);
-        if (m_port <= 0)
-            return false;
-    } else {
-        if (!m_server->bind_to_port(host, port))
-            return false;
-        m_port = port;
-    }
+    if (!bindTo(host, port))
+        return false;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // Stop must not run before the listening loop is up, or joining hangs.
     while (!m_server->is_running())
@@ -312,16 +317,8 @@ bool SampleServer::start(const std::string &host, int port)
 
 bool SampleServer::run(const std::string &host, int port, const std::function<void(int)> &onListening)
 {
-    m_host = host;
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(host);
-        if (m_port <= 0)
-            return false;
-    } else {
-        if (!m_server->bind_to_port(host, port))
-            return false;
-        m_port = port;
-    }
+    if (!bindTo(host, port))
+        return false;
     if (onListening)
         onListening(m_port);
     return m_server->listen_after_bind();

@@ -86,6 +86,8 @@ public:
 
 private:
     void install();
+    // Binds `host` at `port` (a free one for 0) and keeps both; false when it cannot.
+    bool bindTo(const std::string &host, int port);
     std::string withHost(std::string text) const;
     // Takes the fault the next call of `path` meets, counted off; false when none.
     bool takeFault(const std::string &path, Fault &fault);
