@@ -1,5 +1,7 @@
 // How the request classes read their answers: the shapes every getter must tell apart
 // (nothing, an empty list, a list), the counts, and the recorded answers under tests/data.
+#include "support/RecordedAnswers.h"
+
 #include "net/ActivityDetailNetApi.h"
 #include "net/AreaNetApi.h"
 #include "net/ChangeSelfNetApi.h"
@@ -31,7 +33,6 @@
 #include "model/GlobalData.h"
 #include "platform/UserDefaults.h"
 
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 
@@ -40,13 +41,6 @@
 #include <functional>
 
 namespace {
-
-QString fixture(const QString &endpoint, const QString &file = QStringLiteral("answer.json"))
-{
-    QFile data(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/") + endpoint + QLatin1Char('/') + file);
-    EXPECT_TRUE(data.open(QIODevice::ReadOnly)) << data.fileName().toStdString();
-    return QString::fromUtf8(data.readAll());
-}
 
 // A request of class Api holding `text` as its latest answer.
 template<typename Api, typename... Args>
@@ -234,7 +228,7 @@ protected:
 
 TEST_F(RecordedAnswers, TheStoreCarriesTheAskedIdAndItsLatestRatings)
 {
-    const auto api = answered<StoreDetailNetApi>(fixture(QStringLiteral("getStoreDetailInfo")), QStringLiteral("88"));
+    const auto api = answered<StoreDetailNetApi>(Recorded::text(QStringLiteral("getStoreDetailInfo")), QStringLiteral("88"));
     const auto store = api->getStoreDetail();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->storeId(), QStringLiteral("88"));
@@ -250,7 +244,7 @@ TEST_F(RecordedAnswers, TheStoreCarriesTheAskedIdAndItsLatestRatings)
 
 TEST_F(RecordedAnswers, TheMapKeepsOnlyStoresWithAPositionInsideTheBounds)
 {
-    const auto api = answered<MapListNetApi>(fixture(QStringLiteral("getMapList")), QStringLiteral("10"));
+    const auto api = answered<MapListNetApi>(Recorded::text(QStringLiteral("getMapList")), QStringLiteral("10"));
     const auto stores = api->getMapList();
     ASSERT_TRUE(stores);
     QStringList names;
@@ -262,7 +256,7 @@ TEST_F(RecordedAnswers, TheMapKeepsOnlyStoresWithAPositionInsideTheBounds)
 
 TEST_F(RecordedAnswers, SignInStoresThePhoneBeforeBuildingTheUser)
 {
-    const auto api = answered<LoginNetApi>(fixture(QStringLiteral("getUserLogin")), QStringLiteral("lily"), QStringLiteral("digest"));
+    const auto api = answered<LoginNetApi>(Recorded::text(QStringLiteral("getUserLogin")), QStringLiteral("lily"), QStringLiteral("digest"));
     const auto user = api->getUserInfo();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->sessionId(), QStringLiteral("S-77"));
@@ -273,7 +267,7 @@ TEST_F(RecordedAnswers, SignInStoresThePhoneBeforeBuildingTheUser)
 TEST_F(RecordedAnswers, ASignInWithoutPhoneForgetsTheStoredPhoneAndStillGivesTheUser)
 {
     UserDefaults::standard().setObject(QStringLiteral("13800138000"), QStringLiteral("user_phone"));
-    const auto api = answered<LoginNetApi>(fixture(QStringLiteral("getUserLogin"), QStringLiteral("answer-without-phone.json")), QStringLiteral("lily"), QStringLiteral("d"));
+    const auto api = answered<LoginNetApi>(Recorded::text(QStringLiteral("getUserLogin"), QStringLiteral("answer-without-phone.json")), QStringLiteral("lily"), QStringLiteral("d"));
     EXPECT_TRUE(api->getUserInfo());
     EXPECT_FALSE(UserDefaults::standard().hasKey(QStringLiteral("user_phone")));
 }
@@ -298,7 +292,7 @@ TEST_F(RecordedAnswers, ASignInAnswerWithOtherDataOrNoJsonLeavesThePhone)
 
 TEST_F(RecordedAnswers, FundRecordsCarryTheKindAskedFor)
 {
-    const auto api = answered<TopUpRecordNetApi>(fixture(QStringLiteral("getTopUpListForUser")), QStringLiteral("1"), QStringLiteral("1"));
+    const auto api = answered<TopUpRecordNetApi>(Recorded::text(QStringLiteral("getTopUpListForUser")), QStringLiteral("1"), QStringLiteral("1"));
     const auto records = api->getTopUpRecords();
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 2);
@@ -309,16 +303,16 @@ TEST_F(RecordedAnswers, FundRecordsCarryTheKindAskedFor)
 
 TEST_F(RecordedAnswers, ABankCardOnlyWithACardNumber)
 {
-    const auto bound = answered<MyBankNetApi>(fixture(QStringLiteral("getBoundBankCard")))->getBank();
+    const auto bound = answered<MyBankNetApi>(Recorded::text(QStringLiteral("getBoundBankCard")))->getBank();
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->cardBank(), QStringLiteral("工商银行"));
-    EXPECT_FALSE(answered<MyBankNetApi>(fixture(QStringLiteral("getBoundBankCard"), QStringLiteral("no-card.json")))->getBank());
+    EXPECT_FALSE(answered<MyBankNetApi>(Recorded::text(QStringLiteral("getBoundBankCard"), QStringLiteral("no-card.json")))->getBank());
     EXPECT_FALSE(answered<MyBankNetApi>(kEmptyData)->getBank());
 }
 
 TEST_F(RecordedAnswers, ContactCountsAreTextAndEmptyWhenMissing)
 {
-    const auto api = answered<MyContactsNetApi>(fixture(QStringLiteral("getMyContacts")), QStringLiteral("1"), QString());
+    const auto api = answered<MyContactsNetApi>(Recorded::text(QStringLiteral("getMyContacts")), QStringLiteral("1"), QString());
     EXPECT_EQ(api->getFirstLevelCount(), std::optional<QString>(QStringLiteral("2")));
     EXPECT_EQ(api->getSecondLevelCount(), std::optional<QString>(QStringLiteral("5")));
     const auto contacts = api->getMyContacts();
@@ -334,7 +328,7 @@ TEST_F(RecordedAnswers, ContactCountsAreTextAndEmptyWhenMissing)
 
 TEST_F(RecordedAnswers, StoreRatingCountsByTab)
 {
-    const auto api = answered<StoreGradeNetApi>(fixture(QStringLiteral("getRemarkMeByUser")), QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("3"));
+    const auto api = answered<StoreGradeNetApi>(Recorded::text(QStringLiteral("getRemarkMeByUser")), QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("3"));
     EXPECT_EQ(api->getTotleCountWithSelectedIndex(0), 12);
     EXPECT_EQ(api->getTotleCountWithSelectedIndex(1), 4);
     EXPECT_EQ(api->getTotleCountWithSelectedIndex(2), 1);
@@ -344,18 +338,18 @@ TEST_F(RecordedAnswers, StoreRatingCountsByTab)
 
 TEST_F(RecordedAnswers, TheOrderCarriesTheAskedIdAndTheDealItsContentHeight)
 {
-    const auto order = answered<OrderDetailNetApi>(fixture(QStringLiteral("getOrderDetail")), QStringLiteral("O-9"))->getOrderDetail();
+    const auto order = answered<OrderDetailNetApi>(Recorded::text(QStringLiteral("getOrderDetail")), QStringLiteral("O-9"))->getOrderDetail();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->orderId(), QStringLiteral("O-9"));
     EXPECT_EQ(order->promotionCode(), QStringLiteral("1234 5678"));
-    const auto deal = answered<ActivityDetailNetApi>(fixture(QStringLiteral("getCommodityDetailInfo")), QStringLiteral("501"))->getActivityDetail();
+    const auto deal = answered<ActivityDetailNetApi>(Recorded::text(QStringLiteral("getCommodityDetailInfo")), QStringLiteral("501"))->getActivityDetail();
     ASSERT_TRUE(deal);
     EXPECT_GT(deal->contentHeight(), 0);
 }
 
 TEST_F(RecordedAnswers, TheAreaListAsReceivedAndItsVersion)
 {
-    const auto api = answered<AreaNetApi>(fixture(QStringLiteral("getAreaList")));
+    const auto api = answered<AreaNetApi>(Recorded::text(QStringLiteral("getAreaList")));
     const auto list = api->getAreaList();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 2);
@@ -374,7 +368,7 @@ TEST_F(RecordedAnswers, TheAreaVersionSentFollowsTheCachedDatabase)
     UserDefaults::standard().setObject(QStringLiteral("12"), QStringLiteral("area_version"));
     const bool cacheValid = DBUtil::cacheDBValid();
     EXPECT_EQ(AreaNetApi().requestArgument().value(QStringLiteral("ver")).toString(), cacheValid ? QStringLiteral("12") : QStringLiteral("0"));
-    ASSERT_TRUE(DBUtil::insertAreaToCatcheDB(answered<AreaNetApi>(fixture(QStringLiteral("getAreaList")))->getAreaList().value()));
+    ASSERT_TRUE(DBUtil::insertAreaToCatcheDB(answered<AreaNetApi>(Recorded::text(QStringLiteral("getAreaList")))->getAreaList().value()));
     // The home page records the last id of the list it cached.
     UserDefaults::standard().setObject(QStringLiteral("371302"), QStringLiteral("last_area_id"));
     ASSERT_TRUE(DBUtil::cacheDBValid());
@@ -420,7 +414,7 @@ TEST_F(RecordedAnswers, TemplatesAreStoredWhateverTheSuccessAndMergedByName)
     other.setTypeId(QStringLiteral("20"));
     global->setDefaultTypeList({food, other});
 
-    const QString text = fixture(QStringLiteral("getCategorTemplates1"));
+    const QString text = Recorded::text(QStringLiteral("getCategorTemplates1"));
     const auto api = answered<TemplatesNetApi>(text);
     api->resetTemplates();
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("templates")), text);

@@ -1,5 +1,7 @@
 #include "DetailAnswers.h"
 
+#include "support/RecordedAnswers.h"
+
 #include "account/LoginViewController.h"
 #include "platform/Telephone.h"
 
@@ -10,23 +12,9 @@ namespace DetailAnswers {
 
 QJsonObject deal(const QString &id)
 {
-    return QJsonObject{{QStringLiteral("commodityId"), id},
-                       {QStringLiteral("name"), QStringLiteral("老沂蒙火锅双人套餐")},
-                       {QStringLiteral("content"), QStringLiteral("周一至周日可用，无需预约")},
-                       {QStringLiteral("storeId"), QStringLiteral("1001")},
-                       {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
-                       {QStringLiteral("favorite"), QStringLiteral("1")},
-                       {QStringLiteral("storePhone"), QStringLiteral("0539-8100100")},
-                       {QStringLiteral("storeAddress"), QStringLiteral("临沂市沂蒙路10号")},
-                       {QStringLiteral("imageURL"), QString()},
-                       {QStringLiteral("nowPrice"), QStringLiteral("9.9")},
-                       {QStringLiteral("price"), QStringLiteral("15.8")},
-                       {QStringLiteral("num"), QStringLiteral("37")},
-                       {QStringLiteral("firstPrice"), QStringLiteral("5.0")},
-                       {QStringLiteral("isFirst"), QStringLiteral("0")},
-                       {QStringLiteral("hasImage"), QStringLiteral("1")},
-                       {QStringLiteral("date"), QStringLiteral("2016-01-01至2026-12-31")},
-                       {QStringLiteral("time"), QStringLiteral("10:00-22:00")}};
+    QJsonObject data = Recorded::data(QStringLiteral("getCommodityDetailInfo"), QStringLiteral("deal-10011.json"));
+    data.insert(QStringLiteral("commodityId"), id);
+    return data;
 }
 
 QJsonObject rating(const QString &nickName, const QString &star, const QString &content)
@@ -39,27 +27,7 @@ QJsonObject rating(const QString &nickName, const QString &star, const QString &
 
 QJsonObject store()
 {
-    QJsonObject second = deal(QStringLiteral("10012"));
-    second.insert(QStringLiteral("name"), QStringLiteral("老沂蒙火锅单人体验"));
-    second.insert(QStringLiteral("nowPrice"), QStringLiteral("68"));
-    second.insert(QStringLiteral("firstPrice"), QStringLiteral("34.0"));
-    second.insert(QStringLiteral("price"), QStringLiteral("108.8"));
-    return QJsonObject{
-        {QStringLiteral("storeId"), QStringLiteral("1001")},
-        {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
-        {QStringLiteral("imageURL"), QStringLiteral("http://127.0.0.1:1/a.jpg|http://127.0.0.1:1/b.jpg|http://127.0.0.1:1/c.jpg")},
-        {QStringLiteral("address"), QStringLiteral("临沂市沂蒙路10号")},
-        {QStringLiteral("time"), QStringLiteral("09:00-22:00")},
-        {QStringLiteral("phone"), QStringLiteral("0539-8100100")},
-        {QStringLiteral("favorite"), QStringLiteral("1")},
-        {QStringLiteral("price"), QStringLiteral("88")},
-        {QStringLiteral("num"), QStringLiteral("1873")},
-        {QStringLiteral("starNum"), QStringLiteral("65")},
-        {QStringLiteral("isFirst"), QStringLiteral("0")},
-        {QStringLiteral("coordinate"), QStringLiteral("118.355907,35.052068")},
-        {QStringLiteral("commodityList"), QJsonArray{deal(), second}},
-        {QStringLiteral("dataList"), QJsonArray{rating(QStringLiteral("拼友0"), QStringLiteral("5"), QStringLiteral("味道不错，环境也好")),
-                                                rating(QStringLiteral("拼友1"), QStringLiteral("4"), QString())}}};
+    return Recorded::data(QStringLiteral("getStoreDetailInfo"), QStringLiteral("store-1001.json"));
 }
 
 QByteArray png(int width, int height)

@@ -8,8 +8,9 @@
 
 #include <mutex>
 
-// Answers of the store and deal pages as the server sends them, and a fixture whose fake server
-// answers the store, deal and favourite requests from what the test holds.
+// Answers of the store and deal pages as the server sends them (the store and the deal recorded
+// under tests/data), and a fixture whose fake server answers the store, deal and favourite
+// requests from what the test holds.
 namespace DetailAnswers {
 
 // A deal of store 1001 (price 9.9, first-order price 5.0, list price 15.8).
