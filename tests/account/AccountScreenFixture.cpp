@@ -3,6 +3,7 @@
 #include "account/LoginViewController.h"
 #include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
+#include "support/FreshClient.h"
 #include "support/ScreenDriver.h"
 #include "net/BaseNetApi.h"
 #include "net/OSSManager.h"
@@ -21,16 +22,9 @@
 
 void AccountScreenFixture::SetUp()
 {
-    UserDefaults::standard().resetAll();
-    KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    PushService::shared().reset();
+    FreshClient::resetStandIns();
+    FreshClient::pointWithStorageAt(server.baseUrl());
     LoginViewController::registerAsLoginScreen();
-    CookieStore::shared()->clear();
-    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
-    QrScanner::setScriptedResult(std::nullopt);
-    Hud::clearShownTexts();
-    pointClientAt(server.baseUrl());
 
     window = std::make_unique<Window>();
     window->makeKeyAndVisible();
@@ -53,16 +47,6 @@ void AccountScreenFixture::TearDown()
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     AppSettings::shared().reload();
     Timer::setTimeScale(1.0);
-}
-
-void AccountScreenFixture::pointClientAt(const QString &apiBaseUrl)
-{
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(apiBaseUrl);
-    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
-    AppSettings::shared().setValue(AppSettings::kBaseUrl, apiBaseUrl);
-    AppSettings::shared().setValue(OSSManager::kEndpointSetting, QString());
-    OSSManager::sharedManager()->initOSSClientWithEndPoint(OSSManager::endpointFromSettings());
 }
 
 bool AccountScreenFixture::waitFor(const std::function<bool()> &done, int timeoutMs)

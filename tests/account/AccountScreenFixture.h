@@ -25,8 +25,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Points the request layer, the token fetch and the storage at `apiBaseUrl`.
-    static void pointClientAt(const QString &apiBaseUrl);
     // Spins the event loop until `done` holds (or `timeoutMs` passes).
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
     // The widget named `name` inside `root`, or nullptr.

@@ -1,4 +1,6 @@
 #include "AccountScreenFixture.h"
+#include "support/FreshClient.h"
+
 #include "SampleServer.h"
 
 #include "account/LoginView.h"
@@ -184,7 +186,7 @@ TEST_F(LoginViewControllerTest, RefusedSignInKeepsTheScreenAndSetsTheInvalidAlia
 
 TEST_F(LoginViewControllerTest, NoAnswerShowsTheConnectionMessage)
 {
-    pointClientAt(FakeServer::refusedBaseUrl());
+    FreshClient::pointWithStorageAt(FakeServer::refusedBaseUrl());
     presentLogin();
     signInWith(QStringLiteral("13800138000"), QStringLiteral("abc123"));
     EXPECT_TRUE(hudShown(QStringLiteral("连接服务器失败,请稍后再试")));
@@ -279,7 +281,7 @@ TEST_F(LoginViewControllerTest, SignInReadsTheAvatarBackFromTheSampleServersStor
 {
     SampleServer sample;
     ASSERT_TRUE(sample.start());
-    pointClientAt(QString::fromStdString(sample.apiBaseUrl()));
+    FreshClient::pointWithStorageAt(QString::fromStdString(sample.apiBaseUrl()));
 
     // The sample user uploads an avatar first (as the profile page does).
     const SampleApi::Json answer = sample.api().handle(

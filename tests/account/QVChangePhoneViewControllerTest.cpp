@@ -1,4 +1,5 @@
 #include "AccountScreenFixture.h"
+#include "support/FreshClient.h"
 
 #include "account/QVChangePhoneViewController.h"
 #include "account/QVConfirmPhoneViewController.h"
@@ -159,7 +160,7 @@ TEST_F(ChangePhoneTest, AFailedCheckSaysSoAndChangesNothing)
 TEST_F(ChangePhoneTest, ACheckWithoutAnswerSaysTheCheckFailed)
 {
     QVChangePhoneViewController *change = openChangeScreen();
-    pointClientAt(FakeServer::refusedBaseUrl());
+    FreshClient::pointWithStorageAt(FakeServer::refusedBaseUrl());
     type(field(change, "phoneTF"), QStringLiteral("13700000000"));
     type(field(change, "codeTF"), QStringLiteral("1111"));
     tap(button(change, "saveBtn"));

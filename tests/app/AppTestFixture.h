@@ -6,6 +6,7 @@
 #include "app/TabBarViewController.h"
 
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include "net/NetworkAgent.h"
 
@@ -49,23 +50,12 @@ protected:
         // A fresh start: what an earlier test left waiting for its first frame is dropped.
         FirstFrame::restart();
         Timer::setTimeScale(kTimeScale);
-        UserDefaults::standard().resetAll();
-        AppSettings::shared().reload();
+        FreshClient::resetStandIns();
         AppSettings::shared().setValue(AppSettings::kAdUrl, QString());
         QString refused = FakeServer::refusedBaseUrl();
         refused.replace(0, 4, QStringLiteral("https"));
         AppSettings::shared().setValue(AppSettings::kBaseUrl, refused);
-        CrashReporter::shared().reset();
-        PushService::shared().reset();
-        Analytics::shared().reset();
-        ShareService::shared().reset();
-        WeChatApi::shared().reset();
-        AlipayService::shared().reset();
-        UnionPayService::shared().reset();
-        ReturnUrlChannel::shared().clearDeliveries();
-        ReturnUrlChannel::shared().setReceiver(nullptr);
         Application::shared().setApplicationIconBadgeNumber(0);
-        Hud::clearShownTexts();
     }
 
     void TearDown() override

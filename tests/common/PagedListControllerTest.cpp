@@ -1,4 +1,5 @@
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 #include "support/ScreenDriver.h"
 
 #include "common/PagedListController.h"
@@ -65,18 +66,21 @@ public:
     int noDataChecks = 0;
 };
 
-// What the server answers to one page.
-struct Answer
-{
-    enum Kind { Rows, Wrong, Transport, NotAnObject } kind = Rows;
-    int rows = 0;
-    qint64 total = -1;
+using Answer = FakeServer::Answer;
 
-    static Answer page(int rows, qint64 total = -1) { return {Rows, rows, total}; }
-    static Answer wrong() { return {Wrong, 0, -1}; }
-    static Answer transport() { return {Transport, 0, -1}; }
-    static Answer notAnObject() { return {NotAnObject, 0, -1}; }
-};
+const QString kOrders = QStringLiteral("getMyPosts");
+
+// A page of `rows` orders that says the whole list holds `total`.
+Answer counted(int rows, qint64 total)
+{
+    return Answer::page(rows).with({{QStringLiteral("count"), QString::number(total)}});
+}
+
+// A correct answer whose "data" is no object.
+Answer notAnObject()
+{
+    return Answer(FakeServer::Reply::ok(QStringLiteral("none")));
+}
 
 struct Step
 {
@@ -103,10 +107,7 @@ protected:
     void SetUp() override
     {
         Timer::setTimeScale(0.01);
-        BaseNetApi::setAllowInsecureHttp(true);
-        BaseNetApi::setBaseUrl(server.baseUrl());
-        AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
-        AppSettings::shared().setValue(AppSettings::kBaseUrl, server.baseUrl());
+        FreshClient::startAt(server.baseUrl());
         window = std::make_unique<Window>();
         window->makeKeyAndVisible();
         screen = new OrderListScreen;
@@ -125,38 +126,23 @@ protected:
         Timer::setTimeScale(1.0);
     }
 
-    // Replies come from `script` in order; each page's orders are named after their place in the whole list.
+    // Replies come from the queued answers in order; each page's orders are named after their
+    // place in the whole list.
     FakeServer::Reply nextReply()
     {
-        std::lock_guard<std::mutex> lock(scriptMutex);
-        if (script.empty())
+        const std::optional<Answer> a = server.takeAnswer(kOrders);
+        if (!a)
             return FakeServer::Reply::ok(QJsonObject());
-        const Answer a = script.front();
-        script.erase(script.begin());
-        switch (a.kind) {
-        case Answer::Wrong:
-            return FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
-        case Answer::Transport:
-            return FakeServer::Reply::httpStatus(500);
-        case Answer::NotAnObject:
-            return FakeServer::Reply::ok(QStringLiteral("none"));
-        case Answer::Rows:
-            break;
-        }
+        if (a->kind != Answer::Success || a->reply)
+            return a->answered(FakeServer::Reply());
         QJsonArray orders;
-        for (int i = 0; i < a.rows; ++i)
+        for (int i = 0; i < a->rows; ++i)
             orders.append(QJsonObject{{QStringLiteral("orderId"), QString::number(nextCounter + i)},
                                       {QStringLiteral("orderName"), QStringLiteral("订单%1").arg(nextCounter + i)}});
-        nextCounter += a.rows;
-        QJsonObject data{{QStringLiteral("dataList"), orders}};
-        if (a.total >= 0)
-            data.insert(QStringLiteral("count"), QString::number(a.total));
-        return FakeServer::Reply::ok(data);
-    }
-    void answerNext(const Answer &a)
-    {
-        std::lock_guard<std::mutex> lock(scriptMutex);
-        script.push_back(a);
+        nextCounter += a->rows;
+        QJsonObject data = a->fields;
+        data.insert(QStringLiteral("dataList"), orders);
+        return a->answered(FakeServer::Reply::ok(data));
     }
     // Waits until the list's request has its answer (or failure) and the list took it.
     bool settle()
@@ -177,8 +163,6 @@ protected:
     std::unique_ptr<Window> window;
     OrderListScreen *screen = nullptr;
     std::unique_ptr<ScreenDriver> driver;
-    std::mutex scriptMutex;
-    std::vector<Answer> script;
     int nextCounter = 0;
 };
 
@@ -194,7 +178,7 @@ TEST_P(PagingRulesTest, PagesSentRowsKeptAndFooterFollowTheRules)
     if (c.readsTotal)
         screen->list->setTotalReader([](const MyOrderNetApi &r) { return r.getTotleCount(); });
     for (const Step &step : c.steps) {
-        answerNext(step.answer);
+        server.queueAnswer(kOrders, step.answer);
         if (step.action == Step::Refresh)
             screen->list->refresh();
         else
@@ -210,7 +194,7 @@ TEST_P(PagingRulesTest, PagesSentRowsKeptAndFooterFollowTheRules)
     EXPECT_EQ(screen->list->page(), c.pageAfter);
     EXPECT_TRUE(ScreenDriver::checkTableConsistency(screen->table).isEmpty());
     if (c.nextLoadMorePage > 0) {
-        answerNext(Answer::page(1));
+        server.queueAnswer(kOrders, Answer::page(1));
         screen->list->loadMore();
         ASSERT_TRUE(settle());
         EXPECT_EQ(pagesSent().last(), c.nextLoadMorePage);
@@ -233,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Step::Refresh, Answer::page(10)}, {Step::LoadMore, Answer::page(0)}},
                    false, {1, 2}, 10, false, 2, 3},
         PagingCase{"AWrongFirstPageEmptiesTheList",
-                   {{Step::Refresh, Answer::page(10)}, {Step::Refresh, Answer::wrong()}},
+                   {{Step::Refresh, Answer::page(10)}, {Step::Refresh, Answer::refused()}},
                    false, {1, 1}, 0, false, 1, 1},
         PagingCase{"AWrongLaterPageStepsBack",
-                   {{Step::Refresh, Answer::page(10)}, {Step::LoadMore, Answer::page(10)}, {Step::LoadMore, Answer::wrong()}},
+                   {{Step::Refresh, Answer::page(10)}, {Step::LoadMore, Answer::page(10)}, {Step::LoadMore, Answer::refused()}},
                    false, {1, 2, 3}, 20, true, 2, 3},
         PagingCase{"ATransportFailureOfALaterPageStepsBack",
                    {{Step::Refresh, Answer::page(10)}, {Step::LoadMore, Answer::transport()}},
@@ -245,25 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Step::Refresh, Answer::page(10)}, {Step::Refresh, Answer::transport()}},
                    false, {1, 1}, 10, true, 1, 2},
         PagingCase{"ACorrectFirstPageWithoutDataObjectLeavesNoRows",
-                   {{Step::Refresh, Answer::page(10)}, {Step::Refresh, Answer::notAnObject()}},
+                   {{Step::Refresh, Answer::page(10)}, {Step::Refresh, notAnObject()}},
                    false, {1, 1}, 0, false, 1, 1},
         PagingCase{"WithATotalTheFooterHidesAtTheTotal",
-                   {{Step::Refresh, Answer::page(10, 25)}, {Step::LoadMore, Answer::page(10, 25)},
-                    {Step::LoadMore, Answer::page(5, 25)}},
+                   {{Step::Refresh, counted(10, 25)}, {Step::LoadMore, counted(10, 25)},
+                    {Step::LoadMore, counted(5, 25)}},
                    true, {1, 2, 3}, 25, false, 3, 0},
         PagingCase{"WithATotalOfNoneTheFooterHidesOnTheFirstAnswer",
-                   {{Step::Refresh, Answer::page(0, 0)}}, true, {1}, 0, false, 1, 0},
+                   {{Step::Refresh, counted(0, 0)}}, true, {1}, 0, false, 1, 0},
         PagingCase{"WithATotalAnEmptyFirstPageKeepsTheFooter",
-                   {{Step::Refresh, Answer::page(0, 5)}}, true, {1}, 0, true, 1, 1}),
+                   {{Step::Refresh, counted(0, 5)}}, true, {1}, 0, true, 1, 1}),
     [](const ::testing::TestParamInfo<PagingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ListControllerFixture, AListThatKeepsItsRowsOnRefusalKeepsThemWhenPageOneIsRefused)
 {
     screen->list->setKeepsRowsOnRefusal(true);
-    answerNext(Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(10));
     screen->list->refresh();
     ASSERT_TRUE(settle());
-    answerNext(Answer::wrong());
+    server.queueAnswer(kOrders, Answer::refused());
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(screen->list->rowCount(), 10);
@@ -273,7 +257,7 @@ TEST_F(ListControllerFixture, AListThatKeepsItsRowsOnRefusalKeepsThemWhenPageOne
 
 TEST_F(ListControllerFixture, ANewPageStopsTheUnfinishedOneAndOnlyTheNewAnswerCounts)
 {
-    answerNext(Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(10));
     screen->list->refresh();
     ASSERT_TRUE(settle());
     BaseNetApi *first = screen->list->request();
@@ -283,8 +267,8 @@ TEST_F(ListControllerFixture, ANewPageStopsTheUnfinishedOneAndOnlyTheNewAnswerCo
             return nextReply().heldUntilReleased();
         return nextReply();
     });
-    answerNext(Answer::page(10));
-    answerNext(Answer::page(3));
+    server.queueAnswer(kOrders, Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(3));
     screen->list->loadMore();
     ASSERT_TRUE(FakeServer::waitUntil([&] { return server.activeCount() == 1; }));
     BaseNetApi *second = screen->list->request();
@@ -302,7 +286,7 @@ TEST_F(ListControllerFixture, ANewPageStopsTheUnfinishedOneAndOnlyTheNewAnswerCo
 TEST_F(ListControllerFixture, TheRequestStopsWhenTheScreenGoes)
 {
     server.setHandler([this](const RecordedRequest &) { return nextReply().heldUntilReleased(); });
-    answerNext(Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(10));
     screen->list->refresh();
     ASSERT_TRUE(FakeServer::waitUntil([&] { return server.activeCount() == 1; }));
     QPointer<BaseNetApi> request = screen->list->request();
@@ -315,19 +299,19 @@ TEST_F(ListControllerFixture, TheRequestStopsWhenTheScreenGoes)
 
 TEST_F(ListControllerFixture, TheNoDataCheckRunsAfterEveryAnswerOnlyWhereTheScreenWantsIt)
 {
-    answerNext(Answer::page(0));
+    server.queueAnswer(kOrders, Answer::page(0));
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(screen->noDataChecks, 1);
     EXPECT_TRUE(screen->noDataImage()) << "an empty list shows the no-data picture";
-    answerNext(Answer::wrong());
+    server.queueAnswer(kOrders, Answer::refused());
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(screen->noDataChecks, 2) << "also after an answer that is not correct";
 
     screen->list->setChecksNoData(false);
     screen->removeAllWarning();
-    answerNext(Answer::page(0));
+    server.queueAnswer(kOrders, Answer::page(0));
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(screen->noDataChecks, 2);
@@ -338,13 +322,13 @@ TEST_F(ListControllerFixture, TheScreenPlaysTheRolesItAsksFor)
 {
     QJsonObject user{{QStringLiteral("userName"), QStringLiteral("linyi")}, {QStringLiteral("sessionId"), QStringLiteral("S-9")}};
     GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(user));
-    answerNext(Answer::page(1));
+    server.queueAnswer(kOrders, Answer::page(1));
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(server.lastRequest().arguments().contains(QStringLiteral("sessionId")));
     screen->list->setRequestRoles(PagedListController::LoadingRole | PagedListController::SessionExpiryRole
                                   | PagedListController::NoNetworkRole);
-    answerNext(Answer::page(1));
+    server.queueAnswer(kOrders, Answer::page(1));
     screen->list->refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("sessionId")), QStringLiteral("S-9"));
@@ -352,14 +336,14 @@ TEST_F(ListControllerFixture, TheScreenPlaysTheRolesItAsksFor)
 
 TEST_F(ListControllerFixture, PullingAndScrollingToTheEndLoadTheListAsAUserSeesIt)
 {
-    answerNext(Answer::page(20));
+    server.queueAnswer(kOrders, Answer::page(20));
     ASSERT_TRUE(driver->pullToRefresh(screen->table));
     ASSERT_TRUE(settle());
     ASSERT_TRUE(ScreenDriver::waitUntilAtRest(screen->table));
     EXPECT_EQ(driver->visibleRowTexts(screen->table).first(), QStringList({QStringLiteral("订单0")}));
     EXPECT_FALSE(screen->table->refreshHeader()->isRefreshing());
 
-    answerNext(Answer::page(20));
+    server.queueAnswer(kOrders, Answer::page(20));
     ASSERT_TRUE(driver->pullUpToLoadMore(screen->table));
     ASSERT_TRUE(settle());
     EXPECT_EQ(pagesSent(), QList<int>({1, 2}));
@@ -378,13 +362,13 @@ TEST_F(ListControllerFixture, EachTabKeepsItsOwnPageAndRows)
     second->hide();
     OrderList other(second, screen, [](const QString &page) { return new MyOrderNetApi(page, 2); },
                     [](const MyOrderNetApi &r) { return r.getOrderList(); });
-    answerNext(Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(10));
     screen->list->refresh();
     ASSERT_TRUE(settle());
-    answerNext(Answer::page(10));
+    server.queueAnswer(kOrders, Answer::page(10));
     screen->list->loadMore();
     ASSERT_TRUE(settle());
-    answerNext(Answer::page(4));
+    server.queueAnswer(kOrders, Answer::page(4));
     other.loadMore();
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return other.request() && other.request()->requestOperation().isFinished(); }));
     EXPECT_EQ(screen->list->page(), 2);

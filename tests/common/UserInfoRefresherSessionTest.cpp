@@ -6,6 +6,7 @@
 #include "net/BaseNetApi.h"
 #include "net/UserInfoNetApi.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -26,8 +27,7 @@ class RefresherSession : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BaseNetApi::setBaseUrl(server.baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
+        FreshClient::startAt(server.baseUrl());
         signIn(QStringLiteral("SID-1"), QStringLiteral("旧用户"));
     }
     void TearDown() override

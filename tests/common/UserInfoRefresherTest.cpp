@@ -5,6 +5,7 @@
 #include "common/UserInfoRefresher.h"
 #include "platform/Hud.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -31,9 +32,7 @@ class UserInfoRefresherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BaseNetApi::setBaseUrl(server.baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
-        Hud::clearShownTexts();
+        FreshClient::startAt(server.baseUrl());
         screen = std::make_unique<CountingScreen>();
         refresher = new UserInfoRefresher(screen.get(), screen.get());
     }

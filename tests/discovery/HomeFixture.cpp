@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
@@ -17,17 +19,8 @@
 void HomeFixture::SetUp()
 {
     Timer::setTimeScale(0.01);
-    UserDefaults::standard().resetAll();
+    FreshClient::startAt(server.baseUrl());
     UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
-    AppSettings::shared().reload();
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(server.baseUrl());
-    LocationManager::resetSimulation();
-    Geocoder::setScriptedAnswer(std::nullopt);
-    SpeechRecognizerDialog::reset();
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    GlobalData::sharedInstance()->setUserLocation(QGeoCoordinate());
-    Hud::clearShownTexts();
     server.setReply(QStringLiteral("getUpdate"),
                     FakeServer::Reply::ok(QJsonObject{{QStringLiteral("isUpdate"), QStringLiteral("0")}}));
     window = std::make_unique<Window>();

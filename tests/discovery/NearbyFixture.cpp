@@ -1,5 +1,7 @@
 #include "NearbyFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "common/PagedListController.h"
 #include "discovery/DiscoverNavView.h"
 #include "discovery/NearByNavView.h"
@@ -32,16 +34,9 @@ void NearbyServices::changeToNearWithKey(const QString &key)
 void NearbyFixture::SetUp()
 {
     Timer::setTimeScale(0.01);
-    UserDefaults::standard().resetAll();
+    FreshClient::startAt(server.baseUrl());
     UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
-    AppSettings::shared().reload();
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(server.baseUrl());
     Reachability::shared().setReachableOverride(true);
-    SpeechRecognizerDialog::reset();
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    GlobalData::sharedInstance()->setUserLocation(QGeoCoordinate());
-    Hud::clearShownTexts();
     server.setReply(QStringLiteral("getTypeSearchList"), page(10));
     server.setReply(QStringLiteral("getSearchList"), page(3, 2001));
     window = std::make_unique<Window>();

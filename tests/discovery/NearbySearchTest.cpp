@@ -227,7 +227,7 @@ struct AnswerCase
 {
     const char *name;
     // The answers of page 1 (the first showing) and of the loads after it.
-    std::vector<FakeServer::Reply> replies;
+    std::vector<FakeServer::Answer> replies;
     // Whether the last load is a pull-to-refresh rather than a load-more.
     bool lastIsRefresh;
     bool reachable;
@@ -246,11 +246,11 @@ TEST_P(NearbyAnswerTest, TakesTheAnswerIntoTheList)
 {
     const AnswerCase &c = GetParam();
     Reachability::shared().setReachableOverride(c.reachable);
-    server.setReply(QStringLiteral("getTypeSearchList"), c.replies.front());
+    for (const FakeServer::Answer &answer : c.replies)
+        server.queueAnswer(QStringLiteral("getTypeSearchList"), answer);
     showNearby();
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !nearby->storeList()->isLoading() && !nearby->loadingView(); }));
     for (std::size_t i = 1; i < c.replies.size(); ++i) {
-        server.setReply(QStringLiteral("getTypeSearchList"), c.replies[i]);
         const bool refresh = c.lastIsRefresh && i + 1 == c.replies.size();
         ASSERT_TRUE(refresh ? driver->pullToRefresh(table()) : driver->pullUpToLoadMore(table())) << i;
         ASSERT_TRUE(waitForSearches(int(i) + 1));
@@ -275,7 +275,7 @@ TEST_P(NearbyAnswerTest, TakesTheAnswerIntoTheList)
 }
 
 const FakeServer::Reply kRefused = FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("暂无数据"), QJsonObject());
-const FakeServer::Reply kFailed = FakeServer::Reply::httpStatus(500);
+const FakeServer::Answer kFailed = FakeServer::Answer::transport();
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NearbyAnswerTest,

@@ -1,5 +1,7 @@
 #include "EndToEndFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "app/AppDelegate.h"
 #include "app/TabBarView.h"
 #include "app/TabBarViewController.h"
@@ -86,12 +88,8 @@ void EndToEndFixture::SetUp()
     ASSERT_TRUE(server.start("127.0.0.1", 0));
     setRunShEnvironment(server);
     Timer::setTimeScale(kTimeScale);
-    UserDefaults::standard().resetAll();
-    AppSettings::shared().reload();
-    Hud::clearShownTexts();
     // A new install: nobody signed in, nothing in the phone's secret store.
-    Keychain::setShared(std::make_unique<MemoryKeychain>());
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    FreshClient::resetStandIns();
 }
 
 void EndToEndFixture::TearDown()

@@ -9,6 +9,7 @@
 #include "platform/Hud.h"
 #include "platform/Timer.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -88,11 +89,7 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<FakeServer>();
-        BaseNetApi::setBaseUrl(server->baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
-        Hud::clearShownTexts();
-        CookieStore::shared()->clear();
-        signOut();
+        FreshClient::startAt(server->baseUrl());
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "platform/Reachability.h"
 #include "platform/Window.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QNetworkCookie>
 #include <QTest>
@@ -66,9 +67,7 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<FakeServer>();
-        BaseNetApi::setBaseUrl(server->baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
-        Hud::clearShownTexts();
+        FreshClient::startAt(server->baseUrl());
         Reachability::shared().setReachableOverride(false);
         window = std::make_unique<Window>();
         screen = new DetailScreen;

@@ -12,6 +12,7 @@
 #include "platform/PushService.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QJsonObject>
 #include <QNetworkCookie>
@@ -47,12 +48,7 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<FakeServer>();
-        BaseNetApi::setBaseUrl(server->baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
-        UserDefaults::standard().resetAll();
-        CookieStore::shared()->clear();
-        PushService::shared().reset();
-        Hud::clearShownTexts();
+        FreshClient::startAt(server->baseUrl());
         signIn(QStringLiteral("wang01"), QStringLiteral("SID-1"));
         KeyChainStore::save(KeyChainStore::kUserPassword, QStringLiteral("secret1"));
         UserDefaults::standard().setObject(QByteArray("jpeg"), HeaderImage::kDefaultsKey);

@@ -49,6 +49,7 @@
 #include "model/UserInfoModel.h"
 #include "platform/Hud.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QGeoCoordinate>
 #include <QImage>
@@ -247,10 +248,7 @@ protected:
     void SetUp() override
     {
         server = std::make_unique<FakeServer>();
-        BaseNetApi::setBaseUrl(server->baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
-        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-        GlobalData::sharedInstance()->setUserLocation(QGeoCoordinate());
+        FreshClient::startAt(server->baseUrl());
     }
     void TearDown() override
     {

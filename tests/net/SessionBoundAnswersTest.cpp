@@ -4,6 +4,7 @@
 #include "net/BaseNetApi.h"
 #include "net/ChangeSelfNetApi.h"
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -25,8 +26,7 @@ class SessionBoundAnswers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BaseNetApi::setBaseUrl(server.baseUrl());
-        BaseNetApi::setAllowInsecureHttp(true);
+        FreshClient::startAt(server.baseUrl());
         server.setReply(QStringLiteral("postChangeNickName"),
                         FakeServer::Reply::ok(QJsonObject{{QStringLiteral("nickName"), QStringLiteral("旧用户的新名字")}}).heldUntilReleased());
         signIn(QStringLiteral("SID-1"), QStringLiteral("旧用户"));

@@ -1,4 +1,5 @@
 #include "support/FakeServer.h"
+#include "support/FreshClient.h"
 
 #include "net/BaseNetApi.h"
 #include "net/NetworkAgent.h"
@@ -20,8 +21,7 @@ class UpdateCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BaseNetApi::setAllowInsecureHttp(true);
-        BaseNetApi::setBaseUrl(server.baseUrl());
+        FreshClient::startAt(server.baseUrl());
     }
     void TearDown() override { BaseNetApi::setAllowInsecureHttp(false); }
 

@@ -2,6 +2,8 @@
 #include "SampleServer.h"
 #include "SampleSignIn.h"
 
+#include "support/FreshClient.h"
+
 #include "net/BaseNetApi.h"
 #include "orders/MyBankCardView.h"
 #include "orders/MyBankCardViewController.h"
@@ -38,7 +40,7 @@ protected:
             m_console = QString::fromStdString(text);
         });
         ASSERT_TRUE(sample.start());
-        BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
+        FreshClient::pointAt(QString::fromStdString(sample.apiBaseUrl()));
         session = signInSampleUser(sample);
         ASSERT_FALSE(session.empty());
     }

@@ -165,7 +165,7 @@ TEST_F(DealOrderDetailTest, WithoutADealIdTheDealButtonDoesNothing)
 
 TEST_F(DealOrderDetailTest, ARefusedAnswerKeepsThePageWithItsNumber)
 {
-    script(kDetail, Answer::refused());
+    server.queueAnswer(kDetail, Answer::refused());
     open();
     EXPECT_TRUE(ScreenDriver::waitForHudText(QStringLiteral("查询失败")));
     EXPECT_EQ(screen->orderIdLabel()->text(), QStringLiteral("订单号:2016100100000001"));
@@ -209,7 +209,7 @@ TEST_F(StoreOrderDetailTest, AnUnratedOrderShowsTheRatingRowAndARatedOneOnReturn
     setDetail(storeOrder(QStringLiteral("0")));
     screen = new QVMyStoreOrderDetailViewController;
     screen->setOrderId(QStringLiteral("2016100100000002"));
-    script(kDetail, Answer::held());
+    server.queueAnswer(kDetail, Answer::held());
     nav->pushViewController(screen, false);
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return server.activeCount() == 1; }));
     EXPECT_FALSE(screen->headerImageView()->isVisible()) << "hidden until the first answer";

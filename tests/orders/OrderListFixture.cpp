@@ -1,5 +1,7 @@
 #include "OrderListFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "account/LoginViewController.h"
 #include "common/PagedListController.h"
 #include "model/GlobalData.h"
@@ -35,12 +37,8 @@ QJsonObject OrderListFixture::order(int index)
 
 void OrderListFixture::SetUp()
 {
-    UserDefaults::standard().resetAll();
+    FreshClient::startAt(server.baseUrl());
     LoginViewController::registerAsLoginScreen();
-    Hud::clearShownTexts();
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(server.baseUrl());
-    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
     GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{
         {QStringLiteral("sessionId"), QStringLiteral("SID-1")}, {QStringLiteral("userName"), QStringLiteral("pmq_sample")}}));
     m_detail = order(0);
@@ -65,12 +63,6 @@ void OrderListFixture::TearDown()
     AppSettings::shared().reload();
 }
 
-void OrderListFixture::script(const QString &endpoint, const Answer &answer)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_script[endpoint].push_back(answer);
-}
-
 void OrderListFixture::setDetail(const QJsonObject &detail)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -79,23 +71,7 @@ void OrderListFixture::setDetail(const QJsonObject &detail)
 
 FakeServer::Reply OrderListFixture::reply(const RecordedRequest &request)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Answer answer;
-    if (auto it = m_script.find(request.endpoint); it != m_script.end() && !it->second.empty()) {
-        answer = it->second.front();
-        it->second.pop_front();
-    }
-    switch (answer.kind) {
-    case Answer::Refused:
-        return FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
-    case Answer::Transport:
-        return FakeServer::Reply::httpStatus(500);
-    case Answer::Expired:
-        return FakeServer::Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已过期"));
-    case Answer::Rows:
-    case Answer::Held:
-        break;
-    }
+    const Answer answer = server.takeAnswer(request.endpoint).value_or(Answer());
     FakeServer::Reply ok = FakeServer::Reply::ok(QJsonObject());
     if (request.endpoint == QLatin1String("getMyPosts")) {
         const int page = std::max(1, request.arguments().value(QStringLiteral("page")).toInt());
@@ -104,9 +80,10 @@ FakeServer::Reply OrderListFixture::reply(const RecordedRequest &request)
             list.append(order((page - 1) * 10 + i));
         ok = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("dataList"), list}});
     } else if (request.endpoint == QLatin1String("getOrderDetail")) {
+        std::lock_guard<std::mutex> lock(m_mutex);
         ok = FakeServer::Reply::ok(m_detail);
     }
-    return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
+    return answer.answered(ok);
 }
 
 QList<int> OrderListFixture::pagesAsked() const

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <deque>
-#include <map>
 #include <mutex>
 
 class PagedListController;
@@ -15,25 +13,12 @@ class TableView;
 
 // The order screens of a signed-in user against a fake server that answers each page of
 // "getMyPosts" with ten numbered orders (status and kind cycling through every case), an
-// order's detail with a deal or store order, and a refund with success, unless a test scripted
-// what the next request of an endpoint gets.
+// order's detail with a deal or store order, and a refund with success, unless a test queued
+// what the next request of an endpoint gets (server.queueAnswer).
 class OrderListFixture : public PhoneStackFixture
 {
 public:
-    // What the server answers to one request.
-    struct Answer
-    {
-        enum Kind { Rows, Refused, Transport, Expired, Held } kind = Rows;
-        int rows = 10;
-
-        static Answer page(int rows) { return {Rows, rows}; }
-        static Answer empty() { return {Rows, 0}; }
-        static Answer refused() { return {Refused, 0}; }
-        static Answer transport() { return {Transport, 0}; }
-        static Answer expired() { return {Expired, 0}; }
-        // The usual answer, sent only once the server is released.
-        static Answer held() { return {Held, 10}; }
-    };
+    using Answer = FakeServer::Answer;
 
     // Order `index` (from 0) of the numbered pages: status "1", "2", "3", "4" and kind "1", "2" in turn.
     static QJsonObject order(int index);
@@ -42,8 +27,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The next request to `endpoint` gets `answer`; later ones get theirs in order.
-    void script(const QString &endpoint, const Answer &answer);
     // What "getOrderDetail" answers from now on (the "data" object).
     void setDetail(const QJsonObject &detail);
     // The "page" of every request to "getMyPosts", in order.
@@ -56,6 +39,5 @@ private:
     FakeServer::Reply reply(const RecordedRequest &request);
 
     mutable std::mutex m_mutex;
-    std::map<QString, std::deque<Answer>> m_script;
     QJsonObject m_detail;
 };

@@ -2,6 +2,8 @@
 #include "SampleServer.h"
 #include "SampleSignIn.h"
 
+#include "support/FreshClient.h"
+
 #include "net/BaseNetApi.h"
 #include "orders/OrderCode.h"
 #include "orders/QVMyActivityOrderDetailViewController.h"
@@ -24,7 +26,7 @@ protected:
     {
         OrderListFixture::SetUp();
         ASSERT_TRUE(sample.start());
-        BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
+        FreshClient::pointAt(QString::fromStdString(sample.apiBaseUrl()));
         session = signInSampleUser(sample);
         ASSERT_FALSE(session.empty());
     }

@@ -1,5 +1,7 @@
 #include "OrderScreenFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "app/AppDelegate.h"
 #include "common/UserInfoRefresher.h"
 #include "model/GlobalData.h"
@@ -22,20 +24,11 @@
 void OrderScreenFixture::SetUp()
 {
     Timer::setTimeScale(kTimeScale);
-    AppSettings::shared().reload();
-    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+    FreshClient::startAt(server.baseUrl());
     AppSettings::shared().setValue(AppSettings::kWeChatAppId, QStringLiteral("wx0000000000sample"));
     AppSettings::shared().setValue(AppSettings::kWeChatMchId, QStringLiteral("1900000001"));
     AppSettings::shared().setValue(AppSettings::kWeChatApiKey, kMerchantKey);
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(server.baseUrl());
-    AlipayService::shared().reset();
-    UnionPayService::shared().reset();
-    WeChatApi::shared().reset();
     WeChatApi::shared().registerApp(QStringLiteral("wx0000000000sample"), QStringLiteral("pmq"));
-    ReturnUrlChannel::shared().setReceiver(nullptr);
-    ReturnUrlChannel::shared().clearDeliveries();
-    Hud::clearShownTexts();
     GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
     m_prepareReply = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-1")}});
     server.setHandler([this](const RecordedRequest &request) { return replyFor(request); });

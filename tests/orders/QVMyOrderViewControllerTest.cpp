@@ -108,8 +108,8 @@ TEST_F(OrderListTest, EachTabAndEveryReturnReloadsPageOneOfTheTabShown)
 
 TEST_F(OrderListTest, ATabSwitchStopsTheRunningRequest)
 {
-    script(kList, Answer::page(10));
-    script(kList, Answer::held());
+    server.queueAnswer(kList, Answer::page(10));
+    server.queueAnswer(kList, Answer::held());
     open();
     ASSERT_TRUE(settled(1, list()));
     tap(screen->waitUseBtn());
@@ -144,7 +144,7 @@ TEST_P(OrderPagingTest, FollowsThePagingRules)
 {
     const PagingCase &c = GetParam();
     for (const Answer &answer : c.answers)
-        script(kList, answer);
+        server.queueAnswer(kList, answer);
     open();
     ASSERT_TRUE(settled(1, list()));
     for (int i = 0; i < c.loadMores; ++i) {
@@ -182,7 +182,7 @@ TEST_F(OrderListTest, ARefusedFirstPageAfterRowsEmptiesTheList)
     open();
     ASSERT_TRUE(settled(1, list()));
     ASSERT_EQ(list()->rowCount(), 10);
-    script(kList, Answer::refused());
+    server.queueAnswer(kList, Answer::refused());
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(settled(2, list()));
     EXPECT_EQ(list()->rowCount(), 0);
@@ -318,7 +318,7 @@ TEST_F(OrderListTest, RefundCancelSendsNothingAndConfirmSendsTheOrderAndReloads)
 
 TEST_F(OrderListTest, ASecondConfirmationWhileTheRefundRunsIsIgnored)
 {
-    script(kRefund, Answer::held());
+    server.queueAnswer(kRefund, Answer::held());
     open(1);
     ASSERT_TRUE(settled(1, list()));
     screen->refundNet(QStringLiteral("2016100100000001"));
@@ -376,7 +376,7 @@ TEST_F(OrderListTest, ScrollingFiveHundredOrdersReusesTheRows)
 
 TEST_F(OrderListTest, TheRequestsStopWithTheScreen)
 {
-    script(kList, Answer::held());
+    server.queueAnswer(kList, Answer::held());
     open();
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return server.activeCount() == 1; }));
     nav->popViewController(false);

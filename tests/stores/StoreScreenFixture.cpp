@@ -1,5 +1,7 @@
 #include "StoreScreenFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "account/LoginViewController.h"
 #include "model/GlobalData.h"
 #include "model/UserInfoModel.h"
@@ -18,16 +20,11 @@
 
 void StoreScreenFixture::SetUp()
 {
-    UserDefaults::standard().resetAll();
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    CookieStore::shared()->clear();
+    FreshClient::startAt(server.baseUrl());
     LoginViewController::registerAsLoginScreen();
     AppServices::setShared(&services);
-    Hud::clearShownTexts();
     ImageCache::shared().clearMemory();
     ImageCache::shared().clearDisk();
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(server.baseUrl());
 
     window = std::make_unique<Window>();
     window->makeKeyAndVisible();

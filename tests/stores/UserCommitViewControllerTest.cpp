@@ -1,5 +1,7 @@
 #include "StoreScreenFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "SampleServer.h"
 
 #include "common/QVStoreCommentTableViewCell.h"
@@ -341,7 +343,7 @@ TEST_F(UserCommitFixture, TheSampleStoreShowsItsRatingsInEachTab)
 {
     SampleServer sample;
     ASSERT_TRUE(sample.start());
-    BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
+    FreshClient::pointAt(QString::fromStdString(sample.apiBaseUrl()));
     open();
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return list(0)->rowCount() == 10 && !list(0)->isLoading(); }));
     EXPECT_EQ(counts(), (QStringList{"25", "3", "0"}));

@@ -118,6 +118,84 @@ FakeServer::Reply FakeServer::Reply::trickled(int ms) const
     return reply;
 }
 
+FakeServer::Answer::Answer(const Reply &reply)
+    : reply(reply)
+{
+}
+
+FakeServer::Answer FakeServer::Answer::page(int rows)
+{
+    Answer answer;
+    answer.rows = rows;
+    return answer;
+}
+
+FakeServer::Answer FakeServer::Answer::empty()
+{
+    return page(0);
+}
+
+FakeServer::Answer FakeServer::Answer::refused()
+{
+    Answer answer;
+    answer.kind = Refused;
+    return answer;
+}
+
+FakeServer::Answer FakeServer::Answer::transport()
+{
+    Answer answer;
+    answer.kind = Transport;
+    return answer;
+}
+
+FakeServer::Answer FakeServer::Answer::expired()
+{
+    Answer answer;
+    answer.kind = Expired;
+    return answer;
+}
+
+FakeServer::Answer FakeServer::Answer::held(int rows)
+{
+    return page(rows).heldUntilReleased();
+}
+
+FakeServer::Answer FakeServer::Answer::with(const QJsonObject &more) const
+{
+    Answer answer = *this;
+    for (auto it = more.begin(); it != more.end(); ++it)
+        answer.fields.insert(it.key(), it.value());
+    return answer;
+}
+
+FakeServer::Answer FakeServer::Answer::heldUntilReleased() const
+{
+    Answer answer = *this;
+    answer.waitsForRelease = true;
+    return answer;
+}
+
+FakeServer::Reply FakeServer::Answer::answered(const Reply &success) const
+{
+    Reply out;
+    switch (kind) {
+    case Refused:
+        out = Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
+        break;
+    case Transport:
+        out = Reply::httpStatus(500);
+        break;
+    case Expired:
+        out = Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已过期"));
+        break;
+    case Success:
+        out = reply ? *reply : success;
+        break;
+    }
+    return waitsForRelease ? out.heldUntilReleased() : out;
+}
+
 FakeServer::FakeServer()
     : m_server(std::make_unique<httplib::Server>())
     , m_defaultReply(Reply::ok())
@@ -199,6 +277,30 @@ void FakeServer::setHandler(Handler handler)
     m_handlerDone.wait(lock, [this] { return m_handlerCalls == 0; });
     lock.unlock();
     // The old handler (and what it holds) goes outside the lock: its captures may call back.
+}
+
+void FakeServer::queueAnswer(const QString &endpoint, const Answer &answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queues[endpoint].push_back(answer);
+}
+
+std::optional<FakeServer::Answer> FakeServer::takeAnswer(const QString &endpoint)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_queues.find(endpoint);
+    if (it == m_queues.end() || it->second.empty())
+        return std::nullopt;
+    Answer answer = it->second.front();
+    it->second.pop_front();
+    return answer;
+}
+
+bool FakeServer::releaseWhenHeld(int count, int timeoutMs)
+{
+    const bool held = waitUntil([this, count] { return heldCount() >= count; }, timeoutMs);
+    release();
+    return held;
 }
 
 void FakeServer::release()
@@ -327,9 +429,13 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         ++m_active;
         m_maxActive = std::max(m_maxActive, m_active);
         handler = m_handler;
-        if (!handler)
+        if (!handler) {
             reply = replyFor(request);
-        else
+            if (auto queued = m_queues.find(request.endpoint); queued != m_queues.end() && !queued->second.empty()) {
+                reply = queued->second.front().answered(reply);
+                queued->second.pop_front();
+            }
+        } else
             ++m_handlerCalls;
     }
     // A test's handler may call back into the server, so it runs outside the lock.

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -94,6 +96,42 @@ public:
     };
     using Handler = std::function<Reply(const RecordedRequest &)>;
 
+    // What one request of an endpoint meets, queued by a test (queueAnswer): a success answer
+    // (a list of `rows` records, or a reply sent as it stands), a refusal ("success" "1"), a
+    // transport failure (status 500) or an expired session ("success" "2"); any of them can be
+    // held until the test releases it.
+    struct Answer
+    {
+        enum Kind { Success, Refused, Transport, Expired } kind = Success;
+        // How many records a success answer's list holds.
+        int rows = 10;
+        // Members of a success answer's "data" sent beside its list (a list's counts).
+        QJsonObject fields = {};
+        // When set, the success answer is this reply as it stands.
+        std::optional<Reply> reply = std::nullopt;
+        // Kept back until release() or releaseOne().
+        bool waitsForRelease = false;
+
+        Answer() = default;
+        // A success answer that is `reply` as it stands.
+        Answer(const Reply &reply);
+
+        static Answer page(int rows);
+        static Answer empty();
+        static Answer refused();
+        static Answer transport();
+        static Answer expired();
+        // `rows` records (ten by default), answered only once the server is released.
+        static Answer held(int rows = 10);
+        // This answer with `more` members in its success answer's "data".
+        Answer with(const QJsonObject &more) const;
+        // This answer, kept back until the server is released.
+        Answer heldUntilReleased() const;
+        // The reply for this answer: its failure, else its own reply or `success` (what the
+        // endpoint answers when it succeeds), held when this answer is.
+        Reply answered(const Reply &success) const;
+    };
+
     // Starts listening on 127.0.0.1 at a free port; returns once the server runs.
     FakeServer();
     // Wakes every waiting answer and stops the server.
@@ -118,10 +156,21 @@ public:
     // fixture's own members are gone, while a request can still be in a handler.
     void setHandler(Handler handler);
 
+    // The next request to `endpoint` meets `answer`; later ones meet theirs in order. Once an
+    // endpoint's queue is empty its requests get the usual answer again. Without a handler the
+    // queued success answers are the endpoint's reply (setReply) unless they carry their own;
+    // a handler takes the queued answers itself (takeAnswer), to build the success answers.
+    void queueAnswer(const QString &endpoint, const Answer &answer);
+    // The answer queued first for `endpoint`, taken off its queue; none when the queue is empty.
+    std::optional<Answer> takeAnswer(const QString &endpoint);
+
     // Lets every held answer of the requests recorded so far go.
     void release();
     // Lets the oldest held answer go.
     void releaseOne();
+    // Waits until `count` answers are held, then lets every one go; whether they were all held
+    // (one released before its answer is held would wait until the server goes).
+    bool releaseWhenHeld(int count, int timeoutMs = 5000);
     // How many answers wait for a release right now (a request is recorded before its answer is
     // held; a release() made in between still lets that answer go).
     int heldCount() const;
@@ -162,6 +211,7 @@ private:
     std::set<quint64> m_releasedOne;
     QList<RecordedRequest> m_requests;
     std::map<QString, Reply> m_replies;
+    std::map<QString, std::deque<Answer>> m_queues;
     Reply m_defaultReply;
     Handler m_handler;
     // Calls of a handler under way, each of the handler it started with.

@@ -1,6 +1,7 @@
 // The avatar page: a photo from the album or the camera, cropped, stored in object storage as
 // small JPEG data, kept on the phone and read back at full quality.
 #include "UserCentreFixture.h"
+#include "support/FreshClient.h"
 
 #include "SampleServer.h"
 
@@ -212,7 +213,7 @@ protected:
     {
         ASSERT_TRUE(sample.start());
         AvatarPageTest::SetUp();
-        pointClientAt(QString::fromStdString(sample.apiBaseUrl()));
+        FreshClient::pointWithStorageAt(QString::fromStdString(sample.apiBaseUrl()));
         const SampleApi::Json answer = sample.api().handle(
             "getUserLogin", {{"userName", "13800138000"}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
         ASSERT_EQ(answer.value("success", ""), "0");

@@ -3,6 +3,8 @@
 // per feedback, and the whole road to the sample server.
 #include "UserCentreFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "SampleServer.h"
 #include "FeedbackRoutes.h"
 
@@ -214,7 +216,7 @@ TEST_F(FeedbackTest, TheMorePageLeadsToTheFormAndTheSampleServerKeepsTheFeedback
 {
     SampleServer sample;
     ASSERT_TRUE(sample.start());
-    BaseNetApi::setBaseUrl(QString::fromStdString(sample.apiBaseUrl()));
+    FreshClient::pointAt(QString::fromStdString(sample.apiBaseUrl()));
     const SampleApi::Json login =
         sample.api().handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", "e10adc3949ba59abbe56e057f20f883e"}});
     ASSERT_EQ(login.value("success", ""), "0");

@@ -164,8 +164,8 @@ TEST_F(MyCollectTest, TappingTheShownTabOrATabThatHoldsRowsAsksNothing)
 
 TEST_F(MyCollectTest, AnEmptiedTabLoadsWithItsPageNumberWhenShownAgain)
 {
-    script(kStores, Answer::page(1));
-    script(kStores, Answer::page(1));
+    server.queueAnswer(kStores, Answer::page(1));
+    server.queueAnswer(kStores, Answer::page(1));
     open();
     pageTo(MyCollectView::kStoresTab, 2);
     ASSERT_EQ(list(0)->rowCount(), 2);
@@ -204,17 +204,17 @@ TEST_F(MyCollectTest, PullingTheDealsAfterPageThreeAsksPageOneAndLeavesTheStores
 TEST_F(MyCollectTest, ThePlaceholderIsJudgedOnTheTabShown)
 {
     open();
-    script(kDeals, Answer::held(0));
+    server.queueAnswer(kDeals, Answer::held(0));
     tap(view->rightBtn());
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return requestsTo(kDeals) == 1; }));
     // Back on the stores before the empty deals answer.
     tap(view->leftBtn());
-    ASSERT_TRUE(releaseHeld(1));
+    ASSERT_TRUE(server.releaseWhenHeld(1));
     ASSERT_TRUE(settled(kDeals, 1, list(1)));
     EXPECT_TRUE(list(1)->isEmpty());
     EXPECT_FALSE(placeholderShown(screen)) << "the stores shown hold rows";
 
-    script(kDeals, Answer::empty());
+    server.queueAnswer(kDeals, Answer::empty());
     tap(view->rightBtn());
     ASSERT_TRUE(settled(kDeals, 2, list(1)));
     EXPECT_EQ(pagesAsked(kDeals).value(1), 1);
@@ -242,7 +242,7 @@ TEST_P(MyCollectRemovalTest, TheRowGoesAtOnceAndTheToggleIsSent)
     open();
     if (c.tab == MyCollectView::kDealsTab)
         showDeals();
-    script(c.toggle, Answer::held());
+    server.queueAnswer(c.toggle, Answer::held());
     const IndexPath second = IndexPath::forRow(1, 0);
     ASSERT_TRUE(driver->swipeRowToDelete(table(c.tab), second));
     screenshot(QStringLiteral("favourites-delete-button-%1").arg(QString::fromLatin1(c.name)));
@@ -264,7 +264,7 @@ TEST_P(MyCollectRemovalTest, TheRowGoesAtOnceAndTheToggleIsSent)
     EXPECT_FALSE(Hud::shownTexts().contains(kRemoved));
     EXPECT_EQ(screen->loadingView(), nullptr) << "a removal shows no loading panel";
 
-    ASSERT_TRUE(releaseHeld(1));
+    ASSERT_TRUE(server.releaseWhenHeld(1));
     EXPECT_TRUE(ScreenDriver::waitForHudText(kRemoved));
     ASSERT_TRUE(allEnded());
     EXPECT_EQ(list(c.tab)->rowCount(), 9);
@@ -280,15 +280,15 @@ TEST_F(MyCollectTest, ASecondRemovalLeavesTheFirstToFinish)
 {
     open();
     // It once stopped the first, whose row was gone already, so that item stayed collected.
-    script(kStoreToggle, Answer::held());
-    script(kStoreToggle, Answer::held());
+    server.queueAnswer(kStoreToggle, Answer::held());
+    server.queueAnswer(kStoreToggle, Answer::held());
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_TRUE(toggleRequests(kStoreToggle, 1));
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_TRUE(toggleRequests(kStoreToggle, 2));
     EXPECT_EQ(storeNames().value(0), QStringLiteral("收藏店铺3"));
     EXPECT_EQ(BaseNetApi::runningCount(), 2) << "both removals are still on their way";
-    ASSERT_TRUE(releaseHeld(2));
+    ASSERT_TRUE(server.releaseWhenHeld(2));
     ASSERT_TRUE(allEnded());
     EXPECT_EQ(Hud::shownTexts().count(kRemoved), 2) << "each removal ran to its answer";
 }
@@ -309,7 +309,7 @@ TEST_P(MyCollectFailedRemovalTest, TheRequestLayersTextShowsAndTheTabReloadsFrom
     const FailedRemovalCase &c = GetParam();
     open();
     pageTo(MyCollectView::kStoresTab, 2);
-    script(kStoreToggle, c.answer);
+    server.queueAnswer(kStoreToggle, c.answer);
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_EQ(storeNames().value(0), QStringLiteral("收藏店铺2"));
     // It once said "取消收藏成功" whatever came back.
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MyCollectTest, AnExpiredSessionOnARemovalSignsOutAndPresentsLogin)
 {
     open();
-    script(kStoreToggle, Answer::expired());
+    server.queueAnswer(kStoreToggle, Answer::expired());
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<LoginViewController *>(driver->topViewController()); }));
     EXPECT_FALSE(BaseViewController::isSignedIn());
@@ -392,16 +392,16 @@ TEST_F(MyCollectTest, ATapOpensTheDealAndComingBackReloadsTheDeals)
 TEST_F(MyCollectTest, ARemovalOutlivesTheScreenAndItsAnswerIsIgnored)
 {
     open();
-    script(kStoreToggle, Answer::held());
+    server.queueAnswer(kStoreToggle, Answer::held());
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_TRUE(toggleRequests(kStoreToggle, 1));
-    script(kStores, Answer::held());
+    server.queueAnswer(kStores, Answer::held());
     ASSERT_TRUE(driver->pullToRefresh(table(0)));
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return requestsTo(kStores) == 2; }));
     nav->popViewController(false);
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return !screen; }));
     EXPECT_EQ(BaseNetApi::runningCount(), 1) << "the list request stopped with the screen, the removal runs on";
-    ASSERT_TRUE(releaseHeld(2));
+    ASSERT_TRUE(server.releaseWhenHeld(2));
     ASSERT_TRUE(allEnded());
     EXPECT_FALSE(Hud::shownTexts().contains(kRemoved));
 }

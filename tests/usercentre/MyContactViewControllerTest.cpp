@@ -119,25 +119,25 @@ TEST_F(MyContactTest, TheFirstPageShowsBothCountsAndEachContactWithAvatarNamePho
 
 TEST_F(MyContactTest, CountsShowZeroUntilAnAnswerAndKeepTheirTextWhenAnAnswerLacksThem)
 {
-    script(kDirect, Answer::held(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
+    server.queueAnswer(kDirect, Answer::held(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
     open();
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return server.activeCount() == 1; }));
     EXPECT_EQ(shownCounts(), (QStringList{"0", "0"}));
-    ASSERT_TRUE(releaseHeld(1));
+    ASSERT_TRUE(server.releaseWhenHeld(1));
     ASSERT_TRUE(settled(kDirect, 1, list()));
     EXPECT_EQ(shownCounts(), (QStringList{"14", "9"}));
 
-    script(kDirect, Answer::page(10));
+    server.queueAnswer(kDirect, Answer::page(10));
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(settled(kDirect, 2, list()));
     EXPECT_EQ(shownCounts(), (QStringList{"14", "9"})) << "no counts in the answer";
 
-    script(kDirect, Answer::refused());
+    server.queueAnswer(kDirect, Answer::refused());
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(settled(kDirect, 3, list()));
     EXPECT_EQ(shownCounts(), (QStringList{"14", "9"})) << "a refused answer";
 
-    script(kDirect, Answer::page(10).with({{QStringLiteral("oneContact"), QStringLiteral("15")}, {QStringLiteral("twoContact"), QString()}}));
+    server.queueAnswer(kDirect, Answer::page(10).with({{QStringLiteral("oneContact"), QStringLiteral("15")}, {QStringLiteral("twoContact"), QString()}}));
     ASSERT_TRUE(driver->pullToRefresh(table()));
     ASSERT_TRUE(settled(kDirect, 4, list()));
     EXPECT_EQ(shownCounts(), (QStringList{"15", "9"})) << "an empty count keeps its text";
@@ -166,7 +166,7 @@ TEST_P(MyContactFooterTest, TheFooterHidesOnceTheListHoldsTheNumberOfDirectConta
 {
     const FooterCase &c = GetParam();
     for (int rows : c.pages)
-        script(kDirect, c.total ? Answer::page(rows).with({{QStringLiteral("oneContact"), *c.total}}) : Answer::page(rows));
+        server.queueAnswer(kDirect, c.total ? Answer::page(rows).with({{QStringLiteral("oneContact"), *c.total}}) : Answer::page(rows));
     open();
     int held = 0;
     for (std::size_t i = 0; i < c.pages.size(); ++i) {
@@ -280,9 +280,9 @@ TEST_F(MyContactTest, TheSecondLevelListsTheInviteesWithoutBadgeAndItsRowsTakeNo
 
 TEST_F(MyContactTest, OnTheSecondLevelAnEmptyPageHidesTheFooterAndAPullBringsItBack)
 {
-    script(kIndirect, Answer::page(10));
-    script(kIndirect, Answer::empty());
-    script(kIndirect, Answer::page(10));
+    server.queueAnswer(kIndirect, Answer::page(10));
+    server.queueAnswer(kIndirect, Answer::empty());
+    server.queueAnswer(kIndirect, Answer::page(10));
     QPointer<MySecondContactViewController> second = new MySecondContactViewController(
         UserInfoModel(contact(QStringLiteral("张伟"), QStringLiteral("13905391234"), QStringLiteral("4"))));
     push(second);
@@ -315,8 +315,8 @@ TEST_F(MyContactTest, NobodyInvitedShowsZeroCountsAndTheNoDataPicture)
 
 TEST_F(MyContactTest, ARefusedFirstPageEmptiesTheListWithTheServersMessageAndTheNoDataPicture)
 {
-    script(kDirect, Answer::page(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
-    script(kDirect, Answer::refused());
+    server.queueAnswer(kDirect, Answer::page(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
+    server.queueAnswer(kDirect, Answer::refused());
     open();
     ASSERT_TRUE(settled(kDirect, 1, list()));
     ASSERT_EQ(list()->rowCount(), 10);
@@ -331,10 +331,10 @@ TEST_F(MyContactTest, ARefusedFirstPageEmptiesTheListWithTheServersMessageAndThe
 
 TEST_F(MyContactTest, AFailedLaterPageKeepsTheRowsAndAsksForThatPageAgain)
 {
-    script(kDirect, Answer::page(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
-    script(kDirect, Answer::transport());
-    script(kDirect, Answer::refused());
-    script(kDirect, Answer::page(4).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
+    server.queueAnswer(kDirect, Answer::page(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
+    server.queueAnswer(kDirect, Answer::transport());
+    server.queueAnswer(kDirect, Answer::refused());
+    server.queueAnswer(kDirect, Answer::page(4).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
     open();
     ASSERT_TRUE(settled(kDirect, 1, list()));
     ASSERT_TRUE(loadMore(table()));
@@ -354,7 +354,7 @@ TEST_F(MyContactTest, AFailedLaterPageKeepsTheRowsAndAsksForThatPageAgain)
 
 TEST_F(MyContactTest, ANetworkFailureOnTheFirstLoadShowsItsMessageAndAPlaceholder)
 {
-    script(kDirect, Answer::transport());
+    server.queueAnswer(kDirect, Answer::transport());
     open();
     ASSERT_TRUE(settled(kDirect, 1, list()));
     EXPECT_TRUE(ScreenDriver::waitForHudText(QStringLiteral("连接服务器失败,请稍后再试")));
@@ -364,7 +364,7 @@ TEST_F(MyContactTest, ANetworkFailureOnTheFirstLoadShowsItsMessageAndAPlaceholde
 
 TEST_F(MyContactTest, AnExpiredSessionSignsOutAndPresentsLogin)
 {
-    script(kDirect, Answer::expired());
+    server.queueAnswer(kDirect, Answer::expired());
     open();
     ASSERT_TRUE(settled(kDirect, 1, list()));
     EXPECT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<LoginViewController *>(driver->topViewController()); }));
@@ -377,7 +377,7 @@ TEST_F(MyContactTest, LeavingEitherLevelDuringItsRequestStopsItAndNothingIsShown
         SCOPED_TRACE(endpoint.toStdString());
         Hud::clearShownTexts();
         const int before = requestsTo(endpoint);
-        script(endpoint, Answer::held(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
+        server.queueAnswer(endpoint, Answer::held(10).with(counts(QStringLiteral("14"), QStringLiteral("9"))));
         QPointer<BaseViewController> page;
         if (endpoint == kDirect)
             page = new MyContactViewController;

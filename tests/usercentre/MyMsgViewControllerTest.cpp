@@ -119,7 +119,7 @@ TEST_F(MyMsgTest, NothingIsMarkedReadAndAnUnreadMessageLooksLikeARead)
 
 TEST_F(MyMsgTest, AnAnswerForAScreenThatHasGoneIsIgnoredAndItsRequestStops)
 {
-    script(kMessages, Answer::held());
+    server.queueAnswer(kMessages, Answer::held());
     open();
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return server.activeCount() == 1; }));
     nav->popViewController(false);

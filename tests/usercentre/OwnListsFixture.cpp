@@ -15,12 +15,6 @@ void OwnListsFixture::SetUp()
     server.setHandler([this](const RecordedRequest &request) { return reply(request); });
 }
 
-void OwnListsFixture::script(const QString &endpoint, const Answer &answer)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_script[endpoint].push_back(answer);
-}
-
 QJsonObject OwnListsFixture::record(const QString &endpoint, int index)
 {
     const QString n = QString::number(index + 1);
@@ -69,33 +63,15 @@ QJsonObject OwnListsFixture::record(const QString &endpoint, int index)
 
 FakeServer::Reply OwnListsFixture::reply(const RecordedRequest &request)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Answer answer;
-    if (auto it = m_script.find(request.endpoint); it != m_script.end() && !it->second.empty()) {
-        answer = it->second.front();
-        it->second.pop_front();
-    }
-    switch (answer.kind) {
-    case Answer::Refused:
-        return FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败"));
-    case Answer::Transport:
-        return FakeServer::Reply::httpStatus(500);
-    case Answer::Expired:
-        return FakeServer::Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已过期"));
-    case Answer::Rows:
-    case Answer::Held:
-        break;
-    }
+    const Answer answer = server.takeAnswer(request.endpoint).value_or(Answer());
     // Records are numbered by the page asked for, as a server's pages are.
     const int page = std::max(1, request.arguments().value(QStringLiteral("page")).toInt());
     QJsonArray list;
     for (int i = 0; i < answer.rows; ++i)
         list.append(record(request.endpoint, (page - 1) * 10 + i));
-    ++m_served[request.endpoint];
     QJsonObject data = answer.fields;
     data.insert(QStringLiteral("dataList"), list);
-    FakeServer::Reply ok = FakeServer::Reply::ok(data);
-    return answer.kind == Answer::Held ? ok.heldUntilReleased() : ok;
+    return answer.answered(FakeServer::Reply::ok(data));
 }
 
 QList<int> OwnListsFixture::pagesAsked(const QString &endpoint) const
@@ -120,14 +96,6 @@ bool OwnListsFixture::settled(const QString &endpoint, int count, PagedListContr
             return requestsTo(endpoint) >= count && list && !list->isLoading() && BaseNetApi::runningCount() == 0;
         },
         5000);
-}
-
-bool OwnListsFixture::releaseHeld(int count)
-{
-    // Released before its answer is held, a request would wait until the server goes.
-    const bool held = ScreenDriver::waitUntil([this, count] { return server.heldCount() >= count; }, 5000);
-    server.release();
-    return held;
 }
 
 bool OwnListsFixture::placeholderShown(BaseViewController *screen)

@@ -174,7 +174,7 @@ TEST_P(OwnListsPagingTest, PageAskedRowsFooterAndPlaceholderFollowTheAnswer)
     ASSERT_EQ(list->rowCount(), 10 * c.startPages);
 
     const int before = requestsTo(own.endpoint);
-    script(own.endpoint, c.answer);
+    server.queueAnswer(own.endpoint, c.answer);
     if (c.action == Action::Pull)
         ASSERT_TRUE(driver->pullToRefresh(table));
     else

@@ -1,4 +1,5 @@
 #include "UserCentreFixture.h"
+#include "support/FreshClient.h"
 
 #include "model/GlobalData.h"
 #include "net/ChangeSelfNetApi.h"
@@ -248,7 +249,7 @@ TEST_F(EditorTest, ARefusalOrNoAnswerKeepsThePageAndTheUser)
     EXPECT_EQ(nav->topViewController(), editor);
     EXPECT_EQ(editor->textField()->text(), QStringLiteral("li@example.com"));
 
-    pointClientAt(FakeServer::refusedBaseUrl());
+    FreshClient::pointWithStorageAt(FakeServer::refusedBaseUrl());
     tap(editor->saveButton());
     EXPECT_TRUE(ScreenDriver::waitForHudText(QStringLiteral("连接服务器失败,请稍后再试")));
     EXPECT_EQ(nav->topViewController(), editor);

@@ -1,5 +1,7 @@
 #include "UserCentreFixture.h"
 
+#include "support/FreshClient.h"
+
 #include "account/LoginViewController.h"
 #include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
@@ -26,17 +28,9 @@
 
 void UserCentreFixture::SetUp()
 {
-    UserDefaults::standard().resetAll();
-    KeyChainStore::deleteKeyData(KeyChainStore::kUserPassword);
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    PushService::shared().reset();
-    CookieStore::shared()->clear();
-    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
-    ImagePickerCameraAccess::shared().setCameraAvailable(true);
+    FreshClient::resetStandIns();
+    FreshClient::pointWithStorageAt(server.baseUrl());
     LoginViewController::registerAsLoginScreen();
-    Hud::clearShownTexts();
-    Toast::clearShownTexts();
-    pointClientAt(server.baseUrl());
 
     window = std::make_unique<Window>();
     window->makeKeyAndVisible();
@@ -76,16 +70,6 @@ void UserCentreFixture::TearDown()
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     AppSettings::shared().reload();
     Timer::setTimeScale(1.0);
-}
-
-void UserCentreFixture::pointClientAt(const QString &apiBaseUrl)
-{
-    BaseNetApi::setAllowInsecureHttp(true);
-    BaseNetApi::setBaseUrl(apiBaseUrl);
-    AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
-    AppSettings::shared().setValue(AppSettings::kBaseUrl, apiBaseUrl);
-    AppSettings::shared().setValue(OSSManager::kEndpointSetting, QString());
-    OSSManager::sharedManager()->initOSSClientWithEndPoint(OSSManager::endpointFromSettings());
 }
 
 void UserCentreFixture::signIn(QJsonObject fields)

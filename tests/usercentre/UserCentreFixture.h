@@ -25,8 +25,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Points the request layer, the storage credentials and the storage at `apiBaseUrl`.
-    static void pointClientAt(const QString &apiBaseUrl);
     // Signs a user in locally with the fields given (a session id "SID-1" unless given).
     static void signIn(QJsonObject fields);
     // Pushes `screen` and waits until it is on top and shown.
