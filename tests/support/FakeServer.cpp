@@ -203,6 +203,7 @@ FakeServer::FakeServer()
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
+    m_server->Put(".*", handler);
     // One request per connection: an idle kept-alive connection would hold stop() for seconds.
     m_server->set_keep_alive_max_count(1);
     // The body is a second write: without this it waits for the client's delayed acknowledgement.

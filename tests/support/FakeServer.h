@@ -35,7 +35,7 @@ struct RecordedPart
 // One request as the fake server received it.
 struct RecordedRequest
 {
-    // "GET" or "POST".
+    // "GET", "POST" or "PUT" (an object sent to the storage route).
     QString method;
     // The whole path, e.g. "/pmq/app/v3/getStoreDetailInfo".
     QString path;

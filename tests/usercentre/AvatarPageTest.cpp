@@ -1,9 +1,10 @@
 // The avatar page: a photo from the album or the camera, cropped, stored in object storage as
 // small JPEG data, kept on the phone and read back at full quality.
 #include "UserCentreFixture.h"
-#include "support/FreshClient.h"
 
 #include "SampleServer.h"
+#include "support/FreshClient.h"
+#include "support/RecordedAnswers.h"
 
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
@@ -14,7 +15,6 @@
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImagePickerLibrary.h"
 #include "platform/ImageView.h"
-#include "platform/OssClient.h"
 #include "platform/Toast.h"
 #include "platform/UserDefaults.h"
 #include "usercentre/AvatarUpload.h"
@@ -27,10 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <QUrl>
 
 namespace {
 
@@ -65,73 +62,12 @@ QByteArray formatOf(const QByteArray &data)
     return QImageReader(&buffer).format();
 }
 
-// The storage client, scripted: puts and gets wait until the test ends them, on a thread of
-// their own as the real client's worker would.
-struct ScriptedStorage
+// One object sent to or read from the storage route, as the fake server received it.
+struct Transfer
 {
-    std::mutex mutex;
-    QList<OssClient::PutObjectRequest> puts;
-    QList<OssClient::Completion> putDone;
-    QList<OssClient::GetObjectRequest> gets;
-    QList<OssClient::Completion> getDone;
-
-    int putCount()
-    {
-        std::lock_guard lock(mutex);
-        return int(puts.size());
-    }
-    int getCount()
-    {
-        std::lock_guard lock(mutex);
-        return int(gets.size());
-    }
-    static void onWorker(const OssClient::Completion &done, const OssClient::TaskResult &result)
-    {
-        std::thread worker([done, result] { done(result); });
-        worker.join();
-    }
-    void finishPut(bool ok)
-    {
-        OssClient::Completion done;
-        {
-            std::lock_guard lock(mutex);
-            done = putDone.takeFirst();
-        }
-        onWorker(done, OssClient::TaskResult{ok ? QString() : QStringLiteral("403"), std::nullopt});
-    }
-    void finishGet(const std::optional<QByteArray> &data)
-    {
-        OssClient::Completion done;
-        {
-            std::lock_guard lock(mutex);
-            done = getDone.takeFirst();
-        }
-        onWorker(done, OssClient::TaskResult{QString(), data});
-    }
-};
-
-class ScriptedOssClient : public OssClient
-{
-public:
-    explicit ScriptedOssClient(std::shared_ptr<ScriptedStorage> storage)
-        : m_storage(std::move(storage))
-    {
-    }
-    void putObject(PutObjectRequest request, Completion completion) override
-    {
-        std::lock_guard lock(m_storage->mutex);
-        m_storage->puts.append(request);
-        m_storage->putDone.append(completion);
-    }
-    void getObject(GetObjectRequest request, Completion completion) override
-    {
-        std::lock_guard lock(m_storage->mutex);
-        m_storage->gets.append(request);
-        m_storage->getDone.append(completion);
-    }
-
-private:
-    std::shared_ptr<ScriptedStorage> m_storage;
+    QString bucketName;
+    QString objectKey;
+    QByteArray data;
 };
 
 class AvatarPageTest : public UserCentreFixture
@@ -154,14 +90,36 @@ protected:
         UserCentreFixture::TearDown();
     }
 
-    // Storage that answers only when the test says so.
-    void useScriptedStorage()
+    // The avatar bucket on the fake server: it hands out credentials, and every put and read of
+    // `key` gets its answer from the queue, held until the test ends it (finishTransfer). The
+    // storage client meets them on its own thread, as it meets the real storage.
+    void useServerStorage() { server.setReply(QStringLiteral("postImageOss"), Recorded::reply(QStringLiteral("postImageOss"))); }
+    // The next transfer of `key` succeeds (a read-back gives `data`), once it is let go.
+    void queueTransfer(const QString &key, const QByteArray &data = QByteArray())
     {
-        storage = std::make_shared<ScriptedStorage>();
-        std::shared_ptr<ScriptedStorage> shared = storage;
-        OssClient::setFactory([shared](const QUrl &, OssClient::TokenGetter) { return std::make_unique<ScriptedOssClient>(shared); });
-        OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl(QStringLiteral("http://127.0.0.1:1/oss/")));
+        server.queueAnswer(objectPath(key), FakeServer::Answer(FakeServer::Reply::raw(data)).heldUntilReleased());
     }
+    // The next transfer of `key` is refused, once it is let go.
+    void queueRefusedTransfer(const QString &key)
+    {
+        server.queueAnswer(objectPath(key), FakeServer::Answer(FakeServer::Reply::httpStatus(403)).heldUntilReleased());
+    }
+    // Lets the transfer on its way end with its queued answer.
+    void finishTransfer() { ASSERT_TRUE(server.releaseWhenHeld(1)); }
+    // The puts ("PUT") or reads ("GET") the storage route received, oldest first.
+    QList<Transfer> transfers(const QString &method) const
+    {
+        QList<Transfer> found;
+        for (const RecordedRequest &request : server.requests()) {
+            const QStringList parts = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (request.method == method && parts.size() == 3 && parts.first() == QLatin1String("oss"))
+                found << Transfer{parts.at(1), QUrl::fromPercentEncoding(parts.at(2).toUtf8()), request.body};
+        }
+        return found;
+    }
+    int putCount() const { return int(transfers(QStringLiteral("PUT")).size()); }
+    int getCount() const { return int(transfers(QStringLiteral("GET")).size()); }
+    static QString objectPath(const QString &key) { return QStringLiteral("/oss/pmq-header/") + key; }
 
     Editor *openAvatarPage()
     {
@@ -203,7 +161,6 @@ protected:
     static QByteArray kept() { return UserDefaults::standard().dataForKey(HeaderImage::kDefaultsKey); }
 
     QPointer<ViewController> profile;
-    std::shared_ptr<ScriptedStorage> storage;
 };
 
 class AvatarWithSampleStorage : public AvatarPageTest
@@ -283,93 +240,102 @@ TEST_F(AvatarWithSampleStorage, AnAlbumPhotoIsCroppedStoredSmallThenKeptAtFullQu
 
 TEST_F(AvatarPageTest, TheSmallDataIsKeptBeforeTheFullOneOnTheGuiThread)
 {
-    useScriptedStorage();
+    useServerStorage();
+    const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::red).copy(0, 0, 300, 300), 10);
+    queueTransfer(QStringLiteral("13900139000.png"));
+    queueTransfer(QStringLiteral("13900139000.png"), serverCopy);
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("13900139000")}});
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
-    const OssClient::PutObjectRequest put = storage->puts.first();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    const Transfer put = transfers(QStringLiteral("PUT")).first();
     EXPECT_EQ(put.bucketName, QStringLiteral("pmq-header"));
     EXPECT_EQ(put.objectKey, QStringLiteral("13900139000.png"));
-    EXPECT_EQ(formatOf(put.uploadingData), QByteArray("jpeg"));
+    EXPECT_EQ(formatOf(put.data), QByteArray("jpeg"));
     EXPECT_TRUE(kept().isEmpty()) << "nothing is kept before the upload has ended";
 
-    storage->finishPut(true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->getCount() == 1; }, 3000));
-    EXPECT_EQ(kept(), put.uploadingData);
-    EXPECT_EQ(storage->gets.first().objectKey, QStringLiteral("13900139000.png"));
+    finishTransfer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return getCount() == 1; }, 3000));
+    EXPECT_EQ(kept(), put.data);
+    EXPECT_EQ(transfers(QStringLiteral("GET")).first().objectKey, QStringLiteral("13900139000.png"));
     ASSERT_TRUE(poppedBack());
 
-    const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::red).copy(0, 0, 300, 300), 10);
-    storage->finishGet(serverCopy);
-    ASSERT_TRUE(QTest::qWaitFor([&put] { return kept() != put.uploadingData; }, 3000));
+    finishTransfer();
+    ASSERT_TRUE(QTest::qWaitFor([&put] { return kept() != put.data; }, 3000));
     EXPECT_EQ(decoded(kept()).size(), QSize(300, 300));
     EXPECT_EQ(kept(), AvatarUpload::jpegData(decoded(serverCopy), 100));
 }
 
 TEST_F(AvatarPageTest, AFailedUploadKeepsThePageAndTheOldAvatar)
 {
-    useScriptedStorage();
+    useServerStorage();
+    queueRefusedTransfer(QStringLiteral("wang01.png"));
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     UserDefaults::standard().setObject(QByteArray("old"), HeaderImage::kDefaultsKey);
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
-    storage->finishPut(false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    finishTransfer();
     ASSERT_TRUE(QTest::qWaitFor([] { return Toast::shownTexts().contains(QStringLiteral("上传失败")); }, 3000));
     QTest::qWait(50);
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_EQ(kept(), QByteArray("old"));
-    EXPECT_EQ(storage->getCount(), 0);
+    EXPECT_EQ(getCount(), 0);
     EXPECT_EQ(page->headerImageView()->image().width(), page->headerImageView()->image().height()) << "the new picture stays shown";
 }
 
 // The read-back's completion used to write into the page after its pop.
 TEST_F(AvatarPageTest, TheReadBackEndsWellAfterThePageHasGone)
 {
-    useScriptedStorage();
+    useServerStorage();
+    const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::blue), 10);
+    queueTransfer(QStringLiteral("wang01.png"));
+    queueTransfer(QStringLiteral("wang01.png"), serverCopy);
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     QPointer<Editor> page = openAvatarPage();
     pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
-    storage->finishPut(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    finishTransfer();
     ASSERT_TRUE(poppedBack());
     ASSERT_TRUE(QTest::qWaitFor([page] { return !page; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->getCount() == 1; }, 3000));
-    const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::blue), 10);
-    storage->finishGet(serverCopy);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return getCount() == 1; }, 3000));
+    finishTransfer();
     EXPECT_TRUE(QTest::qWaitFor([&serverCopy] { return kept() == AvatarUpload::jpegData(decoded(serverCopy), 100); }, 3000));
 }
 
 // An upload or read-back that ended after the user changed wrote that picture for the next user.
 TEST_F(AvatarPageTest, TransfersEndingAfterAChangeOfUserKeepNothingForTheNextUser)
 {
-    useScriptedStorage();
+    useServerStorage();
+    queueTransfer(QStringLiteral("wang01.png"));
+    queueTransfer(QStringLiteral("wang01.png"), AvatarUpload::jpegData(photo(Qt::blue), 10));
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
-    storage->finishPut(true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->getCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    finishTransfer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return getCount() == 1; }, 3000));
 
     // Signed out, and someone else signs in, before the read-back ends.
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     UserDefaults::standard().removeObjectForKey(HeaderImage::kDefaultsKey);
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("li02")}, {QStringLiteral("sessionId"), QStringLiteral("SID-2")}});
-    storage->finishGet(AvatarUpload::jpegData(photo(Qt::blue), 10));
+    finishTransfer();
     QTest::qWait(100);
     EXPECT_TRUE(kept().isEmpty());
 }
 
 TEST_F(AvatarPageTest, AnUploadEndingAfterASignOutKeepsNothing)
 {
-    useScriptedStorage();
+    useServerStorage();
+    queueTransfer(QStringLiteral("wang01.png"));
+    queueTransfer(QStringLiteral("wang01.png"), AvatarUpload::jpegData(photo(Qt::blue), 10));
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    storage->finishPut(true);
+    finishTransfer();
     QTest::qWait(100);
     EXPECT_TRUE(kept().isEmpty());
 }
@@ -377,19 +343,19 @@ TEST_F(AvatarPageTest, AnUploadEndingAfterASignOutKeepsNothing)
 // An empty user name gave every such user the shared key ".png".
 TEST_F(AvatarPageTest, WithoutAUserNameNothingIsUploaded)
 {
-    useScriptedStorage();
+    useServerStorage();
     signIn(QJsonObject{{QStringLiteral("userName"), QString()}});
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
     ASSERT_TRUE(QTest::qWaitFor([] { return Toast::shownTexts().contains(QStringLiteral("上传失败")); }, 3000));
     QTest::qWait(50);
-    EXPECT_EQ(storage->putCount(), 0);
+    EXPECT_EQ(putCount(), 0);
     EXPECT_EQ(nav->topViewController(), page);
 }
 
 TEST_F(AvatarPageTest, CancellingThePickerChangesNothing)
 {
-    useScriptedStorage();
+    useServerStorage();
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     Editor *page = openAvatarPage();
     const QImage before = page->headerImageView()->image().toImage();
@@ -399,7 +365,7 @@ TEST_F(AvatarPageTest, CancellingThePickerChangesNothing)
     ASSERT_TRUE(waitUntilTop(page));
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     EXPECT_EQ(page->headerImageView()->image().toImage(), before);
-    EXPECT_EQ(storage->putCount(), 0);
+    EXPECT_EQ(putCount(), 0);
     EXPECT_TRUE(kept().isEmpty());
 }
 
@@ -418,7 +384,8 @@ class AvatarCameraTest : public AvatarPageTest, public ::testing::WithParamInter
 TEST_P(AvatarCameraTest, TheCameraOpensOnlyWhenItMayAndCan)
 {
     const CameraCase &c = GetParam();
-    useScriptedStorage();
+    useServerStorage();
+    queueTransfer(QStringLiteral("wang01.png"));
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
     ImagePickerCameraAccess::shared().setStatus(c.status);
     ImagePickerCameraAccess::shared().setCameraAvailable(c.hasCamera);
@@ -441,8 +408,8 @@ TEST_P(AvatarCameraTest, TheCameraOpensOnlyWhenItMayAndCan)
     EXPECT_EQ(picker->sourceType(), ImagePicker::SourceType::Camera);
     ImagePicker::setNextCameraImage(photo(QColor(120, 160, 90)));
     ASSERT_TRUE(driver->tap(QStringLiteral("cameraShutter")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage->putCount() == 1; }, 3000));
-    EXPECT_EQ(decoded(storage->puts.first().uploadingData).size(), QSize(480, 480));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    EXPECT_EQ(decoded(transfers(QStringLiteral("PUT")).first().data).size(), QSize(480, 480));
 }
 
 INSTANTIATE_TEST_SUITE_P(
