@@ -1,6 +1,7 @@
 #include "HomeFixture.h"
 
 #include "support/FreshClient.h"
+#include "support/RecordedAnswers.h"
 
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
@@ -21,8 +22,7 @@ void HomeFixture::SetUp()
     Timer::setTimeScale(0.01);
     FreshClient::startAt(server.baseUrl());
     UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
-    server.setReply(QStringLiteral("getUpdate"),
-                    FakeServer::Reply::ok(QJsonObject{{QStringLiteral("isUpdate"), QStringLiteral("0")}}));
+    server.setReply(QStringLiteral("getUpdate"), Recorded::reply(QStringLiteral("getUpdate"), QStringLiteral("no-update.json")));
     window = std::make_unique<Window>();
     window->makeKeyAndVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -1,5 +1,7 @@
 #include "BankCardFixture.h"
 
+#include "support/RecordedAnswers.h"
+
 #include "model/GlobalData.h"
 
 #include <QLineEdit>
@@ -33,7 +35,7 @@ QString BankCardFixture::bankCardNum()
 
 QJsonObject BankCardFixture::cardData()
 {
-    return QJsonObject{{QStringLiteral("name"), kHolder}, {QStringLiteral("cardBank"), kBank}, {QStringLiteral("cardId"), kCard}};
+    return Recorded::data(QStringLiteral("getBoundBankCard"), QStringLiteral("card-of-zhang-san.json"));
 }
 
 bool BankCardFixture::waitForRequests(const QString &endpoint, int count, int timeoutMs) const

@@ -26,7 +26,7 @@ protected:
     static void signInUser(const QString &phone, const QString &balance, const QString &bankCardNum);
     // The signed-in user's card count ("" when nobody is signed in).
     static QString bankCardNum();
-    // The data of a correct "getBoundBankCard" answer with the made-up card.
+    // The data of a correct "getBoundBankCard" answer with the made-up card (kHolder, kBank, kCard), as recorded.
     static QJsonObject cardData();
     // Waits until `count` requests to `endpoint` arrived.
     bool waitForRequests(const QString &endpoint, int count, int timeoutMs = 3000) const;

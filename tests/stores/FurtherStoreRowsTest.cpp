@@ -1,5 +1,7 @@
 #include "StoreScreenFixture.h"
 
+#include "support/RecordedAnswers.h"
+
 #include "core/BaseViewController.h"
 #include "discovery/MapViewController.h"
 #include "model/ActivityModel.h"
@@ -33,15 +35,7 @@ namespace {
 
 QJsonObject storeJson()
 {
-    return QJsonObject{{QStringLiteral("storeId"), QStringLiteral("1001")},
-                       {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅(解放路店)")},
-                       {QStringLiteral("address"), QStringLiteral("临沂市兰山区解放路与沂蒙路交汇处东50米")},
-                       {QStringLiteral("phone"), QStringLiteral("0539-8226688")},
-                       {QStringLiteral("time"), QStringLiteral("10:00-22:00")},
-                       {QStringLiteral("price"), QStringLiteral("68")},
-                       {QStringLiteral("num"), QStringLiteral("1268")},
-                       {QStringLiteral("imageURL"), QString()},
-                       {QStringLiteral("coordinate"), QStringLiteral("118.35623,35.10451")}};
+    return Recorded::data(QStringLiteral("getStoreDetailInfo"), QStringLiteral("store-on-jiefang-road.json"));
 }
 
 StoreInfoModel store(const std::function<void(QJsonObject &)> &change = {})
