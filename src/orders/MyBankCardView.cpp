@@ -1,18 +1,12 @@
 #include "orders/MyBankCardView.h"
 
-#include "orders/MyBankCardViewController.h"
 #include "orders/PayPageStyle_p.h"
-#include "orders/QVBindBankCardViewController.h"
 
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "platform/Alert.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
-#include "platform/NavigationController.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 MyBankCardView::MyBankCardView(const QRect &frame, QWidget *parent)
@@ -85,22 +79,10 @@ void MyBankCardView::hiddenSubView()
 
 void MyBankCardView::addBtnAction()
 {
-    ViewController *controller = ViewAdditional::viewController(this);
-    NavigationController *nav = controller ? controller->navigationController() : nullptr;
-    // A second tap while the binding page slides in opens no second one.
-    if (!nav || nav->topViewController() != controller)
-        return;
-    nav->pushViewController(new QVBindBankCardViewController, true);
+    emit addCardTapped();
 }
 
 void MyBankCardView::unbindBtnAction()
 {
-    QPointer<MyBankCardView> self(this);
-    Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定解除银行卡绑定？"), {QStringLiteral("取消"), QStringLiteral("确定")},
-                [self](int index) {
-                    if (index != 1 || !self)
-                        return;
-                    if (auto *controller = qobject_cast<MyBankCardViewController *>(ViewAdditional::viewController(self)))
-                        controller->unbindNet();
-                });
+    emit unbindTapped();
 }

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 // The bank-card page's view: the bound card on its picture with the unbind button under it, or
-// the wide add button when no card is bound.
+// the wide add button when no card is bound. Its buttons tell the page what the user asked for.
 class MyBankCardView : public BaseView
 {
     Q_OBJECT
@@ -22,9 +22,9 @@ public:
     void refreshWith(const std::optional<BankModel> &bank);
     // Hides the add strip, the card and the unbind button.
     void hiddenSubView();
-    // Opens the binding page on the page's navigation stack.
+    // The add button: tells that a card is to be bound.
     void addBtnAction();
-    // Asks for confirmation, then has the page unbind the card.
+    // The unbind button: tells that the card is to be unbound.
     void unbindBtnAction();
 
     // The white strip holding the add button.
@@ -39,6 +39,12 @@ public:
     QLabel *bankNumLable() const { return m_bankNumLable; }
     // The unbind button.
     QPushButton *unbindBtn() const { return m_unbindBtn; }
+
+signals:
+    // The add button was tapped.
+    void addCardTapped();
+    // The unbind button was tapped.
+    void unbindTapped();
 
 private:
     QWidget *m_addBG = nullptr;

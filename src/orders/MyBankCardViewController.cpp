@@ -1,10 +1,12 @@
 #include "orders/MyBankCardViewController.h"
 
 #include "orders/MyBankCardView.h"
+#include "orders/QVBindBankCardViewController.h"
 
 #include "model/GlobalData.h"
 #include "net/MyBankNetApi.h"
 #include "net/UnbindBankNetApi.h"
+#include "platform/Alert.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -35,6 +37,8 @@ void MyBankCardViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("我的银行卡"));
     m_myBankCardView = new MyBankCardView(QRect(0, 0, Screen::width(), Screen::height()), view());
+    connect(m_myBankCardView, &MyBankCardView::addCardTapped, this, &MyBankCardViewController::addCard);
+    connect(m_myBankCardView, &MyBankCardView::unbindTapped, this, &MyBankCardViewController::askUnbind);
 }
 
 void MyBankCardViewController::viewWillAppear(bool animated)
@@ -83,6 +87,26 @@ void MyBankCardViewController::unbindNet()
                                      m_myBankCardView->hiddenSubView();
                                  myBankNet();
                              });
+}
+
+void MyBankCardViewController::addCard()
+{
+    NavigationController *nav = navigationController();
+    if (!nav || nav->topViewController() != this)
+        return;
+    nav->pushViewController(new QVBindBankCardViewController, true);
+}
+
+void MyBankCardViewController::askUnbind()
+{
+    Alert *alert = Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定解除银行卡绑定？"), {QStringLiteral("取消"), QStringLiteral("确定")});
+    if (!alert)
+        return;
+    // The page as context: an answer after it is gone does nothing.
+    connect(alert, &ModalChoice::buttonTapped, this, [this](int index) {
+        if (index == 1)
+            unbindNet();
+    });
 }
 
 MyBankCardView *MyBankCardViewController::myBankCardView() const

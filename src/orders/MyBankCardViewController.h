@@ -29,6 +29,10 @@ public:
     void myBankNet();
     // Asks the server to unbind the card; on success tells the user and asks for the card again.
     void unbindNet();
+    // Opens the binding page while this page is on top (a second tap while it slides in opens no second one).
+    void addCard();
+    // Asks for confirmation, then unbinds the card.
+    void askUnbind();
 
     // The page view (nullptr before the view loads).
     MyBankCardView *myBankCardView() const;

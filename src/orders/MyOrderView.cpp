@@ -1,13 +1,9 @@
 #include "orders/MyOrderView.h"
 
-#include "core/ViewAdditional.h"
-#include "orders/MyOrderViewController.h"
 #include "orders/QVMyOrderTableViewCell.h"
 #include "platform/LoadMoreFooter.h"
-#include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 MyOrderView::MyOrderView(const QRect &frame, QWidget *parent)
     : BaseView(frame, parent)
@@ -47,8 +43,7 @@ void MyOrderView::pulledUp()
 
 void MyOrderView::askScreen()
 {
-    if (auto *screen = qobject_cast<MyOrderViewController *>(ViewAdditional::viewController(this)))
-        screen->myOrderNet();
+    emit pageAsked();
     // The screen's load sends nothing and so never answers: the spinners end here, or they would
     // turn for ever.
     if (m_tableView->refreshHeader())
@@ -75,9 +70,8 @@ qreal MyOrderView::tableViewHeightForRowAtIndexPath(TableView *, const IndexPath
 void MyOrderView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    ViewController *screen = ViewAdditional::viewController(this);
-    if (!screen || !screen->navigationController() || indexPath.row >= m_orderList.size())
+    if (indexPath.row >= m_orderList.size())
         return;
     const OrderInfoModel &order = m_orderList.at(indexPath.row);
-    screen->navigationController()->pushViewController(new QVRStoreDetailViewController(order.storeId(), order.storeName()), true);
+    emit storeChosen(order.storeId(), order.storeName());
 }

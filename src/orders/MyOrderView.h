@@ -11,8 +11,8 @@ class TableView;
 
 // The older order screen's content: one table of orders (rows 179 high) with a pull-to-refresh
 // header and a load-more footer. Nothing fills its list, so it stays empty; its handlers set
-// the page number and ask the screen to load, which does nothing, so each ends its spinner at
-// once. A row tap opens the order's store page.
+// the page number and tell the screen to load, which does nothing, so each ends its spinner at
+// once. A row tap tells the screen which order's store the user chose.
 class MyOrderView : public BaseView, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -36,8 +36,14 @@ public:
     // A row is taken from the reuse pool or made, and is not filled.
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
-    // Opens the store page of the row's order.
+    // Tells the store of the row's order.
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // A pull or a pull-up asks for the page pageNum().
+    void pageAsked();
+    // A row was tapped: the store of its order.
+    void storeChosen(const QString &storeId, const QString &storeName);
 
 private:
     void pulled();

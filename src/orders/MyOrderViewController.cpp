@@ -4,8 +4,10 @@
 #include "core/DictionaryAdditional.h"
 #include "net/MyOrderNetApi.h"
 #include "orders/MyOrderView.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
+#include "stores/QVRStoreDetailViewController.h"
 
 #include <QWidget>
 
@@ -26,6 +28,8 @@ void MyOrderViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("我的订单"));
     m_myOrderView = new MyOrderView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
+    connect(m_myOrderView, &MyOrderView::pageAsked, this, &MyOrderViewController::myOrderNet);
+    connect(m_myOrderView, &MyOrderView::storeChosen, this, &MyOrderViewController::openStore);
     myOrderNet();
 }
 
@@ -47,6 +51,12 @@ void MyOrderViewController::viewWillAppear(bool animated)
 
 void MyOrderViewController::myOrderNet()
 {
+}
+
+void MyOrderViewController::openStore(const QString &storeId, const QString &storeName)
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
 }
 
 bool MyOrderViewController::hasData() const

@@ -26,6 +26,8 @@ public:
 
     // The list's load: it sends nothing.
     void myOrderNet();
+    // Opens the page of the store chosen in the list.
+    void openStore(const QString &storeId, const QString &storeName);
     // Whether the view holds an order.
     bool hasData() const override;
 

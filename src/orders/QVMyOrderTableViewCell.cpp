@@ -2,18 +2,12 @@
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "orders/QVMyOrderViewController.h"
-#include "platform/Alert.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "stores/GradeStoreViewController.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -119,23 +113,12 @@ void QVMyOrderTableViewCell::setData(const OrderInfoModel &order)
 
 void QVMyOrderTableViewCell::rightBtnAction()
 {
-    auto *screen = qobject_cast<QVMyOrderViewController *>(ViewAdditional::viewController(this));
-    if (!screen)
-        return;
-    QPointer<QVMyOrderViewController> weakScreen(screen);
     switch (m_orderInfo.orderStatus()) {
-    case OrderStatus::Paid: {
-        const QString orderId = m_orderInfo.orderId();
-        Alert::show(QStringLiteral("提示"), QStringLiteral("请确定是否退款，退款后优惠码失效！"),
-                    {QStringLiteral("取消"), QStringLiteral("确定")}, [weakScreen, orderId](int index) {
-                        if (index == 1 && weakScreen)
-                            weakScreen->refundNet(orderId);
-                    });
+    case OrderStatus::Paid:
+        emit refundAsked(m_orderInfo.orderId());
         break;
-    }
     case OrderStatus::Used:
-        if (NavigationController *nav = screen->navigationController())
-            nav->pushViewController(new GradeStoreViewController(m_orderInfo.orderId(), m_orderInfo.storeName()), true);
+        emit ratingAsked(m_orderInfo.orderId(), m_orderInfo.storeName());
         break;
     case OrderStatus::Refunded:
     case OrderStatus::Done:

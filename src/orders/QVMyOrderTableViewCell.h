@@ -12,8 +12,8 @@ class TableView;
 
 // One order of the order list: the picture, the order's name, number, total and quantity (none
 // at "0"), its state, and one button by the state: "退款" for an order still to use, "评价" for
-// one used and not yet rated, a grey disabled "已退款" or "已完成" otherwise. The button asks
-// the screen that shows the row for the refund or opens the rating form.
+// one used and not yet rated, a grey disabled "已退款" or "已完成" otherwise. The button tells
+// the screen that shows the row that a refund or a rating was asked for.
 class QVMyOrderTableViewCell : public TableViewCell
 {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
 
     // Shows `order` and sets the button by its state.
     void setData(const OrderInfoModel &order);
-    // The button's action: the refund alert for an order to use, the rating form for one to rate.
+    // The button's action: asks for the refund of an order to use, the rating of one to rate.
     void rightBtnAction();
 
     // The order shown, kept for the button.
@@ -49,6 +49,12 @@ public:
     QLabel *statusLabel() const { return m_statusLabel; }
     // The row's one action button.
     QPushButton *rightBtn() const { return m_rightBtn; }
+
+signals:
+    // The refund of the order `orderId` was asked for (not yet confirmed).
+    void refundAsked(const QString &orderId);
+    // The rating of the order `orderId`, bought at `storeName`, was asked for.
+    void ratingAsked(const QString &orderId, const QString &storeName);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -6,12 +6,14 @@
 #include "orders/QVMyActivityOrderDetailViewController.h"
 #include "orders/QVMyOrderTableViewCell.h"
 #include "orders/QVMyStoreOrderDetailViewController.h"
+#include "platform/Alert.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
+#include "stores/GradeStoreViewController.h"
 
 #include <QIcon>
 #include <QToolButton>
@@ -185,6 +187,25 @@ void QVMyOrderViewController::refundNet(const QString &orderId)
         [](BaseNetApi *) {});
 }
 
+void QVMyOrderViewController::askRefund(const QString &orderId)
+{
+    Alert *alert = Alert::show(QStringLiteral("提示"), QStringLiteral("请确定是否退款，退款后优惠码失效！"),
+                               {QStringLiteral("取消"), QStringLiteral("确定")});
+    if (!alert)
+        return;
+    // The screen as context: a confirmation after it is gone refunds nothing.
+    connect(alert, &ModalChoice::buttonTapped, this, [this, orderId](int index) {
+        if (index == 1)
+            refundNet(orderId);
+    });
+}
+
+void QVMyOrderViewController::openRating(const QString &orderId, const QString &storeName)
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new GradeStoreViewController(orderId, storeName), true);
+}
+
 bool QVMyOrderViewController::hasData() const
 {
     return m_orderList && !m_orderList->isEmpty();
@@ -198,6 +219,9 @@ int QVMyOrderViewController::tableViewNumberOfRowsInSection(TableView *, int)
 TableViewCell *QVMyOrderViewController::tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     QVMyOrderTableViewCell *cell = QVMyOrderTableViewCell::cellWithTableView(tableView);
+    // A reused row is connected already.
+    connect(cell, &QVMyOrderTableViewCell::refundAsked, this, &QVMyOrderViewController::askRefund, Qt::UniqueConnection);
+    connect(cell, &QVMyOrderTableViewCell::ratingAsked, this, &QVMyOrderViewController::openRating, Qt::UniqueConnection);
     if (m_orderList && indexPath.row < m_orderList->rowCount())
         cell->setData(m_orderList->rowAt(indexPath.row));
     return cell;

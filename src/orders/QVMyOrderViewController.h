@@ -61,6 +61,10 @@ public:
     void myOrderNet();
     // Asks for the refund of `orderId`, then reloads page 1; ignored while a refund runs.
     void refundNet(const QString &orderId);
+    // A row's refund: asks the user to confirm, then refunds `orderId`.
+    void askRefund(const QString &orderId);
+    // A row's rating: opens the rating form of `orderId`, bought at `storeName`.
+    void openRating(const QString &orderId, const QString &storeName);
     // Whether any order is held.
     bool hasData() const override;
 

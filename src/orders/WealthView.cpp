@@ -1,26 +1,14 @@
 #include "orders/WealthView.h"
 
-#include "orders/FoundsDetailViewController.h"
-#include "orders/MyBankCardViewController.h"
-#include "orders/QVBindBankCardViewController.h"
-#include "orders/QVWithDrawViewController.h"
-#include "orders/ReturnDetailViewController.h"
-#include "orders/WealthViewController.h"
-#include "usercentre/MyContactViewController.h"
-#include "usercentre/MyQRCodeViewController.h"
-
 #include "core/BaseViewController.h"
 #include "core/ControlUtil.h"
-#include "core/QVH5ViewController.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "model/GlobalData.h"
 #include "platform/AttributedLabel.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 
 #include <QLabel>
@@ -28,11 +16,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-
-// The page type of the user's own posts (my circle).
-constexpr qint64 kMyCircleH5Type = 5;
 
 // A header button: its picture (the pressed one while held) with its title beside the icon.
 class HeaderButton : public QPushButton
@@ -217,80 +203,21 @@ void WealthView::setBlanceString(const QString &balance)
 
 void WealthView::refreshBtnAction()
 {
-    if (auto *controller = qobject_cast<WealthViewController *>(ViewAdditional::viewController(this)))
-        controller->userInfoNet();
+    emit refreshAsked();
 }
-
-namespace {
-
-// The stack that takes a page opened from the view, when its controller is on top (a second tap
-// while a page slides in opens nothing) and the user is signed in (else the login is shown).
-NavigationController *signedInStack(const QWidget *view)
-{
-    auto *controller = qobject_cast<BaseViewController *>(ViewAdditional::viewController(view));
-    NavigationController *nav = controller ? controller->navigationController() : nullptr;
-    if (!controller || !nav || nav->topViewController() != controller)
-        return nullptr;
-    if (!BaseViewController::isSignedIn()) {
-        controller->presentLoginCtrl();
-        return nullptr;
-    }
-    return nav;
-}
-
-} // namespace
 
 void WealthView::topBtnAction(int tag)
 {
-    NavigationController *nav = signedInStack(this);
-    if (!nav)
-        return;
-    ViewController *page = nullptr;
-    switch (tag) {
-    case 0: {
-        const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-        const qint64 cards = user ? StringUtil::integerValue(user->bankCardNum()) : 0;
-        if (cards < 1)
-            page = new QVBindBankCardViewController;
-        else
-            page = new QVWithDrawViewController;
-        break;
-    }
-    case 1:
-        page = new ReturnDetailViewController;
-        break;
-    case 2:
-        page = new FoundsDetailViewController;
-        break;
-    default:
-        return;
-    }
-    nav->pushViewController(page, true);
+    static constexpr Page kPages[] = {Page::Withdraw, Page::RebateRecords, Page::FundRecords};
+    if (tag >= 0 && tag < int(std::size(kPages)))
+        emit pageAsked(kPages[tag]);
 }
 
 void WealthView::bottomBtnAction(int tag)
 {
-    NavigationController *nav = signedInStack(this);
-    if (!nav)
-        return;
-    ViewController *page = nullptr;
-    switch (tag) {
-    case 0:
-        page = new MyQRCodeViewController;
-        break;
-    case 1:
-        page = new MyContactViewController;
-        break;
-    case 2:
-        page = new QVH5ViewController(kMyCircleH5Type);
-        break;
-    case 3:
-        page = new MyBankCardViewController;
-        break;
-    default:
-        return;
-    }
-    nav->pushViewController(page, true);
+    static constexpr Page kPages[] = {Page::InvitationCard, Page::Contacts, Page::Circle, Page::BankCard};
+    if (tag >= 0 && tag < int(std::size(kPages)))
+        emit pageAsked(kPages[tag]);
 }
 
 QPushButton *WealthView::topButton(int tag) const

@@ -10,12 +10,15 @@ class ScrollView;
 
 // The wealth tab's page: the orange header with the balance in yuan (a tap refreshes it), the
 // withdraw, rebate and fund buttons along its foot, and below it the rows to the invitation
-// card, the invited contacts, the user's circle and the bank card. Every button and row needs
-// a signed-in user and presents the login otherwise.
+// card, the invited contacts, the user's circle and the bank card. The view tells its screen
+// which page the user asked for; the screen opens it.
 class WealthView : public BaseView
 {
     Q_OBJECT
 public:
+    // The pages the header buttons and the rows stand for.
+    enum class Page { Withdraw, RebateRecords, FundRecords, InvitationCard, Contacts, Circle, BankCard };
+
     // The grey gap above each row.
     static constexpr int lineHeight = 6;
     // A row's height below its gap.
@@ -28,7 +31,7 @@ public:
     void refreshView();
     // Draws the balance line from a balance in whole fen; an empty text changes nothing.
     void setBlanceString(const QString &balance);
-    // Asks the owning screen to refresh the user.
+    // The header's tap: tells that the balance should be refreshed.
     void refreshBtnAction();
     // The header buttons: 0 withdraw (or bind a card first), 1 rebate records, 2 fund records.
     void topBtnAction(int tag);
@@ -49,6 +52,12 @@ public:
     QPushButton *bottomButton(int tag) const;
     // The scroll view holding the rows.
     ScrollView *scrollView() const { return m_scrollView; }
+
+signals:
+    // The header was tapped: the balance should be refreshed.
+    void refreshAsked();
+    // A header button or a row was tapped.
+    void pageAsked(WealthView::Page page);
 
 private:
     QPushButton *bottomBtnWithTitle(const QString &title, const QString &image, const QRect &frame, int tag, QWidget *parent);

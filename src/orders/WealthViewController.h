@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "orders/WealthView.h"
 
 #include <QPointer>
 
 class UserInfoNetApi;
 class UserInfoRefresher;
-class WealthView;
 
 // The wealth tab's root screen "财富中心": the balance, the withdrawal with card binding, the
 // fund and rebate records, the invitation card, the contacts and the bank card. The balance is
@@ -30,6 +30,9 @@ public:
 
     // Refreshes the signed-in user from the server and redraws the balance (nothing when signed out).
     void userInfoNet();
+    // Opens `page` on this stack while the screen is on top (a second tap while a page slides in
+    // opens nothing); every page needs a signed-in user and presents the login otherwise.
+    void openPage(WealthView::Page page);
 
     // The page view (nullptr before the view loads).
     WealthView *wealthView() const;
