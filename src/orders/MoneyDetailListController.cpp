@@ -30,13 +30,6 @@ void MoneyDetailListController::viewDidLoad()
     loadPage();
 }
 
-void MoneyDetailListController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_listView && m_listView->recordList())
-        m_listView->recordList()->stop();
-}
-
 bool MoneyDetailListController::hasData() const
 {
     return m_listView && m_listView->recordList() && !m_listView->recordList()->isEmpty();

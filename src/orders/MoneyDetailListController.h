@@ -22,8 +22,6 @@ public:
 
     // Sets the title, lays the list view out and loads page 1.
     void viewDidLoad() override;
-    // Stops the list's request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
     // Whether any record is held.
     bool hasData() const override;
 

@@ -4,7 +4,6 @@
 #include "core/BaseViewController.h"
 #include "core/StringUtil.h"
 #include "model/GlobalData.h"
-#include "net/MyOrderNetApi.h"
 
 #include <algorithm>
 
@@ -25,6 +24,8 @@ MoneyOutcomeCheck::MoneyOutcomeCheck(BaseViewController *screen)
 {
     connect(m_refresher, &UserInfoRefresher::refreshed, this, [this] { userChecked(true); });
     connect(m_refresher, &UserInfoRefresher::notRefreshed, this, [this] { userChecked(false); });
+    if (screen)
+        connect(screen, &BaseViewController::leftStack, this, &MoneyOutcomeCheck::stop);
 }
 
 MoneyOutcomeCheck::~MoneyOutcomeCheck()
@@ -51,15 +52,9 @@ void MoneyOutcomeCheck::check()
         m_userRefreshed = false;
     if (m_matchesOrder) {
         // The newest orders of every kind come first: a new one is on the first page.
-        auto *api = new MyOrderNetApi(QStringLiteral("1"), 0, this);
-        m_orderNetApi = api;
-        api->setSessionDelegate(m_screen.data());
-        QPointer<MoneyOutcomeCheck> self(this);
-        auto ended = [self](BaseNetApi *request) {
-            if (self)
-                self->ordersChecked(static_cast<MyOrderNetApi *>(request));
-        };
-        api->startWithCompletionBlockWithSuccess(ended, ended);
+        // Owned by the check: its blocks cannot outlive it.
+        auto ended = [this](MyOrderNetApi *request) { ordersChecked(request); };
+        m_orderNetApi.start(m_screen.data(), new MyOrderNetApi(QStringLiteral("1"), 0, this), BaseNetApi::SessionExpiryRole, ended, ended);
     }
     settleWhenDone();
 }
@@ -68,9 +63,7 @@ void MoneyOutcomeCheck::stop()
 {
     m_checking = false;
     m_refresher->stop();
-    if (m_orderNetApi)
-        m_orderNetApi->discard();
-    m_orderNetApi = nullptr;
+    m_orderNetApi.discard();
 }
 
 void MoneyOutcomeCheck::userChecked(bool refreshed)
@@ -83,7 +76,7 @@ void MoneyOutcomeCheck::userChecked(bool refreshed)
 
 void MoneyOutcomeCheck::ordersChecked(MyOrderNetApi *request)
 {
-    if (!m_checking || request != m_orderNetApi)
+    if (!m_checking || request != m_orderNetApi.get())
         return;
     m_ordersDone = true;
     const std::optional<QList<OrderInfoModel>> orders = request->isCorrectResult() ? request->getOrderList() : std::nullopt;

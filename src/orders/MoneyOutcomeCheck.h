@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/OrderInfoModel.h"
+#include "net/MyOrderNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,14 +11,14 @@
 #include <optional>
 
 class BaseViewController;
-class MyOrderNetApi;
 class UserInfoRefresher;
 
 // Finds out whether a money request whose answer was lost (the server may have acted) moved
 // the money: it refreshes the signed-in user and, for a payment that makes an order, looks for
 // that order among the user's newest ones. The protocol carries no request key, so this is the
 // only way to know whether sending the request again would move the money twice. The screen
-// owns the check (as its parent); its requests end with the screen.
+// owns the check (as its parent); the check stops when the screen leaves its stack, and its
+// requests end with it.
 class MoneyOutcomeCheck : public QObject
 {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
     // Whether an order of the user's list is the one the lost request would have made.
     using OrderMatch = std::function<bool(const OrderInfoModel &)>;
 
-    // A check for `screen`, the session-expiry delegate of its requests.
+    // A check for `screen`, the session-expiry delegate of its requests; it stops when the screen
+    // leaves its stack.
     explicit MoneyOutcomeCheck(BaseViewController *screen);
     ~MoneyOutcomeCheck() override;
 
@@ -56,7 +59,7 @@ private:
 
     QPointer<BaseViewController> m_screen;
     UserInfoRefresher *m_refresher = nullptr;
-    QPointer<MyOrderNetApi> m_orderNetApi;
+    ScreenRequest<MyOrderNetApi> m_orderNetApi;
     qint64 m_balanceBefore = 0;
     qint64 m_balanceTaken = 0;
     OrderMatch m_matchesOrder;

@@ -2,7 +2,6 @@
 
 #include "core/AppServices.h"
 #include "core/DictionaryAdditional.h"
-#include "net/MyOrderNetApi.h"
 #include "orders/MyOrderView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -15,12 +14,6 @@ MyOrderViewController::MyOrderViewController(QObject *parent)
     : BaseViewController(parent)
 {
     setTitle(QStringLiteral("我的订单"));
-}
-
-MyOrderViewController::~MyOrderViewController()
-{
-    if (m_myOrderNetApi)
-        m_myOrderNetApi->stop();
 }
 
 void MyOrderViewController::viewDidLoad()

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/MyOrderNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 
-class MyOrderNetApi;
 class MyOrderView;
 
 // The older order screen, titled "我的订单": one table that nothing fills, since its load sends
@@ -16,8 +17,6 @@ class MyOrderViewController : public BaseViewController
 public:
     // The screen.
     explicit MyOrderViewController(QObject *parent = nullptr);
-    // Stops the request slot's request, if any.
-    ~MyOrderViewController() override;
 
     // Sets the title, lays the order view below the navigation bar and loads.
     void viewDidLoad() override;
@@ -36,5 +35,5 @@ public:
 
 private:
     QPointer<MyOrderView> m_myOrderView;
-    QPointer<MyOrderNetApi> m_myOrderNetApi;
+    ScreenRequest<MyOrderNetApi> m_myOrderNetApi;
 };

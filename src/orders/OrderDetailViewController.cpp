@@ -2,7 +2,6 @@
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "net/OrderDetailNetApi.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -13,12 +12,6 @@ OrderDetailViewController::OrderDetailViewController(QObject *parent)
     : BaseViewController(parent)
 {
     setTitle(QStringLiteral("订单详情"));
-}
-
-OrderDetailViewController::~OrderDetailViewController()
-{
-    if (m_orderDetailNetApi)
-        m_orderDetailNetApi->stop();
 }
 
 void OrderDetailViewController::viewDidLoad()
@@ -33,37 +26,20 @@ void OrderDetailViewController::viewDidLoad()
     root->setPalette(palette);
 }
 
-void OrderDetailViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_orderDetailNetApi)
-        m_orderDetailNetApi->stop();
-}
-
 void OrderDetailViewController::orderDetailNet()
 {
-    if (m_orderDetailNetApi)
-        m_orderDetailNetApi->discard();
-    auto *api = new OrderDetailNetApi(m_orderId, this);
-    m_orderDetailNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    api->setNoNetWorkingDelegate(this);
-    QPointer<OrderDetailViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
-            if (request->isCorrectResult())
-                weakSelf->m_orderInfo = static_cast<OrderDetailNetApi *>(request)->getOrderDetail();
-            weakSelf->refreshView();
-        },
-        [](BaseNetApi *) {});
+    m_orderDetailNetApi.start(this, new OrderDetailNetApi(m_orderId),
+                              BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole | BaseNetApi::NoNetworkRole,
+                              [this](OrderDetailNetApi *request) {
+                                  if (request->isCorrectResult())
+                                      m_orderInfo = request->getOrderDetail();
+                                  refreshView();
+                              });
 }
 
 OrderDetailNetApi *OrderDetailViewController::orderDetailNetApi() const
 {
-    return m_orderDetailNetApi;
+    return m_orderDetailNetApi.get();
 }
 
 QLabel *OrderDetailViewController::plainText(const QColor &colour, int points, const QRect &frame, QWidget *parent)
@@ -93,3 +69,4 @@ QPushButton *OrderDetailViewController::blockButton(const QRect &frame, QWidget 
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     return button;
 }
+

@@ -2,13 +2,13 @@
 
 #include "core/BaseViewController.h"
 #include "model/OrderInfoModel.h"
+#include "net/OrderDetailNetApi.h"
+#include "net/ScreenRequest.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <optional>
 
-class OrderDetailNetApi;
 class QColor;
 class QLabel;
 class QPushButton;
@@ -17,17 +17,12 @@ class QWidget;
 
 // What the two order details share: the order id the opener sets, the order as last answered
 // by "getOrderDetail" (asked with the session id, one request at a time, stopped when the
-// screen goes away), a page with no placeholder of its own, and the white blocks on the grey
-// page that hold the order's parts. Each detail lays out and fills its own parts.
+// screen leaves its stack), a page with no placeholder of its own, and the white blocks on the
+// grey page that hold the order's parts. Each detail lays out and fills its own parts.
 class OrderDetailViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    // Stops the request.
-    ~OrderDetailViewController() override;
-
-    // Stops the request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
     // The page has no placeholder of its own: the no-network picture never covers it.
     bool hasData() const override { return true; }
 
@@ -64,5 +59,5 @@ protected:
 private:
     QString m_orderId;
     std::optional<OrderInfoModel> m_orderInfo;
-    QPointer<OrderDetailNetApi> m_orderDetailNetApi;
+    ScreenRequest<OrderDetailNetApi> m_orderDetailNetApi;
 };

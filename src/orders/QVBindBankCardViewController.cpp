@@ -9,7 +9,6 @@
 #include "core/Theme.h"
 #include "model/BankModel.h"
 #include "model/GlobalData.h"
-#include "net/BindBankNetApi.h"
 #include "net/MobileCodeNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
@@ -54,11 +53,8 @@ QString accountPhone()
 QVBindBankCardViewController::QVBindBankCardViewController(QObject *parent)
     : BaseViewController(parent)
 {
-}
-
-QVBindBankCardViewController::~QVBindBankCardViewController()
-{
-    stopAll();
+    // The countdown ends with the page leaving its stack, as its requests do.
+    connect(this, &BaseViewController::leftStack, this, &QVBindBankCardViewController::stopTimer);
 }
 
 QString QVBindBankCardViewController::maskedPhone(const QString &phone)
@@ -136,22 +132,6 @@ void QVBindBankCardViewController::addLeftView()
     }
 }
 
-void QVBindBankCardViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopAll();
-}
-
-void QVBindBankCardViewController::stopAll()
-{
-    stopTimer();
-    if (m_mobileCodeNetApi)
-        m_mobileCodeNetApi->stop();
-    if (m_bindBankNetApi)
-        m_bindBankNetApi->stop();
-}
-
 bool QVBindBankCardViewController::textFieldShouldReturn(QLineEdit *textField)
 {
     if (textField == m_nameTF && m_personalIdTF)
@@ -217,7 +197,7 @@ void QVBindBankCardViewController::bindAction()
 
 bool QVBindBankCardViewController::isBinding() const
 {
-    return m_bound || (m_bindBankNetApi && !m_bindBankNetApi->requestOperation().isFinished());
+    return m_bound || m_bindBankNetApi.isRunning();
 }
 
 void QVBindBankCardViewController::bindNet()
@@ -229,27 +209,19 @@ void QVBindBankCardViewController::bindNet()
     bank.setCardId(m_cardIdTf->text());
     bank.setCertifId(m_personalIdTF->text());
     bank.setIdentifying(m_codeTF->text());
-    if (m_bindBankNetApi)
-        m_bindBankNetApi->discard();
-    auto *api = new BindBankNetApi(bank, this);
-    m_bindBankNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<QVBindBankCardViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            weakSelf->m_bound = true;
-            Hud::showText(QStringLiteral("绑定成功"));
-            if (const std::optional<QString> &session = request->startedSessionId())
-                GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("bankCardNum"), QStringLiteral("1")}},
-                                                                      *session);
-            weakSelf->stopTimer();
-            if (NavigationController *nav = weakSelf->navigationController(); nav && nav->topViewController() == weakSelf.data())
-                nav->popViewController(true);
-        },
-        [](BaseNetApi *) {});
+    m_bindBankNetApi.start(this, new BindBankNetApi(bank), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                           [this](BindBankNetApi *request) {
+                               if (!request->isCorrectResult())
+                                   return;
+                               m_bound = true;
+                               Hud::showText(QStringLiteral("绑定成功"));
+                               if (const std::optional<QString> &session = request->startedSessionId())
+                                   GlobalData::sharedInstance()->updateSelfInfoOfSession(
+                                       QJsonObject{{QStringLiteral("bankCardNum"), QStringLiteral("1")}}, *session);
+                               stopTimer();
+                               if (NavigationController *nav = navigationController(); nav && nav->topViewController() == this)
+                                   nav->popViewController(true);
+                           });
 }
 
 void QVBindBankCardViewController::codeNetSucess()

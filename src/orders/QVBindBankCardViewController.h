@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/BindBankNetApi.h"
 #include "net/MobileCodeNetApi.h"
 #include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class BindBankNetApi;
 class CaptchaCountdown;
 class QLabel;
 class QLineEdit;
@@ -15,19 +15,17 @@ class QPushButton;
 
 // The binding page "绑定银行卡": the holder's name, ID-card number and card number, checked on the
 // device in a fixed order, with the SMS code the server sends to the account's phone (shown
-// masked); one binding request per tap, and the page closes once the card is bound.
+// masked); one binding request per tap, and the page closes once the card is bound. Leaving the
+// stack stops the countdown and the requests.
 class QVBindBankCardViewController : public BaseViewController
 {
     Q_OBJECT
 public:
     // The page; the phone shown is the signed-in user's when the view loads.
     explicit QVBindBankCardViewController(QObject *parent = nullptr);
-    ~QVBindBankCardViewController() override;
 
     // Builds the form, starts the one-second countdown tick and shows the masked phone.
     void viewDidLoad() override;
-    // Leaving the stack stops the countdown and both requests.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Gives each of the four fields its 15-point inner margin on the left.
     void addLeftView();
@@ -73,7 +71,6 @@ public:
 
 private:
     bool isBinding() const;
-    void stopAll();
 
     QPointer<QLineEdit> m_nameTF;
     QPointer<QLineEdit> m_personalIdTF;
@@ -83,7 +80,7 @@ private:
     QPointer<QPushButton> m_getCodeBtn;
     QPointer<QPushButton> m_bindBtn;
     ScreenRequest<MobileCodeNetApi> m_mobileCodeNetApi;
-    QPointer<BindBankNetApi> m_bindBankNetApi;
+    ScreenRequest<BindBankNetApi> m_bindBankNetApi;
     CaptchaCountdown *m_countdown = nullptr;
     // The card is bound: the page is on its way out and binds nothing more.
     bool m_bound = false;

@@ -2,7 +2,6 @@
 
 #include "common/UserInfoRefresher.h"
 #include "core/Theme.h"
-#include "net/RefundNetApi.h"
 #include "orders/QVMyActivityOrderDetailViewController.h"
 #include "orders/QVMyOrderTableViewCell.h"
 #include "orders/QVMyStoreOrderDetailViewController.h"
@@ -41,11 +40,6 @@ QVMyOrderViewController::QVMyOrderViewController(QObject *parent)
     : BaseViewController(parent)
 {
     setTitle(QStringLiteral("我的订单"));
-}
-
-QVMyOrderViewController::~QVMyOrderViewController()
-{
-    stopRequests();
 }
 
 void QVMyOrderViewController::viewDidLoad()
@@ -108,21 +102,6 @@ void QVMyOrderViewController::viewWillAppear(bool animated)
     m_orderList->refresh();
 }
 
-void QVMyOrderViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
-}
-
-void QVMyOrderViewController::stopRequests()
-{
-    if (m_orderList)
-        m_orderList->stop();
-    if (m_refundNetApi)
-        m_refundNetApi->stop();
-}
-
 qint64 QVMyOrderViewController::pageNum() const
 {
     return m_orderList ? m_orderList->page() : 1;
@@ -165,26 +144,17 @@ void QVMyOrderViewController::refundNet(const QString &orderId)
 {
     // A second confirmation while the first refund runs would stop a refund the server may
     // already have made and send another: it is ignored.
-    if (m_refundNetApi && !m_refundNetApi->requestOperation().isFinished())
-        return;
-    if (m_refundNetApi)
-        m_refundNetApi->discard();
-    auto *api = new RefundNetApi(orderId, this);
-    m_refundNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<QVMyOrderViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
+    m_refundNetApi.startIfIdle(
+        this, [&] { return new RefundNetApi(orderId); }, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](RefundNetApi *request) {
+            if (!request->isCorrectResult())
                 return;
-            UserInfoRefresher::refreshAfterMoneyMoved(weakSelf);
-            if (!weakSelf->m_orderList)
+            UserInfoRefresher::refreshAfterMoneyMoved(this);
+            if (!m_orderList)
                 return;
-            weakSelf->m_orderList->showFooter();
-            weakSelf->m_orderList->refresh();
-        },
-        [](BaseNetApi *) {});
+            m_orderList->showFooter();
+            m_orderList->refresh();
+        });
 }
 
 void QVMyOrderViewController::askRefund(const QString &orderId)
@@ -255,7 +225,7 @@ TableView *QVMyOrderViewController::tbView() const
 
 RefundNetApi *QVMyOrderViewController::refundNetApi() const
 {
-    return m_refundNetApi;
+    return m_refundNetApi.get();
 }
 
 QVMyOrderViewController::OrderList *QVMyOrderViewController::orderList() const

@@ -4,6 +4,8 @@
 #include "core/BaseViewController.h"
 #include "model/OrderInfoModel.h"
 #include "net/MyOrderNetApi.h"
+#include "net/RefundNetApi.h"
+#include "net/ScreenRequest.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
@@ -11,13 +13,12 @@
 #include <QPointer>
 
 class QToolButton;
-class RefundNetApi;
 class TableView;
 
 // The signed-in user's orders, titled "我的订单", under four tabs (all, to use, to rate, done)
 // above one paged table of "getMyPosts". Every appearance and every tab tap reloads page 1 of
 // the tab shown. A row opens its deal-order or store-order detail; its button asks for a refund
-// (one at a time) or opens the rating form. Both requests stop when the screen goes away.
+// (one at a time) or opens the rating form. Both requests stop when the screen leaves its stack.
 class QVMyOrderViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -29,15 +30,11 @@ public:
 
     // The order list on its first tab (all orders).
     explicit QVMyOrderViewController(QObject *parent = nullptr);
-    // Stops the list and refund requests.
-    ~QVMyOrderViewController() override;
 
     // Builds the tabs and the table and selects the tab of `type`; no request yet.
     void viewDidLoad() override;
     // Reloads page 1 of the tab shown.
     void viewWillAppear(bool animated) override;
-    // Stops both requests when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // The tab shown first (0 all, 1 to use, 2 to rate, 3 done; another value selects no tab and
     // is still sent); set by the opener before the push.
@@ -93,12 +90,11 @@ public:
 private:
     void showTab(qint64 tab);
     void selectTab(qint64 tab);
-    void stopRequests();
 
     qint64 m_type = 0;
     qint64 m_index = 0;
     QPointer<OrderList> m_orderList;
-    QPointer<RefundNetApi> m_refundNetApi;
+    ScreenRequest<RefundNetApi> m_refundNetApi;
     QPointer<TableView> m_tbView;
     QList<QToolButton *> m_tabs;
 };

@@ -65,11 +65,7 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
-}
-
-QVPayNowViewController::~QVPayNowViewController()
-{
-    stopRequests();
+    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QString QVPayNowViewController::productId() const
@@ -179,7 +175,7 @@ ViewController *QVPayNowViewController::payPageController()
 
 PreparePayNetApi *QVPayNowViewController::preparePayNetApi() const
 {
-    return m_preparePayNetApi;
+    return m_preparePayNetApi.get();
 }
 
 QLabel *QVPayNowViewController::productNameLabel() const
@@ -271,13 +267,13 @@ void QVPayNowViewController::viewDidLoad()
     applyFirstStep();
     refreshView();
 
-    QPointer<QVPayNowViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [self](const Notification &) {
+    // The observation ends with the page.
+    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [this](const Notification &) {
         // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
-        if (!self || awaitingChannelResult() != self)
+        if (awaitingChannelResult() != this)
             return;
         awaitingChannelResult() = nullptr;
-        self->paySuceessNoti();
+        paySuceessNoti();
     });
 }
 
@@ -405,24 +401,6 @@ void QVPayNowViewController::viewDidAppear(bool animated)
     userInfoNet();
 }
 
-void QVPayNowViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
-}
-
-void QVPayNowViewController::stopRequests()
-{
-    if (m_userInfoRefresher)
-        m_userInfoRefresher->stop();
-    if (m_outcomeCheck)
-        m_outcomeCheck->stop();
-    if (m_preparePayNetApi)
-        m_preparePayNetApi->discard();
-    m_preparePayNetApi = nullptr;
-}
-
 void QVPayNowViewController::chooseChannel(Channel channel)
 {
     m_zhifubaoSelected = channel == Channel::Alipay;
@@ -535,7 +513,7 @@ void QVPayNowViewController::confirmAction()
 {
     // One payment at a time: a prepare request the server may already have charged is never
     // stopped for a second one, and a paid page pays nothing more.
-    if (m_paid || (m_preparePayNetApi && !m_preparePayNetApi->requestOperation().isFinished()))
+    if (m_paid || m_preparePayNetApi.isRunning())
         return;
     // A payment the server may have made is not made again before the check shows it was not.
     if (m_outcome == Outcome::Checking)
@@ -563,46 +541,38 @@ void QVPayNowViewController::preparePay(const QString &accountType,
     const std::optional<qint64> total = totalFen();
     if (!total)
         return;
-    if (m_preparePayNetApi)
-        m_preparePayNetApi->discard();
     // The whole total in fen goes to the server, never the remainder: it takes the balance share itself.
     const QString amount = QString::number(*total);
     PreparePayNetApi *api = nullptr;
     if (isNonEmptyValue(m_productId))
-        api = new PreparePayNetApi(amount, accountType, m_productId, m_series, m_acount, m_yueSelected, this);
+        api = new PreparePayNetApi(amount, accountType, m_productId, m_series, m_acount, m_yueSelected);
     else if (isNonEmptyValue(m_activityId))
-        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst, this);
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst);
     else
-        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, this);
-    m_preparePayNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected);
     // What this payment leaves behind when the server makes it: the balance share of a payment
     // from the balance alone (a channel's payment is taken later, in its app), and an order.
     const qint64 balanceTaken = accountType == PreparePayNetApi::kAccountBalance ? *total : 0;
     const QString sentMinute = QDateTime::currentDateTime().toString(kOrderTimeFormat);
     MoneyOutcomeCheck::OrderMatch matchesOrder;
-    if (!isNonEmptyValue(m_productId)) {
-        QPointer<QVPayNowViewController> page(this);
-        matchesOrder = [page, sentMinute](const OrderInfoModel &order) { return page && page->matchesLostOrder(order, sentMinute); };
-    }
+    // The check is the page's own: it asks this only while the page is there.
+    if (!isNonEmptyValue(m_productId))
+        matchesOrder = [this, sentMinute](const OrderInfoModel &order) { return matchesLostOrder(order, sentMinute); };
     m_outcomeCheck->expect(balanceTaken, std::move(matchesOrder));
-    QPointer<QVPayNowViewController> self(this);
-    api->startWithCompletionBlockWithSuccess(
-        [self, onCorrect = std::move(onCorrect)](BaseNetApi *request) {
-            if (!self)
-                return;
+    m_preparePayNetApi.start(
+        this, api, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this, onCorrect = std::move(onCorrect)](PreparePayNetApi *request) {
             if (request->isOutcomeUnknown()) {
-                self->checkOutcome();
+                checkOutcome();
                 return;
             }
             if (!request->isCorrectResult())
                 return;
-            onCorrect(self, static_cast<PreparePayNetApi *>(request));
+            onCorrect(this, request);
         },
-        [self](BaseNetApi *request) {
-            if (self && request->isOutcomeUnknown())
-                self->checkOutcome();
+        [this](PreparePayNetApi *request) {
+            if (request->isOutcomeUnknown())
+                checkOutcome();
         });
 }
 
@@ -662,6 +632,8 @@ void QVPayNowViewController::payWithAliPay()
             Hud::showText(kPayFailed);
             return;
         }
+        // The payment service keeps the callback until the app is reopened, past this page,
+        // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
         AlipayService::shared().payOrder(*order, kReturnScheme, [weakPage](const QVariantMap &result) {
             if (!weakPage)

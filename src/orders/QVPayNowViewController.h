@@ -3,6 +3,8 @@
 #include "core/BaseViewController.h"
 #include "core/QVH5PayPage.h"
 #include "model/OrderInfoModel.h"
+#include "net/PreparePayNetApi.h"
+#include "net/ScreenRequest.h"
 #include "platform/ImageNames.h"
 
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <optional>
 
 class MoneyOutcomeCheck;
-class PreparePayNetApi;
 class QLabel;
 class QPushButton;
 class UserInfoRefresher;
@@ -22,7 +23,7 @@ class UserInfoRefresher;
 // for the rest. Confirming asks the server to prepare the payment and hands its answer to the
 // chosen channel; a success goes back to the page registered in GlobalData::popToAfterPayVC when
 // it is on this page's own stack, else one step back. All amounts are whole fen, exactly.
-// The opener sets the inputs before pushing it.
+// The opener sets the inputs before pushing it. Leaving the stack stops the requests and the checks.
 class QVPayNowViewController : public BaseViewController, public QVH5PayPage
 {
     Q_OBJECT
@@ -33,7 +34,6 @@ public:
 
     // An empty pay page titled "支付订单".
     explicit QVPayNowViewController(QObject *parent = nullptr);
-    ~QVPayNowViewController() override;
 
     // The one-yuan-treasure product id (a treasure payment when present).
     QString productId() const;
@@ -126,8 +126,6 @@ public:
     void viewDidLoad() override;
     // Refreshes the user on every appearance.
     void viewDidAppear(bool animated) override;
-    // Leaving the stack stops the requests.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // The balance switch (both buttons of the balance row).
     void yueSelectAction();
@@ -170,7 +168,6 @@ private:
     void applyBalanceRule(bool keepChannel);
     void userRefreshed();
     void preparePay(const QString &accountType, std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect);
-    void stopRequests();
     void buildView();
     QWidget *channelRow(QWidget *parent, int y, ImageNames::Picture icon, const QString &title, const QString &name,
                         QPushButton **checkButton, void (QVPayNowViewController::*action)());
@@ -199,7 +196,7 @@ private:
     Outcome m_outcome = Outcome::Known;
     MoneyOutcomeCheck *m_outcomeCheck = nullptr;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
-    QPointer<PreparePayNetApi> m_preparePayNetApi;
+    ScreenRequest<PreparePayNetApi> m_preparePayNetApi;
 
     QPointer<QLabel> m_productNameLabel;
     QPointer<QLabel> m_totalFeeLabel;

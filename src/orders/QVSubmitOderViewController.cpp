@@ -34,6 +34,7 @@ QVSubmitOderViewController::QVSubmitOderViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("提交订单"));
+    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QVSubmitOderViewController::~QVSubmitOderViewController() = default;
@@ -139,13 +140,6 @@ void QVSubmitOderViewController::viewDidLoad()
     m_submitBtn->setGeometry(15, 110 + 2 * kRowHeight + 30, width - 30, 44);
     connect(m_submitBtn, &QPushButton::clicked, this, &QVSubmitOderViewController::submitAction);
     showTotal();
-}
-
-void QVSubmitOderViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        m_userInfoRefresher->stop();
 }
 
 QString QVSubmitOderViewController::quantityText() const

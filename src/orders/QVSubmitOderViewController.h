@@ -61,8 +61,6 @@ public:
 
     // Builds the page from the deal.
     void viewDidLoad() override;
-    // Leaving the stack stops the refresh.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // One unit less, never below 1.
     void reduceAction();

@@ -9,8 +9,6 @@
 #include "core/StringUtil.h"
 #include "core/Theme.h"
 #include "model/GlobalData.h"
-#include "net/MyBankNetApi.h"
-#include "net/WithDrawNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -44,12 +42,8 @@ QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
+    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
-}
-
-QVWithDrawViewController::~QVWithDrawViewController()
-{
-    stopRequests();
 }
 
 qint64 QVWithDrawViewController::fenOfAmount(const QString &text)
@@ -132,25 +126,6 @@ void QVWithDrawViewController::viewDidAppear(bool animated)
     userInfoNet();
 }
 
-void QVWithDrawViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
-}
-
-void QVWithDrawViewController::stopRequests()
-{
-    if (m_myBankNetApi)
-        m_myBankNetApi->stop();
-    if (m_withDrawNetApi)
-        m_withDrawNetApi->stop();
-    if (m_userInfoRefresher)
-        m_userInfoRefresher->stop();
-    if (m_outcomeCheck)
-        m_outcomeCheck->stop();
-}
-
 bool QVWithDrawViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_withMoneyTF && event->type() == QEvent::FocusOut) {
@@ -164,19 +139,11 @@ bool QVWithDrawViewController::eventFilter(QObject *watched, QEvent *event)
 
 void QVWithDrawViewController::myBankNet()
 {
-    if (m_myBankNetApi)
-        m_myBankNetApi->discard();
-    auto *api = new MyBankNetApi(this);
-    m_myBankNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<QVWithDrawViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (weakSelf && request->isCorrectResult())
-                weakSelf->refreshWithBank(static_cast<MyBankNetApi *>(request)->getBank());
-        },
-        [](BaseNetApi *) {});
+    m_myBankNetApi.start(this, new MyBankNetApi, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                         [this](MyBankNetApi *request) {
+                             if (request->isCorrectResult())
+                                 refreshWithBank(request->getBank());
+                         });
 }
 
 void QVWithDrawViewController::refreshWithBank(const std::optional<BankModel> &bank)
@@ -210,7 +177,7 @@ void QVWithDrawViewController::refreshWithBalance()
 
 bool QVWithDrawViewController::isWithdrawing() const
 {
-    return m_withdrawn || m_outcome != Outcome::Known || (m_withDrawNetApi && !m_withDrawNetApi->requestOperation().isFinished());
+    return m_withdrawn || m_outcome != Outcome::Known || m_withDrawNetApi.isRunning();
 }
 
 QLabel *QVWithDrawViewController::outcomeLabel() const
@@ -252,27 +219,19 @@ void QVWithDrawViewController::withDrawNet()
     if (isWithdrawing() || !m_withMoneyTF)
         return;
     const QString fen = QString::number(fenOfAmount(m_withMoneyTF->text()));
-    if (m_withDrawNetApi)
-        m_withDrawNetApi->discard();
-    auto *api = new WithDrawNetApi(fen, this);
-    m_withDrawNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
     m_outcomeLabel->hide();
     m_outcomeCheck->expect(fen.toLongLong());
-    QPointer<QVWithDrawViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf)
-                return;
+    m_withDrawNetApi.start(
+        this, new WithDrawNetApi(fen), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](WithDrawNetApi *request) {
             if (request->isOutcomeUnknown())
-                weakSelf->checkOutcome();
+                checkOutcome();
             else if (request->isCorrectResult())
-                weakSelf->withdrawn();
+                withdrawn();
         },
-        [weakSelf](BaseNetApi *request) {
-            if (weakSelf && request->isOutcomeUnknown())
-                weakSelf->checkOutcome();
+        [this](WithDrawNetApi *request) {
+            if (request->isOutcomeUnknown())
+                checkOutcome();
         });
 }
 

@@ -2,6 +2,9 @@
 
 #include "core/BaseViewController.h"
 #include "model/BankModel.h"
+#include "net/MyBankNetApi.h"
+#include "net/ScreenRequest.h"
+#include "net/WithDrawNetApi.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,30 +12,26 @@
 #include <optional>
 
 class MoneyOutcomeCheck;
-class MyBankNetApi;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class UserInfoRefresher;
-class WithDrawNetApi;
 
 // The withdrawal page "提现": the bound card and the balance, an amount in yuan checked on the
 // device (present, at least 10 yuan, at most two decimals, not above the balance) and sent in
-// whole fen, worked out by exact decimal arithmetic; one withdrawal request per tap.
+// whole fen, worked out by exact decimal arithmetic; one withdrawal request per tap. Leaving the
+// stack stops the requests and the checks.
 class QVWithDrawViewController : public BaseViewController
 {
     Q_OBJECT
 public:
     // The page; the card is asked for when the view loads, the user refreshed on every appearance.
     explicit QVWithDrawViewController(QObject *parent = nullptr);
-    ~QVWithDrawViewController() override;
 
     // Builds the page and asks for the card.
     void viewDidLoad() override;
     // Refreshes the user, then shows the balance.
     void viewDidAppear(bool animated) override;
-    // Leaving the stack stops the three requests.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the bound card.
     void myBankNet();
@@ -85,7 +84,6 @@ private:
     // Unconfirmed: the check could not tell; the confirm button checks again.
     enum class Outcome { Known, Checking, Unconfirmed };
     bool isWithdrawing() const;
-    void stopRequests();
     void withdrawn();
     void checkOutcome();
     void outcomeSettled(int result);
@@ -101,8 +99,8 @@ private:
     QPointer<QLabel> m_outcomeLabel;
     Outcome m_outcome = Outcome::Known;
     MoneyOutcomeCheck *m_outcomeCheck = nullptr;
-    QPointer<MyBankNetApi> m_myBankNetApi;
-    QPointer<WithDrawNetApi> m_withDrawNetApi;
+    ScreenRequest<MyBankNetApi> m_myBankNetApi;
+    ScreenRequest<WithDrawNetApi> m_withDrawNetApi;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     // The withdrawal was accepted: the page is on its way out and sends nothing more.
     bool m_withdrawn = false;

@@ -30,6 +30,7 @@ QVYouHuiViewController::QVYouHuiViewController(QObject *parent)
     : BaseViewController(parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
+    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QVYouHuiViewController::QVYouHuiViewController(const StoreInfoModel &storeInfo, QObject *parent)
@@ -107,13 +108,6 @@ void QVYouHuiViewController::viewDidLoad()
     m_submitBtn = actionButton(view(), QStringLiteral("submitBtn"), QStringLiteral("确认付款"));
     m_submitBtn->setGeometry(15, 110 + kAmountRowHeight + 30, width - 30, 44);
     connect(m_submitBtn, &QPushButton::clicked, this, &QVYouHuiViewController::submitAction);
-}
-
-void QVYouHuiViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        m_userInfoRefresher->stop();
 }
 
 bool QVYouHuiViewController::textFieldShouldReturn(QLineEdit *textField)

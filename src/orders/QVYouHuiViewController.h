@@ -38,8 +38,6 @@ public:
 
     // Builds the page from the store; titled with the store's name.
     void viewDidLoad() override;
-    // Leaving the stack stops the refresh.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Refreshes the user, checks the sign-in and the amount, and opens the pay page.
     void submitAction();

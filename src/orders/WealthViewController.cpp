@@ -40,11 +40,6 @@ WealthViewController::WealthViewController(QObject *parent)
     });
 }
 
-WealthViewController::~WealthViewController()
-{
-    m_userInfoRefresher->stop();
-}
-
 void WealthViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();

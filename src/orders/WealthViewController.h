@@ -17,7 +17,6 @@ class WealthViewController : public BaseViewController
 public:
     // The wealth centre, titled "财富中心".
     explicit WealthViewController(QObject *parent = nullptr);
-    ~WealthViewController() override;
 
     // Titles the screen, flattens the bar and lays the wealth view out.
     void viewDidLoad() override;
