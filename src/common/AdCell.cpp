@@ -1,11 +1,8 @@
 #include "common/AdCell.h"
 
 #include "core/DictionaryAdditional.h"
-#include "core/ViewAdditional.h"
-#include "core/WebViewController.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/PageControl.h"
 #include "platform/PageView.h"
 #include "platform/TableView.h"
@@ -112,8 +109,5 @@ void AdCell::didSelectItemAtIndex(int index)
     // Only a web page opens: any other address (a script, a file, another app) opens nothing.
     if (!isNonEmptyValue(banner.URL()) || !isWebAddress(banner.URL()))
         return;
-    ViewController *owner = ViewAdditional::viewController(this);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (nav)
-        nav->pushViewController(new WebViewController(banner.title(), banner.URL()), true);
+    emit bannerChosen(banner);
 }

@@ -11,8 +11,9 @@ class PageView;
 class TableView;
 
 // The banner carousel row: the banners slide by themselves every 3 seconds (only with more than
-// one), with centred page dots; a tap opens the banner's web page. A banner's picture is a web
-// address (downloaded) or the name of one of the application's own pictures.
+// one), with centred page dots; a tap on a banner with a web page tells bannerChosen, and the
+// screen that shows the row opens that page. A banner's picture is a web address (downloaded) or
+// the name of one of the application's own pictures.
 class AdCell : public TableViewCell
 {
     Q_OBJECT
@@ -42,10 +43,14 @@ public:
     int currentIndex() const;
     // Whether the banners slide by themselves.
     bool isAutoSliding() const;
-    // Acts as a tap on banner `index`: its web page opens when it has an http or https address.
+    // Acts as a tap on banner `index`: bannerChosen when it has an http or https address.
     void didSelectItemAtIndex(int index);
     // The picture of banner `index`, or nullptr.
     ImageView *imageAt(int index) const;
+
+signals:
+    // The user tapped `banner`, whose address is a web page (http or https).
+    void bannerChosen(const ResourceModel &banner);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,15 +1,14 @@
 #include "common/UserInfoRefresher.h"
 
 #include "net/ResponseReader.h"
-#include "net/UserInfoNetApi.h"
 
-#include "core/SessionExpireDelegate.h"
+#include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
 
-UserInfoRefresher::UserInfoRefresher(SessionExpireDelegate *screen, QObject *parent)
+UserInfoRefresher::UserInfoRefresher(BaseViewController *screen, QObject *parent)
     : QObject(parent)
     , m_screen(screen)
 {
@@ -25,44 +24,43 @@ bool UserInfoRefresher::refresh()
     stop();
     if (!GlobalData::sharedInstance()->isSignedIn())
         return false;
+    // Owned here: the blocks never outlive the refresher.
     auto *api = new UserInfoNetApi(this);
-    m_userInfoNetApi = api;
-    // The session id goes only with a session-expiry delegate, so the screen must still be there.
-    if (SessionExpireDelegate *screen = m_screen.get())
-        api->setSessionDelegate(screen);
-    api->setNeedShowError(!m_silent);
-    QPointer<UserInfoRefresher> self(this);
-    api->startWithCompletionBlockWithSuccess(
-        [self](BaseNetApi *request) {
-            if (!self)
-                return;
+    api->setNeedShowError(!m_ofApplication);
+    BaseViewController *screen = m_screen;
+    if (m_ofApplication) {
+        // The application's refresh belongs to no screen: it goes on when the page that asked
+        // for it leaves at once, and that page only answers a session expiry while it is there.
+        if (screen)
+            api->setSessionDelegate(screen);
+        screen = nullptr;
+    }
+    // The session id goes only with a session-expiry delegate, so none goes for a screen that is gone.
+    m_userInfoNetApi.start(
+        screen, api, BaseNetApi::SessionExpiryRole,
+        [this](UserInfoNetApi *request) {
             const std::optional<QJsonObject> data =
                 request->isCorrectResult() ? ResponseReader::dataObject(request->responseString()) : std::nullopt;
             // A sign-out while the answer was on its way leaves nobody to merge into, and a
             // user who signed in since gets nothing of the one the answer was for.
             const std::optional<QString> &session = request->startedSessionId();
             if (data && session && GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session))
-                emit self->refreshed();
+                emit refreshed();
             else
-                emit self->notRefreshed();
+                emit notRefreshed();
         },
-        [self](BaseNetApi *) {
-            if (self)
-                emit self->notRefreshed();
-        });
+        [this](UserInfoNetApi *) { emit notRefreshed(); });
     return true;
 }
 
 void UserInfoRefresher::stop()
 {
-    if (m_userInfoNetApi)
-        m_userInfoNetApi->discard();
-    m_userInfoNetApi = nullptr;
+    m_userInfoNetApi.discard();
 }
 
 UserInfoNetApi *UserInfoRefresher::userInfoNetApi() const
 {
-    return m_userInfoNetApi;
+    return m_userInfoNetApi.get();
 }
 
 UserInfoRefresher *UserInfoRefresher::shared()
@@ -71,12 +69,12 @@ UserInfoRefresher *UserInfoRefresher::shared()
     if (!refresher) {
         refresher = new UserInfoRefresher(nullptr, QCoreApplication::instance());
         // Nobody waits for it on screen: its failure would be told on whatever page is shown by then.
-        refresher->m_silent = true;
+        refresher->m_ofApplication = true;
     }
     return refresher;
 }
 
-void UserInfoRefresher::refreshAfterMoneyMoved(SessionExpireDelegate *screen)
+void UserInfoRefresher::refreshAfterMoneyMoved(BaseViewController *screen)
 {
     UserInfoRefresher *refresher = shared();
     refresher->m_screen = screen;

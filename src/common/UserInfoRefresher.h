@@ -1,25 +1,26 @@
 #pragma once
 
-#include "core/SessionExpireDelegate.h"
-#include "platform/WeakDelegate.h"
+#include "net/ScreenRequest.h"
+#include "net/UserInfoNetApi.h"
 
 #include <QObject>
 #include <QPointer>
 
-class UserInfoNetApi;
+class BaseViewController;
 
 // The background refresh of the signed-in user that the pay pages, the wallet and the user
 // centre run before they show or use the balance or the profile: when a user is signed in it
 // sends "getUserInfo" with the screen as session-expiry delegate only (no spinner, no
 // placeholder) and merges a correct answer's "data" object into the global user. Nothing waits
-// for it. A newer refresh stops the one still running; the screen owns the refresher (as its
-// parent), so the request ends with the screen.
+// for it. A newer refresh stops the one still running; the request is the refresher's own and
+// the screen's (as the refresher's parent), so it ends with the screen or when the screen leaves
+// its stack.
 class UserInfoRefresher : public QObject
 {
     Q_OBJECT
 public:
     // A refresher for `screen` (the session-expiry delegate; usually also the parent).
-    explicit UserInfoRefresher(SessionExpireDelegate *screen, QObject *parent = nullptr);
+    explicit UserInfoRefresher(BaseViewController *screen, QObject *parent = nullptr);
     ~UserInfoRefresher() override;
 
     // Sends a new refresh when a user is signed in, stopping the previous one; false when nobody is signed in.
@@ -35,7 +36,7 @@ public:
     // Refreshes the signed-in user after a payment, refund or withdrawal succeeded, so every
     // screen reads the new balance. The request belongs to the application, not to `screen`
     // (its session-expiry delegate while it lives), so it ends although that page closes at once.
-    static void refreshAfterMoneyMoved(SessionExpireDelegate *screen);
+    static void refreshAfterMoneyMoved(BaseViewController *screen);
 
 signals:
     // A correct answer was merged into the signed-in user (the balance and profile may have changed).
@@ -45,7 +46,7 @@ signals:
     void notRefreshed();
 
 private:
-    WeakDelegate<SessionExpireDelegate> m_screen;
-    QPointer<UserInfoNetApi> m_userInfoNetApi;
-    bool m_silent = false;
+    QPointer<BaseViewController> m_screen;
+    ScreenRequest<UserInfoNetApi> m_userInfoNetApi;
+    bool m_ofApplication = false;
 };

@@ -121,6 +121,7 @@ TableViewCell *MainView::tableViewCellForRowAtIndexPath(TableView *tableView, co
     const int row = indexPath.row;
     if (row == kBannerRow) {
         AdCell *cell = AdCell::cellWithTableView(tableView);
+        connect(cell, &AdCell::bannerChosen, this, &MainView::bannerChosen, Qt::UniqueConnection);
         cell->setData(m_resourceList);
         return cell;
     }

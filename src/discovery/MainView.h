@@ -81,6 +81,10 @@ public:
     // The settings holding the production and test API base URLs of the server switch.
     static inline const QString kTestBaseUrlSetting = QStringLiteral("test_base_url");
 
+signals:
+    // The user tapped a banner with a web page.
+    void bannerChosen(const ResourceModel &banner);
+
 private:
     void createTableview();
     void scrollViewDidScroll();

@@ -10,6 +10,7 @@
 #include "core/KeyChainStore.h"
 #include "core/QVH5ViewController.h"
 #include "core/StringUtil.h"
+#include "core/WebViewController.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
 #include "net/AreaNetApi.h"
@@ -87,6 +88,10 @@ void MainViewController::viewDidLoad()
     setTitle(QStringLiteral("首页"));
     const QSize screen = Screen::size();
     m_mainView = new MainView(QRect(0, 0, screen.width(), screen.height() - kTabBarHeight), view());
+    connect(m_mainView, &MainView::bannerChosen, this, [this](const ResourceModel &banner) {
+        if (NavigationController *nav = navigationController())
+            nav->pushViewController(new WebViewController(banner.title(), banner.URL()), true);
+    });
     m_popular = new PopularList(
         m_mainView->tableView(), this,
         [](const QString &page) { return new PopularStoreNetApi(GlobalData::getCurrentCityId(), page); },

@@ -1,6 +1,7 @@
 #include "stores/LvYouListViewController.h"
 
 #include "common/AdCell.h"
+#include "core/WebViewController.h"
 #include "platform/ImageNames.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -96,6 +97,10 @@ TableViewCell *LvYouListViewController::tableViewCellForRowAtIndexPath(TableView
             m_adCell = new AdCell(AdCell::kIdentifier);
             m_adCell->setSelectionStyle(TableViewCell::SelectionStyle::None);
             m_adCell->setData(m_resourceList);
+            connect(m_adCell, &AdCell::bannerChosen, this, [this](const ResourceModel &banner) {
+                if (NavigationController *nav = navigationController())
+                    nav->pushViewController(new WebViewController(banner.title(), banner.URL()), true);
+            });
         } else if (tableView->reusePool().contains(m_adCell)) {
             // Taken back out of the table's pool, where it went when it left the screen.
             tableView->dequeueReusableCellWithIdentifier(AdCell::kIdentifier);

@@ -1,7 +1,7 @@
 // A refresh answer belongs to the session it was sent for: it is never merged into a user who
 // signed in after that session ended.
 #include "common/UserInfoRefresher.h"
-#include "core/SessionExpireDelegate.h"
+#include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/UserInfoNetApi.h"
@@ -43,7 +43,7 @@ protected:
 namespace {
 
 // A screen as the refresh sees it.
-class RefreshingScreen : public QObject, public SessionExpireDelegate
+class RefreshingScreen : public BaseViewController
 {
 public:
     void sessionIsExpire(QObject *) override {}

@@ -130,4 +130,20 @@ TEST_F(UserInfoRefresherTest, TheRefreshEndsWithItsScreen)
     EXPECT_EQ(balance(), QStringLiteral("100"));
 }
 
+// After money moved the page that asked often closes at once; the new balance still comes.
+TEST_F(UserInfoRefresherTest, TheApplicationsRefreshOutlivesThePageThatAskedForIt)
+{
+    signIn(QStringLiteral("100"));
+    server.setReply(QStringLiteral("getUserInfo"),
+                    FakeServer::Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("7")}}).heldUntilReleased());
+    QSignalSpy refreshed(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed);
+    UserInfoRefresher::refreshAfterMoneyMoved(screen.get());
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server.activeCount() == 1; }));
+    EXPECT_EQ(server.lastRequest().arguments(), (QMap<QString, QString>{{QStringLiteral("sessionId"), QStringLiteral("S-9")}}));
+    screen.reset();
+    server.release();
+    ASSERT_TRUE(refreshed.wait(3000));
+    EXPECT_EQ(balance(), QStringLiteral("7"));
+}
+
 } // namespace
