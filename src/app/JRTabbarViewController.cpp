@@ -92,11 +92,7 @@ void JRTabbarViewController::viewDidLoad()
         showFirstScreen();
         return;
     }
-    QPointer<JRTabbarViewController> self(this);
-    FirstFrame::whenPainted(this, [self] {
-        if (self)
-            self->showFirstScreen();
-    });
+    FirstFrame::whenPainted(this, [this] { showFirstScreen(); });
 }
 
 bool JRTabbarViewController::hasShownFirstScreen() const

@@ -83,12 +83,11 @@ void LaunchAdvertisement::loadAdvertisement(QLabel *imageView)
         return;
     if (!imageView)
         return;
-    QPointer<LaunchAdvertisement> self(this);
     QPointer<QLabel> target = imageView;
     // The request (and the TLS library it loads) waits for the launch picture's first frame.
-    FirstFrame::whenPainted(imageView, [self, target, url] {
-        if (self && target)
-            self->requestAdvertisement(target, url);
+    FirstFrame::whenPainted(this, [this, target, url] {
+        if (target)
+            requestAdvertisement(target, url);
     });
 }
 
@@ -101,14 +100,14 @@ void LaunchAdvertisement::requestAdvertisement(QLabel *imageView, const QUrl &ur
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_network->get(request);
     TransferDeadline::arm(reply);
-    QPointer<QLabel> target = imageView;
-    connect(reply, &QNetworkReply::finished, this, [reply, target] {
-        reply->deleteLater();
-        if (!target || reply->error() != QNetworkReply::NoError)
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // The picture goes nowhere once its view is gone.
+    connect(reply, &QNetworkReply::finished, imageView, [reply, imageView] {
+        if (reply->error() != QNetworkReply::NoError)
             return;
         QPixmap picture;
         if (picture.loadFromData(reply->readAll()))
-            target->setPixmap(fitted(picture, target->size()));
+            imageView->setPixmap(fitted(picture, imageView->size()));
     });
 }
 

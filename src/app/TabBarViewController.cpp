@@ -6,8 +6,6 @@
 #include "platform/ImageNames.h"
 #include "platform/NavigationController.h"
 
-#include <QPointer>
-
 TabBarViewController::TabBarViewController(const QList<ViewController *> &controllers, QObject *parent)
     : JRTabbarViewController(controllers, parent)
 {
@@ -27,11 +25,8 @@ void TabBarViewController::makeTabbar()
         {ImageNames::name(ImageNames::TabCommunitySelected), ImageNames::name(ImageNames::TabCommunity)},
         {ImageNames::name(ImageNames::TabPersonalSelected), ImageNames::name(ImageNames::TabPersonal)},
     };
-    QPointer<TabBarViewController> self(this);
-    setTabbar(new TabBarView(kBarHeight, items, [self](int index) {
-        if (self)
-            self->selectionMade(index);
-    }));
+    // The bar lives in this shell's view, so its taps never reach a shell that is gone.
+    setTabbar(new TabBarView(kBarHeight, items, [this](int index) { selectionMade(index); }));
 }
 
 void TabBarViewController::selectionMade(int index)
