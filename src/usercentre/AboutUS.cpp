@@ -5,7 +5,6 @@
 #include "core/ControlUtil.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "core/WebViewController.h"
 #include "platform/AppSettings.h"
 #include "platform/ImageNames.h"
 #include "platform/Telephone.h"
@@ -87,9 +86,7 @@ QString AboutUS::helpBaseUrl()
 
 void AboutUS::btnAction(int tag)
 {
-    auto push = [this](const QString &title, const QString &page) {
-        EntryButton::pushFrom(this, new WebViewController(title, helpBaseUrl() + page));
-    };
+    auto push = [this](const QString &title, const QString &page) { emit helpPageAsked(title, helpBaseUrl() + page); };
     switch (tag) {
     case 0:
         push(QStringLiteral("用户协议"), QStringLiteral("usersAgreement.html"));

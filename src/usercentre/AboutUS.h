@@ -27,4 +27,8 @@ public:
 
     // The help pages' base: the web host followed by "/static/help/".
     [[nodiscard]] static QString helpBaseUrl();
+
+signals:
+    // A help row was tapped: the web page `url` titled `title` is wanted.
+    void helpPageAsked(const QString &title, const QString &url);
 };

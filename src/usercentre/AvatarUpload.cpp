@@ -35,31 +35,38 @@ bool AvatarUpload::start(const QImage &picture, const QString &userName, QObject
         return false;
     const QString key = objectKey(userName);
     QPointer<QObject> page(context);
+    send(small, key, [page, small, key, userName, uploaded, readBack](bool isSuccess) {
+        if (isSuccess)
+            HeaderImage::storeForUser(small, userName);
+        if (page && uploaded)
+            uploaded(isSuccess);
+        if (!isSuccess)
+            return;
+        OSSManager::sharedManager()->downloadObjectAsyncWithFileName(key, [page, userName, readBack](bool gotData, const QImage &image) {
+            if (!gotData || image.isNull())
+                return;
+            const QByteArray full = jpegData(image, kReadBackQuality);
+            Dispatch::mainAsync(nullptr, [page, userName, readBack, full, image]() {
+                if (!full.isEmpty())
+                    HeaderImage::storeForUser(full, userName);
+                if (page && readBack)
+                    readBack(image);
+            });
+        });
+    });
+    return true;
+}
+
+void AvatarUpload::send(const QByteArray &data, const QString &key, Uploaded sent)
+{
     OSSManager::sharedManager()->uploadObjectAsyncWithData(
-        small, key,
-        [page, small, key, userName, uploaded, readBack](bool isSuccess) {
-            // On the storage worker: everything from here goes to the GUI thread, in order.
-            Dispatch::mainAsync(nullptr, [page, small, key, userName, uploaded, readBack, isSuccess]() {
-                if (isSuccess)
-                    HeaderImage::storeForUser(small, userName);
-                if (page && uploaded)
-                    uploaded(isSuccess);
-                if (!isSuccess)
-                    return;
-                OSSManager::sharedManager()->downloadObjectAsyncWithFileName(
-                    key, [page, userName, readBack](bool gotData, const QImage &image) {
-                        if (!gotData || image.isNull())
-                            return;
-                        const QByteArray full = jpegData(image, kReadBackQuality);
-                        Dispatch::mainAsync(nullptr, [page, userName, readBack, full, image]() {
-                            if (!full.isEmpty())
-                                HeaderImage::storeForUser(full, userName);
-                            if (page && readBack)
-                                readBack(image);
-                        });
-                    });
+        data, key,
+        [sent = std::move(sent)](bool isSuccess) {
+            // On the storage worker: the outcome goes to the GUI thread.
+            Dispatch::mainAsync(nullptr, [sent, isSuccess]() {
+                if (sent)
+                    sent(isSuccess);
             });
         },
         [](qint64, qint64, qint64) {});
-    return true;
 }

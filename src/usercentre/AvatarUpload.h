@@ -34,6 +34,9 @@ public:
     // Starts the road for `picture` and `userName`; `uploaded` and `readBack` run only while
     // `context` lives. False, and nothing is sent, when there is no user name or no picture.
     static bool start(const QImage &picture, const QString &userName, QObject *context, Uploaded uploaded, ReadBack readBack);
+    // Stores `data` under `key` in object storage; `sent` runs on the GUI thread with the outcome,
+    // whoever asked still being there or not.
+    static void send(const QByteArray &data, const QString &key, Uploaded sent);
 
     AvatarUpload() = delete;
 };

@@ -176,17 +176,17 @@ void ChangePersonInfoView::changeGender()
         if (user && isNonEmptyValue(user->sex()))
             picker->selectRow(user->sex() == QLatin1String("0") ? 1 : 0, 0, false);
     }
-    QPointer<ChangePersonInfoView> self(this);
-    ActionSheet *sheet = ActionSheet::show(kSheetTitle, {QStringLiteral("确定")}, QString(), [self](int) {
-        if (!self || !self->m_genderPicker)
-            return;
-        const int row = self->m_genderPicker->selectedRowInComponent(0);
-        if (self->m_genderTF && row >= 0 && row < self->m_genderArr.size())
-            self->m_genderTF->setText(self->m_genderArr.at(row));
-        self->keepPicker(self->m_genderPicker);
-    });
+    ActionSheet *sheet = ActionSheet::show(kSheetTitle, {QStringLiteral("确定")}, QString());
     if (!sheet)
         return;
+    connect(sheet, &ModalChoice::buttonTapped, this, [this] {
+        if (!m_genderPicker)
+            return;
+        const int row = m_genderPicker->selectedRowInComponent(0);
+        if (m_genderTF && row >= 0 && row < m_genderArr.size())
+            m_genderTF->setText(m_genderArr.at(row));
+        keepPicker(m_genderPicker);
+    });
     m_genderPicker->setGeometry(-15, 0, sheet->view()->width() - 10, 150);
     sheet->addContentView(m_genderPicker);
 }
@@ -205,16 +205,16 @@ void ChangePersonInfoView::changeDate()
                 picker->setDate(stored);
         }
     }
-    QPointer<ChangePersonInfoView> self(this);
-    ActionSheet *sheet = ActionSheet::show(kSheetTitle, {QStringLiteral("确定")}, QString(), [self](int) {
-        if (!self || !self->m_datePicker)
-            return;
-        if (self->m_birthdayTF)
-            self->m_birthdayTF->setText(self->m_datePicker->date().toString(kDateFormat));
-        self->keepPicker(self->m_datePicker);
-    });
+    ActionSheet *sheet = ActionSheet::show(kSheetTitle, {QStringLiteral("确定")}, QString());
     if (!sheet)
         return;
+    connect(sheet, &ModalChoice::buttonTapped, this, [this] {
+        if (!m_datePicker)
+            return;
+        if (m_birthdayTF)
+            m_birthdayTF->setText(m_datePicker->date().toString(kDateFormat));
+        keepPicker(m_datePicker);
+    });
     m_datePicker->move(0, 0);
     m_datePicker->resize(sheet->view()->width(), m_datePicker->sizeHint().height() > 0 ? m_datePicker->sizeHint().height() : 200);
     sheet->addContentView(m_datePicker);

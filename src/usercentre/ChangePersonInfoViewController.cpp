@@ -1,6 +1,7 @@
 #include "usercentre/ChangePersonInfoViewController.h"
 
 #include "usercentre/AvatarUpload.h"
+#include "usercentre/ImageCacheEntry.h"
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
 #include "usercentre/QVChangePersonInfoView.h"
 
@@ -10,13 +11,10 @@
 #include "core/QVH5ViewController.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
-#include "net/OSSManager.h"
-#include "net/UploadFaceNetApi.h"
 #include "common/UserInfoRefresher.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
-#include "platform/Dispatch.h"
 #include "platform/Hud.h"
 #include "platform/ImageCache.h"
 #include "platform/NavigationController.h"
@@ -35,24 +33,18 @@ ChangePersonInfoViewController::ChangePersonInfoViewController(QObject *parent)
     });
 }
 
-ChangePersonInfoViewController::~ChangePersonInfoViewController()
-{
-    stopRequests();
-}
-
-void ChangePersonInfoViewController::stopRequests()
-{
-    m_userInfoRefresher->stop();
-    if (m_uploadFaceNetApi)
-        m_uploadFaceNetApi->stop();
-}
-
 void ChangePersonInfoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("用户信息"));
     m_changePersonInfoView = new QVChangePersonInfoView(Screen::bounds(), view());
     m_changePersonInfoView->setDelegate(this);
+    // The page goes at once; the logout request goes on without it.
+    connect(m_changePersonInfoView, &QVChangePersonInfoView::loggedOut, this, [this] {
+        NavigationController *nav = navigationController();
+        if (nav && nav->topViewController() == this)
+            nav->popViewController(true);
+    });
     // Nothing posts it today; the rows follow it should the kept avatar change under them.
     NotificationCenter::defaultCenter().addObserver(this, HeaderImage::kDefaultsKey, [this](const Notification &) {
         if (m_changePersonInfoView)
@@ -67,13 +59,6 @@ void ChangePersonInfoViewController::viewWillAppear(bool animated)
     if (m_changePersonInfoView)
         m_changePersonInfoView->refreshView();
     userInfoNet();
-}
-
-void ChangePersonInfoViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
 }
 
 void ChangePersonInfoViewController::userInfoNet()
@@ -125,29 +110,27 @@ UserInfoNetApi *ChangePersonInfoViewController::userInfoNetApi() const
 
 UploadFaceNetApi *ChangePersonInfoViewController::uploadFaceNetApi() const
 {
-    return m_uploadFaceNetApi;
+    return m_uploadFaceNetApi.get();
 }
 
 void ChangePersonInfoViewController::changeIcon()
 {
-    QPointer<ChangePersonInfoViewController> weakSelf(this);
-    ActionSheet::show(QString(), {QStringLiteral("拍照"), QStringLiteral("从手机相册选取")}, QStringLiteral("取消"),
-                      [weakSelf](int index) {
-                          if (!weakSelf)
-                              return;
-                          if (index == 0) {
-                              if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera)) {
-                                  Alert::show(QStringLiteral("您的设备无法拍照，请检查设备"), QString(), {QStringLiteral("知道了")});
-                                  return;
-                              }
-                              weakSelf->getPhotoWithSourceType(ImagePicker::SourceType::Camera);
-                          } else if (index == 1) {
-                              weakSelf->getPhotoWithSourceType(
-                                  ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary)
-                                      ? ImagePicker::SourceType::PhotoLibrary
-                                      : ImagePicker::SourceType::SavedPhotosAlbum);
-                          }
-                      });
+    ActionSheet *sheet = ActionSheet::show(QString(), {QStringLiteral("拍照"), QStringLiteral("从手机相册选取")}, QStringLiteral("取消"));
+    if (!sheet)
+        return;
+    connect(sheet, &ModalChoice::buttonTapped, this, [this](int index) {
+        if (index == 0) {
+            if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::Camera)) {
+                Alert::show(QStringLiteral("您的设备无法拍照，请检查设备"), QString(), {QStringLiteral("知道了")});
+                return;
+            }
+            getPhotoWithSourceType(ImagePicker::SourceType::Camera);
+        } else if (index == 1) {
+            getPhotoWithSourceType(ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary)
+                                       ? ImagePicker::SourceType::PhotoLibrary
+                                       : ImagePicker::SourceType::SavedPhotosAlbum);
+        }
+    });
 }
 
 void ChangePersonInfoViewController::getPhotoWithSourceType(ImagePicker::SourceType source)
@@ -199,47 +182,33 @@ QStringList ChangePersonInfoViewController::imageServiceUrls(const QString &file
 
 void ChangePersonInfoViewController::uploadObjectAsyncWithData(const QByteArray &data, const QString &fileName)
 {
-    QPointer<ChangePersonInfoViewController> weakSelf(this);
-    OSSManager::sharedManager()->uploadObjectAsyncWithData(
-        data, fileName,
-        [weakSelf, fileName](bool isSuccess) {
-            Dispatch::mainAsync(nullptr, [weakSelf, fileName, isSuccess] {
-                if (!isSuccess) {
-                    Hud::showText(QStringLiteral("头像上传失败"));
-                    return;
-                }
-                ImageCache &cache = ImageCache::shared();
-                for (const QString &url : imageServiceUrls(fileName))
-                    cache.removeImageForUrl(QUrl(url));
-                cache.clearMemory();
-                cache.clearDisk();
-                Hud::showText(QStringLiteral("头像上传成功"));
-                if (weakSelf && weakSelf->m_changePersonInfoView)
-                    weakSelf->m_changePersonInfoView->refreshView();
-            });
-        },
-        [](qint64, qint64, qint64) {});
+    // The cached copies go even after the page has: only the rows' reload needs it.
+    QPointer<QVChangePersonInfoView> rows(m_changePersonInfoView);
+    AvatarUpload::send(data, fileName, [rows, fileName](bool isSuccess) {
+        if (!isSuccess) {
+            Hud::showText(QStringLiteral("头像上传失败"));
+            return;
+        }
+        for (const QString &url : imageServiceUrls(fileName))
+            ImageCache::shared().removeImageForUrl(QUrl(url));
+        ImageCacheEntry::clear();
+        Hud::showText(QStringLiteral("头像上传成功"));
+        if (rows)
+            rows->refreshView();
+    });
 }
 
 void ChangePersonInfoViewController::uoloadIconNet(const QImage &image)
 {
-    if (m_uploadFaceNetApi && !m_uploadFaceNetApi->requestOperation().isFinished())
-        m_uploadFaceNetApi->stop();
-    auto *api = new UploadFaceNetApi(image, this);
-    m_uploadFaceNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<ChangePersonInfoViewController> weakSelf(this);
-    auto reload = [weakSelf]() {
-        if (weakSelf && weakSelf->m_changePersonInfoView)
-            weakSelf->m_changePersonInfoView->refreshView();
-    };
-    api->startWithCompletionBlockWithSuccess(
-        [reload](BaseNetApi *request) {
-            auto *upload = static_cast<UploadFaceNetApi *>(request);
-            if (upload->isCorrectResult())
-                upload->saveImageURL();
-            reload();
-        },
-        [reload](BaseNetApi *) { reload(); });
+    m_uploadFaceNetApi.start(this, new UploadFaceNetApi(image), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                             [this](UploadFaceNetApi *upload) {
+                                 if (upload->isCorrectResult())
+                                     upload->saveImageURL();
+                                 if (m_changePersonInfoView)
+                                     m_changePersonInfoView->refreshView();
+                             },
+                             [this](UploadFaceNetApi *) {
+                                 if (m_changePersonInfoView)
+                                     m_changePersonInfoView->refreshView();
+                             });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/ScreenRequest.h"
+#include "net/UploadFaceNetApi.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImagePickerDelegate.h"
 #include "usercentre/pushToDetail.h"
@@ -13,7 +15,6 @@
 #include <functional>
 
 class QVChangePersonInfoView;
-class UploadFaceNetApi;
 class UserInfoNetApi;
 class UserInfoRefresher;
 
@@ -30,15 +31,11 @@ public:
 
     // The page; its view is made when it is first shown.
     explicit ChangePersonInfoViewController(QObject *parent = nullptr);
-    // Stops the refresh and the older upload still running.
-    ~ChangePersonInfoViewController() override;
 
     // Titles the page and lays its view over the screen.
     void viewDidLoad() override;
     // Refreshes the user each time the page is about to be shown.
     void viewWillAppear(bool animated) override;
-    // Stops the requests when the page leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Starts the refresh of the signed-in user; the rows reload after a correct answer.
     void userInfoNet();
@@ -70,9 +67,7 @@ public:
     void uoloadIconNet(const QImage &image);
 
 private:
-    void stopRequests();
-
     QPointer<QVChangePersonInfoView> m_changePersonInfoView;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
-    QPointer<UploadFaceNetApi> m_uploadFaceNetApi;
+    ScreenRequest<UploadFaceNetApi> m_uploadFaceNetApi;
 };

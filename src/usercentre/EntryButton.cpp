@@ -1,11 +1,8 @@
 #include "usercentre/EntryButton.h"
 
-#include "core/ViewAdditional.h"
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
-#include "platform/ViewController.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -49,14 +46,4 @@ ImageView *EntryButton::arrow(const QRect &frame, QWidget *parent)
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
     return view;
-}
-
-void EntryButton::pushFrom(QWidget *view, ViewController *screen)
-{
-    ViewController *owner = ViewAdditional::viewController(view);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (nav)
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
 }

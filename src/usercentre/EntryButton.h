@@ -7,11 +7,9 @@ class ImageView;
 class QObject;
 class QPushButton;
 class QWidget;
-class ViewController;
 
 // The entry rows of the about, more and older personal-centre pages: a plain white button that
-// carries its tag (the page's action reads it), the arrow at the end of a row that opens a page,
-// and the push of that page from the row's view.
+// carries its tag (the page's action reads it) and the arrow at the end of a row that opens a page.
 class EntryButton
 {
 public:
@@ -21,9 +19,6 @@ public:
     [[nodiscard]] static int tagOf(const QObject *button);
     // The arrow "right" in the middle of `frame`, letting touches through to the row.
     static ImageView *arrow(const QRect &frame, QWidget *parent);
-    // Pushes `screen`, animated, onto the navigation stack of the controller owning `view` (the
-    // screen is deleted when there is none).
-    static void pushFrom(QWidget *view, ViewController *screen);
 
     EntryButton() = delete;
 };

@@ -1,12 +1,8 @@
 #include "usercentre/FeedbackView.h"
 
-#include "usercentre/FeedbackViewController.h"
-
-#include "core/BaseViewController.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/Hud.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
@@ -116,14 +112,7 @@ void FeedbackView::tijiaoPressed()
         Hud::showText(QStringLiteral("请输入反馈内容"));
         return;
     }
-    ViewController *owner = ViewAdditional::viewController(this);
-    if (!BaseViewController::isSignedIn()) {
-        if (auto *screen = qobject_cast<BaseViewController *>(owner))
-            screen->presentLoginCtrl();
-        return;
-    }
-    if (auto *screen = qobject_cast<FeedbackViewController *>(owner))
-        screen->feedBackNet(text, m_contactWay->text());
+    emit submitted(text, m_contactWay->text());
 }
 
 bool FeedbackView::textViewShouldChangeTextInRange(TextView *textView, int, int length, const QString &replacement)

@@ -11,8 +11,7 @@ class QPushButton;
 class TextView;
 
 // The feedback form: a text of at most 200 UTF-16 units over its placeholder, an optional
-// contact and the submit button. It checks the text and the sign-in, then hands both texts to
-// its owning controller.
+// contact and the submit button. It checks the text, then tells its screen both texts.
 class FeedbackView : public BaseView, public TextViewDelegate
 {
     Q_OBJECT
@@ -26,7 +25,7 @@ public:
     explicit FeedbackView(const QRect &frame, QWidget *parent = nullptr);
 
     // The submit button: both fields give up the keyboard; an empty text shows "请输入反馈内容",
-    // a signed-out user gets the login, otherwise the owning controller sends the feedback.
+    // any other is submitted.
     void tijiaoPressed();
     // The editing rules: the return key closes the keyboard and inserts nothing, a deletion is
     // always allowed, any other change only while the text stays within 200 units.
@@ -48,6 +47,10 @@ public:
     QLineEdit *contactWay() const;
     // The submit button.
     QPushButton *submitButton() const;
+
+signals:
+    // The user submitted a feedback text that is not empty, with the contact as typed.
+    void submitted(const QString &content, const QString &contact);
 
 protected:
     void showEvent(QShowEvent *event) override;

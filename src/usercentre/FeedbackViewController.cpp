@@ -2,7 +2,6 @@
 
 #include "usercentre/FeedbackView.h"
 
-#include "net/FeedbackNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -13,40 +12,32 @@ FeedbackViewController::FeedbackViewController(QObject *parent)
     setTitle(QStringLiteral("意见反馈"));
 }
 
-FeedbackViewController::~FeedbackViewController()
-{
-    if (m_feedbackNetApi)
-        m_feedbackNetApi->stop();
-}
-
 void FeedbackViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("意见反馈"));
     m_feedbackView = new FeedbackView(QRect(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44), view());
+    connect(m_feedbackView, &FeedbackView::submitted, this, [this](const QString &content, const QString &contact) {
+        if (!isSignedIn()) {
+            presentLoginCtrl();
+            return;
+        }
+        feedBackNet(content, contact);
+    });
 }
 
 void FeedbackViewController::feedBackNet(const QString &content, const QString &contact)
 {
     // A second tap while the first is on its way would send the same feedback twice.
-    if (m_feedbackNetApi && !m_feedbackNetApi->requestOperation().isFinished())
-        return;
-    if (m_feedbackNetApi)
-        m_feedbackNetApi->discard();
-    auto *api = new FeedbackNetApi(content, contact, this);
-    m_feedbackNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<FeedbackViewController> self(this);
-    api->startWithCompletionBlockWithSuccess(
-        [self](BaseNetApi *request) {
-            if (!self || !request->isCorrectResult())
+    m_feedbackNetApi.startIfIdle(
+        this, [&] { return new FeedbackNetApi(content, contact); }, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        [this](FeedbackNetApi *request) {
+            if (!request->isCorrectResult())
                 return;
             Hud::showText(QStringLiteral("感谢您的反馈"));
-            if (NavigationController *nav = self->navigationController(); nav && nav->topViewController() == self.data())
+            if (NavigationController *nav = navigationController(); nav && nav->topViewController() == this)
                 nav->popViewController(true);
-        },
-        [](BaseNetApi *) {});
+        });
 }
 
 FeedbackView *FeedbackViewController::feedbackView() const
@@ -56,5 +47,5 @@ FeedbackView *FeedbackViewController::feedbackView() const
 
 FeedbackNetApi *FeedbackViewController::feedbackNetApi() const
 {
-    return m_feedbackNetApi;
+    return m_feedbackNetApi.get();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/FeedbackNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
-class FeedbackNetApi;
 class FeedbackView;
 
 // The feedback form "意见反馈", opened by the more page: sends the text and the optional contact
@@ -16,10 +17,9 @@ class FeedbackViewController : public BaseViewController
 public:
     // The form, titled "意见反馈".
     explicit FeedbackViewController(QObject *parent = nullptr);
-    // Stops a feedback still on its way.
-    ~FeedbackViewController() override;
 
-    // Lays the form out under the navigation bar.
+    // Lays the form out under the navigation bar; a submitted form is sent, or asks a signed-out
+    // user to sign in first.
     void viewDidLoad() override;
 
     // Sends "postFeedback" with the spinner and the session rule; a correct answer shows
@@ -33,5 +33,5 @@ public:
 
 private:
     QPointer<FeedbackView> m_feedbackView;
-    QPointer<FeedbackNetApi> m_feedbackNetApi;
+    ScreenRequest<FeedbackNetApi> m_feedbackNetApi;
 };

@@ -30,7 +30,6 @@
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
-#include "platform/Timer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,11 +68,6 @@ KWMyViewController::KWMyViewController(QObject *parent)
 {
     setTitle(QStringLiteral("个人中心"));
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &KWMyViewController::refreshView);
-}
-
-KWMyViewController::~KWMyViewController()
-{
-    m_userInfoRefresher->stop();
 }
 
 bool KWMyViewController::isTabRoot() const
@@ -358,10 +352,9 @@ UserInfoNetApi *KWMyViewController::userInfoNetApi() const
 
 void KWMyViewController::refreshView()
 {
-    QPointer<KWMyViewController> self(this);
-    Dispatch::mainAsync(this, [self] {
-        if (self && self->m_headerImageView)
-            self->m_headerImageView->setImage(HeaderImage::pixmap());
+    Dispatch::mainAsync(this, [this] {
+        if (m_headerImageView)
+            m_headerImageView->setImage(HeaderImage::pixmap());
     });
     centreBadge();
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
@@ -389,19 +382,12 @@ QString KWMyViewController::cacheSizeText()
 
 void KWMyViewController::clearMemeryAction()
 {
-    ImageCacheEntry::clear();
-    if (m_indicatorView)
-        m_indicatorView->startAnimating();
-    // The size is read again after a second, whether or not the disk has been emptied by then.
-    Timer::after(kClearRereadSeconds, this, [this] { hiddenActivityIndicator(); });
+    ImageCacheEntry::clearShowing(m_indicatorView, this, [this] { hiddenActivityIndicator(); });
 }
 
 void KWMyViewController::hiddenActivityIndicator()
 {
-    if (m_cacheLabel)
-        m_cacheLabel->setText(cacheSizeText());
-    if (m_indicatorView)
-        m_indicatorView->stopAnimating();
+    ImageCacheEntry::showSize(m_cacheLabel, m_indicatorView);
 }
 
 bool KWMyViewController::requireSignIn()

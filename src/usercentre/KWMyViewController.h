@@ -29,12 +29,9 @@ public:
     static const QList<double> kDesignSpacings;
     // What the nickname label reads while nobody is signed in.
     static const QString kSignInPrompt;
-    // Seconds after a clearing until the cache size is read again.
-    static constexpr double kClearRereadSeconds = 1.0;
 
     // The personal tab, titled "个人中心".
     explicit KWMyViewController(QObject *parent = nullptr);
-    ~KWMyViewController() override;
 
     // Lays the page out once: the content, the spacings, the taps, the cache size and version.
     void viewDidLoad() override;

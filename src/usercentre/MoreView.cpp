@@ -1,19 +1,15 @@
 #include "usercentre/MoreView.h"
 
 #include "usercentre/AboutUS.h"
-#include "usercentre/AboutUSViewController.h"
 #include "usercentre/EntryButton.h"
-#include "usercentre/FeedbackViewController.h"
 #include "usercentre/ImageCacheEntry.h"
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/WebViewController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/ImageNames.h"
 #include "platform/ScrollView.h"
 #include "platform/Switch.h"
-#include "platform/Timer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -101,13 +97,12 @@ void MoreView::btnAction(int tag)
 {
     switch (tag) {
     case 0:
-        EntryButton::pushFrom(this, new WebViewController(QStringLiteral("优惠指南"), AboutUS::helpBaseUrl() + QStringLiteral("discountGuide.html")));
+        emit helpPageAsked(QStringLiteral("优惠指南"), AboutUS::helpBaseUrl() + QStringLiteral("discountGuide.html"));
         break;
     case 1:
-        EntryButton::pushFrom(this, new WebViewController(QStringLiteral("支付帮助"), AboutUS::helpBaseUrl() + QStringLiteral("paymentHelp.html")));
+        emit helpPageAsked(QStringLiteral("支付帮助"), AboutUS::helpBaseUrl() + QStringLiteral("paymentHelp.html"));
         break;
     case 3:
-        ImageCacheEntry::clear();
         if (!m_activityIndicator) {
             auto *spinner = new ActivityIndicator(this);
             spinner->setObjectName(QStringLiteral("activityIndicator"));
@@ -117,14 +112,13 @@ void MoreView::btnAction(int tag)
             m_activityIndicator = spinner;
         }
         m_activityIndicator->raise();
-        m_activityIndicator->startAnimating();
-        Timer::after(ImageCacheEntry::kRereadSeconds, this, [this] { hiddenActivityIndicator(); });
+        ImageCacheEntry::clearShowing(m_activityIndicator, this, [this] { hiddenActivityIndicator(); });
         break;
     case 4:
-        EntryButton::pushFrom(this, new FeedbackViewController);
+        emit feedbackTapped();
         break;
     case 5:
-        EntryButton::pushFrom(this, new AboutUSViewController);
+        emit aboutTapped();
         break;
     default:
         break;
@@ -133,10 +127,7 @@ void MoreView::btnAction(int tag)
 
 void MoreView::hiddenActivityIndicator()
 {
-    if (m_cacheSize)
-        m_cacheSize->setText(ImageCacheEntry::sizeText());
-    if (m_activityIndicator)
-        m_activityIndicator->stopAnimating();
+    ImageCacheEntry::showSize(m_cacheSize, m_activityIndicator);
 }
 
 ScrollView *MoreView::scrollView() const { return m_scrollView; }

@@ -44,8 +44,15 @@ public:
     // The message switch (on, and nothing reads it).
     Switch *messageSwitch() const;
 
-private:
+signals:
+    // A help row was tapped: the web page `url` titled `title` is wanted.
+    void helpPageAsked(const QString &title, const QString &url);
+    // The feedback row was tapped.
+    void feedbackTapped();
+    // The about row was tapped.
+    void aboutTapped();
 
+private:
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_contentView;
     QPointer<QLabel> m_cacheSize;

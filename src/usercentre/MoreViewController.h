@@ -24,5 +24,7 @@ public:
     MoreView *moreView() const;
 
 private:
+    void open(ViewController *page);
+
     QPointer<MoreView> m_moreView;
 };

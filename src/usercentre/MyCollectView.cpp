@@ -3,13 +3,8 @@
 #include "common/NearbyCell.h"
 #include "common/QVStoreYouHuiTableViewCell.h"
 #include "core/CommitBtn.h"
-#include "core/ViewAdditional.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "stores/QVActivitiesViewController.h"
-#include "stores/QVRStoreDetailViewController.h"
-#include "usercentre/MyCollectViewController.h"
 
 const QString MyCollectView::kDeleteTitle = QStringLiteral("删除收藏");
 
@@ -107,15 +102,8 @@ void MyCollectView::changeTableviewToVisible()
         list->refresh();
         return;
     }
-    if (!list->isEmpty())
-        return;
-    auto *controller = qobject_cast<MyCollectViewController *>(ViewAdditional::viewController(this));
-    if (!controller)
-        return;
-    if (m_selectedIndex == kStoresTab)
-        controller->myCollectStoreNet();
-    else
-        controller->myCollectActivityNet();
+    if (list->isEmpty())
+        emit emptyTabShown(m_selectedIndex);
 }
 
 void MyCollectView::setNeedsReload(qint64 index)
@@ -152,19 +140,16 @@ bool MyCollectView::tableViewCanEditRowAtIndexPath(TableView *, const IndexPath 
 
 void MyCollectView::tableViewCommitDeleteForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *controller = qobject_cast<MyCollectViewController *>(ViewAdditional::viewController(this));
     const int row = indexPath.row;
     if (tabOf(tableView) == kStoresTab) {
         if (!m_leftList || row < 0 || row >= m_leftList->rowCount())
             return;
-        if (controller)
-            controller->collectStoreNet(m_leftList->rowAt(row).storeId());
+        emit storeRemoved(m_leftList->rowAt(row).storeId());
         m_leftList->removeRowAt(row);
     } else {
         if (!m_rightList || row < 0 || row >= m_rightList->rowCount())
             return;
-        if (controller)
-            controller->collectActivityNet(m_rightList->rowAt(row).commodityID());
+        emit dealRemoved(m_rightList->rowAt(row).commodityID());
         m_rightList->removeRowAt(row);
     }
     tableView->deleteRowsAtIndexPaths({indexPath});
@@ -178,24 +163,14 @@ qreal MyCollectView::tableViewHeightForRowAtIndexPath(TableView *, const IndexPa
 void MyCollectView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    ViewController *controller = ViewAdditional::viewController(this);
-    NavigationController *nav = controller ? controller->navigationController() : nullptr;
-    if (!nav)
-        return;
     const qint64 tab = tabOf(tableView);
     const int row = indexPath.row;
-    ViewController *page = nullptr;
     if (tab == kStoresTab && m_leftList && row < m_leftList->rowCount()) {
         const StoreInfoModel &store = m_leftList->rowAt(row);
-        page = new QVRStoreDetailViewController(store.storeId(), store.storeName());
+        emit storeChosen(store.storeId(), store.storeName());
     } else if (tab == kDealsTab && m_rightList && row < m_rightList->rowCount()) {
-        page = new QVActivitiesViewController(m_rightList->rowAt(row).commodityID(), QStringLiteral("活动详情"),
-                                              QStringLiteral("1"));
+        emit dealChosen(m_rightList->rowAt(row).commodityID());
     }
-    if (!page)
-        return;
-    emit detailOpened(tab);
-    nav->pushViewController(page, true);
 }
 
 QString MyCollectView::tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(TableView *, const IndexPath &)

@@ -17,9 +17,9 @@ class TableView;
 
 // The favourites page's content: two tab buttons, stores ("店铺收藏") and deals ("活动收藏"), over
 // one table per tab, only the selected one shown. Store rows are the nearby list's rows without
-// the distance, deal rows the store page's offer rows at the regular price. A tap opens the
-// store or the deal; a swipe offers "删除收藏", which takes the row away at once and has the
-// screen send the removal. The rows come from the two paged lists its screen gives it.
+// the distance, deal rows the store page's offer rows at the regular price. A tap asks for the
+// store or the deal; a swipe offers "删除收藏", which takes the row away at once and tells the
+// screen to send the removal. The rows come from the two paged lists its screen gives it.
 class MyCollectView : public BaseView, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -72,7 +72,7 @@ public:
 
     // A tab button was pressed: shows its tab unless it is the tab shown already.
     void btnPressed(int tag);
-    // Shows the selected tab's table and loads the tab when it holds nothing (or is out of date).
+    // Shows the selected tab's table; reloads it when out of date, asks for it when empty.
     void changeTableviewToVisible();
     // Marks tab `index` out of date: it reloads from page 1 the next time it is shown.
     void setNeedsReload(qint64 index);
@@ -81,19 +81,27 @@ public:
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // Every row may be swiped away.
     bool tableViewCanEditRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
-    // Sends the removal of the row's item and takes the row away without waiting for the answer.
+    // Asks for the removal of the row's item and takes the row away without waiting for the answer.
     void tableViewCommitDeleteForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // Every row is 92 high.
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
-    // Opens the store or the deal of the row.
+    // Asks for the store or the deal of the row.
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // "删除收藏".
     QString tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(TableView *tableView,
                                                                       const IndexPath &indexPath) override;
 
 signals:
-    // A row's store or deal page was pushed from the tab `index`.
-    void detailOpened(qint64 index);
+    // The empty tab `index` was shown: its first page is wanted.
+    void emptyTabShown(qint64 index);
+    // A store row was swiped away: the store `storeId` leaves the favourites.
+    void storeRemoved(const QString &storeId);
+    // A deal row was swiped away: the deal `activityId` leaves the favourites.
+    void dealRemoved(const QString &activityId);
+    // A store row was tapped: the page of the store `storeId`, named `storeName`, is wanted.
+    void storeChosen(const QString &storeId, const QString &storeName);
+    // A deal row was tapped: the page of the deal `activityId` is wanted.
+    void dealChosen(const QString &activityId);
 
 private:
     TableView *makeTable(const QString &name, const QRect &frame);

@@ -4,7 +4,10 @@
 #include "net/BookmarkStoreNetApi.h"
 #include "net/MyBookmarkNetApi.h"
 #include "platform/Hud.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "stores/QVActivitiesViewController.h"
+#include "stores/QVRStoreDetailViewController.h"
 #include "usercentre/MyCollectView.h"
 
 #include <QCoreApplication>
@@ -47,7 +50,11 @@ void MyCollectViewController::viewDidLoad()
     stores->setRequestRoles(kListRoles);
     deals->setRequestRoles(kListRoles);
     content->setLists(stores, deals);
-    connect(content, &MyCollectView::detailOpened, this, [this] { m_detailOpened = true; });
+    connect(content, &MyCollectView::emptyTabShown, this, &MyCollectViewController::loadEmptyTab);
+    connect(content, &MyCollectView::storeRemoved, this, &MyCollectViewController::collectStoreNet);
+    connect(content, &MyCollectView::dealRemoved, this, &MyCollectViewController::collectActivityNet);
+    connect(content, &MyCollectView::storeChosen, this, &MyCollectViewController::openStore);
+    connect(content, &MyCollectView::dealChosen, this, &MyCollectViewController::openDeal);
     myCollectStoreNet();
 }
 
@@ -64,17 +71,6 @@ void MyCollectViewController::viewWillAppear(bool animated)
     reloadTab(shown);
 }
 
-void MyCollectViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (parent || !m_myCollectView)
-        return;
-    for (qint64 tab : {MyCollectView::kStoresTab, MyCollectView::kDealsTab}) {
-        if (PagedListController *list = m_myCollectView->listAt(tab))
-            list->stop();
-    }
-}
-
 void MyCollectViewController::myCollectStoreNet()
 {
     if (m_myCollectView && m_myCollectView->leftList())
@@ -85,6 +81,32 @@ void MyCollectViewController::myCollectActivityNet()
 {
     if (m_myCollectView && m_myCollectView->rightList())
         m_myCollectView->rightList()->reload();
+}
+
+void MyCollectViewController::loadEmptyTab(qint64 tab)
+{
+    if (tab == MyCollectView::kStoresTab)
+        myCollectStoreNet();
+    else
+        myCollectActivityNet();
+}
+
+void MyCollectViewController::openStore(const QString &storeId, const QString &storeName)
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    m_detailOpened = true;
+    nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
+}
+
+void MyCollectViewController::openDeal(const QString &activityId)
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    m_detailOpened = true;
+    nav->pushViewController(new QVActivitiesViewController(activityId, QStringLiteral("活动详情"), QStringLiteral("1")), true);
 }
 
 void MyCollectViewController::collectStoreNet(const QString &storeId)
@@ -109,6 +131,8 @@ void MyCollectViewController::sendRemoval(BaseNetApi *request, qint64 tab)
     request->setSessionDelegate(this);
     m_removals.removeAll(nullptr);
     m_removals.append(request);
+    // Not started through the base: the removal outlives the screen and must not stop when the
+    // screen leaves its stack, so its blocks check for the screen themselves.
     QPointer<MyCollectViewController> self(this);
     request->startWithCompletionBlockWithSuccess(
         [self, tab](BaseNetApi *answered) {

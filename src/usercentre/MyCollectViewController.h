@@ -24,15 +24,13 @@ class MyCollectViewController : public BaseViewController
 public:
     // The page.
     explicit MyCollectViewController(QObject *parent = nullptr);
-    // Stops the list requests; the removals still on their way run to their end unanswered.
+    // The removals still on their way run to their end unanswered.
     ~MyCollectViewController() override;
 
     // Sets the title, lays the view below the navigation bar and loads the stores tab.
     void viewDidLoad() override;
     // Reloads the tab shown from page 1 when a store or deal page opened here was on top.
     void viewWillAppear(bool animated) override;
-    // Stops the list requests when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for page leftPageNum of the favourite stores.
     void myCollectStoreNet();
@@ -60,6 +58,9 @@ private:
     void sendRemoval(BaseNetApi *request, qint64 tab);
     void removalAnswered(BaseNetApi *request, qint64 tab);
     void reloadTab(qint64 tab);
+    void loadEmptyTab(qint64 tab);
+    void openStore(const QString &storeId, const QString &storeName);
+    void openDeal(const QString &activityId);
 
     QPointer<MyCollectView> m_myCollectView;
     QPointer<BookmarkStoreNetApi> m_bookmarkStoreNetApi;

@@ -4,11 +4,8 @@
 #include "core/DictionaryAdditional.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "usercentre/MyContactViewTableViewCell.h"
-#include "usercentre/MySecondContactViewController.h"
 
 #include <QLabel>
 
@@ -88,9 +85,5 @@ void MyContactView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const
     // Only a contact who brought someone in, and whose phone names them to the server, has a second level.
     if (StringUtil::integerValue(contact.num()) <= 0 || !isNonEmptyValue(contact.phone()))
         return;
-    ViewController *controller = ViewAdditional::viewController(this);
-    NavigationController *nav = controller ? controller->navigationController() : nullptr;
-    if (!nav)
-        return;
-    nav->pushViewController(new MySecondContactViewController(contact), true);
+    emit contactChosen(contact);
 }

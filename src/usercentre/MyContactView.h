@@ -14,7 +14,7 @@ class TableView;
 
 // The contacts page's content: a 54-point header with the number of direct contacts over
 // "我的邀请" and of indirect contacts over "间接邀请", a 6-point grey gap, and the table of direct
-// contacts. A tap on a contact who invited someone and has a phone opens that contact's
+// contacts. A tap on a contact who invited someone and has a phone asks for that contact's
 // invitees. The rows come from the paged list its screen gives it.
 class MyContactView : public BaseView, public TableViewDataSource, public TableViewDelegate
 {
@@ -53,8 +53,12 @@ public:
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // Every row is 66 high.
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
-    // Opens the invitees of a contact who invited someone and has a phone; nothing otherwise.
+    // Asks for the invitees of a contact who invited someone and has a phone; nothing otherwise.
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // The row of `contact`, who has invitees, was tapped: their list is wanted.
+    void contactChosen(const UserInfoModel &contact);
 
 private:
     TableView *m_tableView = nullptr;

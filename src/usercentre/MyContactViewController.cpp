@@ -1,8 +1,10 @@
 #include "usercentre/MyContactViewController.h"
 
 #include "core/StringUtil.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "usercentre/MyContactView.h"
+#include "usercentre/MySecondContactViewController.h"
 
 #include <QWidget>
 
@@ -29,21 +31,21 @@ void MyContactViewController::viewDidLoad()
         return StringUtil::integerValue(request.getFirstLevelCount().value_or(QString()));
     });
     content->setContactList(list);
-    QPointer<MyContactView> shown(content);
-    connect(list, &PagedListController::pageAnswered, this, [shown](BaseNetApi *answered) {
+    connect(list, &PagedListController::pageAnswered, this, [this](BaseNetApi *answered) {
         auto *request = qobject_cast<MyContactsNetApi *>(answered);
-        if (!shown || !request || !request->isCorrectResult())
+        if (!m_myContactView || !request || !request->isCorrectResult())
             return;
-        shown->setNum(request->getFirstLevelCount().value_or(QString()), request->getSecondLevelCount().value_or(QString()));
+        m_myContactView->setNum(request->getFirstLevelCount().value_or(QString()),
+                                request->getSecondLevelCount().value_or(QString()));
     });
+    connect(content, &MyContactView::contactChosen, this, &MyContactViewController::openInvitees);
     myContactNet();
 }
 
-void MyContactViewController::didMoveToParentViewController(ViewController *parent)
+void MyContactViewController::openInvitees(const UserInfoModel &contact)
 {
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_myContactView && m_myContactView->contactList())
-        m_myContactView->contactList()->stop();
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new MySecondContactViewController(contact), true);
 }
 
 void MyContactViewController::myContactNet()

@@ -5,12 +5,13 @@
 #include <QPointer>
 
 class MyContactView;
+class UserInfoModel;
 class MyContactsNetApi;
 
 // The invited contacts "我的人脉": how many people the signed-in user invited and how many those
 // invited in turn, over the paged list of the user's direct contacts ("getMyContacts"); a
 // contact with invitees opens their list. The list's footer hides once it holds the number of
-// direct contacts the server gives. The request stops when the screen goes away.
+// direct contacts the server gives.
 class MyContactViewController : public BaseViewController
 {
     Q_OBJECT
@@ -20,8 +21,6 @@ public:
 
     // Sets the title, lays the contacts view below the navigation bar and loads page 1.
     void viewDidLoad() override;
-    // Stops the list's request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the view's page of direct contacts.
     void myContactNet();
@@ -34,5 +33,7 @@ public:
     MyContactsNetApi *myContactsNetApi() const;
 
 private:
+    void openInvitees(const UserInfoModel &contact);
+
     QPointer<MyContactView> m_myContactView;
 };

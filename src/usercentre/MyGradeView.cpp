@@ -1,11 +1,7 @@
 #include "usercentre/MyGradeView.h"
 
-#include "core/ViewAdditional.h"
-#include "platform/NavigationController.h"
 #include "core/ControlUtil.h"
 #include "platform/TableView.h"
-#include "platform/ViewController.h"
-#include "stores/QVRStoreDetailViewController.h"
 #include "usercentre/MyGradeCell.h"
 
 MyGradeView::MyGradeView(const QRect &frame, QWidget *parent)
@@ -52,10 +48,6 @@ void MyGradeView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const I
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (!m_gradeList || indexPath.row >= m_gradeList->rowCount())
         return;
-    ViewController *controller = ViewAdditional::viewController(this);
-    NavigationController *nav = controller ? controller->navigationController() : nullptr;
-    if (!nav)
-        return;
     const GradeInfoModel &grade = m_gradeList->rowAt(indexPath.row);
-    nav->pushViewController(new QVRStoreDetailViewController(grade.storeId(), grade.storeName()), true);
+    emit storeChosen(grade.storeId(), grade.storeName());
 }

@@ -11,8 +11,8 @@
 
 class TableView;
 
-// The own-ratings page's content: one table of the user's ratings; a tap opens the rated
-// store's page. The rows come from the paged list its screen gives it.
+// The own-ratings page's content: one table of the user's ratings; a tap tells which store was
+// rated. The rows come from the paged list its screen gives it.
 class MyGradeView : public BaseView, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -36,8 +36,12 @@ public:
     TableViewCell *tableViewCellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     // A rating's row is its text's height + 116.
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
-    // Opens the rated store's page.
+    // Tells the rated store of the row.
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // A rating's row was tapped: the page of its store `storeId`, named `storeName`, is wanted.
+    void storeChosen(const QString &storeId, const QString &storeName);
 
 private:
     TableView *m_tableView = nullptr;

@@ -1,6 +1,8 @@
 #include "usercentre/MyGradeViewController.h"
 
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "stores/QVRStoreDetailViewController.h"
 #include "usercentre/MyGradeView.h"
 
 #include <QWidget>
@@ -23,14 +25,14 @@ void MyGradeViewController::viewDidLoad()
     list->setRequestRoles(PagedListController::LoadingRole | PagedListController::SessionExpiryRole
                           | PagedListController::NoNetworkRole);
     content->setGradeList(list);
+    connect(content, &MyGradeView::storeChosen, this, &MyGradeViewController::openStore);
     myGradeNet();
 }
 
-void MyGradeViewController::didMoveToParentViewController(ViewController *parent)
+void MyGradeViewController::openStore(const QString &storeId, const QString &storeName)
 {
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_myGradeView && m_myGradeView->gradeList())
-        m_myGradeView->gradeList()->stop();
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
 }
 
 void MyGradeViewController::myGradeNet()

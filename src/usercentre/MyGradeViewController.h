@@ -7,7 +7,7 @@
 class MyGradeView;
 
 // The ratings the signed-in user gave to stores, titled "我的点评": one paged list of
-// "getMyRemark"; a tap opens the rated store. The list's request stops when the screen goes away.
+// "getMyRemark"; a tap opens the rated store.
 class MyGradeViewController : public BaseViewController
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ public:
 
     // Sets the title, lays the ratings view below the navigation bar and loads page 1.
     void viewDidLoad() override;
-    // Stops the list's request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the view's page of ratings.
     void myGradeNet();
@@ -29,5 +27,7 @@ public:
     MyGradeView *myGradeView() const;
 
 private:
+    void openStore(const QString &storeId, const QString &storeName);
+
     QPointer<MyGradeView> m_myGradeView;
 };

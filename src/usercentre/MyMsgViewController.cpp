@@ -26,13 +26,6 @@ void MyMsgViewController::viewDidLoad()
     myMSGNet();
 }
 
-void MyMsgViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_myMsgView && m_myMsgView->msgList())
-        m_myMsgView->msgList()->stop();
-}
-
 void MyMsgViewController::myMSGNet()
 {
     if (m_myMsgView && m_myMsgView->msgList())

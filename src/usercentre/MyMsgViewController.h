@@ -7,7 +7,7 @@
 class MyMsgView;
 
 // The signed-in user's messages, titled "我的消息": one paged list of "getMyMessage", read-only.
-// Nothing here marks a message read. The list's request stops when the screen goes away.
+// Nothing here marks a message read.
 class MyMsgViewController : public BaseViewController
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ public:
 
     // Sets the title, lays the messages view below the navigation bar and loads page 1.
     void viewDidLoad() override;
-    // Stops the list's request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the view's page of messages.
     void myMSGNet();

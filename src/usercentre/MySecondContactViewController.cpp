@@ -29,13 +29,6 @@ void MySecondContactViewController::viewDidLoad()
     myContactNet();
 }
 
-void MySecondContactViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent && m_mySecondContactView && m_mySecondContactView->contactList())
-        m_mySecondContactView->contactList()->stop();
-}
-
 void MySecondContactViewController::myContactNet()
 {
     if (m_mySecondContactView && m_mySecondContactView->contactList())

@@ -10,7 +10,7 @@ class MyContactsNetApi;
 
 // The people one direct contact invited, titled "%@的邀请" with the contact's name: the paged
 // list of "getIndirectContacts" for the contact's phone, read-only. The footer hides after a
-// page that brought nobody. The request stops when the screen goes away.
+// page that brought nobody.
 class MySecondContactViewController : public BaseViewController
 {
     Q_OBJECT
@@ -20,8 +20,6 @@ public:
 
     // Sets the title, lays the invitees view below the navigation bar and loads page 1.
     void viewDidLoad() override;
-    // Stops the list's request when the screen leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // Asks for the view's page of invitees.
     void myContactNet();

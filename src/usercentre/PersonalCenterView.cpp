@@ -1,24 +1,15 @@
 #include "usercentre/PersonalCenterView.h"
 
-#include "usercentre/AboutUSViewController.h"
-#include "usercentre/ChangePersonInfoViewController.h"
 #include "usercentre/EntryButton.h"
 #include "usercentre/HNProgressView.h"
 #include "usercentre/ImageCacheEntry.h"
-#include "usercentre/MyCollectViewController.h"
-#include "usercentre/MyGradeViewController.h"
-#include "usercentre/MyMsgViewController.h"
-#include "usercentre/PersonalCenterViewController.h"
 
 #include "core/BaseViewController.h"
 #include "core/ControlUtil.h"
-#include "core/QVH5ViewController.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
-#include "orders/QVMyOrderViewController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/Alert.h"
 #include "platform/Application.h"
@@ -29,7 +20,6 @@
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
-#include "platform/Timer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -275,57 +265,38 @@ void PersonalCenterView::refreshView()
     m_scrollView->setContentSize(QSizeF(W, contentHeight));
 }
 
-bool PersonalCenterView::requireSignIn()
-{
-    if (BaseViewController::isSignedIn())
-        return true;
-    if (auto *owner = qobject_cast<BaseViewController *>(ViewAdditional::viewController(this)))
-        owner->presentLoginCtrl();
-    return false;
-}
-
 void PersonalCenterView::changeInfo()
 {
-    if (requireSignIn())
-        EntryButton::pushFrom(this, new ChangePersonInfoViewController);
+    emit profileTapped();
 }
 
 void PersonalCenterView::levelAction()
 {
-    if (requireSignIn())
-        EntryButton::pushFrom(this, new QVH5ViewController(4));
+    emit levelTapped();
 }
 
 void PersonalCenterView::messageBtnAction()
 {
-    if (requireSignIn())
-        EntryButton::pushFrom(this, new MyMsgViewController);
+    emit messagesTapped();
 }
 
 void PersonalCenterView::btnAction(int tag)
 {
     switch (tag) {
     case 0:
-        // No type is set: the list opens on all orders.
-        if (requireSignIn())
-            EntryButton::pushFrom(this, new QVMyOrderViewController);
+        emit ordersTapped();
         break;
     case 1:
-        if (requireSignIn())
-            EntryButton::pushFrom(this, new MyGradeViewController);
+        emit ratingsTapped();
         break;
     case 2:
-        if (requireSignIn())
-            EntryButton::pushFrom(this, new MyCollectViewController);
+        emit favouritesTapped();
         break;
     case 4:
-        ImageCacheEntry::clear();
-        if (m_activityIndicator)
-            m_activityIndicator->startAnimating();
-        Timer::after(ImageCacheEntry::kRereadSeconds, this, [this] { hiddenActivityIndicator(); });
+        ImageCacheEntry::clearShowing(m_activityIndicator, this, [this] { hiddenActivityIndicator(); });
         break;
     case 5:
-        EntryButton::pushFrom(this, new AboutUSViewController);
+        emit aboutTapped();
         break;
     default:
         break;
@@ -334,22 +305,18 @@ void PersonalCenterView::btnAction(int tag)
 
 void PersonalCenterView::hiddenActivityIndicator()
 {
-    if (m_cacheSize)
-        m_cacheSize->setText(ImageCacheEntry::sizeText());
-    if (m_activityIndicator)
-        m_activityIndicator->stopAnimating();
+    ImageCacheEntry::showSize(m_cacheSize, m_activityIndicator);
 }
 
 void PersonalCenterView::quitAction()
 {
-    QPointer<PersonalCenterView> self(this);
-    Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定退出？"), {QStringLiteral("取消"), QStringLiteral("确定")},
-                [self](int index) {
-                    if (index != 1 || !self)
-                        return;
-                    if (auto *owner = qobject_cast<PersonalCenterViewController *>(ViewAdditional::viewController(self)))
-                        owner->logOutNet();
-                });
+    Alert *alert = Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定退出？"), {QStringLiteral("取消"), QStringLiteral("确定")});
+    if (!alert)
+        return;
+    connect(alert, &ModalChoice::buttonTapped, this, [this](int index) {
+        if (index == 1)
+            emit logOutConfirmed();
+    });
 }
 
 ScrollView *PersonalCenterView::scrollView() const { return m_scrollView; }

@@ -16,7 +16,7 @@ class ScrollView;
 // The older personal centre's page: the header with the avatar and nickname, the level strip
 // with its bar and experience, the rows to the orders, own ratings, favourites, push status, the
 // image cache and the about page, and the logout button. It fills itself from the signed-in user
-// and opens the pages through its owning controller.
+// and tells its screen which entry was tapped.
 class PersonalCenterView : public BaseView
 {
     Q_OBJECT
@@ -37,15 +37,15 @@ public:
     // One entry row: a white button tagged `tag` with its band, icon, title and, by tag, its right-hand part.
     QPushButton *btnWithTitle(const QString &title, const QString &imageName, const QRect &frame, int tag);
 
-    // The header: the profile page (signed in) or login.
+    // The header: tells profileTapped.
     void changeInfo();
-    // The level strip: the personal-level web page (signed in) or login.
+    // The level strip: tells levelTapped.
     void levelAction();
-    // The header's message button: the messages page (signed in) or login.
+    // The header's message button: tells messagesTapped.
     void messageBtnAction();
     // The rows' action by tag: 0 orders, 1 own ratings, 2 favourites, 3 nothing, 4 cache clearing, 5 about.
     void btnAction(int tag);
-    // The logout button: asks "是否确定退出？" and, on "确定", has the owning controller log out.
+    // The logout button: asks "是否确定退出？" and, on "确定", tells logOutConfirmed.
     void quitAction();
     // Ends the cache clearing: the size is read again and the spinner stops.
     void hiddenActivityIndicator();
@@ -79,9 +79,25 @@ public:
     // The logout button.
     QPushButton *quitBtn() const;
 
-private:
-    bool requireSignIn();
+signals:
+    // The header was tapped: the profile page is wanted.
+    void profileTapped();
+    // The level strip was tapped: the personal-level page is wanted.
+    void levelTapped();
+    // The header's message button was tapped: the messages are wanted.
+    void messagesTapped();
+    // The orders row was tapped.
+    void ordersTapped();
+    // The own-ratings row was tapped.
+    void ratingsTapped();
+    // The favourites row was tapped.
+    void favouritesTapped();
+    // The about row was tapped.
+    void aboutTapped();
+    // The user confirmed the logout.
+    void logOutConfirmed();
 
+private:
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_contentView;
     QPointer<ImageView> m_headIcon;

@@ -4,19 +4,21 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class PersonalCenterView;
 class UserInfoNetApi;
 class UserInfoRefresher;
 
 // The older personal centre "个人中心", a page of its own layout that no screen opens: the user
-// with a level bar, the entries, and a logout that signs the user out once its request has ended.
+// with a level bar, the entries (all but the about page ask a signed-out user to sign in first),
+// and a logout that signs the user out once its request has ended.
 class PersonalCenterViewController : public BaseViewController
 {
     Q_OBJECT
 public:
     // The page, titled "个人中心".
     explicit PersonalCenterViewController(QObject *parent = nullptr);
-    ~PersonalCenterViewController() override;
 
     // Hides the navigation bar and lays the page view over the screen above the tab bar.
     void viewDidLoad() override;
@@ -36,6 +38,9 @@ public:
     UserInfoNetApi *userInfoNetApi() const;
 
 private:
+    void open(const std::function<ViewController *()> &make);
+    void openSignedIn(const std::function<ViewController *()> &make);
+
     QPointer<PersonalCenterView> m_personalCenterView;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
 };

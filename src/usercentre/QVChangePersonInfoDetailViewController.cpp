@@ -7,8 +7,6 @@
 #include "core/Theme.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
-#include "net/ChangeSelfNetApi.h"
-#include "net/UploadFaceNetApi.h"
 #include "platform/Alert.h"
 #include "platform/Application.h"
 #include "platform/BarButtonItem.h"
@@ -50,22 +48,9 @@ QVChangePersonInfoDetailViewController::QVChangePersonInfoDetailViewController(Q
 {
 }
 
-QVChangePersonInfoDetailViewController::~QVChangePersonInfoDetailViewController()
-{
-    stopRequests();
-}
-
 void QVChangePersonInfoDetailViewController::setType(int type)
 {
     m_type = type;
-}
-
-void QVChangePersonInfoDetailViewController::stopRequests()
-{
-    if (m_changeSelfNetApi)
-        m_changeSelfNetApi->stop();
-    if (m_uploadFaceNetApi)
-        m_uploadFaceNetApi->stop();
 }
 
 void QVChangePersonInfoDetailViewController::viewDidAppear(bool animated)
@@ -75,13 +60,6 @@ void QVChangePersonInfoDetailViewController::viewDidAppear(bool animated)
     if (!m_appeared && m_textField)
         m_textField->setFocus();
     m_appeared = true;
-}
-
-void QVChangePersonInfoDetailViewController::didMoveToParentViewController(ViewController *parent)
-{
-    BaseViewController::didMoveToParentViewController(parent);
-    if (!parent)
-        stopRequests();
 }
 
 void QVChangePersonInfoDetailViewController::viewDidLoad()
@@ -258,21 +236,13 @@ void QVChangePersonInfoDetailViewController::saveAction()
 void QVChangePersonInfoDetailViewController::changeSelfInfo(const QString &url, const QString &key, const QString &value)
 {
     // One save at a time: a new tap replaces the save still running.
-    if (m_changeSelfNetApi)
-        m_changeSelfNetApi->discard();
-    auto *api = new ChangeSelfNetApi(url, key, value, this);
-    m_changeSelfNetApi = api;
-    api->setNetLoadingDelegate(this);
-    api->setSessionDelegate(this);
-    QPointer<QVChangePersonInfoDetailViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !request->isCorrectResult())
-                return;
-            static_cast<ChangeSelfNetApi *>(request)->saveSelfInfo();
-            weakSelf->popOnce();
-        },
-        [](BaseNetApi *) {});
+    m_changeSelfNetApi.start(this, new ChangeSelfNetApi(url, key, value), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                             [this](ChangeSelfNetApi *request) {
+                                 if (!request->isCorrectResult())
+                                     return;
+                                 request->saveSelfInfo();
+                                 popOnce();
+                             });
 }
 
 void QVChangePersonInfoDetailViewController::popOnce()
@@ -443,50 +413,34 @@ void QVChangePersonInfoDetailViewController::imagePickerControllerDidFinishPicki
     refreshFace(edited);
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
     const QString userName = user ? user->userName() : QString();
-    QPointer<QVChangePersonInfoDetailViewController> weakSelf(this);
+    // The upload's calls back to this page stop with it.
     const bool started = AvatarUpload::start(
         edited, userName, this,
-        [weakSelf](bool isSuccess) {
+        [this](bool isSuccess) {
             Hud::hide();
             if (!isSuccess) {
                 Toast::showInCenter(QStringLiteral("上传失败"));
                 return;
             }
             Toast::showInCenter(QStringLiteral("上传成功"));
-            if (weakSelf)
-                weakSelf->popOnce();
+            popOnce();
         },
-        [weakSelf](const QImage &image) {
-            if (weakSelf)
-                weakSelf->refreshFace(image);
-        });
+        [this](const QImage &image) { refreshFace(image); });
     if (!started)
         Toast::showInCenter(QStringLiteral("上传失败"));
 }
 
 void QVChangePersonInfoDetailViewController::uoloadIconNet(const QImage &image)
 {
-    if (m_uploadFaceNetApi && !m_uploadFaceNetApi->requestOperation().isFinished())
-        m_uploadFaceNetApi->stop();
-    auto *api = new UploadFaceNetApi(image, this);
-    m_uploadFaceNetApi = api;
-    api->setSessionDelegate(this);
-    api->setNetLoadingDelegate(this);
-    QPointer<QVChangePersonInfoDetailViewController> weakSelf(this);
-    auto done = [weakSelf]() {
-        if (weakSelf)
-            weakSelf->refreshFace(std::nullopt);
-    };
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf, done](BaseNetApi *request) {
-            auto *upload = static_cast<UploadFaceNetApi *>(request);
-            if (weakSelf && upload->isCorrectResult()) {
-                upload->saveImageURL();
-                weakSelf->popOnce();
-            }
-            done();
-        },
-        [done](BaseNetApi *) { done(); });
+    m_uploadFaceNetApi.start(this, new UploadFaceNetApi(image), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                             [this](UploadFaceNetApi *upload) {
+                                 if (upload->isCorrectResult()) {
+                                     upload->saveImageURL();
+                                     popOnce();
+                                 }
+                                 refreshFace(std::nullopt);
+                             },
+                             [this](UploadFaceNetApi *) { refreshFace(std::nullopt); });
 }
 
 QLineEdit *QVChangePersonInfoDetailViewController::textField() const
@@ -516,10 +470,10 @@ ImageView *QVChangePersonInfoDetailViewController::headerImageView() const
 
 ChangeSelfNetApi *QVChangePersonInfoDetailViewController::changeSelfNetApi() const
 {
-    return m_changeSelfNetApi;
+    return m_changeSelfNetApi.get();
 }
 
 UploadFaceNetApi *QVChangePersonInfoDetailViewController::uploadFaceNetApi() const
 {
-    return m_uploadFaceNetApi;
+    return m_uploadFaceNetApi.get();
 }

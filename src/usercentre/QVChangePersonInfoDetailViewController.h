@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "net/ChangeSelfNetApi.h"
+#include "net/ScreenRequest.h"
+#include "net/UploadFaceNetApi.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImagePickerDelegate.h"
 #include "platform/PickerViewDataSource.h"
@@ -13,14 +16,12 @@
 
 #include <optional>
 
-class ChangeSelfNetApi;
 class DatePicker;
 class ImageView;
 class PickerView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class UploadFaceNetApi;
 
 // One field of the signed-in user's profile, edited and sent to the server (type 1 nickname,
 // 2 birthday, 3 sex, 4 e-mail, 5 address, which sends nothing), or, with type 0, the avatar page:
@@ -37,8 +38,6 @@ public:
 
     // A page of type 0 until setType says otherwise.
     explicit QVChangePersonInfoDetailViewController(QObject *parent = nullptr);
-    // Stops the save and the old upload still running.
-    ~QVChangePersonInfoDetailViewController() override;
 
     // Which page this is; set before the page is shown.
     void setType(int type);
@@ -49,8 +48,6 @@ public:
     void viewDidLoad() override;
     // Gives the field the keyboard the first time the page is shown.
     void viewDidAppear(bool animated) override;
-    // Stops the requests when the page leaves its stack.
-    void didMoveToParentViewController(ViewController *parent) override;
 
     // The "保存" button: checks the field and sends it.
     void saveAction();
@@ -121,7 +118,6 @@ private:
     void createFieldView();
     QLabel *leftView(const QString &text);
     void createDatePicker(const QRect &frame);
-    void stopRequests();
     void popOnce();
 
     int m_type = AvatarType;
@@ -131,8 +127,8 @@ private:
     QPointer<DatePicker> m_datePicker;
     QPointer<QPushButton> m_saveButton;
     QPointer<ImageView> m_headerImageView;
-    QPointer<ChangeSelfNetApi> m_changeSelfNetApi;
-    QPointer<UploadFaceNetApi> m_uploadFaceNetApi;
+    ScreenRequest<ChangeSelfNetApi> m_changeSelfNetApi;
+    ScreenRequest<UploadFaceNetApi> m_uploadFaceNetApi;
     bool m_leaving = false;
     bool m_appeared = false;
 };

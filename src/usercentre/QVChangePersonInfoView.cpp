@@ -9,12 +9,9 @@
 #include "net/LogoutService.h"
 #include "platform/Alert.h"
 #include "platform/Dispatch.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "platform/ViewController.h"
 
-#include <QPointer>
 
 
 QVChangePersonInfoView::QVChangePersonInfoView(const QRect &frame, QWidget *parent)
@@ -38,11 +35,7 @@ void QVChangePersonInfoView::setDelegate(pushToDetail *delegate)
 
 void QVChangePersonInfoView::refreshView()
 {
-    QPointer<QVChangePersonInfoView> self(this);
-    Dispatch::mainAsync(this, [self] {
-        if (self)
-            self->m_tableView->reloadData();
-    });
+    Dispatch::mainAsync(this, [this] { m_tableView->reloadData(); });
 }
 
 QString QVChangePersonInfoView::maskedPhone(const QString &phone)
@@ -145,18 +138,15 @@ void QVChangePersonInfoView::tableViewDidSelectRowAtIndexPath(TableView *, const
 
 void QVChangePersonInfoView::logout()
 {
-    QPointer<QVChangePersonInfoView> self(this);
-    Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定退出？"), {QStringLiteral("取消"), QStringLiteral("确定")},
-                [self](int index) {
-                    if (index != 1 || !self)
-                        return;
-                    self->logOutNet();
-                    // The page goes at once; the logout request goes on without it.
-                    ViewController *page = ViewController::controllerForView(self);
-                    NavigationController *nav = page ? page->navigationController() : nullptr;
-                    if (nav && nav->topViewController() == page)
-                        nav->popViewController(true);
-                });
+    Alert *alert = Alert::show(QStringLiteral("提示"), QStringLiteral("是否确定退出？"), {QStringLiteral("取消"), QStringLiteral("确定")});
+    if (!alert)
+        return;
+    connect(alert, &ModalChoice::buttonTapped, this, [this](int index) {
+        if (index != 1)
+            return;
+        logOutNet();
+        emit loggedOut();
+    });
 }
 
 void QVChangePersonInfoView::logOutNet()

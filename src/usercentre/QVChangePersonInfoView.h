@@ -40,7 +40,7 @@ public:
     void setDelegate(pushToDetail *delegate);
     // Reloads the rows from the signed-in user, on the GUI thread's next turn.
     void refreshView();
-    // Asks "是否确定退出？"; "确定" signs the user out and goes back.
+    // Asks "是否确定退出？"; "确定" signs the user out and tells loggedOut.
     void logout();
     // Starts the logout of the user still signed in.
     void logOutNet();
@@ -61,6 +61,10 @@ public:
     qreal tableViewHeightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *tableViewViewForHeaderInSection(TableView *tableView, int section) override;
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // The user confirmed the logout, which has started: the page should go.
+    void loggedOut();
 
 private:
     WeakDelegate<pushToDetail> m_delegate;

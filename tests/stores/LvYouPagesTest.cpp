@@ -149,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(Fifths, TabRowTest,
                                            FifthCase{"Fifth", 4, 3, false}),
                          [](const ::testing::TestParamInfo<FifthCase> &info) { return std::string(info.param.name); });
 
+// The tab row is filled again on every reload: a tap after several still opens one form.
+TEST_F(TravelFixture, TheFormOpensOnceAfterTheTabRowWasFilledAgain)
+{
+    LvYouListViewController *page = openList();
+    for (int fifth : {1, 3, 4, 0})
+        ASSERT_TRUE(tapFifth(page, fifth));
+    const qsizetype below = host->viewControllers().size();
+    ASSERT_TRUE(tapFifth(page, LvYouBtnCell::kCustomTravelTag));
+    ASSERT_NE(waitForTop<LvYouDingZhiViewController>(), nullptr);
+    ScreenDriver::processEvents(50);
+    EXPECT_EQ(host->viewControllers().size(), below + 1);
+    EXPECT_EQ(host->viewControllers().at(below - 1), page);
+}
+
 TEST_F(TravelFixture, TheListShowsTheBannerTheTabRowAndThreeAttractionsOfTheChosenList)
 {
     LvYouListViewController *page = openList();
