@@ -234,26 +234,30 @@ void MainView::postBaseUrl(const QString &url)
 
 void MainView::showAlert()
 {
-    QPointer<MainView> weakSelf(this);
-    ActionSheet::show(QString(), {QStringLiteral("正式环境"), QStringLiteral("测试环境"), QStringLiteral("手动输入")},
-                      QStringLiteral("取消"), [weakSelf](int index) {
-                          if (!weakSelf)
-                              return;
-                          if (index == 0)
-                              weakSelf->postBaseUrl(AppSettings::kDefaultBaseUrl);
-                          else if (index == 1)
-                              weakSelf->postBaseUrl(AppSettings::shared().value(kTestBaseUrlSetting));
-                          else if (index == 2)
-                              weakSelf->showManualInput();
-                      });
+    ActionSheet *sheet = ActionSheet::show(
+        QString(), {QStringLiteral("正式环境"), QStringLiteral("测试环境"), QStringLiteral("手动输入")}, QStringLiteral("取消"));
+    if (!sheet)
+        return;
+    // The view is the connection's context: a choice made after it went does nothing.
+    connect(sheet, &ActionSheet::buttonTapped, this, [this](int index) {
+        if (index == 0)
+            postBaseUrl(AppSettings::kDefaultBaseUrl);
+        else if (index == 1)
+            postBaseUrl(AppSettings::shared().value(kTestBaseUrlSetting));
+        else if (index == 2)
+            showManualInput();
+    });
 }
 
 void MainView::showManualInput()
 {
-    QPointer<MainView> weakSelf(this);
-    Alert::showWithTextField(QStringLiteral("手动输入"), QStringLiteral("ip"), QStringLiteral("IP:"), {QStringLiteral("OK")},
-                             [weakSelf](int, const QString &host) {
-                                 if (weakSelf)
-                                     weakSelf->postBaseUrl(QStringLiteral("http://%1/pmq/app/v3/").arg(host));
-                             });
+    Alert *alert = Alert::showWithTextField(QStringLiteral("手动输入"), QStringLiteral("ip"), QStringLiteral("IP:"),
+                                            {QStringLiteral("OK")});
+    if (!alert)
+        return;
+    connect(alert, &Alert::buttonTapped, this, [this, alert](int) {
+        // The alert goes only once the tap has been told, so its field is still there.
+        const QLineEdit *field = alert->textField();
+        postBaseUrl(QStringLiteral("http://%1/pmq/app/v3/").arg(field ? field->text() : QString()));
+    });
 }

@@ -13,13 +13,7 @@
 #include "core/WebViewController.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
-#include "net/AreaNetApi.h"
-#include "net/LoginNetApi.h"
 #include "net/PopularStoreNetApi.h"
-#include "net/RecommendStoreNetApi.h"
-#include "net/ResourcesNetApi.h"
-#include "net/SearchTypeNetApi.h"
-#include "net/TemplatesNetApi.h"
 #include "net/UpdateCheck.h"
 #include "platform/FirstFrame.h"
 #include "platform/Alert.h"
@@ -47,17 +41,6 @@ const QString kCityChanged = QStringLiteral("city_changed_noti");
 constexpr int kTabBarHeight = 49;
 // The city button shows at most this many characters.
 constexpr int kCityTitleLength = 4;
-
-// A request of one kind replaces the unfinished one of the same kind.
-template <class Request>
-void replaceRequest(QPointer<Request> &slot, Request *request)
-{
-    if (slot && !slot->requestOperation().isFinished())
-        slot->discard();
-    else if (slot)
-        slot->deleteLater();
-    slot = request;
-}
 
 QString storedCity()
 {
@@ -100,21 +83,14 @@ void MainViewController::viewDidLoad()
     m_popular->setRequestRoles({});
     m_popular->setChecksNoData(false);
     m_popular->setRowPlace(0, MainView::kFirstPopularRow);
-    QPointer<MainViewController> weakSelf(this);
-    m_popular->setRefreshAction([weakSelf] {
-        if (weakSelf)
-            weakSelf->refreshNet();
-    });
+    m_popular->setRefreshAction([this] { refreshNet(); });
     m_mainView->setPopularList(m_popular);
     m_mainView->show();
 
     // The start-up work waits until the first frame is out: the
     // update check and the requests load the TLS library, the stored sign-in reads the key store
     // (a system-bus round trip) and the area check opens the area database.
-    FirstFrame::whenPainted(this, [weakSelf] {
-        if (weakSelf)
-            weakSelf->startUp();
-    });
+    FirstFrame::whenPainted(this, [this] { startUp(); });
 }
 
 void MainViewController::startUp()
@@ -211,12 +187,11 @@ void MainViewController::locationManagerDidUpdateLocations(LocationManager *, co
     if (m_locationed)
         return;
     m_locationed = true;
+    // The geocoder is the screen's: its answer never comes once the screen is gone.
     auto *geocoder = new Geocoder(this);
-    QPointer<MainViewController> weakSelf(this);
-    geocoder->reverseGeocodeLocation(locations.last(), [weakSelf, geocoder](const QList<Placemark> &placemarks, const QString &) {
+    geocoder->reverseGeocodeLocation(locations.last(), [this, geocoder](const QList<Placemark> &placemarks, const QString &) {
         geocoder->deleteLater();
-        if (weakSelf)
-            weakSelf->cityFound(placemarks);
+        cityFound(placemarks);
     });
 }
 
@@ -242,13 +217,16 @@ void MainViewController::cityFound(const QList<Placemark> &placemarks)
     if (isNonEmptyValue(selected)) {
         if (selected == city)
             return;
-        QPointer<MainViewController> weakSelf(this);
-        Alert::show(QStringLiteral("切换城市提示"),
-                    QStringLiteral("检测到您所在的城市发生变化,当前城市为%1,是否切换到当前城市?").arg(city),
-                    {QStringLiteral("取消"), QStringLiteral("切换")}, [weakSelf, city](int index) {
-                        if (index == 1 && weakSelf)
-                            weakSelf->switchToCity(city);
-                    });
+        Alert *alert = Alert::show(QStringLiteral("切换城市提示"),
+                                   QStringLiteral("检测到您所在的城市发生变化,当前城市为%1,是否切换到当前城市?").arg(city),
+                                   {QStringLiteral("取消"), QStringLiteral("切换")});
+        // The screen is the connection's context: a tap after it went does nothing.
+        if (alert) {
+            connect(alert, &Alert::buttonTapped, this, [this, city](int index) {
+                if (index == 1)
+                    switchToCity(city);
+            });
+        }
         return;
     }
     UserDefaults::standard().setObject(city, kSelectCity);
@@ -279,11 +257,9 @@ void MainViewController::autoLoginNet()
     const std::optional<QString> password = KeyChainStore::load(KeyChainStore::kUserPassword);
     if (!isNonEmptyValue(phone) || !password || !isNonEmptyValue(*password))
         return;
-    auto *api = new LoginNetApi(phone, StringUtil::getmd5WithString(*password), this);
-    replaceRequest(m_loginApi, api);
-    api->startWithCompletionBlockWithSuccess(
-        [](BaseNetApi *request) {
-            auto *login = static_cast<LoginNetApi *>(request);
+    m_loginApi.start(
+        this, new LoginNetApi(phone, StringUtil::getmd5WithString(*password)), {},
+        [](LoginNetApi *login) {
             const std::optional<UserInfoModel> user = login->isCorrectResult() ? login->getUserInfo() : std::nullopt;
             if (!user) {
                 PushService::shared().setAlias(kInvalidAlias, kAliasType);
@@ -292,7 +268,7 @@ void MainViewController::autoLoginNet()
             GlobalData::sharedInstance()->setSelfInfo(user);
             PushService::shared().setAlias(user->userName(), kAliasType);
         },
-        [](BaseNetApi *) { PushService::shared().setAlias(kInvalidAlias, kAliasType); });
+        [](LoginNetApi *) { PushService::shared().setAlias(kInvalidAlias, kAliasType); });
 }
 
 void MainViewController::refreshNet()
@@ -306,37 +282,26 @@ void MainViewController::refreshNet()
 
 void MainViewController::resourceNet()
 {
-    auto *api = new ResourcesNetApi(this);
-    replaceRequest(m_resourceApi, api);
-    QPointer<MainViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !weakSelf->m_mainView)
-                return;
-            auto *banners = static_cast<ResourcesNetApi *>(request);
-            weakSelf->m_mainView->setResourceList(
-                banners->isCorrectResult() ? banners->getResources().value_or(QList<ResourceModel>()) : QList<ResourceModel>());
-            weakSelf->m_mainView->reloadRows({MainView::kBannerRow});
-        },
-        {});
+    m_resourceApi.start(this, new ResourcesNetApi, {}, [this](ResourcesNetApi *banners) {
+        if (!m_mainView)
+            return;
+        m_mainView->setResourceList(
+            banners->isCorrectResult() ? banners->getResources().value_or(QList<ResourceModel>()) : QList<ResourceModel>());
+        m_mainView->reloadRows({MainView::kBannerRow});
+    });
 }
 
 void MainViewController::todayActivityNet()
 {
-    auto *api = new RecommendStoreNetApi(GlobalData::getCurrentCityId(), this);
-    replaceRequest(m_recommendApi, api);
-    QPointer<MainViewController> weakSelf(this);
-    api->startWithCompletionBlockWithSuccess(
-        [weakSelf](BaseNetApi *request) {
-            if (!weakSelf || !weakSelf->m_mainView)
-                return;
-            auto *recommended = static_cast<RecommendStoreNetApi *>(request);
-            weakSelf->m_mainView->setRecommendList(recommended->isCorrectResult()
-                                                       ? recommended->getRecommendStores().value_or(QList<StoreInfoModel>())
-                                                       : QList<StoreInfoModel>());
-            weakSelf->m_mainView->reloadRows({MainView::kRecommendRow});
-        },
-        {});
+    m_recommendApi.start(this, new RecommendStoreNetApi(GlobalData::getCurrentCityId()), {},
+                         [this](RecommendStoreNetApi *recommended) {
+                             if (!m_mainView)
+                                 return;
+                             m_mainView->setRecommendList(recommended->isCorrectResult()
+                                                              ? recommended->getRecommendStores().value_or(QList<StoreInfoModel>())
+                                                              : QList<StoreInfoModel>());
+                             m_mainView->reloadRows({MainView::kRecommendRow});
+                         });
 }
 
 void MainViewController::lastestActivityNet()
@@ -347,45 +312,37 @@ void MainViewController::lastestActivityNet()
 
 void MainViewController::templatesNet()
 {
-    auto *api = new TemplatesNetApi(this);
-    replaceRequest(m_templatesNetApi, api);
-    QPointer<MainViewController> weakSelf(this);
-    auto reloadCategories = [weakSelf] {
-        if (weakSelf && weakSelf->m_mainView)
-            weakSelf->m_mainView->reloadRows(MainView::categoryRows());
+    auto reloadCategories = [this] {
+        if (m_mainView)
+            m_mainView->reloadRows(MainView::categoryRows());
     };
-    api->startWithCompletionBlockWithSuccess(
-        [reloadCategories](BaseNetApi *request) {
+    m_templatesNetApi.start(
+        this, new TemplatesNetApi, {},
+        [reloadCategories](TemplatesNetApi *request) {
             // Only a correct answer is stored and applied: a failed envelope keeps the templates shown.
             if (request->isCorrectResult())
-                static_cast<TemplatesNetApi *>(request)->resetTemplates();
+                request->resetTemplates();
             reloadCategories();
         },
-        [reloadCategories](BaseNetApi *) { reloadCategories(); });
+        [reloadCategories](TemplatesNetApi *) { reloadCategories(); });
 }
 
 void MainViewController::searchTypeNet()
 {
-    auto *api = new SearchTypeNetApi(this);
-    replaceRequest(m_searthTypeApi, api);
-    api->startWithCompletionBlockWithSuccess(
-        [](BaseNetApi *request) {
-            const QString text = request->responseString();
-            if (!request->isCorrectResult() || !isNonEmptyValue(text))
-                return;
-            UserDefaults::standard().setObject(text, QStringLiteral("SearchTypes"));
-            UserDefaults::standard().synchronize();
-        },
-        {});
+    m_searthTypeApi.start(this, new SearchTypeNetApi, {}, [](SearchTypeNetApi *request) {
+        const QString text = request->responseString();
+        if (!request->isCorrectResult() || !isNonEmptyValue(text))
+            return;
+        UserDefaults::standard().setObject(text, QStringLiteral("SearchTypes"));
+        UserDefaults::standard().synchronize();
+    });
 }
 
 void MainViewController::areaNet()
 {
-    auto *api = new AreaNetApi(this);
-    replaceRequest(m_areaNetApi, api);
-    api->startWithCompletionBlockWithSuccess(
-        [](BaseNetApi *request) {
-            auto *areas = static_cast<AreaNetApi *>(request);
+    m_areaNetApi.start(
+        this, new AreaNetApi, {},
+        [](AreaNetApi *areas) {
             const std::optional<QJsonArray> list = areas->getAreaList();
             if (!areas->isCorrectResult() || !list || list->isEmpty())
                 return;
@@ -405,8 +362,7 @@ void MainViewController::areaNet()
                     UserDefaults::standard().synchronize();
                 }
             });
-        },
-        {});
+        });
 }
 
 void MainViewController::pushToQuanzi()
@@ -442,5 +398,5 @@ bool MainViewController::locationed() const
 
 LoginNetApi *MainViewController::loginApi() const
 {
-    return m_loginApi;
+    return m_loginApi.get();
 }

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-
+#include "net/AreaNetApi.h"
+#include "net/LoginNetApi.h"
+#include "net/RecommendStoreNetApi.h"
+#include "net/ResourcesNetApi.h"
+#include "net/ScreenRequest.h"
+#include "net/SearchTypeNetApi.h"
+#include "net/TemplatesNetApi.h"
 #include "platform/LocationManager.h"
 
 #include <QGeoCoordinate>
@@ -11,16 +17,10 @@
 
 #include <optional>
 
-class AreaNetApi;
 class Geocoder;
-class LoginNetApi;
 class MainView;
 class PopularStoreNetApi;
-class RecommendStoreNetApi;
-class ResourcesNetApi;
-class SearchTypeNetApi;
 class StoreInfoModel;
-class TemplatesNetApi;
 struct Placemark;
 template <class Request, class Record>
 class PagedList;
@@ -103,12 +103,12 @@ private:
 
     QPointer<MainView> m_mainView;
     PopularList *m_popular = nullptr;
-    QPointer<ResourcesNetApi> m_resourceApi;
-    QPointer<RecommendStoreNetApi> m_recommendApi;
-    QPointer<LoginNetApi> m_loginApi;
-    QPointer<SearchTypeNetApi> m_searthTypeApi;
-    QPointer<AreaNetApi> m_areaNetApi;
-    QPointer<TemplatesNetApi> m_templatesNetApi;
+    ScreenRequest<ResourcesNetApi> m_resourceApi;
+    ScreenRequest<RecommendStoreNetApi> m_recommendApi;
+    ScreenRequest<LoginNetApi> m_loginApi;
+    ScreenRequest<SearchTypeNetApi> m_searthTypeApi;
+    ScreenRequest<AreaNetApi> m_areaNetApi;
+    ScreenRequest<TemplatesNetApi> m_templatesNetApi;
     std::optional<QString> m_lastSelectCity;
     LocationManager *m_locationManager = nullptr;
     bool m_locationed = false;

@@ -145,14 +145,14 @@ QStringList MapViewController::checkHasOwnApp()
 
 void MapViewController::naviBtnAction()
 {
-    QPointer<MapViewController> self(this);
     const QStringList options = checkHasOwnApp();
-    ActionSheet::show(QStringLiteral("导航到 %1").arg(m_storeInfo.address()), options, kNaviCancelTitle,
-                      [self, options](int index) {
-                          if (self)
-                              self->actionSheetClickedButtonWithTitle(index >= 0 && index < options.size() ? options.at(index)
-                                                                                                          : kNaviCancelTitle);
-                      });
+    ActionSheet *sheet = ActionSheet::show(QStringLiteral("导航到 %1").arg(m_storeInfo.address()), options, kNaviCancelTitle);
+    if (!sheet)
+        return;
+    // The screen is the connection's context: a choice made after it went does nothing.
+    connect(sheet, &ActionSheet::buttonTapped, this, [this, options](int index) {
+        actionSheetClickedButtonWithTitle(index >= 0 && index < options.size() ? options.at(index) : kNaviCancelTitle);
+    });
 }
 
 QString MapViewController::baiduDirectionUrl(double userLatitude, double userLongitude, const QString &storeLatitude,

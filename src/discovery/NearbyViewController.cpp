@@ -11,7 +11,6 @@
 #include "core/DictionaryAdditional.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
-#include "net/MapListNetApi.h"
 #include "net/SearchStoreNetApi.h"
 #include "platform/Hud.h"
 #include "platform/Screen.h"
@@ -48,7 +47,7 @@ NearByMapView *NearbyViewController::nearByMapView() const
 
 MapListNetApi *NearbyViewController::mapListNetApi() const
 {
-    return m_mapListNetApi;
+    return m_mapListNetApi.get();
 }
 
 NearbyViewController::StoreList *NearbyViewController::storeList() const
@@ -160,38 +159,28 @@ void NearbyViewController::getMapListNet()
             Hud::showText(QStringLiteral("请开启定位功能"));
         return;
     }
-    if (m_mapListNetApi && !m_mapListNetApi->requestOperation().isFinished())
-        m_mapListNetApi->stop();
-    auto *api = new MapListNetApi(m_nearbyView->getTypeId(), this);
-    if (m_mapListNetApi)
-        m_mapListNetApi->deleteLater();
-    m_mapListNetApi = api;
-    // The spinner only while the map shows; nothing else is registered.
-    if (m_isLeft)
-        api->setNetLoadingDelegate(this);
-    QPointer<NearbyViewController> self(this);
-    const auto reload = [self](const QList<StoreInfoModel> &stores) {
-        if (!self || !self->m_nearByMapView)
+    const auto reload = [this](const QList<StoreInfoModel> &stores) {
+        if (!m_nearByMapView)
             return;
-        self->m_nearByMapView->setMapList(stores);
-        self->m_nearByMapView->refreshUserLocation();
-        self->m_nearByMapView->mapView()->beginLoad();
+        m_nearByMapView->setMapList(stores);
+        m_nearByMapView->refreshUserLocation();
+        m_nearByMapView->mapView()->beginLoad();
     };
-    api->startWithCompletionBlockWithSuccess(
-        [self, reload](BaseNetApi *request) {
-            if (!self)
-                return;
-            auto *answer = static_cast<MapListNetApi *>(request);
+    // A new map request takes the place of one still running. The spinner only while the map
+    // shows; nothing else is registered.
+    m_mapListNetApi.start(
+        this, new MapListNetApi(m_nearbyView->getTypeId()), m_isLeft ? BaseNetApi::LoadingRole : BaseNetApi::ScreenRoles(),
+        [this, reload](MapListNetApi *answer) {
             if (!answer->isCorrectResult()) {
                 reload({});
                 return;
             }
             const QList<StoreInfoModel> stores = answer->getMapList().value_or(QList<StoreInfoModel>());
-            if (self->m_isLeft && stores.isEmpty())
+            if (m_isLeft && stores.isEmpty())
                 Hud::showText(QStringLiteral("没有找到符合要求的店铺"));
             reload(stores);
         },
-        [reload](BaseNetApi *) { reload({}); });
+        [reload](MapListNetApi *) { reload({}); });
 }
 
 void NearbyViewController::mapViewChangedTypeID(const QString &typeId)

@@ -2,13 +2,14 @@
 
 #include "core/BaseViewController.h"
 #include "model/SearchConditionModel.h"
+#include "net/MapListNetApi.h"
+#include "net/ScreenRequest.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <optional>
 
-class MapListNetApi;
 class NearByMapView;
 class NearbyView;
 class SearchStoreNetApi;
@@ -107,7 +108,7 @@ private:
 
     QPointer<NearbyView> m_nearbyView;
     QPointer<NearByMapView> m_nearByMapView;
-    QPointer<MapListNetApi> m_mapListNetApi;
+    ScreenRequest<MapListNetApi> m_mapListNetApi;
     QPointer<StoreList> m_storeList;
     std::optional<QString> m_lastSelectCity;
     std::optional<SearchKind> m_nextKind;

@@ -81,11 +81,9 @@ void VDCityPickerController::viewDidLoad()
     m_districtHeight = kFixedHeaderHeight;
     m_isSelect = false;
     setTitle(QStringLiteral("城市选择"));
-    QPointer<VDCityPickerController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [self] {
-        if (self)
-            self->cancelButtonDown();
-    }));
+    auto *cancel = new BarButtonItem(QStringLiteral("取消"));
+    connect(cancel, &BarButtonItem::triggered, this, &VDCityPickerController::cancelButtonDown);
+    navigationItem()->setLeftBarButtonItem(cancel);
     SearchBar *bar = searchController()->searchBar();
     bar->resize(m_tableView->width(), SearchBar::kHeight);
     m_tableView->setTableHeaderView(bar);
@@ -248,19 +246,17 @@ void VDCityPickerController::didSelctedCity(VDCity city)
         city.setPinyin(QStringLiteral("hedongqu"));
         city.setInitials(QStringLiteral("hedongqu"));
     }
-    // The delegate closes the picker, so the list is worked on as a copy.
     QStringList common = commonCitys();
-    QPointer<VDCityPickerController> self(this);
-    if (VDCityPickerDelegate *delegate = m_delegate.get())
-        delegate->cityPickerControllerDidSelectCity(this, city);
     if (common.size() > kMaxCommonCitys - 1)
         common.removeLast();
     common.removeOne(city.cityID());
     common.prepend(city.cityID());
     UserDefaults::standard().setObject(common, kCommonCityKey);
     UserDefaults::standard().synchronize();
-    if (self)
-        self->m_commonCitys = common;
+    m_commonCitys = common;
+    // Told last: the delegate closes the picker, which is not touched after.
+    if (VDCityPickerDelegate *delegate = m_delegate.get())
+        delegate->cityPickerControllerDidSelectCity(this, city);
 }
 
 void VDCityPickerController::districtHeaderTapped()
@@ -390,11 +386,7 @@ QWidget *VDCityPickerController::fixedSectionHeader(int section)
         toggle->setFlat(true);
         toggle->setFocusPolicy(Qt::NoFocus);
         toggle->setGeometry(0, 0, width, kFixedHeaderHeight);
-        QPointer<VDCityPickerController> self(this);
-        connect(toggle, &QPushButton::clicked, this, [self] {
-            if (self)
-                self->districtHeaderTapped();
-        });
+        connect(toggle, &QPushButton::clicked, this, &VDCityPickerController::districtHeaderTapped);
     }
     auto *label = new Label(header);
     label->setObjectName(QStringLiteral("cityPickerHeaderTitle"));
