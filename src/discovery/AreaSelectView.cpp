@@ -1,18 +1,15 @@
 #include "discovery/AreaSelectView.h"
 
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
 #include "platform/Label.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/SearchBar.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/UserDefaults.h"
-#include "platform/ViewController.h"
 
 #include <QLabel>
 
@@ -171,8 +168,5 @@ void AreaSelectView::choose(const AreaModel &area)
     UserDefaults::standard().setObject(record, kRecordCityKey);
     UserDefaults::standard().synchronize();
 
-    if (ViewController *controller = ViewAdditional::viewController(this)) {
-        if (NavigationController *nav = controller->navigationController())
-            nav->popViewController(true);
-    }
+    emit cityChosen(name);
 }

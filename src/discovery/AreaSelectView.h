@@ -16,7 +16,7 @@ class TableView;
 // The area selection page's view: a search bar over one list of every city by the initial
 // letter of its pinyin, with the located city and the last three chosen cities on top and a
 // section index. Typing searches the area database; choosing a city makes it the request city,
-// announces the change, keeps it among the last three and goes back.
+// announces the change, keeps it among the last three and tells its screen, which goes back.
 class AreaSelectView : public BaseView, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -58,6 +58,10 @@ public:
     qreal tableViewHeightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *tableViewViewForHeaderInSection(TableView *tableView, int section) override;
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+signals:
+    // The city `name` was chosen (and stored).
+    void cityChosen(const QString &name);
 
 private:
     const QList<AreaModel> &citiesOfSection(int section) const;

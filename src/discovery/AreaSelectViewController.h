@@ -8,7 +8,7 @@ class AreaSelectView;
 
 // A simpler city chooser than the city picker: one list of every city by letter with the
 // located and the last chosen cities on top, and a search of the area database. Choosing a
-// city makes it the request city. No screen opens it.
+// city makes it the request city and goes back. No screen opens it.
 class AreaSelectViewController : public BaseViewController
 {
     Q_OBJECT

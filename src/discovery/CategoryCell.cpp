@@ -2,19 +2,10 @@
 
 #include "discovery/MainPageControl.h"
 
-#include "core/AppServices.h"
-#include "core/BaseViewController.h"
-#include "core/H5PageType.h"
-#include "core/QVH5ViewController.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
-#include "core/WebViewController.h"
-#include "model/GlobalData.h"
 #include "model/SearchTypeModel.h"
-#include "platform/AppSettings.h"
 #include "platform/Images.h"
 #include "platform/Label.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -188,31 +179,5 @@ void CategoryCell::btnAction(int tag)
 {
     if (tag == 0 || !m_info || tag - 1 >= m_info->list().size())
         return;
-    const QString typeId = m_info->list().at(tag - 1).typeId();
-    auto *owner = qobject_cast<BaseViewController *>(ViewAdditional::viewController(this));
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (typeId == QLatin1String("1001")) {
-        if (!BaseViewController::isSignedIn()) {
-            if (owner)
-                owner->presentLoginCtrl();
-        } else if (nav) {
-            nav->pushViewController(new QVH5ViewController(qint64(H5PageType::LuckyWheel)), true);
-        }
-        return;
-    }
-    if (typeId == QLatin1String("1002")) {
-        if (!nav)
-            return;
-        if (GlobalData::isPastTemplateSwitchDate())
-            nav->pushViewController(new QVH5ViewController(qint64(H5PageType::Treasure)), true);
-        else
-            nav->pushViewController(new WebViewController(QStringLiteral("代理商加盟"),
-                                                          AppSettings::shared().webHost() + QStringLiteral("/static/cooperation/")),
-                                    true);
-        return;
-    }
-    if (typeId == QLatin1String("1003") || typeId == QLatin1String("1004") || typeId == QLatin1String("1000"))
-        return;
-    if (AppServices *services = AppServices::shared())
-        services->changeToNearWithType(typeId);
+    emit itemChosen(m_info->list().at(tag - 1).typeId());
 }

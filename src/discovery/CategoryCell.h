@@ -13,8 +13,8 @@ class SearchTypeModel;
 class TableView;
 
 // One of the five home categories: a coloured title, a big picture and a grid of coloured item
-// buttons, paged sideways over two screens when the category has more than four items. An item
-// opens the nearby tab filtered by it, or for four special ids a special page or nothing.
+// buttons, paged sideways over two screens when the category has more than four items. A tapped
+// item is told by its id; the home screen opens what it stands for.
 class CategoryCell : public TableViewCell
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
 
     // Shows `info` (kept; the row writes the page shown into it); `isFirst` for the first category's grid.
     void setData(SearchTypeModel *info, bool isFirst);
-    // Acts as a tap on the button with `tag` (0 the big picture, i + 1 item i).
+    // Acts as a tap on the button with `tag` (0 the big picture, i + 1 item i): an item says itemChosen.
     void btnAction(int tag);
 
     // The buttons: the big picture first, then one per item.
@@ -40,6 +40,10 @@ public:
     MainPageControl *pageControl() const { return m_pageControl; }
     // The title.
     QLabel *titleLable() const { return m_titleLable; }
+
+signals:
+    // The item of `typeId` was tapped.
+    void itemChosen(const QString &typeId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,16 +1,6 @@
 #include "discovery/MainNavView.h"
 
 #include "discovery/NavLeftView.h"
-#include "discovery/VDCity.h"
-#include "discovery/VDCityPickerController.h"
-
-#include "core/ViewAdditional.h"
-#include "model/DBUtil.h"
-#include "model/GlobalData.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewController.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,50 +23,12 @@ MainNavView::MainNavView(const QRect &frame, QWidget *parent)
 void MainNavView::addressAction()
 {
     m_leftView->searchField()->clearFocus();
-    ViewController *controller = ViewAdditional::viewController(this);
-    if (!controller)
-        return;
-    auto *picker = new VDCityPickerController;
-    picker->setDelegate(this);
-    const std::optional<AreaModel> located = DBUtil::getCityWithName(GlobalData::sharedInstance()->locationCity());
-    picker->setLocationCityID(located ? located->areaID() : QString());
-    picker->setHotCitys(kHotCityIds);
-    picker->setNowCity(m_leftView->addressBtn()->text());
-    controller->presentViewController(new NavigationController(picker), true);
-}
-
-void MainNavView::cityPickerControllerDidSelectCity(VDCityPickerController *picker, const VDCity &city)
-{
-    // The request city: a city that has districts, or any other city, is itself; a district
-    // gives its city. A pick whose city cannot be found changes nothing.
-    std::optional<QString> requestCity;
-    if (!DBUtil::getAllDistrictWithCityId(city.cityID()).isEmpty()) {
-        requestCity = city.cityName();
-    } else if (const std::optional<AreaModel> area = DBUtil::getCityWithId(city.cityID())) {
-        if (area->areaType() == QLatin1String("2")) {
-            requestCity = area->areaName();
-        } else if (const std::optional<AreaModel> parent = DBUtil::getCityWithId(area->parentID())) {
-            requestCity = parent->areaName();
-        }
-    }
-    if (requestCity) {
-        UserDefaults::standard().setObject(city.cityName(), QStringLiteral("select_city_dis"));
-        UserDefaults::standard().setObject(*requestCity, QStringLiteral("select_city"));
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("city_changed_noti"));
-    }
-    if (picker)
-        picker->dismissViewController(true);
-}
-
-void MainNavView::cityPickerControllerDidCancel(VDCityPickerController *picker)
-{
-    if (picker)
-        picker->dismissViewController(true);
+    emit cityPickerAsked();
 }
 
 void MainNavView::msgAction()
 {
-    openMessages();
+    emit messagesAsked();
 }
 
 void MainNavView::voiceAction()

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "discovery/SearchNavBar.h"
-#include "discovery/VDCityPickerDelegate.h"
 
 #include <QStringList>
 
 class NavLeftView;
 
-// The home page's own bar, 64 points high over the top of the home table: the city button,
-// the search field with voice search, and the messages button. While the field is edited the
-// voice button clears the text and the messages button cancels the editing.
-class MainNavView : public SearchNavBar, public VDCityPickerDelegate
+// The home page's own bar, 64 points high over the top of the home table: the city button
+// (its screen opens the city picker), the search field with voice search, and the messages
+// button. While the field is edited the voice button clears the text and the messages button
+// cancels the editing.
+class MainNavView : public SearchNavBar
 {
     Q_OBJECT
 public:
@@ -23,16 +23,16 @@ public:
     // The ids of the hot cities the city picker offers, in their order.
     static const QStringList kHotCityIds;
 
-    // The city button: presents the city picker with the located city, the hot cities and the shown name.
+    // The city button: the search field gives up the keyboard and the user asks for the city picker.
     void addressAction();
-    // A city or district was picked: it becomes the shown name, its city the request city; the picker closes.
-    void cityPickerControllerDidSelectCity(VDCityPickerController *picker, const VDCity &city) override;
-    // The picker was cancelled: it closes, nothing changes.
-    void cityPickerControllerDidCancel(VDCityPickerController *picker) override;
-    // The messages button: the user's messages when signed in, else the login screen.
+    // The messages button: the user asks for the messages.
     void msgAction();
     // The voice button: starts a voice search in the service's dialog.
     void voiceAction();
+
+signals:
+    // The city button was tapped.
+    void cityPickerAsked();
 
 private:
     NavLeftView *m_leftView = nullptr;

@@ -2,27 +2,21 @@
 
 #include "discovery/CategoryCell.h"
 #include "discovery/MainNavView.h"
-#include "discovery/MainViewController.h"
 #include "discovery/NavLeftView.h"
 #include "discovery/TodayActivityCell.h"
 
 #include "common/AdCell.h"
 #include "common/LastestActivityDetailedCell.h"
 #include "common/PagedListController.h"
-#include "core/AppServices.h"
-#include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "model/GlobalData.h"
 #include "net/PopularStoreNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +38,6 @@ MainView::MainView(const QRect &frame, QWidget *parent)
     NavLeftView *left = m_mainNavView->leftView();
     connect(left, &NavLeftView::editingBegan, this, &MainView::textFieldDidBeginEditing);
     connect(left, &NavLeftView::editingEnded, this, &MainView::textFieldDidEndEditing);
-    connect(left, &NavLeftView::returnPressed, this, &MainView::textFieldShouldReturn);
 
     m_cancelBtn = new QPushButton(this);
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
@@ -127,6 +120,8 @@ TableViewCell *MainView::tableViewCellForRowAtIndexPath(TableView *tableView, co
     }
     if (row < kRecommendRow) {
         CategoryCell *cell = CategoryCell::cellWithTableView(tableView);
+        // Reused rows are connected once.
+        connect(cell, &CategoryCell::itemChosen, this, &MainView::categoryItemChosen, Qt::UniqueConnection);
         QList<SearchTypeModel> &categories = GlobalData::sharedInstance()->defaultTypeList();
         const int index = row - kFirstCategoryRow;
         cell->setData(index < categories.size() ? &categories[index] : nullptr, row == kFirstCategoryRow);
@@ -134,6 +129,7 @@ TableViewCell *MainView::tableViewCellForRowAtIndexPath(TableView *tableView, co
     }
     if (row == kRecommendRow) {
         TodayActivityCell *cell = TodayActivityCell::cellWithTableView(tableView);
+        connect(cell, &TodayActivityCell::storeChosen, this, &MainView::storeChosen, Qt::UniqueConnection);
         cell->setData(m_recommendList);
         return cell;
     }
@@ -163,12 +159,7 @@ void MainView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const Inde
     const int index = indexPath.row - kFirstPopularRow;
     if (index >= stores.size())
         return;
-    ViewController *owner = ViewAdditional::viewController(this);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (!nav)
-        return;
-    const StoreInfoModel &store = stores.at(index);
-    nav->pushViewController(new QVRStoreDetailViewController(store.storeId(), store.storeName()), true);
+    emit storeChosen(stores.at(index));
 }
 
 void MainView::scrollViewDidScroll()
@@ -212,18 +203,6 @@ void MainView::textFieldDidEndEditing()
 void MainView::cancelBtnAction()
 {
     m_mainNavView->leftView()->searchField()->clearFocus();
-}
-
-bool MainView::textFieldShouldReturn()
-{
-    QLineEdit *field = m_mainNavView->leftView()->searchField();
-    field->clearFocus();
-    const QString text = field->text();
-    if (isNonEmptyValue(text)) {
-        if (AppServices *services = AppServices::shared())
-            services->changeToNearWithKey(text);
-    }
-    return true;
 }
 
 void MainView::postBaseUrl(const QString &url)

@@ -84,6 +84,10 @@ public:
 signals:
     // The user tapped a banner with a web page.
     void bannerChosen(const ResourceModel &banner);
+    // A store was chosen: a popular row or a picture of the recommended strip.
+    void storeChosen(const StoreInfoModel &store);
+    // An item of a home category was tapped.
+    void categoryItemChosen(const QString &typeId);
 
 private:
     void createTableview();
@@ -91,7 +95,6 @@ private:
     void scrollViewDidEndDecelerating();
     void textFieldDidBeginEditing();
     void textFieldDidEndEditing();
-    bool textFieldShouldReturn();
     void cancelBtnAction();
     void postBaseUrl(const QString &url);
     void showManualInput();

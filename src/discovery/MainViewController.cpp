@@ -1,10 +1,14 @@
 #include "discovery/MainViewController.h"
 
+#include "discovery/DiscoveryNavigation.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
 #include "discovery/NavLeftView.h"
+#include "discovery/VDCity.h"
+#include "discovery/VDCityPickerController.h"
 
 #include "common/PagedListController.h"
+#include "core/AppServices.h"
 #include "core/DictionaryAdditional.h"
 #include "core/H5PageType.h"
 #include "core/KeyChainStore.h"
@@ -85,6 +89,10 @@ void MainViewController::viewDidLoad()
     m_popular->setRowPlace(0, MainView::kFirstPopularRow);
     m_popular->setRefreshAction([this] { refreshNet(); });
     m_mainView->setPopularList(m_popular);
+    connect(m_mainView, &MainView::storeChosen, this, [this](const StoreInfoModel &store) { DiscoveryNavigation::openStore(this, store); });
+    connect(m_mainView, &MainView::categoryItemChosen, this, &MainViewController::openCategoryItem);
+    connect(m_mainView->mainNavView(), &MainNavView::cityPickerAsked, this, &MainViewController::showCityPicker);
+    connect(m_mainView->mainNavView(), &SearchNavBar::messagesAsked, this, [this] { DiscoveryNavigation::openMessages(this); });
     m_mainView->show();
 
     // The start-up work waits until the first frame is out: the
@@ -369,6 +377,74 @@ void MainViewController::pushToQuanzi()
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(new QVH5ViewController(qint64(H5PageType::Community)), true);
+}
+
+void MainViewController::showCityPicker()
+{
+    auto *picker = new VDCityPickerController;
+    picker->setDelegate(this);
+    const std::optional<AreaModel> located = DBUtil::getCityWithName(GlobalData::sharedInstance()->locationCity());
+    picker->setLocationCityID(located ? located->areaID() : QString());
+    picker->setHotCitys(MainNavView::kHotCityIds);
+    const QPushButton *city = m_mainView ? m_mainView->mainNavView()->leftView()->addressBtn() : nullptr;
+    picker->setNowCity(city ? city->text() : QString());
+    presentViewController(new NavigationController(picker), true);
+}
+
+void MainViewController::cityPickerControllerDidSelectCity(VDCityPickerController *picker, const VDCity &city)
+{
+    // The request city: a city that has districts, or any other city, is itself; a district
+    // gives its city. A pick whose city cannot be found changes nothing.
+    std::optional<QString> requestCity;
+    if (!DBUtil::getAllDistrictWithCityId(city.cityID()).isEmpty()) {
+        requestCity = city.cityName();
+    } else if (const std::optional<AreaModel> area = DBUtil::getCityWithId(city.cityID())) {
+        if (area->areaType() == QLatin1String("2")) {
+            requestCity = area->areaName();
+        } else if (const std::optional<AreaModel> parent = DBUtil::getCityWithId(area->parentID())) {
+            requestCity = parent->areaName();
+        }
+    }
+    if (requestCity) {
+        UserDefaults::standard().setObject(city.cityName(), kSelectCityDis);
+        UserDefaults::standard().setObject(*requestCity, kSelectCity);
+        NotificationCenter::defaultCenter().postNotification(kCityChanged);
+    }
+    if (picker)
+        picker->dismissViewController(true);
+}
+
+void MainViewController::cityPickerControllerDidCancel(VDCityPickerController *picker)
+{
+    if (picker)
+        picker->dismissViewController(true);
+}
+
+void MainViewController::openCategoryItem(const QString &typeId)
+{
+    NavigationController *nav = navigationController();
+    if (typeId == QLatin1String("1001")) {
+        if (!BaseViewController::isSignedIn())
+            presentLoginCtrl();
+        else if (nav)
+            nav->pushViewController(new QVH5ViewController(qint64(H5PageType::LuckyWheel)), true);
+        return;
+    }
+    if (typeId == QLatin1String("1002")) {
+        if (!nav)
+            return;
+        if (GlobalData::isPastTemplateSwitchDate())
+            nav->pushViewController(new QVH5ViewController(qint64(H5PageType::Treasure)), true);
+        else
+            nav->pushViewController(new WebViewController(QStringLiteral("代理商加盟"),
+                                                          AppSettings::shared().webHost() + QStringLiteral("/static/cooperation/")),
+                                    true);
+        return;
+    }
+    if (typeId == QLatin1String("1003") || typeId == QLatin1String("1004") || typeId == QLatin1String("1000"))
+        return;
+    if (AppServices *services = AppServices::shared())
+        services->changeToNearWithType(typeId);
 }
 
 MainView *MainViewController::mainView() const

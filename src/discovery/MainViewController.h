@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "discovery/VDCityPickerDelegate.h"
 #include "net/AreaNetApi.h"
 #include "net/LoginNetApi.h"
 #include "net/RecommendStoreNetApi.h"
@@ -28,8 +29,9 @@ class PagedList;
 // The home tab's root screen: around its view (banners, the five category rows, the
 // recommended stores and the popular stores by page) it checks for a newer version once per
 // start, finds the user's city and offers to switch to it, signs a returning user in again and
-// loads the six kinds of home data, again whenever the current city changes.
-class MainViewController : public BaseViewController, public LocationManagerDelegate
+// loads the six kinds of home data, again whenever the current city changes. It opens what its
+// view's bar and rows ask for: the city picker, the messages, a store page, a category's page.
+class MainViewController : public BaseViewController, public LocationManagerDelegate, public VDCityPickerDelegate
 {
     Q_OBJECT
 public:
@@ -73,6 +75,14 @@ public:
     void areaNet();
     // Pushes a community page onto the home stack.
     void pushToQuanzi();
+    // Presents the city picker with the located city, the hot cities and the name the city button shows.
+    void showCityPicker();
+    // A home category item: the nearby tab filtered by it, or for four special ids a special page or nothing.
+    void openCategoryItem(const QString &typeId);
+    // A city or district was picked: it becomes the shown name, its city the request city; the picker closes.
+    void cityPickerControllerDidSelectCity(VDCityPickerController *picker, const VDCity &city) override;
+    // The picker was cancelled: it closes, nothing changes.
+    void cityPickerControllerDidCancel(VDCityPickerController *picker) override;
 
     // The home view (nullptr before the view loaded).
     MainView *mainView() const;

@@ -2,21 +2,17 @@
 
 #include "discovery/MapItemView.h"
 #include "discovery/MapView.h"
-#include "discovery/NearbyViewController.h"
 #include "discovery/TypeButton.h"
 
 #include "core/LocationConverter.h"
-#include "core/ViewAdditional.h"
 #include "model/GlobalData.h"
 #include "net/SearchTypeNetApi.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/MapsApp.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/SystemMapView.h"
 #include "platform/Timer.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QLabel>
 #include <QParallelAnimationGroup>
@@ -239,8 +235,7 @@ void NearByMapView::subTYpeAction(int tag)
         return;
     const SearchSubTypeModel item = items.at(tag);
     m_subTypeID = item.typeId();
-    if (auto *owner = qobject_cast<NearbyViewController *>(ViewAdditional::viewController(this)))
-        owner->mapViewChangedTypeID(item.typeId());
+    emit typeChosen(item.typeId());
     m_typeBtn->title()->setText(titleFor(getTypeName(), item.name()));
     hiddenSubTypeAnimation();
 }
@@ -262,8 +257,7 @@ void NearByMapView::refreshUserLocation()
 
 void NearByMapView::goRightAction()
 {
-    if (auto *owner = qobject_cast<NearbyViewController *>(ViewAdditional::viewController(this)))
-        owner->switchRightWithAnimation(true);
+    emit listAsked();
 }
 
 int NearByMapView::numbersWithCalloutViewForMapView()
@@ -304,7 +298,5 @@ void NearByMapView::calloutViewDidSelectedWithIndex(int index, bool isRight)
         static_cast<void>(MapsApp::shared().openMapsWithItems({here, destination}, MapsApp::kDirectionsModeDriving, true));
         return;
     }
-    auto *owner = ViewAdditional::viewController(this);
-    if (NavigationController *nav = owner ? owner->navigationController() : nullptr)
-        nav->pushViewController(new QVRStoreDetailViewController(store.storeId(), store.storeName()), true);
+    emit storeChosen(store);
 }

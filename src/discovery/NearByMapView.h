@@ -17,7 +17,8 @@ class TypeButton;
 
 // The map mode of the nearby tab: the stores of the map request as pins around the user's own
 // mark, a store's callout on its pin, the route to a store handed to the maps app from the
-// callout's right-hand part and its store page from the rest, and "精确搜索" back to the list.
+// callout's right-hand part and its store page (opened by its screen) from the rest, and
+// "精确搜索" back to the list.
 // Its category button stays hidden; its category follows the list's, and its sub-category
 // drop-down is kept as the button would open it.
 class NearByMapView : public BaseView, public MapViewDelegate
@@ -51,7 +52,7 @@ public:
     static constexpr double kDropSeconds = 0.3;
     // The category button: makes and opens the drop-down, or opens or closes it.
     void typeAction();
-    // A pick of the drop-down's item `tag`: the list takes it and both lists reload; then it closes.
+    // A pick of the drop-down's item `tag`: says typeChosen (the list takes it and both reload); then it closes.
     void subTYpeAction(int tag);
     // The cover's tap: the drop-down closes.
     void cancelAction();
@@ -68,7 +69,7 @@ public:
 
     // Moves the user's own mark to the position known now.
     void refreshUserLocation();
-    // "精确搜索": the list slides back.
+    // "精确搜索": says listAsked (the list slides back).
     void goRightAction();
 
     int numbersWithCalloutViewForMapView() override;
@@ -76,6 +77,14 @@ public:
     QWidget *mapViewCalloutContentViewWithIndex(int index) override;
     QPixmap baseMKAnnotationViewImageWithIndex(int index) override;
     void calloutViewDidSelectedWithIndex(int index, bool isRight) override;
+
+signals:
+    // A category item of `typeId` was picked in the drop-down.
+    void typeChosen(const QString &typeId);
+    // "精确搜索" was tapped.
+    void listAsked();
+    // The left-hand part of a store's callout was tapped.
+    void storeChosen(const StoreInfoModel &store);
 
 private:
     void creatSubTypeView();

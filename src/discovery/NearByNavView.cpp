@@ -1,10 +1,8 @@
 #include "discovery/NearByNavView.h"
 
 #include "discovery/DiscoverNavView.h"
-#include "discovery/NearbyViewController.h"
 
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,8 +37,7 @@ QPushButton *NearByNavView::cancelBtn()
 
 void NearByNavView::mapBtnAction()
 {
-    if (auto *controller = qobject_cast<NearbyViewController *>(ViewAdditional::viewController(this)))
-        controller->switchLeftWithAnimation(true);
+    emit mapAsked();
 }
 
 void NearByNavView::yuyinBtnAction()
@@ -50,5 +47,5 @@ void NearByNavView::yuyinBtnAction()
 
 void NearByNavView::messageBtnAction()
 {
-    openMessages();
+    emit messagesAsked();
 }

@@ -8,8 +8,8 @@ class DiscoverNavView;
 class QPushButton;
 
 // The nearby tab's own bar, 64 points high in the bar orange over the store list: the map
-// button, the search field (its return key searches) with voice search, and the messages
-// button. While the field is edited the voice button clears the text and the messages button
+// button (its screen shows the map), the search field (its return key searches) with voice
+// search, and the messages button. While the field is edited the voice button clears the text and the messages button
 // cancels the editing.
 class NearByNavView : public SearchNavBar
 {
@@ -23,12 +23,16 @@ public:
     // A hidden "取消" button that gives up the keyboard, made on first request.
     QPushButton *cancelBtn();
 
-    // The map button: the nearby tab shows its map.
+    // The map button: the user asks for the map.
     void mapBtnAction();
     // The voice button: starts a voice search in the service's dialog.
     void yuyinBtnAction();
-    // The messages button: the user's messages when signed in, else the login screen.
+    // The messages button: the user asks for the messages.
     void messageBtnAction();
+
+signals:
+    // The map button was tapped.
+    void mapAsked();
 
 private:
     DiscoverNavView *m_navView = nullptr;

@@ -4,29 +4,22 @@
 #include "discovery/CategoryScreenView.h"
 #include "discovery/DiscoverNavView.h"
 #include "discovery/FilterButton.h"
-#include "discovery/MapViewController.h"
 #include "discovery/NearByNavView.h"
-#include "discovery/NearbyViewController.h"
 #include "discovery/SearchView.h"
 
 #include "common/NearbyCell.h"
 #include "common/PagedListController.h"
-#include "core/AppServices.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
 #include "net/SearchStoreNetApi.h"
-#include "platform/Hud.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -50,7 +43,7 @@ NearbyView::NearbyView(const QRect &frame, QWidget *parent)
     DiscoverNavView *bar = m_nearByNavView->navView();
     connect(bar, &DiscoverNavView::editingBegan, this, &NearbyView::textFieldDidBeginEditing);
     connect(bar, &DiscoverNavView::editingEnded, this, &NearbyView::textFieldDidEndEditing);
-    connect(bar, &DiscoverNavView::returnPressed, this, &NearbyView::textFieldShouldReturn);
+    connect(m_nearByNavView, &NearByNavView::returnedEmpty, this, &NearbyView::textFieldReturnedEmpty);
     creatScreenBtns();
     creatTableView();
     creatScreenViews();
@@ -261,26 +254,22 @@ void NearbyView::showAreaScreenView(bool show)
 {
     if (show) {
         m_areaScreenView->showAnimationWithData(m_areaList);
-        if (NearbyViewController *owner = controller())
-            owner->removeAllWarning();
+        emit coverShown();
         return;
     }
     m_areaScreenView->hide();
-    if (NearbyViewController *owner = controller())
-        owner->noNetWorking();
+    emit coverHidden();
 }
 
 void NearbyView::showSortScreenView(bool show)
 {
     if (show) {
         m_sortScreenView->showAnimationWithData(m_sortList);
-        if (NearbyViewController *owner = controller())
-            owner->removeAllWarning();
+        emit coverShown();
         return;
     }
     m_sortScreenView->hide();
-    if (NearbyViewController *owner = controller())
-        owner->noNetWorking();
+    emit coverHidden();
 }
 
 void NearbyView::showCategoryScreenView(bool show)
@@ -290,13 +279,11 @@ void NearbyView::showCategoryScreenView(bool show)
         m_categoryScreenView->setSelectedLeftIndex(m_lastCategoryLeftIndex);
         m_categoryScreenView->setSelectedRightIndex(m_lastCategoryRightIndex);
         m_categoryScreenView->showAnimation();
-        if (NearbyViewController *owner = controller())
-            owner->removeAllWarning();
+        emit coverShown();
         return;
     }
     m_categoryScreenView->hide();
-    if (NearbyViewController *owner = controller())
-        owner->noNetWorking();
+    emit coverHidden();
 }
 
 void NearbyView::closeScreenView(QWidget *view)
@@ -326,14 +313,12 @@ void NearbyView::screenViewDidSelected(QWidget *view)
         m_categoryFilterBtn->setTitle(m_categoryScreenView->getSelectedItem());
         m_lastCategoryLeftIndex = m_categoryScreenView->selectedLeftIndex();
         m_lastCategoryRightIndex = m_categoryScreenView->selectedRightIndex();
-        if (NearbyViewController *owner = controller())
-            owner->listViewChangedTypeID();
+        emit categoryChosen();
     } else {
         return;
     }
     m_isKeySearchModel = false;
-    if (NearbyViewController *owner = controller())
-        owner->startSearchNet();
+    emit searchAsked();
 }
 
 void NearbyView::screenViewDidCancel(QWidget *view)
@@ -341,15 +326,9 @@ void NearbyView::screenViewDidCancel(QWidget *view)
     closeScreenView(view);
 }
 
-NearbyViewController *NearbyView::controller() const
-{
-    return qobject_cast<NearbyViewController *>(ViewAdditional::viewController(this));
-}
-
 void NearbyView::textFieldDidBeginEditing()
 {
-    if (NearbyViewController *owner = controller())
-        owner->removeAllWarning();
+    emit coverShown();
     m_searchView->refreshData();
     m_searchView->show();
     m_searchView->raise();
@@ -368,31 +347,19 @@ void NearbyView::textFieldDidBeginEditing()
 void NearbyView::textFieldDidEndEditing()
 {
     m_searchView->hide();
-    if (NearbyViewController *owner = controller())
-        owner->noNetWorking();
+    emit coverHidden();
 }
 
-bool NearbyView::textFieldShouldReturn()
+void NearbyView::textFieldReturnedEmpty()
 {
-    QLineEdit *field = m_nearByNavView->navView()->searchField();
-    field->clearFocus();
-    const QString text = field->text();
-    if (isNonEmptyValue(text)) {
-        if (AppServices *services = AppServices::shared())
-            services->changeToNearWithKey(text);
-        return true;
-    }
     m_isKeySearchModel = false;
-    if (NearbyViewController *owner = controller())
-        owner->startSearchNet();
-    return true;
+    emit searchAsked();
 }
 
 void NearbyView::searchViewDidSelectedString(const QString &keyword)
 {
     m_nearByNavView->navView()->searchField()->clearFocus();
-    if (AppServices *services = AppServices::shared())
-        services->changeToNearWithKey(keyword);
+    SearchNavBar::searchNearby(keyword);
 }
 
 int NearbyView::tableViewNumberOfRowsInSection(TableView *, int)
@@ -421,19 +388,5 @@ void NearbyView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const In
     if (indexPath.row < 0 || indexPath.row >= stores.size())
         return;
     const StoreInfoModel store = stores.at(indexPath.row);
-    NearbyViewController *owner = controller();
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (!isNonEmptyValue(store.address())) {
-        if (nav)
-            nav->pushViewController(new QVRStoreDetailViewController(store.storeId(), store.storeName()), true);
-        return;
-    }
-    const bool hasPoint = store.latitude() && store.longitude() && isNonEmptyValue(*store.latitude())
-                          && isNonEmptyValue(*store.longitude());
-    if (!hasPoint) {
-        Hud::showText(QStringLiteral("位置信息错误"));
-        return;
-    }
-    if (nav)
-        nav->pushViewController(new MapViewController(store), true);
+    emit storeChosen(store);
 }

@@ -17,7 +17,6 @@ class AreaScreenView;
 class CategoryScreenView;
 class FilterButton;
 class NearByNavView;
-class NearbyViewController;
 class SearchStoreNetApi;
 class SearchView;
 class TableView;
@@ -27,8 +26,8 @@ class PagedList;
 // The list side of the nearby tab: the nearby bar with its search field, the area, category and
 // sort buttons, the store table with pull-to-refresh and load-more, and the search history
 // panel that covers the page while the field is edited. It holds what the searches read (the
-// search kind, the filter values) and turns the user's actions into calls on its controller;
-// the paged list its controller gives it holds the stores and the page asked for last.
+// search kind, the filter values) and tells its screen what the user did through its signals;
+// the paged list its screen gives it holds the stores and the page asked for last.
 class NearbyView : public BaseView,
                    public TableViewDataSource,
                    public TableViewDelegate,
@@ -122,8 +121,8 @@ public:
     void textFieldDidBeginEditing();
     // The search field ended editing: the panel goes.
     void textFieldDidEndEditing();
-    // The return key: a typed keyword is searched, an empty field searches by the filters again.
-    bool textFieldShouldReturn();
+    // Return on an empty search field: the list searches by the filters again.
+    void textFieldReturnedEmpty();
     // A keyword picked in the history is searched.
     void searchViewDidSelectedString(const QString &keyword) override;
 
@@ -132,12 +131,23 @@ public:
     qreal tableViewHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void tableViewDidSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
+signals:
+    // A panel over the list opened (a drop-down, the history): the placeholders go.
+    void coverShown();
+    // A panel over the list went: the placeholders are due again.
+    void coverHidden();
+    // A category was chosen in the category drop-down.
+    void categoryChosen();
+    // The list is to search again from page 1 (a drop-down's choice, return on an empty field).
+    void searchAsked();
+    // A store row was tapped.
+    void storeChosen(const StoreInfoModel &store);
+
 private:
     void creatScreenBtns();
     void creatTableView();
     void creatScreenViews();
     void creatSearchView();
-    NearbyViewController *controller() const;
     FilterButton *makeFilterButton(const QString &name, const QString &title, int x, int width);
     QWidget *screenViewOf(FilterButton *button) const;
     void showScreenViewOf(FilterButton *button, bool show);

@@ -1,7 +1,9 @@
 #include "discovery/NearbyViewController.h"
 
 #include "discovery/DiscoverNavView.h"
+#include "discovery/DiscoveryNavigation.h"
 #include "discovery/MapView.h"
+#include "discovery/MapViewController.h"
 #include "discovery/NearByMapView.h"
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
@@ -13,6 +15,7 @@
 #include "model/GlobalData.h"
 #include "net/SearchStoreNetApi.h"
 #include "platform/Hud.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
 
@@ -80,9 +83,21 @@ void NearbyViewController::viewDidLoad()
     // The spinner is added per request (list mode only); no search reports an expired session.
     m_storeList->setRequestRoles(PagedListController::NoNetworkRole);
     m_nearbyView->setStoreList(m_storeList);
+    connect(m_nearbyView, &NearbyView::coverShown, this, &NearbyViewController::removeAllWarning);
+    connect(m_nearbyView, &NearbyView::coverHidden, this, &NearbyViewController::noNetWorking);
+    connect(m_nearbyView, &NearbyView::categoryChosen, this, &NearbyViewController::listViewChangedTypeID);
+    connect(m_nearbyView, &NearbyView::searchAsked, this, &NearbyViewController::startSearchNet);
+    connect(m_nearbyView, &NearbyView::storeChosen, this, &NearbyViewController::openStore);
+    NearByNavView *bar = m_nearbyView->nearByNavView();
+    connect(bar, &NearByNavView::mapAsked, this, [this] { switchLeftWithAnimation(true); });
+    connect(bar, &SearchNavBar::messagesAsked, this, [this] { DiscoveryNavigation::openMessages(this); });
     m_nearbyView->show();
     searchWithCategory();
     m_nearByMapView = new NearByMapView(QRect(-screen.width(), 0, screen.width(), screen.height() - kNearbyTabBarHeight), view());
+    connect(m_nearByMapView, &NearByMapView::typeChosen, this, &NearbyViewController::mapViewChangedTypeID);
+    connect(m_nearByMapView, &NearByMapView::listAsked, this, [this] { switchRightWithAnimation(true); });
+    connect(m_nearByMapView, &NearByMapView::storeChosen, this,
+            [this](const StoreInfoModel &store) { DiscoveryNavigation::openStore(this, store); });
     m_nearByMapView->show();
     getMapListNet();
 }
@@ -228,6 +243,22 @@ void NearbyViewController::listViewChangedTypeID()
         return;
     m_nearByMapView->resetTypeID(m_nearbyView->getTypeId());
     getMapListNet();
+}
+
+void NearbyViewController::openStore(const StoreInfoModel &store)
+{
+    if (!isNonEmptyValue(store.address())) {
+        DiscoveryNavigation::openStore(this, store);
+        return;
+    }
+    const bool hasPoint = store.latitude() && store.longitude() && isNonEmptyValue(*store.latitude())
+                          && isNonEmptyValue(*store.longitude());
+    if (!hasPoint) {
+        Hud::showText(QStringLiteral("位置信息错误"));
+        return;
+    }
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(new MapViewController(store), true);
 }
 
 NearbyViewController::SearchKind NearbyViewController::chosenKind() const

@@ -21,6 +21,7 @@ class StoreInfoModel;
 // category and sort order or searched by keyword, page by page. Other screens hand it a
 // keyword (through the application delegate) and it reloads when the current city changed
 // while it was away. Its searches show the spinner and the placeholders, never sign anyone out.
+// It opens what its views ask for: the map, a store's page or map, the messages.
 class NearbyViewController : public BaseViewController
 {
     Q_OBJECT
@@ -73,6 +74,8 @@ public:
     void selectedCategoryFromMain(const QString &typeId);
     // The list's category filter changed: the map follows it.
     void listViewChangedTypeID();
+    // A store row was tapped: its page when it has no address, its map when it has a point, else "位置信息错误".
+    void openStore(const StoreInfoModel &store);
 
     // Searches again from page 1: by keyword while the list shows a keyword search and the
     // field holds one, else by the filters.

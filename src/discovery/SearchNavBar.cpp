@@ -3,15 +3,12 @@
 #include "discovery/NavContentView.h"
 
 #include "core/AppServices.h"
-#include "core/BaseViewController.h"
-#include "core/ViewAdditional.h"
+#include "core/DictionaryAdditional.h"
 #include "platform/AppSettings.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
-#include "usercentre/MyMsgViewController.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,23 +33,11 @@ void SearchNavBar::setContent(NavContentView *content, const QString &beginNotif
         if (m_editing)
             cancelEdit();
         else
-            openMessages();
+            emit messagesAsked();
     });
+    connect(content, &NavContentView::returnPressed, this, &SearchNavBar::searchFieldReturned);
     NotificationCenter::defaultCenter().addObserver(this, beginNotification, [this](const Notification &) { editBegin(); });
     NotificationCenter::defaultCenter().addObserver(this, endNotification, [this](const Notification &) { editEnd(); });
-}
-
-void SearchNavBar::openMessages()
-{
-    auto *controller = qobject_cast<BaseViewController *>(ViewAdditional::viewController(this));
-    if (!controller)
-        return;
-    if (!BaseViewController::isSignedIn()) {
-        controller->presentLoginCtrl();
-        return;
-    }
-    if (NavigationController *nav = controller->navigationController())
-        nav->pushViewController(new MyMsgViewController, true);
 }
 
 QPoint SearchNavBar::voiceDialogOrigin(int width)
@@ -94,8 +79,25 @@ void SearchNavBar::onEndWithViews(SpeechRecognizerDialog *, const QStringList &r
 {
     QLineEdit *field = m_content->searchField();
     field->setText(results.isEmpty() ? QString() : results.first());
+    searchNearby(field->text());
+}
+
+void SearchNavBar::searchFieldReturned()
+{
+    QLineEdit *field = m_content->searchField();
+    // The editing ends before anything is searched.
+    field->clearFocus();
+    const QString text = field->text();
+    if (isNonEmptyValue(text))
+        searchNearby(text);
+    else
+        emit returnedEmpty();
+}
+
+void SearchNavBar::searchNearby(const QString &keyword)
+{
     if (AppServices *services = AppServices::shared())
-        services->changeToNearWithKey(field->text());
+        services->changeToNearWithKey(keyword);
 }
 
 void SearchNavBar::editBegin()

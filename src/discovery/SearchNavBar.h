@@ -8,10 +8,10 @@
 
 class NavContentView;
 
-// What the home bar and the nearby bar share: a content strip with the search field, voice
-// search through the service's recognizer dialog (the phrase is searched in the nearby tab),
-// the messages button (the messages when signed in, else the login screen), and the editing
-// state in which the voice button clears the field and the messages button cancels the editing.
+// What the home bar and the nearby bar share: a content strip with the search field (return
+// searches a typed keyword in the nearby tab), voice search through the service's recognizer
+// dialog (the phrase is searched in the nearby tab too), the messages button (its screen opens the messages), and the editing state in which the voice
+// button clears the field and the messages button cancels the editing.
 class SearchNavBar : public QWidget, public SpeechRecognizerDialogDelegate
 {
     Q_OBJECT
@@ -31,9 +31,20 @@ public:
     void cancelEdit();
     // A voice search finished: its first text goes into the field and is searched in the nearby tab.
     void onEndWithViews(SpeechRecognizerDialog *dialog, const QStringList &results) override;
+    // Return in the search field: the field gives up the keyboard, then a typed keyword is
+    // searched in the nearby tab; an empty field says returnedEmpty.
+    void searchFieldReturned();
+    // Hands `keyword` to the nearby tab, which searches it.
+    static void searchNearby(const QString &keyword);
 
     // Where the voice dialog opens for a screen `width` points wide.
     static QPoint voiceDialogOrigin(int width);
+
+signals:
+    // The messages button was tapped outside the editing: the user asks for the messages.
+    void messagesAsked();
+    // Return was pressed while the search field was empty.
+    void returnedEmpty();
 
 protected:
     // A bar with the frame; its content comes with setContent.
@@ -46,8 +57,6 @@ protected:
     NavContentView *content() const { return m_content; }
     // Starts a voice search in the service's dialog.
     void startVoiceSearch();
-    // Opens the user's messages, or the login screen when nobody is signed in.
-    void openMessages();
 
 private:
     NavContentView *m_content = nullptr;

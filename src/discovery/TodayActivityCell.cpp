@@ -2,16 +2,13 @@
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
-#include "core/ViewAdditional.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/Timer.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QLabel>
 
@@ -156,10 +153,7 @@ void TodayActivityCell::buttonpress1(int index)
 {
     if (index < 0 || index >= m_myData.size())
         return;
-    ViewController *owner = ViewAdditional::viewController(this);
-    NavigationController *nav = owner ? owner->navigationController() : nullptr;
-    if (!nav)
-        return;
-    const StoreInfoModel &store = m_myData.at(index);
-    nav->pushViewController(new QVRStoreDetailViewController(store.storeId(), store.storeName()), true);
+    // A copy: whoever hears it may give the strip new stores.
+    const StoreInfoModel store = m_myData.at(index);
+    emit storeChosen(store);
 }

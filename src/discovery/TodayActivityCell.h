@@ -40,7 +40,7 @@ public:
     void removeTimer();
     // Turns to the next page, or back to the first after the last.
     void nextImage();
-    // Acts as a tap on the picture of store `index`: its store page opens.
+    // Acts as a tap on the picture of store `index`: says storeChosen.
     void buttonpress1(int index);
 
     // Whether the page turner runs.
@@ -55,6 +55,10 @@ public:
     const QList<ImageView *> &imageList() const { return m_imageList; }
     // The picture shown when there are no stores.
     ImageView *nodataImage() const { return m_nodataImage; }
+
+signals:
+    // The picture of `store` was tapped.
+    void storeChosen(const StoreInfoModel &store);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
