@@ -7,6 +7,8 @@
 #include "platform/PageControl.h"
 #include "common/LastestActivityDetailedCell.h"
 #include "core/AppServices.h"
+#include "core/H5PageType.h"
+#include "core/QVH5ViewController.h"
 #include "core/LocationConverter.h"
 #include "core/WebViewController.h"
 #include "discovery/CategoryCell.h"
@@ -33,6 +35,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -300,6 +304,64 @@ TEST_F(HomeRowsTest, CategoryItemsRouteByTheirId)
     EXPECT_EQ(services.types.size(), 1);
     EXPECT_EQ(nav->topViewController(), home.data());
 }
+
+struct ExclusiveItemCase
+{
+    const char *name;
+    bool signedIn;
+    int tag;           // the button: item tag - 1 of the exclusive category
+    std::optional<H5PageType> opened; // the page pushed; none: the login screen is presented instead
+};
+
+class ExclusiveItemTest : public HomeFixture, public ::testing::WithParamInterface<ExclusiveItemCase>
+{
+protected:
+    void TearDown() override
+    {
+        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+        BaseViewController::setLoginControllerFactory({});
+        HomeFixture::TearDown();
+    }
+};
+
+TEST_P(ExclusiveItemTest, OpensItsPageOnTheHomeStackOrTheLogin)
+{
+    int logins = 0;
+    BaseViewController::setLoginControllerFactory([&logins] {
+        ++logins;
+        return new ViewController;
+    });
+    if (GetParam().signedIn) {
+        UserInfoModel user;
+        user.setSessionId(QStringLiteral("S-1"));
+        GlobalData::sharedInstance()->setSelfInfo(user);
+    }
+    showHome();
+    TableView *table = home->mainView()->tableView();
+    ASSERT_TRUE(driver->scrollToRow(table, IndexPath::forRow(5, 0)));
+    auto *exclusive = qobject_cast<CategoryCell *>(table->cellForRowAtIndexPath(IndexPath::forRow(5, 0)));
+    ASSERT_TRUE(exclusive);
+    ASSERT_GT(exclusive->btnList().size(), GetParam().tag);
+    ASSERT_TRUE(driver->tap(exclusive->btnList().at(GetParam().tag)));
+    if (!GetParam().opened) {
+        EXPECT_EQ(logins, 1);
+        ScreenDriver::processEvents(20);
+        EXPECT_EQ(nav->topViewController(), home.data());
+        return;
+    }
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return qobject_cast<QVH5ViewController *>(nav->topViewController()); }));
+    EXPECT_EQ(qobject_cast<QVH5ViewController *>(nav->topViewController())->h5Type(), qint64(*GetParam().opened));
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "one page, pushed once";
+    EXPECT_EQ(logins, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ExclusiveItemTest,
+    ::testing::Values(ExclusiveItemCase{"LuckyWheelSignedOutAsksToSignIn", false, 1, std::nullopt},
+                      ExclusiveItemCase{"LuckyWheelSignedIn", true, 1, H5PageType::LuckyWheel},
+                      // Today is past the templates' switch date: the second item is the treasure hunt.
+                      ExclusiveItemCase{"TreasureHunt", false, 2, H5PageType::Treasure}),
+    [](const ::testing::TestParamInfo<ExclusiveItemCase> &info) { return std::string(info.param.name); });
 
 TEST_F(HomeRowsTest, TheReturnKeyAndAVoicePhraseSearchTheNearbyTab)
 {
