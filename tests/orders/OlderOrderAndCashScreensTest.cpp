@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
+#include "stores/QVRStoreDetailViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,24 @@ TEST_F(OlderOrderScreenTest, TheOrderRatedLastIsMarkedCommentedOnAppearing)
     EXPECT_EQ(orders.at(1).isComment(), QStringLiteral("1"));
     EXPECT_EQ(orders.at(2).isComment(), QStringLiteral("0")) << "the first match only";
     EXPECT_EQ(screen->myOrderView()->tableView()->rectForRowAtIndexPath(IndexPath::forRow(0, 0)).height(), 179);
+}
+
+TEST_F(OlderOrderScreenTest, ARowTapOpensTheStorePageOfItsOrder)
+{
+    auto *screen = new MyOrderViewController;
+    push(screen);
+    MyOrderView *content = screen->myOrderView();
+    for (const char *id : {"S1", "S2"}) {
+        OrderInfoModel order;
+        order.setStoreId(QString::fromLatin1(id));
+        order.setStoreName(QStringLiteral("店") + QString::fromLatin1(id));
+        content->orderList() << order;
+    }
+    content->tableView()->reloadData();
+    ASSERT_TRUE(driver->tapRow(content->tableView(), IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<QVRStoreDetailViewController *>(nav->topViewController()) != nullptr; }));
+    auto *store = qobject_cast<QVRStoreDetailViewController *>(nav->topViewController());
+    EXPECT_EQ(store->storeId(), QStringLiteral("S2"));
 }
 
 OrderInfoModel cashOrder()

@@ -219,6 +219,21 @@ TEST_P(OpenTest, EachButtonAndRowOpensItsPageOrTheLogin)
     }
 }
 
+TEST_F(WealthTabTest, ASecondTapWhileAPageSlidesInOpensNoSecondOne)
+{
+    signInUser(QStringLiteral("13800138000"), QStringLiteral("12850"), QStringLiteral("0"));
+    open();
+    ASSERT_TRUE(refreshSettled());
+    const qsizetype before = nav->viewControllers().size();
+    tap(view()->topButton(1));
+    tap(view()->topButton(2));
+    tap(view()->bottomButton(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() != wealth.data(); }, 3000));
+    QTest::qWait(50);
+    ASSERT_EQ(nav->viewControllers().size(), before + 1) << "only the first tap opens a page";
+    EXPECT_NE(qobject_cast<ReturnDetailViewController *>(nav->topViewController()), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenTest,
     ::testing::Values(OpenCase{"signedOutWithdraw", false, "-", Part::Top, 0, nullptr},
