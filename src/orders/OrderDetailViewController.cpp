@@ -2,6 +2,9 @@
 
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
+#include "platform/ImageNames.h"
+#include "platform/ImageView.h"
+#include "platform/Screen.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -70,3 +73,30 @@ QPushButton *OrderDetailViewController::blockButton(const QRect &frame, QWidget 
     return button;
 }
 
+void OrderDetailViewController::buildHeader(QWidget *parent, const QString &arrowName, const QString &buttonName)
+{
+    const int W = Screen::width();
+    QWidget *block = whiteBlock(QRect(0, 0, W, 100), parent);
+    m_headerImageView = new ImageView(block);
+    m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
+    m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_headerImageView->setCornerRadius(3);
+    m_headerImageView->setGeometry(12, 12, 100, 76);
+    m_productNameLabel = plainText(Theme::textDark(), 16, QRect(124, 16, W - 160, 24), block);
+    m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    m_priceLabel = plainText(Theme::highlight(), 15, QRect(124, 60, W - 160, 22), block);
+    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
+    m_headerArrow = ControlUtil::imageView(ImageNames::name(ImageNames::RowArrow), QRect(W - 24, 42, 10, 16), block);
+    m_headerArrow->setObjectName(arrowName);
+    m_headerButton = blockButton(QRect(0, 0, W, 100), block);
+    m_headerButton->setObjectName(buttonName);
+}
+
+void OrderDetailViewController::showHeader(const OrderInfoModel &order, const QString &price)
+{
+    if (!m_headerImageView)
+        return;
+    m_headerImageView->setImageWithUrl(order.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
+    m_productNameLabel->setText(order.name());
+    m_priceLabel->setText(price);
+}

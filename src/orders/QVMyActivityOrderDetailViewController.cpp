@@ -4,8 +4,6 @@
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
 #include "orders/OrderCode.h"
-#include "platform/ImageNames.h"
-#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/QrImage.h"
 #include "platform/Screen.h"
@@ -50,21 +48,8 @@ void QVMyActivityOrderDetailViewController::build()
     QWidget *content = m_scrollView->contentView();
 
     // The deal: a tap anywhere on its block opens the deal page.
-    QWidget *deal = whiteBlock(QRect(0, 0, W, 100), content);
-    m_headerImageView = new ImageView(deal);
-    m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headerImageView->setCornerRadius(3);
-    m_headerImageView->setGeometry(12, 12, 100, 76);
-    m_productNameLabel = plainText(Theme::textDark(), 16, QRect(124, 16, W - 160, 24), deal);
-    m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
-    m_priceLabel = plainText(Theme::highlight(), 15, QRect(124, 60, W - 160, 22), deal);
-    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    QLabel *arrow = ControlUtil::imageView(ImageNames::name(ImageNames::RowArrow), QRect(W - 24, 42, 10, 16), deal);
-    arrow->setObjectName(QStringLiteral("productArrow"));
-    m_productDetailBtn = blockButton(QRect(0, 0, W, 100), deal);
-    m_productDetailBtn->setObjectName(QStringLiteral("productDetailBtn"));
-    connect(m_productDetailBtn, &QPushButton::clicked, this, [this] { gotoProductDetail(); });
+    buildHeader(content, QStringLiteral("productArrow"), QStringLiteral("productDetailBtn"));
+    connect(headerButton(), &QPushButton::clicked, this, [this] { gotoProductDetail(); });
 
     // The code to show at the store, as text and as a QR code.
     QWidget *code = whiteBlock(QRect(0, 110, W, 272), content);
@@ -104,9 +89,7 @@ void QVMyActivityOrderDetailViewController::refreshView()
     if (!m_scrollView)
         return;
     const OrderInfoModel order = orderInfo().value_or(OrderInfoModel());
-    m_headerImageView->setImageWithUrl(order.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
-    m_productNameLabel->setText(order.name());
-    m_priceLabel->setText(QStringLiteral("￥%1 x %2件").arg(order.price(), order.number()));
+    showHeader(order, QStringLiteral("￥%1 x %2件").arg(order.price(), order.number()));
     m_codeLabel->setText(QStringLiteral("验证码:") + OrderCode::spacedInFours(order.promotionCode()));
     m_orderIdLabel->setText(QStringLiteral("订单号:%1").arg(orderId()));
     m_phoneNumLabel->setText(QStringLiteral("手机号码:%1").arg(order.phone()));

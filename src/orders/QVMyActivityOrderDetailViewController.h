@@ -2,7 +2,6 @@
 
 #include "orders/OrderDetailViewController.h"
 
-class ImageView;
 class QLabel;
 class QPushButton;
 class ScrollView;
@@ -32,12 +31,6 @@ public:
 
     // The scrolling page.
     ScrollView *scrollView() const { return m_scrollView; }
-    // The deal's picture.
-    ImageView *headerImageView() const { return m_headerImageView; }
-    // The deal's name.
-    QLabel *productNameLabel() const { return m_productNameLabel; }
-    // "￥price x number件".
-    QLabel *priceLabel() const { return m_priceLabel; }
     // "验证码:" and the code in groups of four.
     QLabel *codeLabel() const { return m_codeLabel; }
     // The code's QR picture.
@@ -55,15 +48,12 @@ public:
     // The deal's content text.
     QLabel *taocanContentLabel() const { return m_taocanContentLabel; }
     // The button over the deal's block.
-    QPushButton *productDetailBtn() const { return m_productDetailBtn; }
+    QPushButton *productDetailBtn() const { return headerButton(); }
 
 private:
     void build();
 
     ScrollView *m_scrollView = nullptr;
-    ImageView *m_headerImageView = nullptr;
-    QLabel *m_productNameLabel = nullptr;
-    QLabel *m_priceLabel = nullptr;
     QLabel *m_codeLabel = nullptr;
     QLabel *m_qrCodeImageView = nullptr;
     QLabel *m_orderIdLabel = nullptr;
@@ -72,5 +62,4 @@ private:
     QLabel *m_oderNumLabel = nullptr;
     QLabel *m_totalFeeLabel = nullptr;
     QLabel *m_taocanContentLabel = nullptr;
-    QPushButton *m_productDetailBtn = nullptr;
 };

@@ -22,8 +22,8 @@ void QVMyStoreOrderDetailViewController::viewDidLoad()
 {
     OrderDetailViewController::viewDidLoad();
     build();
-    for (QWidget *part : std::initializer_list<QWidget *>{m_headerImageView, m_oderInfoLabel, m_fengeView, m_fenge2View,
-                                                          m_rightArrowView, m_gotoCommentBtn, m_gotoCommentLabel,
+    for (QWidget *part : std::initializer_list<QWidget *>{headerImageView(), m_oderInfoLabel, m_fengeView, m_fenge2View,
+                                                          headerArrow(), m_gotoCommentBtn, m_gotoCommentLabel,
                                                           m_gotoCommentRight})
         part->hide();
     // The row's white band goes with its parts.
@@ -42,21 +42,8 @@ void QVMyStoreOrderDetailViewController::build()
     QWidget *root = view();
 
     // The store: a tap on its block opens the store page.
-    QWidget *store = whiteBlock(QRect(0, 0, W, 100), root);
-    m_headerImageView = new ImageView(store);
-    m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headerImageView->setCornerRadius(3);
-    m_headerImageView->setGeometry(12, 12, 100, 76);
-    m_productNameLabel = plainText(Theme::textDark(), 16, QRect(124, 16, W - 160, 24), store);
-    m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
-    m_priceLabel = plainText(Theme::highlight(), 15, QRect(124, 60, W - 160, 22), store);
-    m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    m_rightArrowView = ControlUtil::imageView(ImageNames::name(ImageNames::RowArrow), QRect(W - 24, 42, 10, 16), store);
-    m_rightArrowView->setObjectName(QStringLiteral("rightArrowView"));
-    m_gotoProductDetailBtn = blockButton(QRect(0, 0, W, 100), store);
-    m_gotoProductDetailBtn->setObjectName(QStringLiteral("gotoProductDetailBtn"));
-    connect(m_gotoProductDetailBtn, &QPushButton::clicked, this, [this] { gotoProductDetailAction(); });
+    buildHeader(root, QStringLiteral("rightArrowView"), QStringLiteral("gotoProductDetailBtn"));
+    connect(headerButton(), &QPushButton::clicked, this, [this] { gotoProductDetailAction(); });
 
     // The order.
     QWidget *info = whiteBlock(QRect(0, 110, W, 136), root);
@@ -87,9 +74,9 @@ void QVMyStoreOrderDetailViewController::build()
 
 void QVMyStoreOrderDetailViewController::refreshView()
 {
-    if (!m_headerImageView)
+    if (!headerImageView())
         return;
-    for (QWidget *part : std::initializer_list<QWidget *>{m_headerImageView, m_oderInfoLabel, m_fengeView, m_fenge2View, m_rightArrowView})
+    for (QWidget *part : std::initializer_list<QWidget *>{headerImageView(), m_oderInfoLabel, m_fengeView, m_fenge2View, headerArrow()})
         part->show();
     const OrderInfoModel order = orderInfo().value_or(OrderInfoModel());
     const bool unrated = orderInfo() && order.star() == QLatin1String("0");
@@ -97,9 +84,7 @@ void QVMyStoreOrderDetailViewController::refreshView()
         part->setVisible(unrated);
     if (QWidget *row = m_gotoCommentBtn->parentWidget())
         row->setVisible(unrated);
-    m_headerImageView->setImageWithUrl(order.imageURL(), ImageNames::name(ImageNames::RowPlaceholder));
-    m_productNameLabel->setText(order.name());
-    m_priceLabel->setText(QStringLiteral("￥%1").arg(order.price()));
+    showHeader(order, QStringLiteral("￥%1").arg(order.price()));
     m_orderIdLabel->setText(QStringLiteral("订单号:%1").arg(orderId()));
     m_phoneLabel->setText(QStringLiteral("手机号码:%1").arg(order.phone()));
     m_payTimeLabel->setText(QStringLiteral("付款时间:%1").arg(order.time()));

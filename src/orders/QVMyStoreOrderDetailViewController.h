@@ -2,7 +2,6 @@
 
 #include "orders/OrderDetailViewController.h"
 
-class ImageView;
 class QLabel;
 class QPushButton;
 
@@ -28,12 +27,6 @@ public:
     // The rating row: opens the rating form when the order has an id.
     void gotoCommentAction();
 
-    // The store's picture.
-    ImageView *headerImageView() const { return m_headerImageView; }
-    // The order's name.
-    QLabel *productNameLabel() const { return m_productNameLabel; }
-    // "￥price".
-    QLabel *priceLabel() const { return m_priceLabel; }
     // "订单号:…".
     QLabel *orderIdLabel() const { return m_orderIdLabel; }
     // "手机号码:…".
@@ -43,7 +36,7 @@ public:
     // The order block's title, shown from the first answer on.
     QLabel *oderInfoLabel() const { return m_oderInfoLabel; }
     // The button over the store's block.
-    QPushButton *gotoProductDetailBtn() const { return m_gotoProductDetailBtn; }
+    QPushButton *gotoProductDetailBtn() const { return headerButton(); }
     // The rating row's button, shown while the order is not rated.
     QPushButton *gotoCommentBtn() const { return m_gotoCommentBtn; }
     // The rating row's text.
@@ -52,17 +45,12 @@ public:
 private:
     void build();
 
-    ImageView *m_headerImageView = nullptr;
-    QLabel *m_productNameLabel = nullptr;
-    QLabel *m_priceLabel = nullptr;
     QLabel *m_orderIdLabel = nullptr;
     QLabel *m_phoneLabel = nullptr;
     QLabel *m_payTimeLabel = nullptr;
     QLabel *m_oderInfoLabel = nullptr;
     QWidget *m_fengeView = nullptr;
     QWidget *m_fenge2View = nullptr;
-    QLabel *m_rightArrowView = nullptr;
-    QPushButton *m_gotoProductDetailBtn = nullptr;
     QPushButton *m_gotoCommentBtn = nullptr;
     QLabel *m_gotoCommentLabel = nullptr;
     QLabel *m_gotoCommentRight = nullptr;
