@@ -156,6 +156,20 @@ TEST(SampleServerTest, TwoServersGetTheirOwnPorts)
     EXPECT_FALSE(a.start()) << "a running server does not start twice";
 }
 
+TEST(SampleServerTest, APortTakenByAnotherServerIsRefused)
+{
+    SampleServer first;
+    ASSERT_TRUE(first.start());
+    SampleServer second;
+    EXPECT_FALSE(second.start("127.0.0.1", first.port())) << "the port is not shared";
+    httplib::Client client("127.0.0.1", first.port());
+    const httplib::Result answer = client.Get("/pmq/app/v3/getAreaList");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200) << "the first server keeps answering";
+    first.stop();
+    EXPECT_TRUE(second.start("127.0.0.1", first.port())) << "a port let go is free again at once";
+}
+
 TEST(SampleServerTest, OversizedBodiesAreRefusedWithTheirStatus)
 {
     SampleServer server;

@@ -292,6 +292,13 @@ void SampleServer::install()
 bool SampleServer::bindTo(const std::string &host, int port)
 {
     m_host = host;
+    // The library's own options also share the port with whoever else listens on it
+    // (SO_REUSEPORT): a taken port must be refused, not split between two servers. Reusing the
+    // address still lets a server listen again at once on the port it just left.
+    m_server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes), sizeof(yes));
+    });
     if (port == 0) {
         m_port = m_server->bind_to_any_port(host);
         return m_port > 0;
