@@ -4,6 +4,7 @@
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
+#include "net/ActivityDetailNetApi.h"
 #include "net/BaseNetApi.h"
 #include "orders/QVMyOrderViewController.h"
 #include "orders/QVPayNowViewController.h"
@@ -116,7 +117,16 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
     step("sign-in again", [&] {
         ASSERT_TRUE(server.setRefusing(false));
         signInOnLoginScreen();
-        ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
+        QVActivitiesViewController *deal = waitForTop<QVActivitiesViewController>();
+        ASSERT_TRUE(deal);
+        // The deal page asks for the deal again as it comes back; the first-order price it offers
+        // is the signed-in user's once that answer is in (the price of the deal asked for signed
+        // out would be refused as a wrong amount).
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] {
+            const ActivityDetailNetApi *request = deal->activityDetailNetApi();
+            return request && request->startedSessionId() && !request->startedSessionId()->isEmpty()
+                && request->requestOperation().isFinished();
+        }, kWaitMs));
     });
 
     const long long balanceBefore = balanceFen();
