@@ -1,12 +1,11 @@
 #include "account/FindPwdStep2ViewController.h"
 
 #include "account/FindPwdStep2View.h"
-#include "core/KeyChainStore.h"
+#include "account/LoginViewController.h"
 #include "core/StringUtil.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 
 #include <QWidget>
 
@@ -31,9 +30,7 @@ void FindPwdStep2ViewController::findPwdNetWithNewPwd(const QString &newPassword
                                    [this, newPassword](FindPwdNetApi *request) {
                                        if (!request->isCorrectResult())
                                            return;
-                                       UserDefaults::standard().setObject(m_phone, QStringLiteral("user_phone"));
-                                       KeyChainStore::save(KeyChainStore::kUserPassword, newPassword);
-                                       UserDefaults::standard().synchronize();
+                                       LoginViewController::rememberSignIn(m_phone, newPassword);
                                        if (NavigationController *nav = navigationController())
                                            nav->popToRootViewController(true);
                                        Hud::showText(QStringLiteral("密码找回成功"));

@@ -137,6 +137,13 @@ void LoginViewController::pushFindPwd()
         nav->pushViewController(new FindPwdViewController, true);
 }
 
+void LoginViewController::rememberSignIn(const QString &phone, const QString &password)
+{
+    UserDefaults::standard().setObject(phone, kUserPhone);
+    KeyChainStore::save(KeyChainStore::kUserPassword, password);
+    UserDefaults::standard().synchronize();
+}
+
 void LoginViewController::downloadHeaderImage(const QString &userName)
 {
     OSSManager::sharedManager()->downloadObjectAsyncWithFileName(

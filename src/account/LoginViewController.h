@@ -32,6 +32,8 @@ public:
     void pushFindPwd();
     // Makes this the screen every presentLoginCtrl presents (done when the account library is linked in).
     static void registerAsLoginScreen();
+    // Keeps `phone` and `password` for the next sign-in form (after a registration or a recovery).
+    static void rememberSignIn(const QString &phone, const QString &password);
     // Reads the avatar "<userName>.png" from storage into "headerImage_now" (while that user stays signed in).
     static void downloadHeaderImage(const QString &userName);
 

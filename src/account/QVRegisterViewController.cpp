@@ -1,11 +1,11 @@
 #include "account/QVRegisterViewController.h"
 
 #include "account/AccountForm.h"
+#include "account/LoginViewController.h"
 #include "common/CaptchaCountdown.h"
 #include "common/SmsCodeRequests.h"
 #include "core/ControlUtil.h"
 #include "core/InviteLink.h"
-#include "core/KeyChainStore.h"
 #include "core/ScannerViewController.h"
 #include "core/StringUtil.h"
 #include "core/Theme.h"
@@ -13,7 +13,6 @@
 #include "platform/Hud.h"
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,9 +171,7 @@ void QVRegisterViewController::registerNet()
                                  BaseNetApi::LoadingRole, [this, phone, password](RegisterNetApi *request) {
                                      if (!request->isCorrectResult())
                                          return;
-                                     UserDefaults::standard().setObject(phone, QStringLiteral("user_phone"));
-                                     KeyChainStore::save(KeyChainStore::kUserPassword, password);
-                                     UserDefaults::standard().synchronize();
+                                     LoginViewController::rememberSignIn(phone, password);
                                      if (NavigationController *nav = navigationController())
                                          nav->popToRootViewController(true);
                                      Hud::showText(QStringLiteral("注册成功"));
