@@ -26,6 +26,13 @@ const QString kHeaderImage = QStringLiteral("headerImage_now");
 const QString kAliasType = QStringLiteral("PMQ_User");
 const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
 
+// A sign-in under way when its screen went belongs to nobody: it deletes itself at the end.
+void releaseIfOrphaned(BaseNetApi *request)
+{
+    if (!request->parent())
+        request->deleteLater();
+}
+
 // Every sign-in-only action presents this screen through the base screen.
 const bool g_registered = [] {
     LoginViewController::registerAsLoginScreen();
@@ -42,6 +49,12 @@ void LoginViewController::registerAsLoginScreen()
 LoginViewController::LoginViewController(QObject *parent)
     : BaseViewController(parent)
 {
+}
+
+LoginViewController::~LoginViewController()
+{
+    if (m_loginApi.isRunning())
+        m_loginApi->setParent(nullptr);
 }
 
 void LoginViewController::viewDidLoad()
@@ -79,17 +92,17 @@ void LoginViewController::loginNet()
 
     // The password is kept as it was when its digest was sent, so the one remembered is the one the server accepted.
     const QString password = m_loginView->passwordField()->text();
-    auto *api = new LoginNetApi(m_loginView->usrNameField()->text(), StringUtil::getmd5WithString(password));
+    auto *api = new LoginNetApi(m_loginView->usrNameField()->text(), StringUtil::getmd5WithString(password), this);
     api->setNetLoadingDelegate(this);
     // The sign-in is the user's, not the screen's: closing the screen neither stops it nor drops its
-    // answer, so it is started for no screen, owned by nobody, and deletes itself once it ended
-    // (a newer sign-in still stops and drops it). Only closing the screen needs the screen, hence
-    // the guard the base cannot hold for a request that outlives its screen on purpose.
+    // answer, so it is started for no screen (the screen hands it over when it goes, see the
+    // destructor; a newer sign-in still stops and drops it). Only closing the screen needs the
+    // screen, hence the guard the base cannot hold for a request that outlives its screen on purpose.
     QPointer<LoginViewController> screen(this);
     m_loginApi.start(
         nullptr, api, {},
         [screen, password](LoginNetApi *login) {
-            login->deleteLater();
+            releaseIfOrphaned(login);
             if (!login->isCorrectResult()) {
                 PushService::shared().setAlias(kInvalidAlias, kAliasType);
                 return;
@@ -111,7 +124,7 @@ void LoginViewController::loginNet()
             downloadHeaderImage(user->userName());
         },
         [](LoginNetApi *login) {
-            login->deleteLater();
+            releaseIfOrphaned(login);
             PushService::shared().setAlias(kInvalidAlias, kAliasType);
         });
 }

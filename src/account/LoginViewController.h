@@ -18,6 +18,8 @@ class LoginViewController : public BaseViewController
 public:
     // A plain login screen.
     explicit LoginViewController(QObject *parent = nullptr);
+    // A sign-in still under way goes on without the screen and ends by itself.
+    ~LoginViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
