@@ -103,17 +103,3 @@ bool OrderListFixture::settled(int count, PagedListController *list) const
         },
         5000);
 }
-
-bool OrderListFixture::loadMore(TableView *table)
-{
-    if (!table || !table->loadMoreFooter() || !ScreenDriver::waitUntilAtRest(table))
-        return false;
-    LoadMoreFooter *footer = table->loadMoreFooter();
-    bool began = false;
-    const QMetaObject::Connection watch = QObject::connect(footer, &LoadMoreFooter::refreshRequested, [&began] { began = true; });
-    table->setContentOffset(table->maximumContentOffset());
-    if (!began && !footer->isHidden())
-        footer->beginRefreshing();
-    QObject::disconnect(watch);
-    return began;
-}

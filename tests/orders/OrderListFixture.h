@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhoneStackFixture.h"
+#include "support/PhoneStackFixture.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -33,8 +33,6 @@ protected:
     QList<int> pagesAsked() const;
     // Waits until "getMyPosts" has had `count` requests and `list` has none in flight.
     bool settled(int count, PagedListController *list) const;
-    // Scrolls `table` to its end once at rest, where its footer loads; whether it began loading.
-    static bool loadMore(TableView *table);
 private:
     FakeServer::Reply reply(const RecordedRequest &request);
 

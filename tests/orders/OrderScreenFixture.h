@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhoneStackFixture.h"
+#include "support/PhoneStackFixture.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -103,19 +103,3 @@ bool OwnListsFixture::placeholderShown(BaseViewController *screen)
     return screen && ((screen->noDataImage() && screen->noDataImage()->isVisible())
                       || (screen->noNetWorkingImage() && screen->noNetWorkingImage()->isVisible()));
 }
-
-bool OwnListsFixture::loadMore(TableView *table)
-{
-    // The footer loads once as it comes into view at the end of a list at rest; a drag that
-    // bounces would let it ask again at once after a failure.
-    if (!table || !table->loadMoreFooter() || !ScreenDriver::waitUntilAtRest(table))
-        return false;
-    LoadMoreFooter *footer = table->loadMoreFooter();
-    bool began = false;
-    const QMetaObject::Connection watch = QObject::connect(footer, &LoadMoreFooter::refreshRequested, [&began] { began = true; });
-    table->setContentOffset(table->maximumContentOffset());
-    if (!began && !footer->isHidden())
-        footer->beginRefreshing();
-    QObject::disconnect(watch);
-    return began;
-}

@@ -33,8 +33,6 @@ protected:
     bool settled(const QString &endpoint, int count, PagedListController *list) const;
     // Whether either full-screen placeholder lies over `screen`.
     static bool placeholderShown(BaseViewController *screen);
-    // Scrolls `table` to its end once it is at rest, where its footer loads; whether it began loading.
-    bool loadMore(TableView *table);
 
 private:
     FakeServer::Reply reply(const RecordedRequest &request);

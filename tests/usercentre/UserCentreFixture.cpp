@@ -31,15 +31,7 @@ void UserCentreFixture::SetUp()
     FreshClient::resetStandIns();
     FreshClient::pointWithStorageAt(server.baseUrl());
     LoginViewController::registerAsLoginScreen();
-
-    window = std::make_unique<Window>();
-    window->makeKeyAndVisible();
-    auto *root = new ViewController;
-    root->setTitle(QStringLiteral("个人中心"));
-    nav = new NavigationController(root);
-    window->setRootViewController(nav);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    driver = std::make_unique<ScreenDriver>(window.get());
+    buildStack(QStringLiteral("个人中心"));
 }
 
 void UserCentreFixture::TearDown()
@@ -56,9 +48,7 @@ void UserCentreFixture::TearDown()
         sheet->dismiss();
     // Logouts and uploads end before the next test starts from a fresh install.
     EXPECT_TRUE(QTest::qWaitFor([] { return LogoutService::shared()->runningRequests().isEmpty(); }, 5000));
-    driver.reset();
-    window.reset();
-    QApplication::processEvents();
+    tearDownStack();
     OssClient::setFactory({});
     OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl());
     Dispatch::waitForGlobal(5000);
@@ -79,35 +69,11 @@ void UserCentreFixture::signIn(QJsonObject fields)
     GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(fields));
 }
 
-bool UserCentreFixture::waitUntilTop(ViewController *screen, int timeoutMs) const
-{
-    return ScreenDriver::waitUntilTop(nav, screen, timeoutMs);
-}
-
-void UserCentreFixture::push(ViewController *screen)
-{
-    nav->pushViewController(screen, false);
-    ASSERT_TRUE(waitUntilTop(screen));
-}
-
 void UserCentreFixture::type(QLineEdit *field, const QString &text)
 {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(driver->clearText(field));
     ASSERT_TRUE(driver->typeInto(field, text));
-}
-
-void UserCentreFixture::tap(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-}
-
-void UserCentreFixture::screenshot(const QString &name) const
-{
-    if (driver)
-        driver->screenshot(name);
 }
 
 RecordedRequest UserCentreFixture::lastRequestTo(const QString &endpoint) const

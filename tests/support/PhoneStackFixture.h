@@ -15,10 +15,12 @@
 #include <memory>
 
 class QWidget;
+class TableView;
 
-// What the order and wallet fixtures share: a fake server, a phone window with a navigation
-// stack on a plain root page, a screen driver on the window, and the steps a user's test
-// takes on that stack (push, wait until a screen is shown, tap, read what the server got).
+// What the screen fixtures share: a fake server, a phone window with a navigation stack on a
+// plain root page, a screen driver on the window, and the steps a user's test takes on that
+// stack (push, wait until a screen is shown, tap, load a list's next page, read what the
+// server got).
 class PhoneStackFixture : public ::testing::Test
 {
 protected:
@@ -33,6 +35,8 @@ protected:
     bool waitUntilTop(ViewController *screen, int timeoutMs = 5000) const;
     // Taps a widget in its middle as a finger would (it must be shown).
     static void tap(QWidget *widget);
+    // Scrolls `table` to its end once at rest, where its footer loads; whether it began loading.
+    static bool loadMore(TableView *table);
     // The requests received for `endpoint`, in order.
     QList<RecordedRequest> requestsTo(const QString &endpoint) const;
     // Saves what the window shows under the screenshot folder.

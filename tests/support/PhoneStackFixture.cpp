@@ -1,4 +1,7 @@
-#include "PhoneStackFixture.h"
+#include "support/PhoneStackFixture.h"
+
+#include "platform/LoadMoreFooter.h"
+#include "platform/TableView.h"
 
 #include <QApplication>
 #include <QTest>
@@ -49,6 +52,22 @@ QList<RecordedRequest> PhoneStackFixture::requestsTo(const QString &endpoint) co
             found << request;
     }
     return found;
+}
+
+bool PhoneStackFixture::loadMore(TableView *table)
+{
+    // The footer loads once as it comes into view at the end of a list at rest; a drag that
+    // bounces would let it ask again at once after a failure.
+    if (!table || !table->loadMoreFooter() || !ScreenDriver::waitUntilAtRest(table))
+        return false;
+    LoadMoreFooter *footer = table->loadMoreFooter();
+    bool began = false;
+    const QMetaObject::Connection watch = QObject::connect(footer, &LoadMoreFooter::refreshRequested, [&began] { began = true; });
+    table->setContentOffset(table->maximumContentOffset());
+    if (!began && !footer->isHidden())
+        footer->beginRefreshing();
+    QObject::disconnect(watch);
+    return began;
 }
 
 void PhoneStackFixture::screenshot(const QString &name) const
