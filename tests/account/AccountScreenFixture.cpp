@@ -1,21 +1,14 @@
 #include "AccountScreenFixture.h"
 
 #include "account/LoginViewController.h"
-#include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
 #include "support/FreshClient.h"
 #include "support/ScreenDriver.h"
-#include "net/BaseNetApi.h"
 #include "net/OSSManager.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
-#include "platform/CookieStore.h"
 #include "platform/Hud.h"
-#include "platform/ImagePickerCameraAccess.h"
-#include "platform/PushService.h"
-#include "platform/QrScanner.h"
 #include "platform/Timer.h"
-#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QJsonObject>

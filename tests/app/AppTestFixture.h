@@ -10,21 +10,12 @@
 
 #include "net/NetworkAgent.h"
 
-#include "platform/AlipayService.h"
 #include "platform/Application.h"
-#include "platform/Analytics.h"
 #include "platform/AppSettings.h"
-#include "platform/CrashReporter.h"
 #include "platform/FirstFrame.h"
-#include "platform/Hud.h"
 #include "platform/NavigationController.h"
-#include "platform/PushService.h"
-#include "platform/ReturnUrlChannel.h"
-#include "platform/ShareService.h"
 #include "platform/Timer.h"
-#include "platform/UnionPayService.h"
 #include "platform/UserDefaults.h"
-#include "platform/WeChatApi.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>

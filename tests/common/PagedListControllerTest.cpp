@@ -8,7 +8,6 @@
 #include "model/UserInfoModel.h"
 #include "net/BaseNetApi.h"
 #include "net/MyOrderNetApi.h"
-#include "platform/AppSettings.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/TableView.h"

@@ -3,7 +3,6 @@
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
 #include "model/GlobalData.h"
-#include "net/BaseNetApi.h"
 #include "net/UserInfoNetApi.h"
 #include "support/FakeServer.h"
 #include "support/FreshClient.h"

@@ -4,14 +4,11 @@
 #include "support/RecordedAnswers.h"
 
 #include "model/GlobalData.h"
-#include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
 #include "platform/Geocoder.h"
-#include "platform/Hud.h"
 #include "platform/LocationManager.h"
-#include "platform/SpeechRecognizerDialog.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 

@@ -7,11 +7,8 @@
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "model/GlobalData.h"
-#include "net/BaseNetApi.h"
 #include "platform/AppSettings.h"
-#include "platform/Hud.h"
 #include "platform/Reachability.h"
-#include "platform/SpeechRecognizerDialog.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 

@@ -7,7 +7,6 @@
 #include "net/LogoutNetApi.h"
 #include "net/LogoutService.h"
 #include "platform/CookieStore.h"
-#include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PushService.h"
 #include "platform/UserDefaults.h"

@@ -9,10 +9,8 @@
 #include "net/NetworkAgent.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
-#include "platform/Hud.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/TableView.h"
-#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QJsonArray>

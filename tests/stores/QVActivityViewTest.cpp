@@ -1,5 +1,7 @@
 #include "DetailAnswers.h"
 
+#include "support/RecordedAnswers.h"
+
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
 #include "platform/ImageCache.h"
@@ -260,12 +262,7 @@ TEST_F(DealBodyTest, APictureAnsweredLateNeverHoldsThePageBack)
 TEST_F(DealBodyTest, BuiltBodyScreenshot)
 {
     view.reset();
-    QJsonObject data = DetailAnswers::deal();
-    data.insert(QStringLiteral("ruleList"), parsed(R"([{"rule":"每桌限用1张，不与店内其他优惠同享"},{"rule":"堂食专用，不提供外带"}])"));
-    data.insert(QStringLiteral("taocanList"),
-                parsed(R"([{"title":"","contentList":[{"commodity":"鸳鸯锅底","amount":"1份","price":"28元"},{"commodity":"沂蒙散养羊肉","amount":"1份","price":"48元"}]},{"title":"酒水饮料（到店任选一种）","contentList":[]}])"));
-    data.insert(QStringLiteral("remarkList"), parsed(R"([{"remark":"免费提供餐巾纸"}])"));
-    dealData = data;
+    dealData = Recorded::data(QStringLiteral("getCommodityDetailInfo"), QStringLiteral("deal-10011-with-rules.json"));
     auto *page = new QVActivitiesViewController(QStringLiteral("10011"), QString(), QString());
     push(page);
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return page->hasData(); }));

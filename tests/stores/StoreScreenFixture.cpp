@@ -5,13 +5,9 @@
 #include "account/LoginViewController.h"
 #include "model/GlobalData.h"
 #include "model/UserInfoModel.h"
-#include "net/BaseNetApi.h"
 #include "platform/Alert.h"
-#include "platform/CookieStore.h"
-#include "platform/Hud.h"
 #include "platform/ImageCache.h"
 #include "platform/Timer.h"
-#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QJsonObject>

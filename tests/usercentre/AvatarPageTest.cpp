@@ -8,7 +8,6 @@
 
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
-#include "net/OSSManager.h"
 #include "platform/Alert.h"
 #include "platform/Dispatch.h"
 #include "platform/ImagePicker.h"

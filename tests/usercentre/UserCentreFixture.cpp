@@ -3,7 +3,6 @@
 #include "support/FreshClient.h"
 
 #include "account/LoginViewController.h"
-#include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/LogoutService.h"
@@ -12,15 +11,9 @@
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
-#include "platform/CookieStore.h"
 #include "platform/Dispatch.h"
-#include "platform/Hud.h"
-#include "platform/ImagePickerCameraAccess.h"
 #include "platform/OssClient.h"
-#include "platform/PushService.h"
 #include "platform/Timer.h"
-#include "platform/Toast.h"
-#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
