@@ -4,7 +4,6 @@
 
 #include "SampleServer.h"
 #include "support/FreshClient.h"
-#include "support/RecordedAnswers.h"
 
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
@@ -89,10 +88,9 @@ protected:
         UserCentreFixture::TearDown();
     }
 
-    // The avatar bucket on the fake server: it hands out credentials, and every put and read of
-    // `key` gets its answer from the queue, held until the test ends it (finishTransfer). The
-    // storage client meets them on its own thread, as it meets the real storage.
-    void useServerStorage() { server.setReply(QStringLiteral("postImageOss"), Recorded::reply(QStringLiteral("postImageOss"))); }
+    // With useServerStorage, every put and read of `key` gets its answer from the queue, held
+    // until the test ends it (finishTransfer). The storage client meets them on its own thread,
+    // as it meets the real storage.
     // The next transfer of `key` succeeds (a read-back gives `data`), once it is let go.
     void queueTransfer(const QString &key, const QByteArray &data = QByteArray())
     {
@@ -118,7 +116,6 @@ protected:
     }
     int putCount() const { return int(transfers(QStringLiteral("PUT")).size()); }
     int getCount() const { return int(transfers(QStringLiteral("GET")).size()); }
-    static QString objectPath(const QString &key) { return QStringLiteral("/oss/pmq-header/") + key; }
 
     Editor *openAvatarPage()
     {

@@ -3,7 +3,6 @@
 #include "UserCentreFixture.h"
 
 #include "model/GlobalData.h"
-#include "net/OSSManager.h"
 #include "net/UploadFaceNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -13,37 +12,13 @@
 #include "platform/ImagePicker.h"
 #include "platform/ImagePickerCameraAccess.h"
 #include "platform/ImagePickerLibrary.h"
-#include "platform/OssClient.h"
 #include "usercentre/ChangePersonInfoViewController.h"
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <memory>
-#include <mutex>
-#include <thread>
-
 namespace {
-
-// Storage that answers every put at once with the outcome set, from a worker thread.
-class AnsweringOssClient : public OssClient
-{
-public:
-    explicit AnsweringOssClient(bool succeed)
-        : m_succeed(succeed)
-    {
-    }
-    void putObject(PutObjectRequest, Completion completion) override
-    {
-        const bool ok = m_succeed;
-        std::thread([completion, ok] { completion(TaskResult{ok ? QString() : QStringLiteral("403"), std::nullopt}); }).join();
-    }
-    void getObject(GetObjectRequest, Completion) override {}
-
-private:
-    bool m_succeed;
-};
 
 QImage noise(int side)
 {
@@ -73,10 +48,12 @@ protected:
         ImagePickerLibrary::shared().setAssets(std::nullopt);
         UserCentreFixture::TearDown();
     }
+    // The avatar bucket on the fake server, whose puts of the sample user's picture succeed or are refused.
     void useStorage(bool succeed)
     {
-        OssClient::setFactory([succeed](const QUrl &, OssClient::TokenGetter) { return std::make_unique<AnsweringOssClient>(succeed); });
-        OSSManager::sharedManager()->initOSSClientWithEndPoint(QUrl(QStringLiteral("http://127.0.0.1:1/oss/")));
+        useServerStorage();
+        server.setReply(objectPath(QStringLiteral("pmq_sample.png")),
+                        succeed ? FakeServer::Reply::raw(QByteArray()) : FakeServer::Reply::httpStatus(403));
     }
     QPointer<ChangePersonInfoViewController> profile;
 };

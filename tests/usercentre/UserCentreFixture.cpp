@@ -1,6 +1,7 @@
 #include "UserCentreFixture.h"
 
 #include "support/FreshClient.h"
+#include "support/RecordedAnswers.h"
 
 #include "account/LoginViewController.h"
 #include "model/GlobalData.h"
@@ -67,6 +68,16 @@ void UserCentreFixture::type(QLineEdit *field, const QString &text)
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(driver->clearText(field));
     ASSERT_TRUE(driver->typeInto(field, text));
+}
+
+void UserCentreFixture::useServerStorage()
+{
+    server.setReply(QStringLiteral("postImageOss"), Recorded::reply(QStringLiteral("postImageOss")));
+}
+
+QString UserCentreFixture::objectPath(const QString &key)
+{
+    return QStringLiteral("/oss/pmq-header/") + key;
 }
 
 RecordedRequest UserCentreFixture::lastRequestTo(const QString &endpoint) const

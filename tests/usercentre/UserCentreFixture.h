@@ -21,4 +21,9 @@ protected:
     void type(QLineEdit *field, const QString &text);
     // The last request the fake server received for `endpoint` (an empty record when none).
     RecordedRequest lastRequestTo(const QString &endpoint) const;
+    // The avatar bucket on the fake server: it hands out credentials (recorded), and the puts and
+    // reads of an object get the answers set or queued for objectPath(key).
+    void useServerStorage();
+    // The fake server's path of the avatar object `key`.
+    static QString objectPath(const QString &key);
 };
