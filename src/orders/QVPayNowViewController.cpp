@@ -65,7 +65,6 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
-    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QString QVPayNowViewController::productId() const

@@ -34,7 +34,6 @@ QVSubmitOderViewController::QVSubmitOderViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("提交订单"));
-    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QVSubmitOderViewController::~QVSubmitOderViewController() = default;

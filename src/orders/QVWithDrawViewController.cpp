@@ -42,7 +42,6 @@ QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
-    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
 }
 

@@ -30,7 +30,6 @@ QVYouHuiViewController::QVYouHuiViewController(QObject *parent)
     : BaseViewController(parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
-    connect(this, &BaseViewController::leftStack, m_userInfoRefresher, &UserInfoRefresher::stop);
 }
 
 QVYouHuiViewController::QVYouHuiViewController(const StoreInfoModel &storeInfo, QObject *parent)
