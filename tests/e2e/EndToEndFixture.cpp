@@ -16,8 +16,10 @@
 #include "orders/QVMyOrderViewController.h"
 #include "stores/GradeStoreView.h"
 #include "stores/GradeStoreViewController.h"
+#include "stores/QVActivitiesViewController.h"
 #include "usercentre/KWMyViewController.h"
 #include "core/StringUtil.h"
+#include "net/ActivityDetailNetApi.h"
 #include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -436,6 +438,19 @@ void EndToEndFixture::signInOnLoginScreen()
     tapSignIn();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !qobject_cast<LoginViewController *>(top()); }, kWaitMs));
+}
+
+QVActivitiesViewController *EndToEndFixture::waitForDealOfSignedInUser()
+{
+    QVActivitiesViewController *deal = waitForTop<QVActivitiesViewController>();
+    if (!deal)
+        return nullptr;
+    const bool answered = ScreenDriver::waitUntil([&] {
+        const ActivityDetailNetApi *request = deal->activityDetailNetApi();
+        return request && request->startedSessionId() && !request->startedSessionId()->isEmpty()
+            && request->requestOperation().isFinished();
+    }, kWaitMs);
+    return answered ? deal : nullptr;
 }
 
 std::size_t EndToEndFixture::serverOrderCount()

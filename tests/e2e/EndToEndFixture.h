@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class QVActivitiesViewController;
+
 class AppDelegate;
 class NavigationController;
 class QVMyOrderViewController;
@@ -118,6 +120,9 @@ protected:
     void tapSignIn();
     // On the login screen: signs the sample user in and waits until the screen went.
     void signInOnLoginScreen();
+    // Waits until the deal page on top has its deal as the signed-in user gets it (the page asks
+    // again when it comes back after the sign-in; the first-order price depends on the user).
+    QVActivitiesViewController *waitForDealOfSignedInUser();
     // The sample user's orders on the server.
     std::size_t serverOrderCount();
     // How many of the sample user's orders on the server are for `number` units of the deal `name`.

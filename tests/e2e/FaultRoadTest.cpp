@@ -4,7 +4,6 @@
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
-#include "net/ActivityDetailNetApi.h"
 #include "net/BaseNetApi.h"
 #include "orders/QVMyOrderViewController.h"
 #include "orders/QVPayNowViewController.h"
@@ -117,16 +116,8 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
     step("sign-in again", [&] {
         ASSERT_TRUE(server.setRefusing(false));
         signInOnLoginScreen();
-        QVActivitiesViewController *deal = waitForTop<QVActivitiesViewController>();
-        ASSERT_TRUE(deal);
-        // The deal page asks for the deal again as it comes back; the first-order price it offers
-        // is the signed-in user's once that answer is in (the price of the deal asked for signed
-        // out would be refused as a wrong amount).
-        ASSERT_TRUE(ScreenDriver::waitUntil([&] {
-            const ActivityDetailNetApi *request = deal->activityDetailNetApi();
-            return request && request->startedSessionId() && !request->startedSessionId()->isEmpty()
-                && request->requestOperation().isFinished();
-        }, kWaitMs));
+        // The price offered must be the signed-in user's before buying.
+        ASSERT_TRUE(waitForDealOfSignedInUser());
     });
 
     const long long balanceBefore = balanceFen();

@@ -242,7 +242,8 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         // Signed out: the login screen comes first.
         signInOnLoginScreen();
         ASSERT_FALSE(HasFatalFailure());
-        auto *deal = waitForTop<QVActivitiesViewController>();
+        // The price offered must be the signed-in user's before buying.
+        auto *deal = waitForDealOfSignedInUser();
         ASSERT_TRUE(deal);
         ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
         auto *submit = waitForTop<QVSubmitOderViewController>();
