@@ -289,6 +289,11 @@ void FakeServer::queueAnswer(const QString &endpoint, const Answer &answer)
 std::optional<FakeServer::Answer> FakeServer::takeAnswer(const QString &endpoint)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return takeQueued(endpoint);
+}
+
+std::optional<FakeServer::Answer> FakeServer::takeQueued(const QString &endpoint)
+{
     const auto it = m_queues.find(endpoint);
     if (it == m_queues.end() || it->second.empty())
         return std::nullopt;
@@ -432,10 +437,8 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         handler = m_handler;
         if (!handler) {
             reply = replyFor(request);
-            if (auto queued = m_queues.find(request.endpoint); queued != m_queues.end() && !queued->second.empty()) {
-                reply = queued->second.front().answered(reply);
-                queued->second.pop_front();
-            }
+            if (const std::optional<Answer> queued = takeQueued(request.endpoint))
+                reply = queued->answered(reply);
         } else
             ++m_handlerCalls;
     }

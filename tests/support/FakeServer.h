@@ -194,6 +194,8 @@ public:
 private:
     void handle(const httplib::Request &req, httplib::Response &res);
     Reply replyFor(const RecordedRequest &request) const;
+    // takeAnswer with the lock held.
+    std::optional<Answer> takeQueued(const QString &endpoint);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
