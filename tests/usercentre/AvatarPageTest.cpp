@@ -149,6 +149,19 @@ protected:
         ASSERT_TRUE(driver->tap(QStringLiteral("imagePickerPhoto_0")));
     }
 
+    // As `userName`, with the put of its avatar and then a read-back giving `readBack` queued:
+    // an album photo picked on a new avatar page; the page once its put has arrived, else none.
+    Editor *uploadFromAlbum(const QString &userName, const QByteArray &readBack)
+    {
+        useServerStorage();
+        queueTransfer(userName + QStringLiteral(".png"));
+        queueTransfer(userName + QStringLiteral(".png"), readBack);
+        signIn(QJsonObject{{QStringLiteral("userName"), userName}});
+        Editor *page = openAvatarPage();
+        pickFromAlbum(page);
+        return QTest::qWaitFor([this] { return putCount() == 1; }, 3000) ? page : nullptr;
+    }
+
     bool poppedBack() const
     {
         return QTest::qWaitFor([this] { return nav->topViewController() == profile.data(); }, 5000);
@@ -236,14 +249,8 @@ TEST_F(AvatarWithSampleStorage, AnAlbumPhotoIsCroppedStoredSmallThenKeptAtFullQu
 
 TEST_F(AvatarPageTest, TheSmallDataIsKeptBeforeTheFullOneOnTheGuiThread)
 {
-    useServerStorage();
     const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::red).copy(0, 0, 300, 300), 10);
-    queueTransfer(QStringLiteral("13900139000.png"));
-    queueTransfer(QStringLiteral("13900139000.png"), serverCopy);
-    signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("13900139000")}});
-    Editor *page = openAvatarPage();
-    pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    ASSERT_TRUE(uploadFromAlbum(QStringLiteral("13900139000"), serverCopy));
     const Transfer put = transfers(QStringLiteral("PUT")).first();
     EXPECT_EQ(put.bucketName, QStringLiteral("pmq-header"));
     EXPECT_EQ(put.objectKey, QStringLiteral("13900139000.png"));
@@ -283,14 +290,9 @@ TEST_F(AvatarPageTest, AFailedUploadKeepsThePageAndTheOldAvatar)
 // The read-back's completion used to write into the page after its pop.
 TEST_F(AvatarPageTest, TheReadBackEndsWellAfterThePageHasGone)
 {
-    useServerStorage();
     const QByteArray serverCopy = AvatarUpload::jpegData(photo(Qt::blue), 10);
-    queueTransfer(QStringLiteral("wang01.png"));
-    queueTransfer(QStringLiteral("wang01.png"), serverCopy);
-    signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
-    QPointer<Editor> page = openAvatarPage();
-    pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    QPointer<Editor> page = uploadFromAlbum(QStringLiteral("wang01"), serverCopy);
+    ASSERT_TRUE(page);
     finishTransfer();
     ASSERT_TRUE(poppedBack());
     ASSERT_TRUE(QTest::qWaitFor([page] { return !page; }, 3000));
@@ -302,13 +304,7 @@ TEST_F(AvatarPageTest, TheReadBackEndsWellAfterThePageHasGone)
 // An upload or read-back that ended after the user changed wrote that picture for the next user.
 TEST_F(AvatarPageTest, TransfersEndingAfterAChangeOfUserKeepNothingForTheNextUser)
 {
-    useServerStorage();
-    queueTransfer(QStringLiteral("wang01.png"));
-    queueTransfer(QStringLiteral("wang01.png"), AvatarUpload::jpegData(photo(Qt::blue), 10));
-    signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
-    Editor *page = openAvatarPage();
-    pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    ASSERT_TRUE(uploadFromAlbum(QStringLiteral("wang01"), AvatarUpload::jpegData(photo(Qt::blue), 10)));
     finishTransfer();
     ASSERT_TRUE(QTest::qWaitFor([this] { return getCount() == 1; }, 3000));
 
@@ -323,13 +319,7 @@ TEST_F(AvatarPageTest, TransfersEndingAfterAChangeOfUserKeepNothingForTheNextUse
 
 TEST_F(AvatarPageTest, AnUploadEndingAfterASignOutKeepsNothing)
 {
-    useServerStorage();
-    queueTransfer(QStringLiteral("wang01.png"));
-    queueTransfer(QStringLiteral("wang01.png"), AvatarUpload::jpegData(photo(Qt::blue), 10));
-    signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
-    Editor *page = openAvatarPage();
-    pickFromAlbum(page);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
+    ASSERT_TRUE(uploadFromAlbum(QStringLiteral("wang01"), AvatarUpload::jpegData(photo(Qt::blue), 10)));
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     finishTransfer();
     QTest::qWait(100);
