@@ -85,7 +85,8 @@ public:
     Q_DECLARE_FLAGS(ScreenRoles, ScreenRole)
     // Starts the request for `screen`, which plays `roles` on it and owns it unless it has an
     // owner already. The blocks never run once the screen is gone, and the request stops when the
-    // screen leaves its stack (ScreenRequest gives the blocks the request as its own type).
+    // screen leaves its stack (ScreenRequest gives the blocks the request as its own type). For no
+    // screen it only starts.
     void startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure);
     // Cancels the transfer: the loading delegate is told, and neither block runs.
     void stop();

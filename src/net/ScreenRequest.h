@@ -19,6 +19,8 @@ class BaseViewController;
 // - start() stops and drops the request of this kind before (its blocks never run): the new one
 //   takes its place; startIfIdle() does nothing while one still runs (a second tap);
 //   startAlongside() leaves the one before running to its end (both answers count).
+// A request that is no screen's on purpose (a sign-in that outlives its form, the application's
+// own refresh) is started for no screen: no roles, no guard, no stop; its owner sees to the rest.
 template <class Request>
 class ScreenRequest
 {
