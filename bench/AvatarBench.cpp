@@ -3,6 +3,7 @@
 // sizes and the time from the pick to the kept read-back (median over the runs).
 #include "SampleServer.h"
 
+#include "core/AppKeys.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
 #include "net/BaseNetApi.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     qint64 smallBytes = 0;
     qint64 fullBytes = 0;
     for (int run = 0; run < runs; ++run) {
-        UserDefaults::standard().removeObjectForKey(HeaderImage::kDefaultsKey);
+        UserDefaults::standard().removeObjectForKey(AppKeys::kHeaderImage);
         const QImage picked = photo(side, run);
         QElapsedTimer clock;
         clock.start();

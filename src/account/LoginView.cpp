@@ -1,6 +1,7 @@
 #include "account/LoginView.h"
 
 #include "account/AccountForm.h"
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
@@ -77,7 +78,7 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     connect(m_registerBtn, &QPushButton::clicked, this, &LoginView::registerAction);
     connect(m_fogetPswdBtn, &QPushButton::clicked, this, &LoginView::findPwdAction);
 
-    const QString phone = UserDefaults::standard().stringForKey(QStringLiteral("user_phone"));
+    const QString phone = UserDefaults::standard().stringForKey(AppKeys::kUserPhone);
     if (isNonEmptyValue(phone))
         m_usrNameField->setText(phone);
     const std::optional<QString> password = KeyChainStore::load(KeyChainStore::kUserPassword);

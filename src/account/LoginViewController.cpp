@@ -3,6 +3,7 @@
 #include "account/FindPwdViewController.h"
 #include "account/LoginView.h"
 #include "account/QVRegisterViewController.h"
+#include "core/AppKeys.h"
 #include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
 #include "core/StringUtil.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString kUserPhone = QStringLiteral("user_phone");
-const QString kHeaderImage = QStringLiteral("headerImage_now");
 const QString kAliasType = QStringLiteral("PMQ_User");
 const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
 
@@ -74,7 +73,7 @@ void LoginViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (!m_loginView)
         return;
-    const QString phone = UserDefaults::standard().stringForKey(kUserPhone);
+    const QString phone = UserDefaults::standard().stringForKey(AppKeys::kUserPhone);
     const bool hasPhone = isNonEmptyValue(phone);
     if (hasPhone)
         m_loginView->usrNameField()->setText(phone);
@@ -115,7 +114,7 @@ void LoginViewController::loginNet()
                 return;
             }
             // The picture stored so far may be another user's: it goes until this user's arrives.
-            UserDefaults::standard().removeObjectForKey(kHeaderImage);
+            UserDefaults::standard().removeObjectForKey(AppKeys::kHeaderImage);
             GlobalData::sharedInstance()->setSelfInfo(user);
             PushService::shared().setAlias(user->userName(), kAliasType);
             KeyChainStore::save(KeyChainStore::kUserPassword, password);
@@ -152,7 +151,7 @@ void LoginViewController::pushFindPwd()
 
 void LoginViewController::rememberSignIn(const QString &phone, const QString &password)
 {
-    UserDefaults::standard().setObject(phone, kUserPhone);
+    UserDefaults::standard().setObject(phone, AppKeys::kUserPhone);
     KeyChainStore::save(KeyChainStore::kUserPassword, password);
     UserDefaults::standard().synchronize();
 }
@@ -174,7 +173,7 @@ void LoginViewController::downloadHeaderImage(const QString &userName)
                 const std::optional<UserInfoModel> current = GlobalData::sharedInstance()->selfInfo();
                 if (!current || current->userName() != userName)
                     return;
-                UserDefaults::standard().setObject(jpeg, kHeaderImage);
+                UserDefaults::standard().setObject(jpeg, AppKeys::kHeaderImage);
             });
         });
 }

@@ -9,6 +9,7 @@
 #include "app/CommunityPage.h"
 
 #include "account/LoginViewController.h"
+#include "core/AppKeys.h"
 #include "core/Theme.h"
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
@@ -93,15 +94,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     m_window->setWindowTitle(QStringLiteral("拼便宜"));
 
     UserDefaults &defaults = UserDefaults::standard();
-    if (defaults.boolForKey(QStringLiteral("isLaunched"))) {
+    if (defaults.boolForKey(AppKeys::kIsLaunched)) {
         jump2MainViewCtrl();
     } else {
         m_window->setRootViewController(new LaunchViewController);
-        defaults.setObject(kDefaultCity, QStringLiteral("select_city"));
-        defaults.setObject(kDefaultCity, QStringLiteral("select_city_dis"));
+        defaults.setObject(kDefaultCity, AppKeys::kSelectCity);
+        defaults.setObject(kDefaultCity, AppKeys::kSelectCityDis);
         m_window->makeKeyAndVisible();
         // Written before the guide was seen: a run that ends on the guide does not show it again.
-        defaults.setBool(true, QStringLiteral("isLaunched"));
+        defaults.setBool(true, AppKeys::kIsLaunched);
         defaults.synchronize();
     }
     setLunchImage();
@@ -122,7 +123,7 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     keyboard.setEnabled(true);
     keyboard.setShouldResignOnTouchOutside(true);
 
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("changeBaseUrl"),
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kChangeBaseUrlNotification,
                                                     [this](const Notification &n) { changeBaseUrl(n); });
 
     BaseNetApi::setBaseUrl(settings.baseUrl());
@@ -290,7 +291,7 @@ bool AppDelegate::openUrlFromSource(const QUrl &url, const QString &sourceApplic
 
 void AppDelegate::postPaySuccessNotiDelay()
 {
-    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(AppServices::kPaySuccessNotification); });
+    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification); });
 }
 
 QString AppDelegate::successOrderID() const

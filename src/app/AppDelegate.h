@@ -32,9 +32,6 @@ class AppDelegate : public ApplicationDelegate, public AppServices, public TabBa
 {
     Q_OBJECT
 public:
-    // The app's own URL scheme, given to the payment services for their return.
-    static inline const QString kReturnScheme = ReturnUrlRouter::kReturnScheme;
-
     // The delegate of the running application; it becomes the shared AppServices.
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -1,6 +1,6 @@
 #include "app/ReturnUrlRouter.h"
 
-#include "core/AppServices.h"
+#include "core/AppKeys.h"
 #include "orders/UPPayUtil.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
@@ -27,7 +27,7 @@ bool ReturnUrlRouter::isPaymentReturn(const QUrl &url, const QString &sourceAppl
 {
     // A payment result counts only when it comes back on the app's own scheme from one of the
     // payment apps; anything else could fake a payment.
-    return url.scheme().compare(kReturnScheme, Qt::CaseInsensitive) == 0 && isKnownReturnSource(sourceApplication);
+    return url.scheme().compare(AppKeys::kReturnScheme, Qt::CaseInsensitive) == 0 && isKnownReturnSource(sourceApplication);
 }
 
 void ReturnUrlRouter::alipayOrderResult(const QUrl &url)
@@ -83,7 +83,7 @@ void ReturnUrlRouter::onResp(const WeChatResponse &response)
     if (response.kind != WeChatResponse::Kind::Pay)
         return;
     if (response.errCode == WeChatApi::Success) {
-        NotificationCenter::defaultCenter().postNotification(AppServices::kPaySuccessNotification);
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification);
         Hud::showText(QStringLiteral("支付成功"));
     } else {
         Hud::showText(QStringLiteral("支付失败"));

@@ -15,9 +15,6 @@ class ReturnUrlRouter : public QObject, public WeChatApiDelegate
 {
     Q_OBJECT
 public:
-    // The app's own URL scheme, given to the payment services for their return.
-    static inline const QString kReturnScheme = QStringLiteral("pppmmmqqq");
-
     // A router for the running app.
     explicit ReturnUrlRouter(QObject *parent = nullptr);
 

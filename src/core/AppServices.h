@@ -11,9 +11,6 @@ class AppServices
 public:
     virtual ~AppServices() = default;
 
-    // The notice posted when a payment has succeeded; the pay page observes it.
-    static inline const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
-
     // The running application's services, or nullptr.
     static AppServices *shared();
     // Installs (or, with nullptr, removes) the running application's services.

@@ -1,6 +1,7 @@
 #include "core/UUID.h"
 
 #include "core/AppBundle.h"
+#include "core/AppKeys.h"
 #include "core/KeyChainStore.h"
 #include "platform/UserDefaults.h"
 
@@ -15,16 +16,16 @@ QString UUID::getUUID()
     if (stored && !stored->isEmpty())
         return *stored;
     UserDefaults &defaults = UserDefaults::standard();
-    QString id = defaults.stringForKey(kDeviceIdDefaultsKey);
+    QString id = defaults.stringForKey(AppKeys::kDeviceId);
     if (id.isEmpty())
         id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     KeyChainStore::save(key, id);
     // Read back, since the store reports no failure: only an identifier the store really keeps
     // may leave the defaults.
     if (KeyChainStore::load(key) == id) {
-        defaults.removeObjectForKey(kDeviceIdDefaultsKey);
+        defaults.removeObjectForKey(AppKeys::kDeviceId);
     } else {
-        defaults.setObject(id, kDeviceIdDefaultsKey);
+        defaults.setObject(id, AppKeys::kDeviceId);
         defaults.synchronize();
     }
     return id;

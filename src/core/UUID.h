@@ -9,9 +9,6 @@
 class UUID
 {
 public:
-    // The user default that keeps the identifier when the secret store cannot.
-    static inline const QString kDeviceIdDefaultsKey = QStringLiteral("device_id");
-
     // The identifier in its 36-character upper-case form (8-4-4-4-12 hexadecimal groups).
     [[nodiscard]] static QString getUUID();
 };

@@ -1,5 +1,6 @@
 #include "discovery/AreaSelectView.h"
 
+#include "core/AppKeys.h"
 #include "core/Theme.h"
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
@@ -28,7 +29,7 @@ AreaSelectView::AreaSelectView(const QRect &frame, QWidget *parent)
     m_keys = m_cities.keys();
 
     QList<AreaModel> recent;
-    for (const QString &name : UserDefaults::standard().stringArrayForKey(kRecordCityKey)) {
+    for (const QString &name : UserDefaults::standard().stringArrayForKey(AppKeys::kRecordCity)) {
         if (const std::optional<AreaModel> area = DBUtil::getCityWithName(name))
             recent.append(*area);
     }
@@ -153,10 +154,10 @@ void AreaSelectView::tableViewDidSelectRowAtIndexPath(TableView *tableView, cons
 void AreaSelectView::choose(const AreaModel &area)
 {
     const QString name = area.areaName();
-    UserDefaults::standard().setObject(name, QStringLiteral("select_city"));
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("city_changed_noti"));
+    UserDefaults::standard().setObject(name, AppKeys::kSelectCity);
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kCityChangedNotification);
 
-    QStringList record = UserDefaults::standard().stringArrayForKey(kRecordCityKey);
+    QStringList record = UserDefaults::standard().stringArrayForKey(AppKeys::kRecordCity);
     if (record.contains(name)) {
         record.removeAll(name);
         record.prepend(name);
@@ -165,7 +166,7 @@ void AreaSelectView::choose(const AreaModel &area)
         while (record.size() > kMaxRecordCitys)
             record.removeLast();
     }
-    UserDefaults::standard().setObject(record, kRecordCityKey);
+    UserDefaults::standard().setObject(record, AppKeys::kRecordCity);
     UserDefaults::standard().synchronize();
 
     emit cityChosen(name);

@@ -21,8 +21,6 @@ class AreaSelectView : public BaseView, public TableViewDataSource, public Table
 {
     Q_OBJECT
 public:
-    // The user default holding the last chosen city names, newest first.
-    static inline const QString kRecordCityKey = QStringLiteral("record_city");
     // How many chosen names are kept.
     static constexpr int kMaxRecordCitys = 3;
     // The section key of the located city.

@@ -1,5 +1,6 @@
 #include "discovery/DiscoverNavView.h"
 
+#include "core/AppKeys.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 
@@ -13,7 +14,7 @@ constexpr int kMapButtonWidth = 36;
 } // namespace
 
 DiscoverNavView::DiscoverNavView(QWidget *parent)
-    : NavContentView(QStringLiteral("beginEdit"), QStringLiteral("endEdit"), kMapButtonWidth, parent)
+    : NavContentView(AppKeys::kBeginEditNotification, AppKeys::kEndEditNotification, kMapButtonWidth, parent)
 {
     setObjectName(QStringLiteral("discoverNavView"));
     QPushButton *map = addressBtn();

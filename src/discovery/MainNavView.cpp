@@ -1,5 +1,6 @@
 #include "discovery/MainNavView.h"
 
+#include "core/AppKeys.h"
 #include "discovery/NavLeftView.h"
 
 #include <QLineEdit>
@@ -17,7 +18,7 @@ MainNavView::MainNavView(const QRect &frame, QWidget *parent)
     connect(m_leftView->addressBtn(), &QPushButton::clicked, this, &MainNavView::addressAction);
     m_leftView->msgBtn()->setStyleSheet(
         QStringLiteral("QPushButton { border: none; border-radius: 10px; background: transparent; }"));
-    setContent(m_leftView, QStringLiteral("MainBeginEdit"), QStringLiteral("MainEndEdit"));
+    setContent(m_leftView, AppKeys::kMainBeginEditNotification, AppKeys::kMainEndEditNotification);
 }
 
 void MainNavView::addressAction()

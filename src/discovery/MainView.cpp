@@ -1,5 +1,6 @@
 #include "discovery/MainView.h"
 
+#include "core/AppKeys.h"
 #include "discovery/CategoryCell.h"
 #include "discovery/MainNavView.h"
 #include "discovery/NavLeftView.h"
@@ -178,14 +179,14 @@ void MainView::scrollViewDidScroll()
         m_mainNavView->setPalette(palette);
     }
     if (m_nowTime == 1)
-        NotificationCenter::defaultCenter().postNotification(QStringLiteral("removeTimer"));
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kRemoveTimerNotification);
     ++m_nowTime;
 }
 
 void MainView::scrollViewDidEndDecelerating()
 {
     m_nowTime = 1;
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("addTimer"));
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kAddTimerNotification);
 }
 
 void MainView::textFieldDidBeginEditing()
@@ -207,7 +208,7 @@ void MainView::cancelBtnAction()
 
 void MainView::postBaseUrl(const QString &url)
 {
-    NotificationCenter::defaultCenter().postNotification(QStringLiteral("changeBaseUrl"), QVariant(),
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kChangeBaseUrlNotification, QVariant(),
                                                          {{QStringLiteral("type"), url}});
 }
 

@@ -1,5 +1,6 @@
 #include "discovery/MainViewController.h"
 
+#include "core/AppKeys.h"
 #include "discovery/DiscoveryNavigation.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
@@ -35,12 +36,8 @@
 
 namespace {
 
-const QString kSelectCity = QStringLiteral("select_city");
-const QString kSelectCityDis = QStringLiteral("select_city_dis");
-const QString kUserPhone = QStringLiteral("user_phone");
 const QString kAliasType = QStringLiteral("PMQ_User");
 const QString kInvalidAlias = QStringLiteral("un_valid_Alias");
-const QString kCityChanged = QStringLiteral("city_changed_noti");
 // The tab bar's height: the home view ends above it.
 constexpr int kTabBarHeight = 49;
 // The city button shows at most this many characters.
@@ -48,7 +45,7 @@ constexpr int kCityTitleLength = 4;
 
 QString storedCity()
 {
-    const QString city = UserDefaults::standard().stringForKey(kSelectCity);
+    const QString city = UserDefaults::standard().stringForKey(AppKeys::kSelectCity);
     return isNonEmptyValue(city) ? city : GlobalData::kDefaultCityName;
 }
 
@@ -125,11 +122,11 @@ void MainViewController::viewWillAppear(bool animated)
         m_lastSelectCity = current;
         refreshNet();
     }
-    QString shown = UserDefaults::standard().stringForKey(kSelectCityDis);
+    QString shown = UserDefaults::standard().stringForKey(AppKeys::kSelectCityDis);
     if (!isNonEmptyValue(shown))
         shown = GlobalData::kDefaultCityName;
     setCityButtonTitle(shown, true);
-    UserDefaults::standard().setObject(shown, kSelectCityDis);
+    UserDefaults::standard().setObject(shown, AppKeys::kSelectCityDis);
 }
 
 void MainViewController::setCityButtonTitle(const QString &name, bool cut)
@@ -221,7 +218,7 @@ void MainViewController::cityFound(const QList<Placemark> &placemarks)
         city = GlobalData::kDefaultCityName;
     GlobalData::sharedInstance()->setLocationCity(city);
 
-    const QString selected = UserDefaults::standard().stringForKey(kSelectCity);
+    const QString selected = UserDefaults::standard().stringForKey(AppKeys::kSelectCity);
     if (isNonEmptyValue(selected)) {
         if (selected == city)
             return;
@@ -237,15 +234,15 @@ void MainViewController::cityFound(const QList<Placemark> &placemarks)
         }
         return;
     }
-    UserDefaults::standard().setObject(city, kSelectCity);
+    UserDefaults::standard().setObject(city, AppKeys::kSelectCity);
     UserDefaults::standard().synchronize();
     adoptStoredCity(false);
 }
 
 void MainViewController::switchToCity(const QString &city)
 {
-    UserDefaults::standard().setObject(city, kSelectCity);
-    UserDefaults::standard().setObject(city, kSelectCityDis);
+    UserDefaults::standard().setObject(city, AppKeys::kSelectCity);
+    UserDefaults::standard().setObject(city, AppKeys::kSelectCityDis);
     UserDefaults::standard().synchronize();
     adoptStoredCity(true);
 }
@@ -255,13 +252,13 @@ void MainViewController::adoptStoredCity(bool cutTitle)
     refreshNet();
     m_lastSelectCity = storedCity();
     setCityButtonTitle(*m_lastSelectCity, cutTitle);
-    UserDefaults::standard().setObject(*m_lastSelectCity, kSelectCity);
-    NotificationCenter::defaultCenter().postNotification(kCityChanged);
+    UserDefaults::standard().setObject(*m_lastSelectCity, AppKeys::kSelectCity);
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kCityChangedNotification);
 }
 
 void MainViewController::autoLoginNet()
 {
-    const QString phone = UserDefaults::standard().stringForKey(kUserPhone);
+    const QString phone = UserDefaults::standard().stringForKey(AppKeys::kUserPhone);
     const std::optional<QString> password = KeyChainStore::load(KeyChainStore::kUserPassword);
     if (!isNonEmptyValue(phone) || !password || !isNonEmptyValue(*password))
         return;
@@ -341,7 +338,7 @@ void MainViewController::searchTypeNet()
         const QString text = request->responseString();
         if (!request->isCorrectResult() || !isNonEmptyValue(text))
             return;
-        UserDefaults::standard().setObject(text, QStringLiteral("SearchTypes"));
+        UserDefaults::standard().setObject(text, AppKeys::kSearchTypes);
         UserDefaults::standard().synchronize();
     });
 }
@@ -362,11 +359,11 @@ void MainViewController::areaNet()
                 if (!rebuilt)
                     return;
                 if (version && isNonEmptyValue(*version)) {
-                    UserDefaults::standard().setObject(*version, QStringLiteral("area_version"));
+                    UserDefaults::standard().setObject(*version, AppKeys::kAreaVersion);
                     UserDefaults::standard().synchronize();
                 }
                 if (isNonEmptyValue(lastId)) {
-                    UserDefaults::standard().setObject(lastId, QStringLiteral("last_area_id"));
+                    UserDefaults::standard().setObject(lastId, AppKeys::kLastAreaId);
                     UserDefaults::standard().synchronize();
                 }
             });
@@ -406,9 +403,9 @@ void MainViewController::cityPickerControllerDidSelectCity(VDCityPickerControlle
         }
     }
     if (requestCity) {
-        UserDefaults::standard().setObject(city.cityName(), kSelectCityDis);
-        UserDefaults::standard().setObject(*requestCity, kSelectCity);
-        NotificationCenter::defaultCenter().postNotification(kCityChanged);
+        UserDefaults::standard().setObject(city.cityName(), AppKeys::kSelectCityDis);
+        UserDefaults::standard().setObject(*requestCity, AppKeys::kSelectCity);
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kCityChangedNotification);
     }
     if (picker)
         picker->dismissViewController(true);

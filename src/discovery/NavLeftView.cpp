@@ -1,5 +1,6 @@
 #include "discovery/NavLeftView.h"
 
+#include "core/AppKeys.h"
 #include "core/Theme.h"
 #include "platform/Images.h"
 
@@ -13,7 +14,7 @@ constexpr int kCityButtonWidth = 72;
 } // namespace
 
 NavLeftView::NavLeftView(QWidget *parent)
-    : NavContentView(QStringLiteral("MainBeginEdit"), QStringLiteral("MainEndEdit"), kCityButtonWidth, parent)
+    : NavContentView(AppKeys::kMainBeginEditNotification, AppKeys::kMainEndEditNotification, kCityButtonWidth, parent)
 {
     setObjectName(QStringLiteral("navLeftView"));
     QPushButton *city = addressBtn();

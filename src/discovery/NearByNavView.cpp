@@ -1,5 +1,6 @@
 #include "discovery/NearByNavView.h"
 
+#include "core/AppKeys.h"
 #include "discovery/DiscoverNavView.h"
 
 #include "core/Theme.h"
@@ -16,7 +17,7 @@ NearByNavView::NearByNavView(const QRect &frame, QWidget *parent)
     m_navView = new DiscoverNavView(this);
     connect(m_navView->addressBtn(), &QPushButton::clicked, this, &NearByNavView::mapBtnAction);
     m_navView->setReturnKeyType(Qt::EnterKeySearch);
-    setContent(m_navView, QStringLiteral("beginEdit"), QStringLiteral("endEdit"));
+    setContent(m_navView, AppKeys::kBeginEditNotification, AppKeys::kEndEditNotification);
 }
 
 QPushButton *NearByNavView::cancelBtn()

@@ -1,5 +1,6 @@
 #include "discovery/NearbyView.h"
 
+#include "core/AppKeys.h"
 #include "discovery/AreaScreenView.h"
 #include "discovery/CategoryScreenView.h"
 #include "discovery/DiscoverNavView.h"
@@ -48,7 +49,7 @@ NearbyView::NearbyView(const QRect &frame, QWidget *parent)
     creatTableView();
     creatScreenViews();
     creatSearchView();
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("city_changed_noti"),
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kCityChangedNotification,
                                                     [this](const Notification &) { citySelectedChanged(); });
 }
 
@@ -68,7 +69,7 @@ void NearbyView::creatScreenBtns()
     const int top = Screen::statusBarHeight() + 44;
     // A third of the width in single precision, as the buttons and their lines are placed.
     const float third = float(width()) / 3.0f;
-    const QString shownCity = UserDefaults::standard().stringForKey(QStringLiteral("select_city_dis"));
+    const QString shownCity = UserDefaults::standard().stringForKey(AppKeys::kSelectCityDis);
     const QString areaTitle = isNonEmptyValue(shownCity) ? shownCity : QStringLiteral("全部地区");
     m_areaFilterBtn = makeFilterButton(QStringLiteral("areaFilterBtn"), areaTitle, 0, int(third));
     m_categoryFilterBtn = makeFilterButton(QStringLiteral("categoryFilterBtn"), QStringLiteral("全部分类"), int(third), int(third));

@@ -1,5 +1,6 @@
 #include "discovery/SearchView.h"
 
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/Theme.h"
@@ -30,7 +31,7 @@ void SearchView::setSearchViewDelegate(SearchViewDelegate *delegate)
 
 QStringList SearchView::storedKeywords()
 {
-    return UserDefaults::standard().objectForKey(kHistoryKey).toStringList();
+    return UserDefaults::standard().objectForKey(AppKeys::kSearchKeyWords).toStringList();
 }
 
 void SearchView::addKeyword(const QString &text)
@@ -46,7 +47,7 @@ void SearchView::addKeyword(const QString &text)
         while (keywords.size() > kMaxKeywords)
             keywords.removeLast();
     }
-    UserDefaults::standard().setObject(keywords, kHistoryKey);
+    UserDefaults::standard().setObject(keywords, AppKeys::kSearchKeyWords);
     UserDefaults::standard().synchronize();
 }
 
@@ -148,7 +149,7 @@ QList<QPushButton *> SearchView::keywordButtons() const
 
 void SearchView::clearHistory()
 {
-    UserDefaults::standard().setObject(QStringList(), kHistoryKey);
+    UserDefaults::standard().setObject(QStringList(), AppKeys::kSearchKeyWords);
     UserDefaults::standard().synchronize();
     refreshData();
 }

@@ -20,8 +20,6 @@ class SearchView : public BaseView
 {
     Q_OBJECT
 public:
-    // The user default holding the history.
-    static inline const QString kHistoryKey = QStringLiteral("searchKeyWords");
     // The most keywords the history keeps.
     static constexpr int kMaxKeywords = 10;
     // The height of the header with "历史搜索" and "清空".

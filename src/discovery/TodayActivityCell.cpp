@@ -1,5 +1,6 @@
 #include "discovery/TodayActivityCell.h"
 
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/Theme.h"
 #include "platform/ImageView.h"
@@ -36,8 +37,8 @@ TodayActivityCell::TodayActivityCell(const QString &reuseIdentifier, QWidget *pa
     m_nodataImage->setObjectName(QStringLiteral("wushangjia"));
     m_nodataImage->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_lineView = ControlUtil::lineView1pxWithFrame(QRect(), content);
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("addTimer"), [this](const Notification &) { addTimer(); });
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("removeTimer"),
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kAddTimerNotification, [this](const Notification &) { addTimer(); });
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kRemoveTimerNotification,
                                                     [this](const Notification &) { removeTimer(); });
 }
 

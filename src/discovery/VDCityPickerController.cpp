@@ -1,5 +1,6 @@
 #include "discovery/VDCityPickerController.h"
 
+#include "core/AppKeys.h"
 #include "discovery/VDCityGroupCell.h"
 #include "discovery/VDCityHeaderView.h"
 #include "discovery/VDCityPickerDelegate.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kSelectCityKey = QStringLiteral("select_city");
 // The city the server knows as 25 is offered in its place as 河东区 of 临沂市.
 const QString kRemappedCityId = QStringLiteral("25");
 
@@ -103,7 +103,7 @@ void VDCityPickerController::setDelegate(VDCityPickerDelegate *delegate)
 const QStringList &VDCityPickerController::commonCitys()
 {
     if (!m_commonCitys)
-        m_commonCitys = UserDefaults::standard().stringArrayForKey(kCommonCityKey);
+        m_commonCitys = UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys);
     return *m_commonCitys;
 }
 
@@ -176,7 +176,7 @@ QList<VDCity> VDCityPickerController::districtCityData()
     m_districtCityData.emplace();
     if (m_nowCity.isEmpty())
         return *m_districtCityData;
-    const std::optional<AreaModel> city = DBUtil::getCityWithName(UserDefaults::standard().stringForKey(kSelectCityKey));
+    const std::optional<AreaModel> city = DBUtil::getCityWithName(UserDefaults::standard().stringForKey(AppKeys::kSelectCity));
     if (!city)
         return *m_districtCityData;
     for (const QString &name : DBUtil::getAllDistrictWithCityId(city->areaID())) {
@@ -251,7 +251,7 @@ void VDCityPickerController::didSelctedCity(VDCity city)
         common.removeLast();
     common.removeOne(city.cityID());
     common.prepend(city.cityID());
-    UserDefaults::standard().setObject(common, kCommonCityKey);
+    UserDefaults::standard().setObject(common, AppKeys::kCommonCitys);
     UserDefaults::standard().synchronize();
     m_commonCitys = common;
     // Told last: the delegate closes the picker, which is not touched after.

@@ -37,8 +37,6 @@ class VDCityPickerController : public ViewController,
 {
     Q_OBJECT
 public:
-    // The user default holding the recent city ids, newest first.
-    static inline const QString kCommonCityKey = QStringLiteral("VDCityPickerCommonCityArray");
     // How many recent ids are kept.
     static constexpr int kMaxCommonCitys = 8;
     // The sections before the letters: districts, located, recent, hot.

@@ -1,6 +1,7 @@
 #include "model/DBUtil.h"
 
 #include "core/AppBundle.h"
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/SQLiteManager.h"
@@ -30,7 +31,6 @@ const QString kCreateAreas = QStringLiteral(
 const QString kInsertArea = QStringLiteral(
     "INSERT INTO areas (area_id, parent_id, area_name, py_name, zipcode, area_type, special) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)");
-const QString kLastAreaIdKey = QStringLiteral("last_area_id");
 
 // A server number as an integer column value: 0 when it is not a JSON number (or is out of range).
 qint64 integerForKey(const QJsonObject &dic, const QString &key)
@@ -109,7 +109,7 @@ bool DBUtil::cacheDBValid()
     SQLiteManager &cache = sharedCacheManager();
     if (cache.isWriting())
         return false;
-    const QVariant lastAreaId = UserDefaults::standard().objectForKey(kLastAreaIdKey);
+    const QVariant lastAreaId = UserDefaults::standard().objectForKey(AppKeys::kLastAreaId);
     if (!isNonEmptyValue(lastAreaId))
         return false;
     if (!QFile::exists(cache.databasePath()))

@@ -1,5 +1,6 @@
 #include "model/GlobalData.h"
 
+#include "core/AppKeys.h"
 #include "core/DictionaryAdditional.h"
 #include "core/QVH5Context.h"
 #include "core/SignedInState.h"
@@ -55,7 +56,7 @@ GlobalData::GlobalData(const QDateTime &now, QObject *parent)
     : QObject(parent)
 {
     buildDefaultTypeList();
-    const QVariant stored = UserDefaults::standard().objectForKey(QStringLiteral("templates"));
+    const QVariant stored = UserDefaults::standard().objectForKey(AppKeys::kTemplates);
     if (isNonEmptyValue(stored))
         mergeTemplates(stored.toString().toUtf8());
     else
@@ -167,7 +168,7 @@ bool GlobalData::cityExist(const QString &cityName)
 
 QString GlobalData::getCurrentCityName()
 {
-    const QVariant selected = UserDefaults::standard().objectForKey(QStringLiteral("select_city"));
+    const QVariant selected = UserDefaults::standard().objectForKey(AppKeys::kSelectCity);
     return isNonEmptyValue(selected) ? selected.toString() : kDefaultCityName;
 }
 

@@ -1,16 +1,16 @@
 #include "model/HeaderImage.h"
 
+#include "core/AppKeys.h"
 #include "core/DictionaryAdditional.h"
 #include "model/GlobalData.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 #include "platform/UserDefaults.h"
 
-const QString HeaderImage::kDefaultsKey = QStringLiteral("headerImage_now");
 
 QByteArray HeaderImage::data()
 {
-    return UserDefaults::standard().dataForKey(kDefaultsKey);
+    return UserDefaults::standard().dataForKey(AppKeys::kHeaderImage);
 }
 
 QPixmap HeaderImage::pixmap()
@@ -28,12 +28,12 @@ bool HeaderImage::storeForUser(const QByteArray &jpeg, const QString &userName)
     if (jpeg.isEmpty() || !isNonEmptyValue(userName) || !user || !GlobalData::sharedInstance()->isSignedIn()
         || user->userName() != userName)
         return false;
-    UserDefaults::standard().setObject(jpeg, kDefaultsKey);
+    UserDefaults::standard().setObject(jpeg, AppKeys::kHeaderImage);
     return true;
 }
 
 void HeaderImage::remove()
 {
-    UserDefaults::standard().removeObjectForKey(kDefaultsKey);
+    UserDefaults::standard().removeObjectForKey(AppKeys::kHeaderImage);
     UserDefaults::standard().synchronize();
 }

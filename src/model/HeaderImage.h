@@ -10,9 +10,6 @@
 class HeaderImage
 {
 public:
-    // The user default holding the data.
-    static const QString kDefaultsKey;
-
     // The kept data (empty when none).
     [[nodiscard]] static QByteArray data();
     // The kept avatar as a picture, or the built-in default when none is kept or it cannot be read.

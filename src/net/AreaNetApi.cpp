@@ -1,5 +1,6 @@
 #include "net/AreaNetApi.h"
 
+#include "core/AppKeys.h"
 #include "net/ResponseReader.h"
 
 #include "core/DictionaryAdditional.h"
@@ -24,7 +25,7 @@ int AreaNetApi::requestMethod() const
 
 QVariantMap AreaNetApi::requestArgument() const
 {
-    QString version = UserDefaults::standard().stringForKey(QStringLiteral("area_version"));
+    QString version = UserDefaults::standard().stringForKey(AppKeys::kAreaVersion);
     if (!isNonEmptyValue(version))
         version = QStringLiteral("0");
     // Without a usable cached copy the whole list is needed again.

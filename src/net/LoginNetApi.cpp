@@ -1,5 +1,6 @@
 #include "net/LoginNetApi.h"
 
+#include "core/AppKeys.h"
 #include "net/ResponseReader.h"
 
 #include "core/DictionaryAdditional.h"
@@ -42,9 +43,9 @@ std::optional<UserInfoModel> LoginNetApi::getUserInfo() const
     // The last signed-in phone pre-fills the login form; an answer without one forgets it.
     const QJsonValue phone = data.toObject().value(QStringLiteral("phone"));
     if (phone.isUndefined() || phone.isNull())
-        UserDefaults::standard().removeObjectForKey(QStringLiteral("user_phone"));
+        UserDefaults::standard().removeObjectForKey(AppKeys::kUserPhone);
     else
-        UserDefaults::standard().setObject(phone.toVariant(), QStringLiteral("user_phone"));
+        UserDefaults::standard().setObject(phone.toVariant(), AppKeys::kUserPhone);
 
     if (!data.isObject())
         return std::nullopt;

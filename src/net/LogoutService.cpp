@@ -1,5 +1,6 @@
 #include "net/LogoutService.h"
 
+#include "core/AppKeys.h"
 #include "net/LogoutNetApi.h"
 
 #include "core/DictionaryAdditional.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QNetworkCookie>
 
-const QString LogoutService::kChangeHeaderNotification = QStringLiteral("changeHeader_now");
 const QString LogoutService::kInvalidAlias = QStringLiteral("un_valid_Alias");
 const QString LogoutService::kAliasType = QStringLiteral("PMQ_User");
 
@@ -62,7 +62,7 @@ void LogoutService::signOutLocally()
 {
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     HeaderImage::remove();
-    NotificationCenter::defaultCenter().postNotification(kChangeHeaderNotification);
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kChangeHeaderNotification);
 }
 
 QList<LogoutNetApi *> LogoutService::runningRequests() const

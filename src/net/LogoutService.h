@@ -15,8 +15,6 @@ class LogoutService : public QObject
 {
     Q_OBJECT
 public:
-    // The notification posted once the user is signed out locally (the personal tab resets its avatar).
-    static const QString kChangeHeaderNotification;
     // The push alias of a device with nobody signed in.
     static const QString kInvalidAlias;
     // The push alias type of every user alias.

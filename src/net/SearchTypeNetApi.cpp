@@ -1,5 +1,6 @@
 #include "net/SearchTypeNetApi.h"
 
+#include "core/AppKeys.h"
 #include "net/ResponseReader.h"
 
 #include "core/DictionaryAdditional.h"
@@ -54,7 +55,7 @@ QVariantMap SearchTypeNetApi::requestArgument() const
 
 std::optional<QList<SearchTypeModel>> SearchTypeNetApi::getSearchTypes()
 {
-    const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("SearchTypes"));
+    const QString stored = UserDefaults::standard().stringForKey(AppKeys::kSearchTypes);
     if (isNonEmptyValue(stored))
         return getSearchTypeWithJsonStr(stored);
     return getSearchTypeWithJsonStr(builtInAnswer());

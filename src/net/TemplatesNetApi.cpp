@@ -1,5 +1,6 @@
 #include "net/TemplatesNetApi.h"
 
+#include "core/AppKeys.h"
 #include "net/ResponseReader.h"
 
 #include "model/GlobalData.h"
@@ -31,7 +32,7 @@ std::optional<QList<SearchTypeModel>> TemplatesNetApi::getTemplatesFromResopnse(
     if (!ResponseReader::dataObject(responseString()))
         return std::nullopt;
     // The global state reads the stored templates back at its next start.
-    UserDefaults::standard().setObject(responseString(), QStringLiteral("templates"));
+    UserDefaults::standard().setObject(responseString(), AppKeys::kTemplates);
     UserDefaults::standard().synchronize();
     return ResponseReader::readList<SearchTypeModel>(responseString());
 }

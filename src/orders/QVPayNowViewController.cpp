@@ -1,12 +1,12 @@
 #include "orders/QVPayNowViewController.h"
 
+#include "core/AppKeys.h"
 #include "orders/MoneyOutcomeCheck.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
 
 #include "common/UserInfoRefresher.h"
-#include "core/AppServices.h"
 #include "core/ControlUtil.h"
 #include "core/DictionaryAdditional.h"
 #include "core/StringUtil.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kReturnScheme = QStringLiteral("pppmmmqqq");
 const QString kPayFailed = QStringLiteral("支付失败");
 const QString kOutcomeChecking = QStringLiteral("支付结果暂未确定,正在查询…");
 const QString kOutcomeNothingHappened = QStringLiteral("支付未成功,可重新支付");
@@ -267,7 +266,7 @@ void QVPayNowViewController::viewDidLoad()
     refreshView();
 
     // The observation ends with the page.
-    NotificationCenter::defaultCenter().addObserver(this, AppServices::kPaySuccessNotification, [this](const Notification &) {
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kPaySuccessNotification, [this](const Notification &) {
         // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
         if (awaitingChannelResult() != this)
             return;
@@ -634,7 +633,7 @@ void QVPayNowViewController::payWithAliPay()
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
-        AlipayService::shared().payOrder(*order, kReturnScheme, [weakPage](const QVariantMap &result) {
+        AlipayService::shared().payOrder(*order, AppKeys::kReturnScheme, [weakPage](const QVariantMap &result) {
             if (!weakPage)
                 return;
             if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {

@@ -1,5 +1,6 @@
 #include "orders/UPPayUtil.h"
 
+#include "core/AppKeys.h"
 #include "core/AppServices.h"
 
 #include "platform/Hud.h"
@@ -9,7 +10,7 @@
 
 bool UPPayUtil::uppayWithTN(const QString &transactionNumber, QObject *controller)
 {
-    return UnionPayService::shared().startPay(transactionNumber, kScheme, kMode, controller);
+    return UnionPayService::shared().startPay(transactionNumber, AppKeys::kReturnScheme, kMode, controller);
 }
 
 void UPPayUtil::handleURL(const QUrl &url)

@@ -10,8 +10,6 @@ class QUrl;
 class UPPayUtil
 {
 public:
-    // The app's own scheme through which the plugin reopens the app.
-    static inline const QString kScheme = QStringLiteral("pppmmmqqq");
     // The plugin's production mode.
     static inline const QString kMode = QStringLiteral("00");
 

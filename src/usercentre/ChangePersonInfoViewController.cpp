@@ -7,10 +7,10 @@
 
 #include "account/ChangePswdViewController.h"
 #include "account/QVConfirmPhoneViewController.h"
+#include "core/AppKeys.h"
 #include "core/DictionaryAdditional.h"
 #include "core/QVH5ViewController.h"
 #include "model/GlobalData.h"
-#include "model/HeaderImage.h"
 #include "common/UserInfoRefresher.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -46,7 +46,7 @@ void ChangePersonInfoViewController::viewDidLoad()
             nav->popViewController(true);
     });
     // Nothing posts it today; the rows follow it should the kept avatar change under them.
-    NotificationCenter::defaultCenter().addObserver(this, HeaderImage::kDefaultsKey, [this](const Notification &) {
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kHeaderImageNotification, [this](const Notification &) {
         if (m_changePersonInfoView)
             m_changePersonInfoView->refreshView();
     });

@@ -1,5 +1,6 @@
 #include "usercentre/KWMyViewController.h"
 
+#include "core/AppKeys.h"
 #include "usercentre/AboutUSViewController.h"
 #include "usercentre/ChangePersonInfoViewController.h"
 #include "usercentre/ImageCacheEntry.h"
@@ -15,7 +16,6 @@
 #include "core/WebViewController.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
-#include "net/LogoutService.h"
 #include "common/UserInfoRefresher.h"
 #include "orders/QVMyOrderViewController.h"
 #include "platform/ActivityIndicator.h"
@@ -87,7 +87,7 @@ void KWMyViewController::viewDidLoad()
     buildContent();
     m_cacheLabel->setText(cacheSizeText());
     m_visionLabel->setText(QStringLiteral("v%1").arg(StringUtil::getAppVersion()));
-    NotificationCenter::defaultCenter().addObserver(this, LogoutService::kChangeHeaderNotification,
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kChangeHeaderNotification,
                                                     [this](const Notification &) { changeHeader(); });
     centreBadge();
 }

@@ -1,5 +1,6 @@
 #include "usercentre/PersonalCenterView.h"
 
+#include "core/AppKeys.h"
 #include "usercentre/EntryButton.h"
 #include "usercentre/HNProgressView.h"
 #include "usercentre/ImageCacheEntry.h"
@@ -32,7 +33,6 @@ const QString PersonalCenterView::kPushNote = QStringLiteral(
 namespace {
 
 // Nobody posts it, but the page redraws its avatar when it comes.
-const QString kCentreHeaderImageNotification = QStringLiteral("headerImage_now");
 constexpr int kCentreQuitHeight = 35;
 
 QLabel *centreWhiteLabel(const QString &text, const QRect &frame, QWidget *parent)
@@ -58,7 +58,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("personalCenterView"));
     const int W = frame.width();
     const int H = frame.height();
-    NotificationCenter::defaultCenter().addObserver(this, kCentreHeaderImageNotification,
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kHeaderImageNotification,
                                                     [this](const Notification &) { refreshView(); });
 
     auto *scroll = new ScrollView(this);

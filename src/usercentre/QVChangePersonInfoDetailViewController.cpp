@@ -1,5 +1,6 @@
 #include "usercentre/QVChangePersonInfoDetailViewController.h"
 
+#include "core/AppKeys.h"
 #include "usercentre/AvatarUpload.h"
 
 #include "core/ControlUtil.h"
@@ -66,7 +67,7 @@ void QVChangePersonInfoDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     // Nothing posts it today; the page follows it should the kept avatar change under it.
-    NotificationCenter::defaultCenter().addObserver(this, HeaderImage::kDefaultsKey, [this](const Notification &) {
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kHeaderImageNotification, [this](const Notification &) {
         if (m_type == AvatarType)
             refreshFace(std::nullopt);
     });

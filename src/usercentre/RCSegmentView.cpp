@@ -1,5 +1,6 @@
 #include "usercentre/RCSegmentView.h"
 
+#include "core/AppKeys.h"
 #include "core/Theme.h"
 #include "platform/Label.h"
 #include "platform/NotificationCenter.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-const QString RCSegmentView::kSelectNotification = QStringLiteral("SelectVC");
 
 namespace {
 
@@ -159,7 +159,7 @@ void RCSegmentView::Click(QPushButton *button)
     move->start(QAbstractAnimation::DeleteWhenStopped);
 
     m_segmentScrollV->setContentOffset(QPointF(double(t) * W, 0), true);
-    NotificationCenter::defaultCenter().postNotification(kSelectNotification, QVariant::fromValue<QObject *>(button));
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kSelectVCNotification, QVariant::fromValue<QObject *>(button));
 }
 
 QWidget *RCSegmentView::segmentView() const { return m_segmentView; }

@@ -22,8 +22,6 @@ public:
     static constexpr int kBarHeight = 60;
     // The seconds the underline takes to move.
     static constexpr double kLineSeconds = 0.2;
-    // The notification posted on every tap of a tab.
-    static const QString kSelectNotification;
 
     // Builds the widget of the frame over `controllers` (in tab order, titled by `titles`); the
     // pages become children of `parent`.

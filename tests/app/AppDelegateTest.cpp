@@ -1,5 +1,6 @@
 #include "AppTestFixture.h"
 
+#include "core/AppKeys.h"
 #include "discovery/DiscoverNavView.h"
 #include "discovery/FilterButton.h"
 #include "discovery/NearByNavView.h"
@@ -333,7 +334,7 @@ TEST_F(AppDelegateTest, AnAlipayPaymentReachesTheCallbackGivenAtTheStart)
 {
     launchAgain();
     QList<QVariantMap> results;
-    AlipayService::shared().payOrder(QStringLiteral("signed-order"), AppDelegate::kReturnScheme,
+    AlipayService::shared().payOrder(QStringLiteral("signed-order"), AppKeys::kReturnScheme,
                                      [&](const QVariantMap &result) { results << result; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 1000));
     EXPECT_EQ(results.first().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));

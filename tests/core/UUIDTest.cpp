@@ -1,6 +1,7 @@
 #include "core/UUID.h"
 
 #include "core/AppBundle.h"
+#include "core/AppKeys.h"
 #include "core/KeyChainStore.h"
 #include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
@@ -22,7 +23,7 @@ protected:
         auto keychain = std::make_unique<MemoryKeychain>();
         m_keychain = keychain.get();
         Keychain::setShared(std::move(keychain));
-        UserDefaults::standard().removeObjectForKey(UUID::kDeviceIdDefaultsKey);
+        UserDefaults::standard().removeObjectForKey(AppKeys::kDeviceId);
     }
     void TearDown() override { Keychain::setShared(std::make_unique<MemoryKeychain>()); }
 
@@ -67,13 +68,13 @@ TEST_F(UUIDTest, WithoutASecretStoreTheIdentifierIsKeptInTheDefaultsAcrossRestar
     EXPECT_EQ(UUID::getUUID(), first) << "a new identifier at every call";
     // What a restart reads: the defaults file as it is on disk.
     const QSettings onDisk(UserDefaults::standard().fileName(), QSettings::IniFormat);
-    EXPECT_EQ(onDisk.value(UUID::kDeviceIdDefaultsKey).toString(), first);
+    EXPECT_EQ(onDisk.value(AppKeys::kDeviceId).toString(), first);
     EXPECT_EQ(UUID::getUUID(), first);
 
     // Once a store runs, the same identifier moves into it.
     m_keychain->setUnavailable(false);
     EXPECT_EQ(UUID::getUUID(), first);
     EXPECT_EQ(KeyChainStore::load(AppBundle::bundleIdentifier()), first);
-    EXPECT_FALSE(UserDefaults::standard().hasKey(UUID::kDeviceIdDefaultsKey));
+    EXPECT_FALSE(UserDefaults::standard().hasKey(AppKeys::kDeviceId));
     EXPECT_EQ(UUID::getUUID(), first);
 }

@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScreenDriver.h"
 
+#include "core/AppKeys.h"
 #include "discovery/AreaSelectView.h"
 #include "discovery/AreaSelectViewController.h"
 #include "model/DBUtil.h"
@@ -77,7 +78,7 @@ protected:
             names << area.areaName();
         return names;
     }
-    static QStringList recorded() { return UserDefaults::standard().stringArrayForKey(AreaSelectView::kRecordCityKey); }
+    static QStringList recorded() { return UserDefaults::standard().stringArrayForKey(AppKeys::kRecordCity); }
 
     std::unique_ptr<Window> window;
     std::unique_ptr<ScreenDriver> driver;
@@ -91,7 +92,7 @@ protected:
 TEST_F(AreaSelectViewControllerTest, TheLocatedAndRecentCitiesComeBeforeEveryCityByLetter)
 {
     UserDefaults::standard().setObject(QStringList{QStringLiteral("济南市"), QStringLiteral("不存在市"), QStringLiteral("青岛市")},
-                                       AreaSelectView::kRecordCityKey);
+                                       AppKeys::kRecordCity);
     showPage();
     EXPECT_EQ(page->title(), QStringLiteral("城市选择"));
     EXPECT_EQ(view()->geometry(), QRect(0, 0, 375, 667 - 20 - 44));
@@ -194,7 +195,7 @@ class AreaChoiceTest : public AreaSelectViewControllerTest, public ::testing::Wi
 
 TEST_P(AreaChoiceTest, AChoiceBecomesTheRequestCityIsToldIsRecordedAndGoesBack)
 {
-    UserDefaults::standard().setObject(GetParam().recorded, AreaSelectView::kRecordCityKey);
+    UserDefaults::standard().setObject(GetParam().recorded, AppKeys::kRecordCity);
     showPage();
     const QString chosen = QString::fromUtf8(GetParam().chosen);
     if (GetParam().bySearch) {

@@ -2,6 +2,7 @@
 #include "HomeFixture.h"
 
 #include "common/LastestActivityDetailedCell.h"
+#include "core/AppKeys.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
 #include "discovery/NavLeftView.h"
@@ -156,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CityPickTest, CancelClosesThePickerAndChangesNothing)
 {
     showSettledHome();
-    UserDefaults::standard().setObject(QStringList{QStringLiteral("1572")}, VDCityPickerController::kCommonCityKey);
+    UserDefaults::standard().setObject(QStringList{QStringLiteral("1572")}, AppKeys::kCommonCitys);
     ASSERT_TRUE(openPicker());
     ASSERT_TRUE(driver->tap(QStringLiteral("取消")));
     EXPECT_TRUE(pickerClosed());
     EXPECT_EQ(stored("select_city"), QStringLiteral("临沂市"));
     EXPECT_EQ(stored("select_city_dis"), QStringLiteral("临沂市"));
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), QStringList{QStringLiteral("1572")});
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), QStringList{QStringLiteral("1572")});
     EXPECT_EQ(cityChanges, 0);
     ScreenDriver::processEvents(20);
     EXPECT_TRUE(requestsTo(QStringLiteral("getPopularList")).isEmpty());
@@ -183,7 +184,7 @@ TEST_F(CityPickTest, APickWithoutACityChangesNothingAndTellsNothing)
     EXPECT_EQ(stored("select_city"), QStringLiteral("临沂市"));
     EXPECT_EQ(stored("select_city_dis"), QStringLiteral("临沂市"));
     EXPECT_EQ(cityChanges, 0);
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), QStringList{QStringLiteral("1541")});
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), QStringList{QStringLiteral("1541")});
 }
 
 TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistrictOfTheSameCityDoesNot)

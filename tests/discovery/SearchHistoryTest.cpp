@@ -1,5 +1,6 @@
 #include "NearbyFixture.h"
 
+#include "core/AppKeys.h"
 #include "support/QtPrinters.h"
 
 #include "discovery/NearByNavView.h"
@@ -43,7 +44,7 @@ TEST_P(SearchHistoryRuleTest, AddsAKeywordAtTheFront)
 {
     const HistoryCase &c = GetParam();
     if (!c.stored.isEmpty())
-        UserDefaults::standard().setObject(c.stored, SearchView::kHistoryKey);
+        UserDefaults::standard().setObject(c.stored, AppKeys::kSearchKeyWords);
     SearchView::addKeyword(QString::fromUtf8(c.keyword));
     EXPECT_EQ(SearchView::storedKeywords(), c.expected);
 }
@@ -94,7 +95,7 @@ TEST_F(SearchHistoryPanelTest, TheEmptyHistorySaysSo)
 
 TEST_F(SearchHistoryPanelTest, TenKeywordsFillTheirRowsAndClearingEmptiesThem)
 {
-    UserDefaults::standard().setObject(numbered(10), SearchView::kHistoryKey);
+    UserDefaults::standard().setObject(numbered(10), AppKeys::kSearchKeyWords);
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     beginEditing();
@@ -124,7 +125,7 @@ TEST_F(SearchHistoryPanelTest, ThePanelNeverScrollsPastItsOwnHeight)
         ScreenSize() { Screen::setSize(QSize(320, 480)); }
         ~ScreenSize() { Screen::setSize(QSize(375, 667)); }
     } small;
-    UserDefaults::standard().setObject(numbered(10), SearchView::kHistoryKey);
+    UserDefaults::standard().setObject(numbered(10), AppKeys::kSearchKeyWords);
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     beginEditing();
@@ -137,7 +138,7 @@ TEST_F(SearchHistoryPanelTest, ThePanelNeverScrollsPastItsOwnHeight)
 TEST_F(SearchHistoryPanelTest, APickedKeywordIsSearchedAndMovesToTheFront)
 {
     UserDefaults::standard().setObject(QStringList{QStringLiteral("火锅"), QStringLiteral("KTV"), QStringLiteral("美甲")},
-                                       SearchView::kHistoryKey);
+                                       AppKeys::kSearchKeyWords);
     showNearby();
     ASSERT_TRUE(waitForRows(10));
     beginEditing();

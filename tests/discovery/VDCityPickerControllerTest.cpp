@@ -1,5 +1,6 @@
 #include "CityPickerFixture.h"
 
+#include "core/AppKeys.h"
 #include "support/QtPrinters.h"
 
 #include "discovery/VDCityGroupCell.h"
@@ -341,11 +342,11 @@ protected:
 TEST_P(RecentCitiesTest, APickComesFirstAndTheListKeepsAtMostEight)
 {
     FixtureAreaDatabase db(nineCities());
-    UserDefaults::standard().setObject(GetParam().stored, VDCityPickerController::kCommonCityKey);
+    UserDefaults::standard().setObject(GetParam().stored, AppKeys::kCommonCitys);
     showPicker();
     ASSERT_TRUE(tapCityRow(nameOf(QString::fromUtf8(GetParam().picked))));
     ASSERT_EQ(delegate.picks.size(), 1);
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), GetParam().expected);
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), GetParam().expected);
 
     // The next picker shows them newest first (1541, a district the database lacks, is kept but not shown).
     showPicker();
@@ -378,7 +379,7 @@ TEST_F(VDCityPickerControllerTest, RecentCitiesShowNewestFirstAndOnlyCitiesOfThe
 {
     const QString linyi = idOf(QStringLiteral("临沂市"));
     UserDefaults::standard().setObject(QStringList{idOf(QStringLiteral("兰山区")), idOf(QStringLiteral("青岛市")), QStringLiteral("999999"), linyi},
-                                       VDCityPickerController::kCommonCityKey);
+                                       AppKeys::kCommonCitys);
     showPicker();
     EXPECT_EQ(buttonTitles(2), QStringList({QStringLiteral("青岛市"), QStringLiteral("临沂市")}));
     EXPECT_EQ(rowHeight(2), 58);
@@ -388,15 +389,15 @@ TEST_F(VDCityPickerControllerTest, RecentCitiesShowNewestFirstAndOnlyCitiesOfThe
     VDCityGroupCell *cell = groupCell(0);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(driver->tap(cell->arrayCityButtons().at(int(kLinyiDistricts.indexOf(QStringLiteral("罗庄区"))))));
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey).first(), idOf(QStringLiteral("罗庄区")));
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys).first(), idOf(QStringLiteral("罗庄区")));
     showPicker();
     EXPECT_EQ(buttonTitles(2), QStringList({QStringLiteral("青岛市"), QStringLiteral("临沂市")}));
 
     // A cancel stores nothing.
-    const QStringList before = UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey);
+    const QStringList before = UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys);
     picker->navigationItem()->leftBarButtonItem()->trigger();
     EXPECT_EQ(delegate.cancels, 1);
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), before);
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), before);
 }
 
 TEST_F(VDCityPickerControllerTest, EveryWayOfPickingHandsTheCityOver)
@@ -413,7 +414,7 @@ TEST_F(VDCityPickerControllerTest, EveryWayOfPickingHandsTheCityOver)
     }
     EXPECT_EQ(names, QStringList({QStringLiteral("济南市"), QStringLiteral("临沂市"), QStringLiteral("日照市")}));
     EXPECT_EQ(ids, QStringList({QStringLiteral("1572"), idOf(QStringLiteral("临沂市")), idOf(QStringLiteral("日照市"))}));
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey),
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys),
               QStringList({ids.at(2), ids.at(1), ids.at(0)}));
     EXPECT_FALSE(table()->indexPathForSelectedRow()) << "a tapped row does not stay selected";
 }
@@ -478,7 +479,7 @@ TEST_F(VDCityPickerControllerTest, AnEmptySearchShowsNoRowsAndATappedResultIsPic
     ASSERT_EQ(delegate.picks.size(), 1);
     EXPECT_EQ(delegate.picks.first().cityName(), QStringLiteral("济南市"));
     EXPECT_FALSE(picker->searchController()->isActive()) << "the search closes before the pick is handed over";
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), QStringList{QStringLiteral("1572")});
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), QStringList{QStringLiteral("1572")});
 }
 
 TEST_F(VDCityPickerControllerTest, TheIndexGoesToItsSectionAndTheGlyphToTheSearchBar)
@@ -525,7 +526,7 @@ TEST_F(VDCityPickerControllerTest, TheCityTwentyFiveIsHandedOverAs河东区)
     EXPECT_EQ(picked.shortName(), QStringLiteral("hedongqu"));
     EXPECT_EQ(picked.pinyin(), QStringLiteral("hedongqu"));
     EXPECT_EQ(picked.initials(), QStringLiteral("hedongqu"));
-    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(VDCityPickerController::kCommonCityKey), QStringList{QStringLiteral("1541")});
+    EXPECT_EQ(UserDefaults::standard().stringArrayForKey(AppKeys::kCommonCitys), QStringList{QStringLiteral("1541")});
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "app/ReturnUrlRouter.h"
-#include "core/AppServices.h"
+#include "core/AppKeys.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The results show HUD texts.
     makeApplication<QApplication>(argc, argv);
     static QObject *observer = new QObject;
-    NotificationCenter::defaultCenter().addObserver(observer, AppServices::kPaySuccessNotification,
+    NotificationCenter::defaultCenter().addObserver(observer, AppKeys::kPaySuccessNotification,
                                                     [](const Notification &) { ++g_paySuccessPosts; });
     return 0;
 }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReturnUrlRouter router;
     FUZZ_ASSERT(newerEntry ? router.openUrl(url, source) : router.openUrlFromSource(url, source));
 
-    const bool ownScheme = url.scheme().compare(ReturnUrlRouter::kReturnScheme, Qt::CaseInsensitive) == 0;
+    const bool ownScheme = url.scheme().compare(AppKeys::kReturnScheme, Qt::CaseInsensitive) == 0;
     const bool paymentApp = source == WeChatApi::kSourceApplication || source == AlipayService::kSourceApplication
         || source == UnionPayService::kSourceApplication;
     const bool paymentReturn = ownScheme && paymentApp;

@@ -1,8 +1,8 @@
 // The logout as a service: the local sign-out at once, the server's logout with the leaving
 // session, and what its end (answer, refusal or no answer) still clears.
+#include "core/AppKeys.h"
 #include "core/KeyChainStore.h"
 #include "model/GlobalData.h"
-#include "model/HeaderImage.h"
 #include "net/BaseNetApi.h"
 #include "net/LogoutNetApi.h"
 #include "net/LogoutService.h"
@@ -50,11 +50,11 @@ protected:
         FreshClient::startAt(server->baseUrl());
         signIn(QStringLiteral("wang01"), QStringLiteral("SID-1"));
         KeyChainStore::save(KeyChainStore::kUserPassword, QStringLiteral("secret1"));
-        UserDefaults::standard().setObject(QByteArray("jpeg"), HeaderImage::kDefaultsKey);
+        UserDefaults::standard().setObject(QByteArray("jpeg"), AppKeys::kHeaderImage);
         CookieStore::shared()->setCookie(cookie("sessionID", QStringLiteral("SID-1")));
         CookieStore::shared()->setCookie(cookie("sessionId", QStringLiteral("SID-1")));
         CookieStore::shared()->setCookie(cookie("appVersion", QStringLiteral("3.2.2")));
-        NotificationCenter::defaultCenter().addObserver(&observer, LogoutService::kChangeHeaderNotification,
+        NotificationCenter::defaultCenter().addObserver(&observer, AppKeys::kChangeHeaderNotification,
                                                         [this](const Notification &) { ++changeHeaderPosts; });
     }
     void TearDown() override
@@ -93,7 +93,7 @@ TEST_F(LogoutServiceTest, SignsOutLocallyAtOnceWhileTheRequestCarriesTheLeavingS
     EXPECT_FALSE(KeyChainStore::load(KeyChainStore::kUserPassword));
     EXPECT_EQ(PushService::shared().alias(), QStringLiteral("un_valid_Alias"));
     EXPECT_EQ(PushService::shared().aliasType(), QStringLiteral("PMQ_User"));
-    EXPECT_FALSE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_FALSE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage));
     EXPECT_EQ(changeHeaderPosts, 1);
     ASSERT_EQ(LogoutService::shared()->runningRequests().size(), 1);
 
@@ -190,7 +190,7 @@ TEST_F(LogoutServiceTest, APageThatWaitsForTheRequestSignsOutOnlyWhenItHasEnded)
     EXPECT_FALSE(KeyChainStore::load(KeyChainStore::kUserPassword));
     EXPECT_EQ(PushService::shared().alias(), QStringLiteral("un_valid_Alias"));
     ASSERT_TRUE(GlobalData::sharedInstance()->selfInfo());
-    EXPECT_TRUE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_TRUE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage));
     EXPECT_EQ(changeHeaderPosts, 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return server->requestCount() == 1; }, 3000));
     EXPECT_EQ(server->lastRequest().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-1"));
@@ -198,7 +198,7 @@ TEST_F(LogoutServiceTest, APageThatWaitsForTheRequestSignsOutOnlyWhenItHasEnded)
     server->release();
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo());
-    EXPECT_FALSE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey)) << "the avatar of the user who left";
+    EXPECT_FALSE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage)) << "the avatar of the user who left";
     EXPECT_EQ(changeHeaderPosts, 1);
     EXPECT_EQ(cookieTexts(), QStringList{QStringLiteral("appVersion=3.2.2")});
 }
@@ -213,6 +213,6 @@ TEST_F(LogoutServiceTest, AWaitingLogoutLeavesAUserWhoSignedInMeanwhileAlone)
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(GlobalData::sharedInstance()->selfInfo());
     EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->sessionId(), QStringLiteral("SID-2"));
-    EXPECT_TRUE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_TRUE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage));
     EXPECT_EQ(changeHeaderPosts, 0);
 }

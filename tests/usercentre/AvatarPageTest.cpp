@@ -5,6 +5,7 @@
 #include "SampleServer.h"
 #include "support/FreshClient.h"
 
+#include "core/AppKeys.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
 #include "platform/Alert.h"
@@ -167,7 +168,7 @@ protected:
         return QTest::qWaitFor([this] { return nav->topViewController() == profile.data(); }, 5000);
     }
 
-    static QByteArray kept() { return UserDefaults::standard().dataForKey(HeaderImage::kDefaultsKey); }
+    static QByteArray kept() { return UserDefaults::standard().dataForKey(AppKeys::kHeaderImage); }
 
     QPointer<ViewController> profile;
 };
@@ -274,7 +275,7 @@ TEST_F(AvatarPageTest, AFailedUploadKeepsThePageAndTheOldAvatar)
     useServerStorage();
     queueRefusedTransfer(QStringLiteral("wang01.png"));
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("wang01")}});
-    UserDefaults::standard().setObject(QByteArray("old"), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(QByteArray("old"), AppKeys::kHeaderImage);
     Editor *page = openAvatarPage();
     pickFromAlbum(page);
     ASSERT_TRUE(QTest::qWaitFor([this] { return putCount() == 1; }, 3000));
@@ -310,7 +311,7 @@ TEST_F(AvatarPageTest, TransfersEndingAfterAChangeOfUserKeepNothingForTheNextUse
 
     // Signed out, and someone else signs in, before the read-back ends.
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    UserDefaults::standard().removeObjectForKey(HeaderImage::kDefaultsKey);
+    UserDefaults::standard().removeObjectForKey(AppKeys::kHeaderImage);
     signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("li02")}, {QStringLiteral("sessionId"), QStringLiteral("SID-2")}});
     finishTransfer();
     QTest::qWait(100);

@@ -2,10 +2,10 @@
 
 #include "account/ChangePswdViewController.h"
 #include "account/QVConfirmPhoneViewController.h"
+#include "core/AppKeys.h"
 #include "core/KeyChainStore.h"
 #include "core/QVH5ViewController.h"
 #include "model/GlobalData.h"
-#include "model/HeaderImage.h"
 #include "net/LogoutService.h"
 #include "platform/Alert.h"
 #include "platform/CookieStore.h"
@@ -115,7 +115,7 @@ TEST_F(ProfileTest, TheAvatarRowShowsTheKeptAvatarElseTheDefault)
 
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(QColor(20, 160, 90));
-    UserDefaults::standard().setObject(AvatarUpload::jpegData(image, 90), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(AvatarUpload::jpegData(image, 90), AppKeys::kHeaderImage);
     profile->changePersonInfoView()->refreshView();
     EXPECT_TRUE(QTest::qWaitFor([&avatarRow] { return avatarRow() && avatarRow()->iconImage()->image().toImage().pixelColor(30, 30).green() > 120; }, 3000));
 }
@@ -244,7 +244,7 @@ TEST_F(ProfileTest, LogoutAsksFirstAndCancelKeepsEverything)
 TEST_F(ProfileTest, ConfirmedLogoutSignsOutAtOnceAndTheRequestEndsAfterThePageHasGone)
 {
     KeyChainStore::save(KeyChainStore::kUserPassword, QStringLiteral("123456"));
-    UserDefaults::standard().setObject(QByteArray("jpeg"), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(QByteArray("jpeg"), AppKeys::kHeaderImage);
     QNetworkCookie session("sessionId", "SID-1");
     session.setDomain(QStringLiteral("127.0.0.1"));
     CookieStore::shared()->setCookie(session);
@@ -259,7 +259,7 @@ TEST_F(ProfileTest, ConfirmedLogoutSignsOutAtOnceAndTheRequestEndsAfterThePageHa
     ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("确定")));
 
     EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo());
-    EXPECT_FALSE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_FALSE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage));
     EXPECT_FALSE(KeyChainStore::load(KeyChainStore::kUserPassword));
     EXPECT_EQ(PushService::shared().alias(), QStringLiteral("un_valid_Alias"));
     EXPECT_EQ(changeHeaderPosts, 1);

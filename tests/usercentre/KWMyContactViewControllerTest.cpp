@@ -3,6 +3,7 @@
 // code scene's back and share buttons.
 #include "UserCentreFixture.h"
 
+#include "core/AppKeys.h"
 #include "platform/NavigationBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         UserCentreFixture::SetUp();
-        NotificationCenter::defaultCenter().addObserver(&observer, RCSegmentView::kSelectNotification,
+        NotificationCenter::defaultCenter().addObserver(&observer, AppKeys::kSelectVCNotification,
                                                         [this](const Notification &posted) { selected.append(posted.object.value<QObject *>()); });
     }
 

@@ -1,12 +1,11 @@
 #include "UserCentreFixture.h"
 
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/QVH5ViewController.h"
 #include "core/Theme.h"
 #include "core/WebViewController.h"
 #include "model/GlobalData.h"
-#include "model/HeaderImage.h"
-#include "net/LogoutService.h"
 #include "orders/QVMyOrderViewController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/AppSettings.h"
@@ -110,7 +109,7 @@ TEST_F(PersonalTabTest, SignedInTheNicknameCarriesTheLevelBadgeRightBesideIt)
 TEST_F(PersonalTabTest, SignedOutThePromptShowsWithTheBadgeOfLevelZeroAndNothingIsAsked)
 {
     // An avatar kept from an earlier run is not shown to nobody.
-    UserDefaults::standard().setObject(jpegOf(QColor(200, 40, 40)), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(jpegOf(QColor(200, 40, 40)), AppKeys::kHeaderImage);
     KWMyViewController *screen = showTab();
     EXPECT_EQ(screen->nickNameLabel()->text(), QStringLiteral("登陆/注册"));
     EXPECT_EQ(screen->nickNameLabel()->width(), measured(QStringLiteral("登陆/注册")));
@@ -127,7 +126,7 @@ TEST_F(PersonalTabTest, SignedOutThePromptShowsWithTheBadgeOfLevelZeroAndNothing
 TEST_F(PersonalTabTest, ARefreshRenamesAtOnceButANewLevelWaitsForTheNextAppearance)
 {
     signIn(levelSevenUser());
-    UserDefaults::standard().setObject(jpegOf(QColor(30, 120, 200)), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(jpegOf(QColor(30, 120, 200)), AppKeys::kHeaderImage);
     QJsonObject promoted = levelSevenUser();
     promoted.insert(QStringLiteral("nickName"), QStringLiteral("沂蒙山下的拼友"));
     promoted.insert(QStringLiteral("nowExp"), QStringLiteral("12800"));
@@ -165,10 +164,10 @@ TEST_F(PersonalTabTest, AFailedRefreshChangesNothing)
 TEST_F(PersonalTabTest, ALogoutPutsTheDefaultAvatarBackAtOnce)
 {
     signIn(levelSevenUser());
-    UserDefaults::standard().setObject(jpegOf(QColor(200, 40, 40)), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(jpegOf(QColor(200, 40, 40)), AppKeys::kHeaderImage);
     KWMyViewController *screen = showTab();
     ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->headerImageView()->image().toImage().pixelColor(30, 30).red() > 150; }, 3000));
-    NotificationCenter::defaultCenter().postNotification(LogoutService::kChangeHeaderNotification);
+    NotificationCenter::defaultCenter().postNotification(AppKeys::kChangeHeaderNotification);
     EXPECT_EQ(screen->headerImageView()->image().toImage(), Images::named(ImageNames::DefaultAvatar).toImage());
 }
 

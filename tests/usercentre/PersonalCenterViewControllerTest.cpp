@@ -2,12 +2,12 @@
 // rule, the cache clearing, the push status and the logout that signs out when its request ends.
 #include "UserCentreFixture.h"
 
+#include "core/AppKeys.h"
 #include "core/ControlUtil.h"
 #include "core/KeyChainStore.h"
 #include "core/QVH5ViewController.h"
 #include "core/Theme.h"
 #include "model/GlobalData.h"
-#include "model/HeaderImage.h"
 #include "net/LogoutService.h"
 #include "orders/QVMyOrderViewController.h"
 #include "platform/ActivityIndicator.h"
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(PersonalCentreTest, SignedOutTheLevelStripIsEmptyAndThereIsNoLogout)
 {
-    UserDefaults::standard().setObject(QByteArray("not a picture"), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(QByteArray("not a picture"), AppKeys::kHeaderImage);
     PersonalCenterViewController *page = open();
     EXPECT_EQ(page->title(), QStringLiteral("个人中心"));
     EXPECT_FALSE(page->needNav());
@@ -291,11 +291,11 @@ TEST_P(PersonalCentreLogoutTest, TheLogoutSendsTheSessionAndSignsOutWhenTheReque
     const LogoutCase &c = GetParam();
     signIn(userWith(QStringLiteral("150")));
     KeyChainStore::save(KeyChainStore::kUserPassword, QStringLiteral("linyi2016"));
-    UserDefaults::standard().setObject(QByteArray("jpeg"), HeaderImage::kDefaultsKey);
+    UserDefaults::standard().setObject(QByteArray("jpeg"), AppKeys::kHeaderImage);
     server.setReply(QStringLiteral("getUserInfo"), FakeServer::Reply::ok(userWith(QStringLiteral("150"))));
     QObject observer;
     int changeHeaderPosts = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, LogoutService::kChangeHeaderNotification,
+    NotificationCenter::defaultCenter().addObserver(&observer, AppKeys::kChangeHeaderNotification,
                                                     [&changeHeaderPosts](const Notification &) { ++changeHeaderPosts; });
     PersonalCenterViewController *page = open();
     PersonalCenterView *v = page->personalCenterView();
@@ -333,7 +333,7 @@ TEST_P(PersonalCentreLogoutTest, TheLogoutSendsTheSessionAndSignsOutWhenTheReque
     EXPECT_FALSE(v->quitBtn()->isVisible());
     EXPECT_EQ(v->levelLable()->text(), QStringLiteral("LV0"));
     // The avatar of the user who left goes, and the personal tab hears of it.
-    EXPECT_FALSE(UserDefaults::standard().hasKey(HeaderImage::kDefaultsKey));
+    EXPECT_FALSE(UserDefaults::standard().hasKey(AppKeys::kHeaderImage));
     EXPECT_EQ(changeHeaderPosts, 1);
     EXPECT_EQ(nav->topViewController(), page) << "the page stays";
 }
