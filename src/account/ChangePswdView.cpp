@@ -19,7 +19,7 @@ ChangePswdView::ChangePswdView(const QRect &frame, QWidget *parent)
     auto paintLine = [](QWidget *line) {
         // In the input boxes' border colour rather than the separators' own.
         line->setAttribute(Qt::WA_StyledBackground, true);
-        line->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
+        Theme::styleFill(line, Theme::border());
     };
     y = int(lineHeight);
     const QStringList titles = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认新密码")};
@@ -40,7 +40,7 @@ QWidget *ChangePswdView::cellWithTitle(const QString &title, const QRect &frame,
     auto *cell = new QWidget(this);
     cell->setGeometry(frame);
     cell->setAttribute(Qt::WA_StyledBackground, true);
-    cell->setStyleSheet(QStringLiteral("background-color: white;"));
+    Theme::styleFill(cell, Qt::white);
     static const QStringList names = {QStringLiteral("oriTF"), QStringLiteral("nTF"), QStringLiteral("confirmTF")};
     QLineEdit *field = AccountForm::textField(cell, names.value(tag), title, true);
     field->setGeometry(20, 11, frame.width() - 40, 20);

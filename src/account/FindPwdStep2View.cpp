@@ -19,10 +19,10 @@ QLineEdit *passwordBox(QWidget *parent, const QRect &frame, const QString &name,
     auto *box = new QWidget(parent);
     box->setGeometry(frame);
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(Theme::css(Theme::chosenBackground())));
+    Theme::styleGreyFieldBox(box);
     QLineEdit *field = AccountForm::textField(box, name, placeholder, true);
     field->setGeometry(5, 0, frame.width() - 10, frame.height());
-    field->setStyleSheet(QStringLiteral("background-color: %1; font-size: 12px;").arg(Theme::css(Theme::chosenBackground())));
+    Theme::styleField(field, Theme::chosenBackground(), 12);
     QPalette pal = field->palette();
     pal.setColor(QPalette::PlaceholderText, Theme::placeholder());
     field->setPalette(pal);
@@ -53,7 +53,7 @@ FindPwdStep2View::FindPwdStep2View(const QRect &frame, QWidget *parent)
     m_submitLbl->setObjectName(QStringLiteral("submitLbl"));
     m_submitLbl->setGeometry(0, 0, W - 40, e);
     m_submitLbl->setAlignment(Qt::AlignCenter);
-    m_submitLbl->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 15px;").arg(Theme::css(Theme::barOrange())));
+    Theme::styleSubmitBar(m_submitLbl);
     m_submitLbl->installEventFilter(this);
 }
 

@@ -21,7 +21,7 @@ QWidget *grayBox(QWidget *parent, const QRect &frame)
     auto *box = new QWidget(parent);
     box->setGeometry(frame);
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(Theme::css(Theme::chosenBackground())));
+    Theme::styleGreyFieldBox(box);
     return box;
 }
 
@@ -29,7 +29,7 @@ QLineEdit *boxField(QWidget *box, const QString &name, const QString &placeholde
 {
     QLineEdit *field = AccountForm::textField(box, name, placeholder);
     field->setGeometry(5, 0, width, height);
-    field->setStyleSheet(QStringLiteral("background-color: %1; font-size: 12px;").arg(Theme::css(Theme::chosenBackground())));
+    Theme::styleField(field, Theme::chosenBackground(), 12);
     QPalette pal = field->palette();
     pal.setColor(QPalette::PlaceholderText, Theme::placeholder());
     field->setPalette(pal);
@@ -69,7 +69,7 @@ FindPwdView::FindPwdView(const QRect &frame, QWidget *parent)
     m_nextLbl->setObjectName(QStringLiteral("nextLbl"));
     m_nextLbl->setGeometry(0, 0, W - 40, e);
     m_nextLbl->setAlignment(Qt::AlignCenter);
-    m_nextLbl->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 15px;").arg(Theme::css(Theme::barOrange())));
+    Theme::styleSubmitBar(m_nextLbl);
     m_nextLbl->installEventFilter(this);
 
     connect(m_getMsgBtn, &QPushButton::clicked, this, &FindPwdView::getVerifyMsg);

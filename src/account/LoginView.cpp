@@ -41,11 +41,11 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     m_usrNameField->setGeometry(10, 0, W - 75, h);
     auto *separator = ControlUtil::lineView1pxWithFrame(QRect(0, box->height() / 2, box->width(), 1), box);
     separator->setAttribute(Qt::WA_StyledBackground, true);
-    separator->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::border())));
+    Theme::styleFill(separator, Theme::border());
     m_passwordField = AccountForm::textField(box, QStringLiteral("passwordField"), QStringLiteral("密码"), true);
     m_passwordField->setGeometry(10, h + 1, W - 75, h);
     for (QLineEdit *field : {m_usrNameField, m_passwordField}) {
-        field->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
+        Theme::styleField(field, Qt::transparent, 14);
         connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
     }
 

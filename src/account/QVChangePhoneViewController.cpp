@@ -22,12 +22,12 @@ void QVChangePhoneViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("修改手机号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(root, Theme::background());
     const int W = root->width();
 
     auto *phoneRow = new QWidget(root);
     phoneRow->setGeometry(0, 15, W, 44);
-    phoneRow->setStyleSheet(QStringLiteral("background-color: white;"));
+    Theme::styleFill(phoneRow, Qt::white);
     m_phoneTF = AccountForm::textField(phoneRow, QStringLiteral("phoneTF"), QStringLiteral("请输入新手机号"));
     m_phoneTF->setGeometry(0, 0, W - 120, 44);
     m_getCodeBtn = AccountForm::colouredButton(phoneRow, QStringLiteral("getCodeBtn"), QStringLiteral("获取验证码"), Theme::barOrange(), 4);
@@ -35,7 +35,7 @@ void QVChangePhoneViewController::viewDidLoad()
     m_codeTF = AccountForm::textField(root, QStringLiteral("codeTF"), QStringLiteral("请输入验证码"));
     m_codeTF->setGeometry(0, 60, W, 44);
     for (QLineEdit *field : {m_codeTF, m_phoneTF}) {
-        field->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
+        Theme::styleField(field, Qt::white, 15);
         AccountForm::addLeftSpacer(field);
     }
     m_saveBtn = AccountForm::colouredButton(root, QStringLiteral("saveBtn"), QStringLiteral("保存"), Theme::barOrange(), 20);

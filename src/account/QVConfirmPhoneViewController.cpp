@@ -31,7 +31,7 @@ void QVConfirmPhoneViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("修改手机号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(root, Theme::background());
     const int W = root->width();
 
     auto *hint = new Label(QStringLiteral("当前绑定的手机号"), root);
@@ -40,11 +40,11 @@ void QVConfirmPhoneViewController::viewDidLoad()
     m_phoneLabel = new Label(root);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setGeometry(0, 40, W, 44);
-    m_phoneLabel->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
+    Theme::styleField(m_phoneLabel, Qt::white, 15);
 
     m_confimPhoneTF = AccountForm::textField(root, QStringLiteral("confimPhoneTF"), QStringLiteral("请输入完整的手机号"));
     m_confimPhoneTF->setGeometry(0, 95, W, 44);
-    m_confimPhoneTF->setStyleSheet(QStringLiteral("background-color: white; font-size: 15px;"));
+    Theme::styleField(m_confimPhoneTF, Qt::white, 15);
     AccountForm::addLeftSpacer(m_confimPhoneTF);
 
     m_confirmBtn = AccountForm::colouredButton(root, QStringLiteral("confirmBtn"), QStringLiteral("确定"), Theme::barOrange(), 20);

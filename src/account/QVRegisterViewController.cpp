@@ -39,17 +39,17 @@ void QVRegisterViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("注册账号"));
     QWidget *root = view();
-    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(root, Theme::background());
     const int W = root->width();
 
     int y = 10;
     auto row = [&](const QString &name, const QString &placeholder, bool secure, int rightInset) {
         auto *back = new QWidget(root);
         back->setGeometry(0, y, W, kRowHeight);
-        back->setStyleSheet(QStringLiteral("background-color: white;"));
+        Theme::styleFill(back, Qt::white);
         QLineEdit *field = AccountForm::textField(back, name, placeholder, secure);
         field->setGeometry(0, 0, W - rightInset, kRowHeight);
-        field->setStyleSheet(QStringLiteral("background: white; font-size: 14px;"));
+        Theme::styleField(field, Qt::white, 14);
         AccountForm::addLeftSpacer(field);
         y += kRowHeight + 1;
         return field;

@@ -83,7 +83,7 @@ void TabBarView::createUI()
         auto *button = new QPushButton(this);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        Theme::styleFlatButton(button);
         button->setObjectName(QStringLiteral("tabItem%1").arg(j));
         if (j == 2) {
             // The middle button rises above the bar; only its part inside the bar takes touches.

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 // The client's one palette and font set. Screens, rows and views take their colours and fonts
 // from here, never from literals of their own, so one colour is written once.
 //
@@ -142,6 +144,39 @@ public:
 
     // `color` as a style-sheet value ("rgb(r,g,b)", or "rgba(r,g,b,a)" when not opaque).
     [[nodiscard]] static QString css(const QColor &color);
+
+    // Style sheets of the widgets the screens share. Each sets the whole sheet of `widget`.
+
+    // A button that shows only its title or icon: no frame, no fill.
+    static void styleFlatButton(QWidget *widget);
+    // A flat button whose title is `title`.
+    static void styleFlatButton(QWidget *widget, const QColor &title);
+    // A flat button that reads as a text link in `title`, its title aligned left or right.
+    static void styleLinkButton(QWidget *widget, const QColor &title, Qt::Alignment alignment);
+    // A button filled with `fill` under a white title, corners rounded by `radius` points.
+    static void styleFilledButton(QWidget *widget, const QColor &fill, int radius);
+    // A filled button that darkens while pressed and, given `disabledFill`, greys while disabled.
+    static void stylePrimaryButton(QWidget *widget, const QColor &fill, int radius, const QColor &disabledFill = QColor());
+    // A white button outlined and titled in `color`, corners rounded by `radius` points.
+    static void styleOutlineButton(QWidget *widget, const QColor &color, int radius);
+    // A tab of a strip of tool buttons: orange while `selected`, grey otherwise.
+    static void styleTab(QWidget *widget, bool selected);
+    // A checkable tab button of a segment bar: grey, orange while checked.
+    static void styleSegmentTab(QWidget *widget);
+    // A text field or label on a `background` box, its text `fontPixels` high.
+    static void styleField(QWidget *widget, const QColor &background, int fontPixels);
+    // The grey rounded box around a field of the password-recovery forms.
+    static void styleGreyFieldBox(QWidget *widget);
+    // The orange bar that submits a password-recovery form, its text white.
+    static void styleSubmitBar(QWidget *widget);
+    // A widget, and what it holds that has no sheet of its own, filled with `fill`.
+    static void styleFill(QWidget *widget, const QColor &fill);
+    // Text in `color`.
+    static void styleText(QWidget *widget, const QColor &color);
+    // Text in `color` over whatever lies below (a filled parent's sheet does not fill it).
+    static void styleClearText(QWidget *widget, const QColor &color);
+    // Clear text in `color` on a framed row button, which neither frames nor fills it.
+    static void styleRowText(QWidget *widget, const QColor &color);
 
     Theme() = delete;
 };

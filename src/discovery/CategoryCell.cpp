@@ -96,8 +96,8 @@ void CategoryCell::setData(SearchTypeModel *info, bool isFirst)
         return;
     }
     // The category's own colour comes with its record, so it is set here rather than from the palette.
-    m_titleTag->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(info->nameColor())));
-    m_titleLable->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(info->nameColor())));
+    Theme::styleFill(m_titleTag, info->nameColor());
+    Theme::styleText(m_titleLable, info->nameColor());
     m_titleLable->setText(info->name());
 
     const bool paged = !isFirst && info->list().size() >= 5;

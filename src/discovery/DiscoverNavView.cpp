@@ -1,6 +1,7 @@
 #include "discovery/DiscoverNavView.h"
 
 #include "core/AppKeys.h"
+#include "core/Theme.h"
 #include "platform/ImageNames.h"
 #include "platform/Images.h"
 
@@ -21,7 +22,7 @@ DiscoverNavView::DiscoverNavView(QWidget *parent)
     map->setFlat(true);
     map->setIcon(QIcon(Images::named(ImageNames::BarMap)));
     map->setIconSize(QSize(24, 24));
-    map->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(map);
 }
 
 void DiscoverNavView::beginEdit()

@@ -44,7 +44,7 @@ MainView::MainView(const QRect &frame, QWidget *parent)
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     m_cancelBtn->setFlat(true);
     m_cancelBtn->setFocusPolicy(Qt::NoFocus);
-    m_cancelBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(m_cancelBtn);
     m_cancelBtn->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
     connect(m_cancelBtn, &QPushButton::pressed, this, &MainView::cancelBtnAction);
     m_cancelBtn->hide();

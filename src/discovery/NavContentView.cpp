@@ -38,7 +38,7 @@ QPushButton *navIconButton(const QString &name, ImageNames::Picture picture, QWi
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(Images::named(picture)));
     button->setIconSize(QSize(22, 22));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 

@@ -22,7 +22,7 @@ NavLeftView::NavLeftView(QWidget *parent)
     city->setIcon(QIcon(Images::named(QStringLiteral("nav_down"))));
     city->setIconSize(QSize(10, 10));
     city->setLayoutDirection(Qt::RightToLeft);
-    city->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+    Theme::styleFlatButton(city, Qt::white);
 }
 
 void NavLeftView::editBegin()

@@ -28,7 +28,7 @@ QPushButton *NearByNavView::cancelBtn()
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(Theme::systemFont(14));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+        Theme::styleFlatButton(button, Qt::white);
         button->hide();
         connect(button, &QPushButton::clicked, this, [this] { m_navView->searchField()->clearFocus(); });
         m_cancelBtn = button;

@@ -103,8 +103,7 @@ void SearchView::buildKeywords()
     clear->setFlat(true);
     clear->setFocusPolicy(Qt::NoFocus);
     clear->setFont(Theme::systemFont(15));
-    clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: right; }")
-                             .arg(Theme::css(Theme::highlight())));
+    Theme::styleLinkButton(clear, Theme::highlight(), Qt::AlignRight);
     clear->setGeometry(w - 65, 0, 55, kHeaderHeight);
     connect(clear, &QPushButton::clicked, this, &SearchView::clearHistory);
 
@@ -116,7 +115,7 @@ void SearchView::buildKeywords()
         button->setProperty("tag", i);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+        Theme::styleFlatButton(button);
         button->setGeometry(0, kHeaderHeight + row * i, w, row);
         QLabel *clock = ControlUtil::imageView(ImageNames::name(ImageNames::HistoryKeyword),
                                                QRect(5, int(m_itemHeight / 6), imageSide, imageSide), button);

@@ -36,21 +36,18 @@ void KWPayPswViewController::viewDidLoad()
     m_getCodeBtn->setObjectName(QStringLiteral("getCodeBtn"));
     m_getCodeBtn->setFont(Theme::systemFont(14));
     m_getCodeBtn->setGeometry(W - 125, 64, 110, 40);
-    m_getCodeBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: 5px; }")
-                                    .arg(Theme::barOrange().name()));
+    Theme::styleOutlineButton(m_getCodeBtn, Theme::barOrange(), 5);
     m_confirmBtn = new QPushButton(QStringLiteral("确定"), root);
     m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
     m_confirmBtn->setFont(Theme::systemFont(17));
     m_confirmBtn->setGeometry(15, 130, W - 30, 44);
-    m_confirmBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 5px; }")
-                                    .arg(Theme::barOrange().name()));
+    Theme::styleFilledButton(m_confirmBtn, Theme::barOrange(), 5);
     m_errorCodeBtn = new QPushButton(QStringLiteral("收不到验证码？"), root);
     m_errorCodeBtn->setObjectName(QStringLiteral("errorCodeBtn"));
     m_errorCodeBtn->setFlat(true);
     m_errorCodeBtn->setFont(Theme::systemFont(13));
     m_errorCodeBtn->setGeometry(W - 135, 184, 120, 30);
-    m_errorCodeBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; text-align: right; }")
-                                      .arg(Theme::textGrey().name()));
+    Theme::styleLinkButton(m_errorCodeBtn, Theme::textGrey(), Qt::AlignRight);
     connect(m_getCodeBtn, &QPushButton::clicked, this, [this] { getcodeAction(); });
     connect(m_confirmBtn, &QPushButton::clicked, this, [this] { confirmAction(); });
     connect(m_errorCodeBtn, &QPushButton::clicked, this, [this] { noCodeAction(); });

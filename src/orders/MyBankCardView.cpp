@@ -50,9 +50,7 @@ MyBankCardView::MyBankCardView(const QRect &frame, QWidget *parent)
     m_unbindBtn->setGeometry(27, cardHeight + 54, width - 54, 44);
     m_unbindBtn->setFont(Theme::systemFont(17));
     m_unbindBtn->setCursor(Qt::PointingHandCursor);
-    m_unbindBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 22px; }"
-                                              "QPushButton:pressed { background: %2; }")
-                                   .arg(Theme::css(Theme::barOrange()), Theme::css(Theme::barOrange().darker(115))));
+    Theme::stylePrimaryButton(m_unbindBtn, Theme::barOrange(), 22);
     connect(m_unbindBtn, &QPushButton::clicked, this, &MyBankCardView::unbindBtnAction);
 
     m_addBG->hide();

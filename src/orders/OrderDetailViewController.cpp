@@ -69,7 +69,7 @@ QPushButton *OrderDetailViewController::blockButton(const QRect &frame, QWidget 
     auto *button = new QPushButton(parent);
     button->setFlat(true);
     button->setGeometry(frame);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 

@@ -82,10 +82,7 @@ inline QPushButton *actionButton(QWidget *parent, const QString &name, const QSt
     button->setObjectName(name);
     button->setFont(font(17));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }"
-                                         "QPushButton:pressed { background: %2; }"
-                                         "QPushButton:disabled { background: %3; }")
-                              .arg(Theme::css(accent()), Theme::css(accent().darker(115)), Theme::css(Theme::disabledButton())));
+    Theme::stylePrimaryButton(button, accent(), 4, Theme::disabledButton());
     return button;
 }
 
@@ -96,7 +93,7 @@ inline QPushButton *imageButton(QWidget *parent, const QString &name)
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 

@@ -69,8 +69,7 @@ QVMyOrderTableViewCell *QVMyOrderTableViewCell::cellWithTableView(TableView *tab
 void QVMyOrderTableViewCell::styleButton(const QColor &colour)
 {
     // Corner radius 3 and a one-point border in the title's colour, drawn inside the bounds.
-    m_rightBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: 3px; }")
-                                  .arg(colour.name()));
+    Theme::styleOutlineButton(m_rightBtn, colour, 3);
 }
 
 void QVMyOrderTableViewCell::setData(const OrderInfoModel &order)

@@ -129,8 +129,7 @@ void QVMyOrderViewController::selectTab(qint64 tab)
         QToolButton *button = m_tabs.at(i);
         button->setChecked(i == tab);
         // The chosen tab shows in orange, with no pressed panel behind it.
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
-                                  .arg((i == tab ? Theme::barOrange() : Theme::textGrey()).name()));
+        Theme::styleTab(button, i == tab);
     }
 }
 

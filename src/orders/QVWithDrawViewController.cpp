@@ -76,8 +76,7 @@ void QVWithDrawViewController::viewDidLoad()
     m_chooseCardBtn->setGeometry(width - 115, 20, 100, 40);
     m_chooseCardBtn->setFont(font(14));
     m_chooseCardBtn->setFocusPolicy(Qt::NoFocus);
-    m_chooseCardBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 20px; color: %1; background: white; }")
-                                       .arg(Theme::css(Theme::brightOrange())));
+    Theme::styleOutlineButton(m_chooseCardBtn, Theme::brightOrange(), 20);
 
     auto *balance = new QWidget(root);
     balance->setObjectName(QStringLiteral("balancePanel"));

@@ -84,7 +84,7 @@ WealthView::WealthView(const QRect &frame, QWidget *parent)
     m_refreshBtn = new QPushButton(this);
     m_refreshBtn->setObjectName(QStringLiteral("refreshBtn"));
     m_refreshBtn->setFlat(true);
-    m_refreshBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(m_refreshBtn);
     m_refreshBtn->setGeometry(0, 0, width - m_topBtnHeight, m_headerHeight);
     connect(m_refreshBtn, &QPushButton::clicked, this, &WealthView::refreshBtnAction);
 

@@ -20,7 +20,7 @@ QPushButton *iconButton(const QString &name, QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 

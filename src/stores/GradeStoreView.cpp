@@ -87,8 +87,7 @@ GradeStoreView::GradeStoreView(const QRect &frame, QWidget *parent)
     m_submitBtn = new QPushButton(QStringLiteral("提交"), this);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     m_submitBtn->setGeometry(32, m_tvHeight + 2 * lineHeight + 2 * m_tfHeight, S - 64, 40);
-    m_submitBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: 20px; }")
-                                   .arg(Theme::css(Theme::barOrange())));
+    Theme::styleFilledButton(m_submitBtn, Theme::barOrange(), 20);
     connect(m_submitBtn, &QPushButton::clicked, this, &GradeStoreView::tijiaoPressed);
 }
 

@@ -120,8 +120,7 @@ void QVActivityView::buildFixedFields()
     m_buyNowBtn->setGeometry(W - 112, 14, 100, 36);
     m_buyNowBtn->setFont(Theme::systemFont(16));
     m_buyNowBtn->setFocusPolicy(Qt::NoFocus);
-    m_buyNowBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; background: %1; color: white; }")
-                                   .arg(Theme::css(Theme::brightOrange())));
+    Theme::styleFilledButton(m_buyNowBtn, Theme::brightOrange(), 4);
     connect(m_buyNowBtn, &QPushButton::clicked, this, &QVActivityView::payAction);
     (void)ControlUtil::lineView1pxWithFrame(QRect(0, 64, W, 1), pricePanel);
     // The promises and the rating line show what the page was designed with; no answer fills them.
@@ -165,7 +164,7 @@ void QVActivityView::buildFixedFields()
     m_phoneBtn->setGeometry(W - 69, 15, 69, 60);
     m_phoneBtn->setFlat(true);
     m_phoneBtn->setFocusPolicy(Qt::NoFocus);
-    m_phoneBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(m_phoneBtn);
     m_phoneBtn->setIcon(Images::named(ImageNames::StorePhone));
     m_phoneBtn->setIconSize(QSize(24, 24));
     connect(m_phoneBtn, &QPushButton::clicked, this, &QVActivityView::callTelAction);

@@ -324,7 +324,7 @@ QWidget *QVRStoreDetailViewController::tableViewViewForFooterInSection(TableView
     more->setGeometry(20, 0, W - 40, kSectionFooterHeight - 1);
     more->setFlat(true);
     more->setFont(Theme::systemFont(15));
-    more->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Theme::css(Theme::moreLink())));
+    Theme::styleFlatButton(more, Theme::moreLink());
     connect(more, &QPushButton::clicked, this, &QVRStoreDetailViewController::openRatings);
     return strip;
 }

@@ -23,7 +23,7 @@ QPushButton *plainButton(const QString &name, const QRect &frame, QWidget *paren
     button->setGeometry(frame);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 
@@ -60,8 +60,7 @@ QVStoreDetailView::QVStoreDetailView(QWidget *parent)
 
     m_imageNumBtn = plainButton(QStringLiteral("imageNumBtn"), QRect(W - 62, P - 32, 50, 22), this);
     m_imageNumBtn->setFont(Theme::systemFont(12));
-    m_imageNumBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 11px; background: %1; color: white; }")
-                                     .arg(Theme::css(Theme::pictureCount())));
+    Theme::styleFilledButton(m_imageNumBtn, Theme::pictureCount(), 11);
     connect(m_imageNumBtn, &QPushButton::clicked, this, &QVStoreDetailView::imageNumAction);
 
     m_productNameLabel = ControlUtil::lableView(QString(), Qt::transparent, Theme::textDark(), Theme::boldSystemFont(18),

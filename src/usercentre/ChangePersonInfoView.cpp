@@ -54,11 +54,7 @@ ChangePersonInfoView::ChangePersonInfoView(const QRect &frame, QWidget *parent)
     save->setFocusPolicy(Qt::NoFocus);
     save->setFont(Theme::systemFont(17));
     save->setGeometry(25, y + C, W - 50, C);
-    save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                       "QPushButton:pressed { background: %3; }")
-                            .arg(Theme::css(Theme::barOrange()))
-                            .arg(C / 2)
-                            .arg(Theme::css(Theme::barOrange().darker(115))));
+    Theme::stylePrimaryButton(save, Theme::barOrange(), C / 2);
     connect(save, &QPushButton::clicked, this, &ChangePersonInfoView::saveUserInfo);
 }
 
@@ -125,7 +121,7 @@ QWidget *ChangePersonInfoView::cellWithTitle(const QString &title, const QRect &
     cover->setObjectName(QStringLiteral("infoButton%1").arg(tag));
     cover->setFlat(true);
     cover->setFocusPolicy(Qt::NoFocus);
-    cover->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(cover);
     cover->setGeometry(field->geometry());
     connect(cover, &QPushButton::clicked, this, action);
     return cell;

@@ -94,11 +94,7 @@ FeedbackView::FeedbackView(const QRect &frame, QWidget *parent)
     submit->setFocusPolicy(Qt::NoFocus);
     submit->setFont(Theme::systemFont(17));
     submit->setGeometry(F, T + 12 + 2 * F, S - 2 * F, F);
-    submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(Theme::css(Theme::barOrange()))
-                              .arg(F / 2)
-                              .arg(Theme::css(Theme::barOrange().darker(115))));
+    Theme::stylePrimaryButton(submit, Theme::barOrange(), F / 2);
     connect(submit, &QPushButton::clicked, this, &FeedbackView::tijiaoPressed);
 }
 

@@ -26,7 +26,7 @@ QPushButton *codeRoundButton(ImageNames::Picture picture, const QString &name, Q
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(Images::named(picture)));
     button->setIconSize(QSize(kCodeBarButtonSide, kCodeBarButtonSide));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(button);
     return button;
 }
 

@@ -112,7 +112,7 @@ QPushButton *KWMyViewController::entryRow(QWidget *parent, int top, const QStrin
     }
     auto *label = new Label(title, row);
     label->setFont(Theme::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Theme::css(Theme::textDark())));
+    Theme::styleRowText(label, Theme::textDark());
     label->setGeometry(icon >= 0 ? 47 : 15, 0, 160, kEntryHeight);
     makeTransparent(label);
     auto *arrow = new ImageView(row);
@@ -128,7 +128,7 @@ void KWMyViewController::buildContent()
     QWidget *root = view();
     const int width = Screen::width();
     root->setAutoFillBackground(true);
-    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(root, Theme::background());
 
     auto *scroll = new ScrollView(root);
     m_baseScrView = scroll;
@@ -144,7 +144,7 @@ void KWMyViewController::buildContent()
     header->setObjectName(QStringLiteral("headerBand"));
     header->setGeometry(0, 0, width, kHeaderHeight);
     header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::barOrange())));
+    Theme::styleFill(header, Theme::barOrange());
 
     auto *msg = new QPushButton(content);
     msg->setObjectName(QStringLiteral("msgButton"));
@@ -152,7 +152,7 @@ void KWMyViewController::buildContent()
     msg->setIcon(QIcon(Images::named(ImageNames::MessagesButton)));
     msg->setIconSize(QSize(24, 24));
     msg->setGeometry(width - 48, 28, 36, 36);
-    msg->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(msg);
     connect(msg, &QPushButton::clicked, this, &KWMyViewController::msgAction);
 
     auto *avatar = new ImageView(content);
@@ -170,7 +170,7 @@ void KWMyViewController::buildContent()
     m_nickNameLabel = nick;
     nick->setObjectName(QStringLiteral("nickNameLabel"));
     nick->setFont(nickNameFont());
-    nick->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Theme::styleClearText(nick, Qt::white);
     nick->setGeometry(20 + kAvatarSide + 15, 80 + (kAvatarSide - kNickNameHeight) / 2, 100, kNickNameHeight);
     connect(new TapGestureRecognizer(nick), &GestureRecognizer::triggered, this, &KWMyViewController::changeInfoAction);
 
@@ -190,7 +190,7 @@ void KWMyViewController::buildContent()
     auto *hint = new Label(QStringLiteral("查看全部订单"), all);
     hint->setFont(Theme::systemFont(13));
     hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hint->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Theme::css(Theme::textGrey())));
+    Theme::styleRowText(hint, Theme::textGrey());
     hint->setGeometry(width - 140, 0, 108, kEntryHeight);
     makeTransparent(hint);
     connect(all, &QPushButton::clicked, this, &KWMyViewController::allOrderAction);
@@ -212,7 +212,7 @@ void KWMyViewController::buildContent()
     auto *strip = new QWidget(content);
     strip->setGeometry(0, top, width, 80);
     strip->setAutoFillBackground(true);
-    strip->setStyleSheet(QStringLiteral("background: white;"));
+    Theme::styleFill(strip, Qt::white);
     const double scale = Screen::width() / 375.0;
     const double iconSide = kShortcutIcon * scale;
     const double titleWidth = kShortcutTitleWidth * scale;
@@ -227,7 +227,7 @@ void KWMyViewController::buildContent()
         auto *button = new QPushButton(strip);
         button->setObjectName(QLatin1String(shortcuts[i].name));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        Theme::styleFlatButton(button);
         button->setGeometry(int(std::floor(left)), 0, int(std::ceil(right - left)), 80);
         auto *icon = new ImageView(button);
         icon->setImage(Images::named(ImageNames::Picture(shortcuts[i].icon)));
@@ -236,7 +236,7 @@ void KWMyViewController::buildContent()
         auto *label = new Label(QString::fromUtf16(shortcuts[i].title), button);
         label->setFont(Theme::systemFont(12));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::textMid())));
+        Theme::styleClearText(label, Theme::textMid());
         label->setGeometry(int(std::lround(titleX - button->x())), 48, int(std::lround(titleWidth)), 20);
         makeTransparent(icon);
         makeTransparent(label);
@@ -274,7 +274,7 @@ void KWMyViewController::buildContent()
             cache->setObjectName(QStringLiteral("cacheLabel"));
             cache->setFont(Theme::systemFont(16));
             cache->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            cache->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Theme::css(Theme::textGrey())));
+            Theme::styleRowText(cache, Theme::textGrey());
             cache->setGeometry(width - 140, 0, 108, kEntryHeight);
             makeTransparent(cache);
             auto *spinner = new ActivityIndicator(row);
@@ -291,7 +291,7 @@ void KWMyViewController::buildContent()
     version->setObjectName(QStringLiteral("visionLabel"));
     version->setFont(Theme::systemFont(13));
     version->setAlignment(Qt::AlignCenter);
-    version->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::textGrey())));
+    Theme::styleClearText(version, Theme::textGrey());
     version->setGeometry(0, top + 16, width, 20);
 }
 

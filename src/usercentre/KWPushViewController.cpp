@@ -32,7 +32,7 @@ void KWPushViewController::viewDidLoad()
     QWidget *root = view();
     const int width = Screen::width();
     root->setAutoFillBackground(true);
-    root->setStyleSheet(QStringLiteral("background-color: white;"));
+    Theme::styleFill(root, Qt::white);
 
     auto *picture = new ImageView(root);
     m_aaImageView = picture;
@@ -55,11 +55,7 @@ void KWPushViewController::viewDidLoad()
     button->setObjectName(QStringLiteral("settingButton"));
     button->setFont(Theme::systemFont(16));
     button->setGeometry(40, desc->geometry().bottom() + 30, width - 80, kButtonHeight);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(Theme::css(Theme::barOrange()))
-                              .arg(kButtonHeight / 2)
-                              .arg(Theme::css(Theme::barOrange().darker(115))));
+    Theme::stylePrimaryButton(button, Theme::barOrange(), kButtonHeight / 2);
     connect(button, &QPushButton::clicked, this, &KWPushViewController::gotoSetting);
 }
 

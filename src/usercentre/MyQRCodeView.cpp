@@ -89,11 +89,7 @@ MyQRCodeView::MyQRCodeView(const QRect &frame, QWidget *parent)
     m_shareBtn->setGeometry(btnLeftMargin, cardBottom + (H - btnHeight - m_topMargin - S) / 2, W - 2 * btnLeftMargin, btnHeight);
     m_shareBtn->setFont(Theme::systemFont(15));
     m_shareBtn->setCursor(Qt::PointingHandCursor);
-    m_shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"
-                                             "QPushButton:pressed { background: %2; }"
-                                             "QPushButton:disabled { background: %3; }")
-                                  .arg(Theme::css(Theme::brightOrange()), Theme::css(Theme::brightOrange().darker(115)),
-                                       Theme::css(Theme::disabledButton())));
+    Theme::stylePrimaryButton(m_shareBtn, Theme::brightOrange(), 20, Theme::disabledButton());
     m_shareBtn->setEnabled(!user.inviterID().isEmpty());
     connect(m_shareBtn, &QPushButton::clicked, this, &MyQRCodeView::shareAction);
 }

@@ -83,7 +83,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     message->setObjectName(QStringLiteral("messageBtn"));
     message->setFlat(true);
     message->setFocusPolicy(Qt::NoFocus);
-    message->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(message);
     message->setGeometry(W - 100, Screen::statusBarHeight(), 100, 44);
     connect(message, &QPushButton::clicked, this, &PersonalCenterView::messageBtnAction);
     auto *messageIcon = new ImageView(header);
@@ -166,7 +166,7 @@ PersonalCenterView::PersonalCenterView(const QRect &frame, QWidget *parent)
     quit->setObjectName(QStringLiteral("quitBtn"));
     quit->setFlat(true);
     quit->setFocusPolicy(Qt::NoFocus);
-    quit->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    Theme::styleFlatButton(quit);
     quit->setGeometry(20, y + 20, W - 40, kCentreQuitHeight);
     // The picture is the button's background, the title lies over it.
     auto *quitPicture = new ImageView(quit);

@@ -20,23 +20,22 @@ QVChangePersonInfoCell::QVChangePersonInfoCell(const QString &reuseIdentifier, Q
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(Theme::systemFont(15));
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::textDark())));
+    Theme::styleText(m_titleLabel, Theme::textDark());
     m_infoLabel = new Label(content);
     m_infoLabel->setObjectName(QStringLiteral("infoLabel"));
     m_infoLabel->setFont(Theme::systemFont(12));
     m_infoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_infoLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::textGrey())));
+    Theme::styleText(m_infoLabel, Theme::textGrey());
     m_arrowView = new ImageView(content);
     m_arrowView->setImage(Images::named(ImageNames::RowArrow));
     m_arrowView->setContentMode(ImageView::ContentMode::Center);
     m_line = new QWidget(content);
     m_line->setAutoFillBackground(true);
-    m_line->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::sectionBackground())));
+    Theme::styleFill(m_line, Theme::sectionBackground());
     m_logoutButton = new QPushButton(QStringLiteral("退出登录"), content);
     m_logoutButton->setObjectName(QStringLiteral("logoutButton"));
     m_logoutButton->setFont(Theme::systemFont(16));
-    m_logoutButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: none; }")
-                                      .arg(Theme::css(Theme::brightOrange())));
+    Theme::styleFilledButton(m_logoutButton, Theme::brightOrange(), 0);
     m_logoutButton->hide();
     connect(m_logoutButton, &QPushButton::clicked, this, &QVChangePersonInfoCell::logoutTapped);
     setFrame();

@@ -82,7 +82,7 @@ QLabel *QVChangePersonInfoDetailViewController::leftView(const QString &text)
     auto *label = new Label(text, m_textField);
     label->setObjectName(QStringLiteral("fieldLeftView"));
     label->setFont(Theme::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::fieldLabel())));
+    Theme::styleClearText(label, Theme::fieldLabel());
     label->setGeometry(0, 0, 90, m_textField->height());
     m_textField->setTextMargins(90, 0, 0, 0);
     return label;
@@ -92,7 +92,7 @@ void QVChangePersonInfoDetailViewController::createFieldView()
 {
     QWidget *root = view();
     root->setAutoFillBackground(true);
-    root->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::sectionBackground())));
+    Theme::styleFill(root, Theme::sectionBackground());
     const int width = Screen::width();
     const int height = Screen::height();
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
@@ -160,7 +160,7 @@ void QVChangePersonInfoDetailViewController::createFieldView()
     save->setObjectName(QStringLiteral("saveButton"));
     save->setFixedSize(60, 40);
     save->setFlat(true);
-    save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+    Theme::styleFlatButton(save, Qt::white);
     connect(save, &QPushButton::clicked, this, &QVChangePersonInfoDetailViewController::saveAction);
     navigationItem()->setRightBarButtonItem(new BarButtonItem(save));
 }
@@ -271,7 +271,7 @@ void QVChangePersonInfoDetailViewController::createDatePicker(const QRect &frame
     picker->setObjectName(QStringLiteral("datePicker"));
     picker->setGeometry(frame);
     picker->setAutoFillBackground(true);
-    picker->setStyleSheet(QStringLiteral("background-color: white;"));
+    Theme::styleFill(picker, Qt::white);
     // A birthday lies in the past; the wheels start on the one kept, if it reads as a date.
     picker->setMaximumDate(QDate::currentDate());
     const QDate kept = m_textField ? QDate::fromString(m_textField->text(), QStringLiteral("yyyy-MM-dd")) : QDate();

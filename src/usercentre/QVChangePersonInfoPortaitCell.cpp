@@ -20,7 +20,7 @@ QVChangePersonInfoPortaitCell::QVChangePersonInfoPortaitCell(const QString &reus
     QWidget *content = contentView();
     m_titleLabel = new Label(QStringLiteral("头像"), content);
     m_titleLabel->setFont(Theme::systemFont(15));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::textDark())));
+    Theme::styleText(m_titleLabel, Theme::textDark());
     m_iconImage = new ImageView(content);
     m_iconImage->setObjectName(QStringLiteral("iconImage"));
     m_iconImage->setContentMode(ImageView::ContentMode::ScaleAspectFill);

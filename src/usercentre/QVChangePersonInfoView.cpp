@@ -123,7 +123,7 @@ QWidget *QVChangePersonInfoView::tableViewViewForHeaderInSection(TableView *, in
         return nullptr;
     auto *gap = new QWidget;
     gap->setAutoFillBackground(true);
-    gap->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(gap, Theme::background());
     return gap;
 }
 

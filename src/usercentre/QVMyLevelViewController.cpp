@@ -57,7 +57,7 @@ void QVMyLevelViewController::viewDidLoad()
     setTitle(QStringLiteral("个人等级"));
     QWidget *root = view();
     root->setAutoFillBackground(true);
-    root->setStyleSheet(QStringLiteral("background-color: white;"));
+    Theme::styleFill(root, Qt::white);
     auto *scroll = new ScrollView(root);
     m_scrollView = scroll;
     scroll->setObjectName(QStringLiteral("levelScrollView"));
@@ -80,7 +80,7 @@ void QVMyLevelViewController::viewDidLoad()
     m_expLabel->setObjectName(QStringLiteral("expLabel"));
     m_expLabel->setAlignment(Qt::AlignCenter);
     m_expLabel->setFont(Theme::systemFont(13));
-    m_expLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Theme::css(Theme::levelText())));
+    Theme::styleClearText(m_expLabel, Theme::levelText());
 
     m_ruleImageView = new ImageView(content);
     m_ruleImageView->setObjectName(QStringLiteral("ruleImageView"));

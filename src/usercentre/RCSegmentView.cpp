@@ -129,9 +129,7 @@ void RCSegmentView::styleButton(QPushButton *button, bool selected)
 {
     button->setChecked(selected);
     button->setFont(Theme::systemFont(selected ? 17 : 15));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; }"
-                                         "QPushButton:checked { color: %2; }")
-                              .arg(Theme::css(Theme::plainGrey()), Theme::css(Theme::barOrange())));
+    Theme::styleSegmentTab(button);
 }
 
 void RCSegmentView::Click(QPushButton *button)
