@@ -1,6 +1,7 @@
 #include "core/ScannerViewController.h"
 
 #include "core/ScannerViewControllerDelegate.h"
+#include "core/Theme.h"
 #include "platform/BarButtonItem.h"
 #include "platform/ImagePicker.h"
 #include "platform/NavigationController.h"
@@ -61,7 +62,7 @@ void ScannerViewController::readerImage()
     picker->setDelegate(this);
     presentViewController(picker, true);
     if (picker->view())
-        picker->view()->setStyleSheet(QStringLiteral("background-color: white;"));
+        Theme::styleFill(picker->view(), Qt::white);
 }
 
 void ScannerViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePicker *picker, const QVariantMap &info)

@@ -50,7 +50,7 @@ void WebViewController::viewDidLoad()
     auto *background = new QLabel(view());
     background->setObjectName(QStringLiteral("webPageBackground"));
     background->setGeometry(view()->rect());
-    background->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(Theme::background())));
+    Theme::styleFill(background, Theme::background());
 
     m_webView = new WebView(view());
     m_webView->setGeometry(0, 0, Screen::width(), Screen::height() - Screen::statusBarHeight() - 44);
