@@ -65,10 +65,5 @@ FakeServer::Reply HomeFixture::listReply(const QJsonArray &list)
 
 QList<RecordedRequest> HomeFixture::requestsTo(const QString &endpoint) const
 {
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found << request;
-    }
-    return found;
+    return server.requestsTo(endpoint);
 }

@@ -80,20 +80,13 @@ void DetailPageFixture::TearDown()
 
 int DetailPageFixture::count(const QString &endpoint) const
 {
-    int n = 0;
-    for (const RecordedRequest &request : server.requests())
-        n += request.endpoint == endpoint ? 1 : 0;
-    return n;
+    return int(server.requestsTo(endpoint).size());
 }
 
 RecordedRequest DetailPageFixture::last(const QString &endpoint) const
 {
-    RecordedRequest found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found = request;
-    }
-    return found;
+    const QList<RecordedRequest> found = server.requestsTo(endpoint);
+    return found.isEmpty() ? RecordedRequest() : found.last();
 }
 
 bool DetailPageFixture::loginShown() const

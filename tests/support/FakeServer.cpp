@@ -343,6 +343,16 @@ QList<RecordedRequest> FakeServer::requests() const
     return m_requests;
 }
 
+QList<RecordedRequest> FakeServer::requestsTo(const QString &endpoint) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requests()) {
+        if (request.endpoint == endpoint)
+            found << request;
+    }
+    return found;
+}
+
 int FakeServer::requestCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -177,6 +177,8 @@ public:
 
     // Every request received so far, in arrival order.
     QList<RecordedRequest> requests() const;
+    // The requests received so far for `endpoint`, in arrival order.
+    QList<RecordedRequest> requestsTo(const QString &endpoint) const;
     // How many requests arrived so far.
     int requestCount() const;
     // The last request, or an empty record when none arrived.

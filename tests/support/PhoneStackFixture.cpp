@@ -46,12 +46,7 @@ void PhoneStackFixture::tap(QWidget *widget)
 
 QList<RecordedRequest> PhoneStackFixture::requestsTo(const QString &endpoint) const
 {
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found << request;
-    }
-    return found;
+    return server.requestsTo(endpoint);
 }
 
 bool PhoneStackFixture::loadMore(TableView *table)

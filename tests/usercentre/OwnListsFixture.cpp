@@ -77,10 +77,8 @@ FakeServer::Reply OwnListsFixture::reply(const RecordedRequest &request)
 QList<int> OwnListsFixture::pagesAsked(const QString &endpoint) const
 {
     QList<int> pages;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            pages << request.arguments().value(QStringLiteral("page")).toInt();
-    }
+    for (const RecordedRequest &request : server.requestsTo(endpoint))
+        pages << request.arguments().value(QStringLiteral("page")).toInt();
     return pages;
 }
 

@@ -76,10 +76,7 @@ protected:
 
     int requestsTo(const QString &endpoint) const
     {
-        int count = 0;
-        for (const RecordedRequest &request : server.requests())
-            count += request.endpoint == endpoint ? 1 : 0;
-        return count;
+        return int(server.requestsTo(endpoint).size());
     }
 };
 

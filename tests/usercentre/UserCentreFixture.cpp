@@ -82,10 +82,6 @@ QString UserCentreFixture::objectPath(const QString &key)
 
 RecordedRequest UserCentreFixture::lastRequestTo(const QString &endpoint) const
 {
-    RecordedRequest found;
-    for (const RecordedRequest &request : server.requests()) {
-        if (request.endpoint == endpoint)
-            found = request;
-    }
-    return found;
+    const QList<RecordedRequest> found = server.requestsTo(endpoint);
+    return found.isEmpty() ? RecordedRequest() : found.last();
 }
