@@ -1,7 +1,6 @@
 #include "discovery/MainViewController.h"
 
 #include "core/AppKeys.h"
-#include "discovery/DiscoveryNavigation.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
 #include "discovery/NavLeftView.h"
@@ -20,6 +19,8 @@
 #include "model/GlobalData.h"
 #include "net/PopularStoreNetApi.h"
 #include "net/UpdateCheck.h"
+#include "stores/QVRStoreDetailViewController.h"
+#include "usercentre/MyMsgViewController.h"
 #include "platform/FirstFrame.h"
 #include "platform/Alert.h"
 #include "platform/AppSettings.h"
@@ -86,10 +87,10 @@ void MainViewController::viewDidLoad()
     m_popular->setRowPlace(0, MainView::kFirstPopularRow);
     m_popular->setRefreshAction([this] { refreshNet(); });
     m_mainView->setPopularList(m_popular);
-    connect(m_mainView, &MainView::storeChosen, this, [this](const StoreInfoModel &store) { DiscoveryNavigation::openStore(this, store); });
+    connect(m_mainView, &MainView::storeChosen, this, [this](const StoreInfoModel &store) { QVRStoreDetailViewController::pushFrom(this, store.storeId(), store.storeName()); });
     connect(m_mainView, &MainView::categoryItemChosen, this, &MainViewController::openCategoryItem);
     connect(m_mainView->mainNavView(), &MainNavView::cityPickerAsked, this, &MainViewController::showCityPicker);
-    connect(m_mainView->mainNavView(), &SearchNavBar::messagesAsked, this, [this] { DiscoveryNavigation::openMessages(this); });
+    connect(m_mainView->mainNavView(), &SearchNavBar::messagesAsked, this, [this] { MyMsgViewController::openFrom(this); });
     m_mainView->show();
 
     // The start-up work waits until the first frame is out: the

@@ -1,7 +1,6 @@
 #include "discovery/NearbyViewController.h"
 
 #include "discovery/DiscoverNavView.h"
-#include "discovery/DiscoveryNavigation.h"
 #include "discovery/MapView.h"
 #include "discovery/MapViewController.h"
 #include "discovery/NearByMapView.h"
@@ -14,6 +13,8 @@
 #include "model/DBUtil.h"
 #include "model/GlobalData.h"
 #include "net/SearchStoreNetApi.h"
+#include "stores/QVRStoreDetailViewController.h"
+#include "usercentre/MyMsgViewController.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -90,14 +91,14 @@ void NearbyViewController::viewDidLoad()
     connect(m_nearbyView, &NearbyView::storeChosen, this, &NearbyViewController::openStore);
     NearByNavView *bar = m_nearbyView->nearByNavView();
     connect(bar, &NearByNavView::mapAsked, this, [this] { switchLeftWithAnimation(true); });
-    connect(bar, &SearchNavBar::messagesAsked, this, [this] { DiscoveryNavigation::openMessages(this); });
+    connect(bar, &SearchNavBar::messagesAsked, this, [this] { MyMsgViewController::openFrom(this); });
     m_nearbyView->show();
     searchWithCategory();
     m_nearByMapView = new NearByMapView(QRect(-screen.width(), 0, screen.width(), screen.height() - kNearbyTabBarHeight), view());
     connect(m_nearByMapView, &NearByMapView::typeChosen, this, &NearbyViewController::mapViewChangedTypeID);
     connect(m_nearByMapView, &NearByMapView::listAsked, this, [this] { switchRightWithAnimation(true); });
     connect(m_nearByMapView, &NearByMapView::storeChosen, this,
-            [this](const StoreInfoModel &store) { DiscoveryNavigation::openStore(this, store); });
+            [this](const StoreInfoModel &store) { QVRStoreDetailViewController::pushFrom(this, store.storeId(), store.storeName()); });
     m_nearByMapView->show();
     getMapListNet();
 }
@@ -248,7 +249,7 @@ void NearbyViewController::listViewChangedTypeID()
 void NearbyViewController::openStore(const StoreInfoModel &store)
 {
     if (!isNonEmptyValue(store.address())) {
-        DiscoveryNavigation::openStore(this, store);
+        QVRStoreDetailViewController::pushFrom(this, store.storeId(), store.storeName());
         return;
     }
     const bool hasPoint = store.latitude() && store.longitude() && isNonEmptyValue(*store.latitude())

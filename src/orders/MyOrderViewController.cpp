@@ -48,8 +48,7 @@ void MyOrderViewController::myOrderNet()
 
 void MyOrderViewController::openStore(const QString &storeId, const QString &storeName)
 {
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
+    QVRStoreDetailViewController::pushFrom(this, storeId, storeName);
 }
 
 bool MyOrderViewController::hasData() const

@@ -54,6 +54,12 @@ QVRStoreDetailViewController::QVRStoreDetailViewController(const QString &storeI
 {
 }
 
+void QVRStoreDetailViewController::pushFrom(BaseViewController *screen, const QString &storeId, const QString &storeName)
+{
+    if (NavigationController *nav = screen ? screen->navigationController() : nullptr)
+        nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
+}
+
 void QVRStoreDetailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();

@@ -30,6 +30,8 @@ class QVRStoreDetailViewController : public BaseViewController, public TableView
 public:
     // A page for the store `storeId`; the name is not used, the page shows the name it loads.
     QVRStoreDetailViewController(const QString &storeId, const QString &storeName, QObject *parent = nullptr);
+    // Pushes the page of the store `storeId` on the stack of `screen` (nothing without one).
+    static void pushFrom(BaseViewController *screen, const QString &storeId, const QString &storeName);
 
     // Builds the bar, the list and the header, loads the store and registers for the return after a payment.
     void viewDidLoad() override;

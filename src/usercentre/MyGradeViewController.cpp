@@ -31,8 +31,7 @@ void MyGradeViewController::viewDidLoad()
 
 void MyGradeViewController::openStore(const QString &storeId, const QString &storeName)
 {
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(new QVRStoreDetailViewController(storeId, storeName), true);
+    QVRStoreDetailViewController::pushFrom(this, storeId, storeName);
 }
 
 void MyGradeViewController::myGradeNet()

@@ -1,5 +1,7 @@
 #include "usercentre/MyMsgViewController.h"
 
+#include "platform/NavigationController.h"
+
 #include "platform/Screen.h"
 #include "usercentre/MyMsgView.h"
 
@@ -9,6 +11,18 @@ MyMsgViewController::MyMsgViewController(QObject *parent)
     : BaseViewController(parent)
 {
     setTitle(QStringLiteral("我的消息"));
+}
+
+void MyMsgViewController::openFrom(BaseViewController *screen)
+{
+    if (!screen)
+        return;
+    if (!isSignedIn()) {
+        screen->presentLoginCtrl();
+        return;
+    }
+    if (NavigationController *nav = screen->navigationController())
+        nav->pushViewController(new MyMsgViewController, true);
 }
 
 void MyMsgViewController::viewDidLoad()

@@ -14,6 +14,8 @@ class MyMsgViewController : public BaseViewController
 public:
     // The messages page.
     explicit MyMsgViewController(QObject *parent = nullptr);
+    // Pushes the messages on the stack of `screen` for a signed-in user; presents the login otherwise.
+    static void openFrom(BaseViewController *screen);
 
     // Sets the title, lays the messages view below the navigation bar and loads page 1.
     void viewDidLoad() override;
