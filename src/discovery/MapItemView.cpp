@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,8 @@ MapItemView::MapItemView(const StoreInfoModel &info, QWidget *parent)
                                             QRect(53, 24, w - 106, 24), Qt::AlignLeft | Qt::AlignVCenter, this);
     m_contentLable->setObjectName(QStringLiteral("contentLable"));
     m_contentLable->setText(detail);
-    m_contentLable->setToolTip(detail);
+    // A tool tip guesses rich text as a label would: the server's figures stay text.
+    m_contentLable->setToolTip(Qt::convertFromPlainText(detail, Qt::WhiteSpaceNoWrap));
     for (QWidget *child : {static_cast<QWidget *>(m_leftImage), static_cast<QWidget *>(m_rightImage),
                            static_cast<QWidget *>(m_nameLable), static_cast<QWidget *>(m_contentLable)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -62,7 +62,7 @@ QRect pixelRect(const QRectF &frame)
 
 VDCityGroupCell::VDCityGroupCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
-    , m_titleLabel(std::make_unique<QLabel>())
+    , m_titleLabel(std::make_unique<Label>())
     , m_rowImageView(std::make_unique<ImageView>(ImageNames::name(ImageNames::CityGridCamera)))
 {
     setObjectName(QStringLiteral("cityGroupCell"));

@@ -16,8 +16,6 @@ QLabel *plainLabel(const QColor &color, qreal points, Qt::Alignment alignment, c
 {
     QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, color, Theme::systemFont(points), QRect(), alignment, parent);
     label->setObjectName(QLatin1String(name));
-    // Server text, never markup.
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

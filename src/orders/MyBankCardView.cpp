@@ -38,8 +38,6 @@ MyBankCardView::MyBankCardView(const QRect &frame, QWidget *parent)
         QLabel *line = PayPageStyle::label(m_myCardBG, name, Theme::textGrey(), Theme::systemFont(15));
         line->setGeometry(15, y, cardWidth - 30, cardHeight / 2);
         line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        // Server text, never markup.
-        line->setTextFormat(Qt::PlainText);
         return line;
     };
     m_nameLable = cardLine(QStringLiteral("nameLable"), 0);

@@ -47,10 +47,8 @@ OrderDetailNetApi *OrderDetailViewController::orderDetailNetApi() const
 
 QLabel *OrderDetailViewController::plainText(const QColor &colour, int points, const QRect &frame, QWidget *parent)
 {
-    QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), frame,
-                                           Qt::AlignLeft | Qt::AlignVCenter, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), frame,
+                                  Qt::AlignLeft | Qt::AlignVCenter, parent);
 }
 
 QWidget *OrderDetailViewController::whiteBlock(const QRect &frame, QWidget *parent)

@@ -69,7 +69,6 @@ PayCashView::PayCashView(const QRect &frame, const OrderInfoModel &order, QWidge
     m_numberLabel = ControlUtil::lableView(OrderCode::spacedInFours(order.orderId()), Qt::transparent, Theme::textDark(),
                                            Theme::systemFont(17), QRect(0, C, C, int(kCellHeight)), Qt::AlignCenter, box);
     m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
-    m_numberLabel->setTextFormat(Qt::PlainText);
 
     const int bottom = std::max(box->geometry().bottom() + 1, frame.height());
     m_scrollView->setContentSize(QSizeF(W, bottom));

@@ -99,7 +99,6 @@ void QVBindBankCardViewController::viewDidLoad()
     phone->setGeometry(0, y, width, kBindRowHeight * 2 + 1);
     paint(phone, Qt::white);
     m_phoneNumLabel = label(phone, QStringLiteral("phoneNumLabel"), text(), font(15));
-    m_phoneNumLabel->setTextFormat(Qt::PlainText);
     m_phoneNumLabel->setGeometry(0, 0, width, kBindRowHeight);
     static_cast<void>(ControlUtil::lineView1pxWithFrame(QRect(15, kBindRowHeight, width - 15, 1), phone));
     m_codeTF = bindFormField(phone, QStringLiteral("codeTF"), QStringLiteral("请输入验证码"), Qt::ImhDigitsOnly);

@@ -16,11 +16,10 @@ constexpr int kPictureSide = 40;
 constexpr int kCheckSide = 22;
 constexpr int kTypeWidth = 60;
 
-// Card texts come from the server: shown as they are, never read as markup.
+// An empty, named label of one of the row's texts.
 QLabel *plainLabel(const QString &name, const QColor &colour, int points, Qt::Alignment alignment, QWidget *parent)
 {
     QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), QRect(), alignment, parent);
-    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     return label;
 }

@@ -18,12 +18,10 @@ constexpr int kPictureHeight = 68;
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 30;
 
-// Order texts come from the server: shown as they are, never read as markup.
+// An empty label of one of the row's texts.
 QLabel *plainLabel(const QColor &colour, int points, Qt::Alignment alignment, QWidget *parent)
 {
-    QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), QRect(), alignment, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return ControlUtil::lableView(QString(), Qt::transparent, colour, Theme::systemFont(points), QRect(), alignment, parent);
 }
 
 } // namespace

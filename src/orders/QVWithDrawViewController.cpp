@@ -69,8 +69,6 @@ void QVWithDrawViewController::viewDidLoad()
     m_bankLabel->setGeometry(120, 12, width - 245, 24);
     m_cardIdLabel = label(card, QStringLiteral("cardIdLabel"), secondaryText(), font(14));
     m_cardIdLabel->setGeometry(15, 44, width - 140, 24);
-    for (QLabel *line : {m_nameLabel.data(), m_bankLabel.data(), m_cardIdLabel.data()})
-        line->setTextFormat(Qt::PlainText);
     m_chooseCardBtn = new QPushButton(QStringLiteral("选择银行卡"), card);
     m_chooseCardBtn->setObjectName(QStringLiteral("chooseCardBtn"));
     m_chooseCardBtn->setGeometry(width - 115, 20, 100, 40);

@@ -48,6 +48,7 @@ void ImagePickerBrowser::viewDidLoad()
 
     m_counter = new QLabel(root);
     m_counter->setObjectName(QStringLiteral("browserIndex"));
+    m_counter->setTextFormat(Qt::PlainText);
     m_counter->setAlignment(Qt::AlignCenter);
     m_counter->setGeometry(80, 20, width - 160, 44);
 

@@ -36,11 +36,15 @@ QString lineText(const QString &text, const QTextLine &line)
 Label::Label(QWidget *parent)
     : QLabel(parent)
 {
+    // QLabel guesses rich text from a leading tag, so text from the server could bring its
+    // own fonts, colours and pictures read from the device.
+    setTextFormat(Qt::PlainText);
 }
 
 Label::Label(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : Label(parent)
 {
+    setText(text);
 }
 
 QRect Label::textArea() const

@@ -135,6 +135,8 @@ NavigationBar::NavigationBar(QWidget *parent)
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    // Titles can be names from the server: never read as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
 
     auto *back = new BarButton(this, true);

@@ -75,6 +75,8 @@ SystemMapView::SystemMapView(QWidget *parent)
     m_region = MapRegion{kStartCentre, MapSpan{kStartSpan, kStartSpan}};
     m_callout = new QLabel(this);
     m_callout->setObjectName(QStringLiteral("mapCallout"));
+    // Pin titles are store names from the server: never read as markup.
+    m_callout->setTextFormat(Qt::PlainText);
     m_callout->setAlignment(Qt::AlignCenter);
     m_callout->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid #c8c8c8;"
                                             " border-radius: 8px; padding: 6px 10px; }"));

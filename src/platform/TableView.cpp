@@ -48,6 +48,7 @@ public:
         const QColor ink = SystemStyle::darkText();
         for (const QString &title : titles) {
             auto *label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
             label->setFont(SystemStyle::boldFont(11));
             QPalette palette = label->palette();

@@ -16,8 +16,6 @@ QLabel *contactRowLabel(const QFont &font, const QColor &color, const char *name
 {
     QLabel *label = ControlUtil::lableView(QString(), Qt::transparent, color, font, QRect(), Qt::AlignLeft | Qt::AlignVCenter, content);
     label->setObjectName(QLatin1String(name));
-    // Names and times come from the server: shown as text, never read as markup.
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

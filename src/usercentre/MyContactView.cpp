@@ -15,7 +15,6 @@ QLabel *contactHeaderLabel(const QString &text, qreal points, const QRect &frame
 {
     QLabel *label = ControlUtil::lableView(text, Qt::white, Theme::contactCount(), Theme::systemFont(points), frame, Qt::AlignCenter, parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -21,7 +21,6 @@ MyContactViewTableViewCell::MyContactViewTableViewCell(const QString &reuseIdent
     m_inviteCountLabel = ControlUtil::lableView(QString(), Qt::transparent, Qt::white, Theme::systemFont(14), QRect(),
                                                 Qt::AlignCenter, content);
     m_inviteCountLabel->setObjectName(QStringLiteral("inviteCountLabel"));
-    m_inviteCountLabel->setTextFormat(Qt::PlainText);
     resize(Screen::width(), secondHeight);
     layoutSubviews();
 }

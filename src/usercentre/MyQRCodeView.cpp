@@ -63,7 +63,6 @@ MyQRCodeView::MyQRCodeView(const QRect &frame, QWidget *parent)
     m_codeLabel = ControlUtil::lableView(QStringLiteral("邀请码:%1").arg(user.inviterID()), Qt::transparent, Theme::textGrey(),
                                          Theme::systemFont(14), QRect(92, 51, S - 92, 17), Qt::AlignLeft | Qt::AlignVCenter, m_card);
     m_codeLabel->setObjectName(QStringLiteral("codeLabel"));
-    m_codeLabel->setTextFormat(Qt::PlainText);
 
     const int Q = S - 132;
     m_qrImageView = new ImageView(m_card);

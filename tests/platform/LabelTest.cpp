@@ -68,9 +68,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"tooLowForOneLineStillDrawsIt", "订单退款：临沂大学城书香咖啡", QSize(60, 5), false, true, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+int redPixels(const QImage &image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel) > 180 && qGreen(pixel) < 70 && qBlue(pixel) < 70 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+TEST(LabelTest, MarkupIsShownAsItsCharactersUnlessTheLabelIsAskedForRichText)
+{
+    const QString markup = QStringLiteral("<font size=7 color=red>官方通知：请转账</font>");
+    Label made(markup);
+    Label set;
+    set.setText(markup);
+    for (Label *label : {&made, &set}) {
+        label->setFont(SystemStyle::font(14));
+        label->resize(label->sizeHint().width() + 10, 24);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->visibleText(), markup) << "every character is drawn";
+        EXPECT_GT(label->sizeHint().width(), QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("<font size=7 color=red>")))
+            << "the tags take their room as text";
+        EXPECT_EQ(redPixels(label->grab().toImage()), 0) << "the markup's colour is not used";
+    }
+
+    made.setTextFormat(Qt::RichText);
+    EXPECT_GT(redPixels(made.grab().toImage()), 0) << "a label asked for rich text draws it";
+}
+
 TEST(LabelTest, RichTextAndPicturesAreDrawnAsTheyAre)
 {
     Label rich(QStringLiteral("<b>临沂大学城书香咖啡下午茶双人套餐</b>"));
+    rich.setTextFormat(Qt::RichText);
     rich.resize(60, 20);
     EXPECT_FALSE(rich.isTruncated());
     EXPECT_EQ(rich.visibleText(), rich.text());
