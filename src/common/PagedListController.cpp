@@ -150,6 +150,7 @@ bool PagedListController::isLoading() const
 void PagedListController::load()
 {
     m_retryOnAppearance = false;
+    m_askedQuestion.reset();
     // A request serves one transfer: the page before, finished or not, makes way for a new one.
     if (m_request)
         m_request->discard();
@@ -164,6 +165,15 @@ void PagedListController::load()
     request->startForScreen(
         m_screen, m_roles, [this](BaseNetApi *answeredRequest) { answered(answeredRequest); },
         [this](BaseNetApi *failedRequest) { failed(failedRequest); });
+    // Read once started: the screen's roles decide whether the session id is among the arguments.
+    m_askedQuestion = questionOf(*request);
+}
+
+PagedListController::Question PagedListController::questionOf(const BaseNetApi &request)
+{
+    QVariantMap arguments = request.requestArgument();
+    arguments.remove(QStringLiteral("page"));
+    return Question{request.requestUrl(), arguments};
 }
 
 void PagedListController::answered(BaseNetApi *request)
@@ -190,11 +200,14 @@ void PagedListController::answered(BaseNetApi *request)
                 footer->setVisible(!complete);
             }
         }
+        if (replace)
+            rowsReplaced();
     } else if (m_page < 2) {
         if (!m_keepsRowsOnRefusal) {
             clearRows();
             if (table)
                 table->reloadData();
+            rowsReplaced();
         }
         hideFooterWhenEmpty();
     } else {
@@ -215,6 +228,16 @@ void PagedListController::failed(BaseNetApi *request)
     hideFooterWhenEmpty();
     emit pageFailed(request);
     endRefreshing();
+}
+
+void PagedListController::rowsReplaced()
+{
+    const bool another = m_shownQuestion && m_askedQuestion && *m_shownQuestion != *m_askedQuestion;
+    m_shownQuestion = m_askedQuestion;
+    // New rows are read from their first; the old rows' depth means nothing in them. A list the
+    // user holds stays where the finger has it (the scroll view ignores the offset then).
+    if (another && m_tableView)
+        m_tableView->setContentOffset(QPointF(m_tableView->contentOffset().x(), m_tableView->minimumContentOffset().y()));
 }
 
 void PagedListController::hideFooterWhenEmpty()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -21,10 +22,13 @@ class TableView;
 // every answer ends the header's and the footer's refreshing. The load-more footer hides after
 // an empty page, or, where a total reader is given, once the list holds the total; a refused or
 // failed page that leaves no row hides it too (the screen's placeholder then shows alone), and a
-// page 1 that brought no answer is asked for again when the screen next appears. A new request
-// object is made for every page; the unfinished one is stopped first, and when the controller
-// (a child of its screen) goes away. A screen with several lists (one per tab) keeps one
-// controller per list.
+// page 1 that brought no answer is asked for again when the screen next appears. A page 1 that
+// asks another question than the one the rows shown answer (another path, or other arguments
+// besides the page: an area, a sort, a keyword, a city, a tab) brings the table to its top once
+// its answer is taken in, not before; a refresh of the same question and a later page keep the
+// user's place. A new request object is made for every page; the unfinished one is stopped
+// first, and when the controller (a child of its screen) goes away. A screen with several lists
+// (one per tab) keeps one controller per list.
 //
 // Use PagedList<Request, Record>, which holds the rows; this base holds the paging state.
 class PagedListController : public QObject
@@ -102,8 +106,18 @@ protected:
     virtual std::optional<qint64> readTotal(BaseNetApi *request) const = 0;
 
 private:
+    // What a page asks, less its page number.
+    struct Question
+    {
+        QString path;
+        QVariantMap arguments;
+        bool operator==(const Question &other) const = default;
+    };
+    static Question questionOf(const BaseNetApi &request);
+
     void load();
     void answered(BaseNetApi *request);
+    void rowsReplaced();
     void failed(BaseNetApi *request);
     void endRefreshing();
     void hideFooterWhenEmpty();
@@ -111,6 +125,9 @@ private:
     QPointer<TableView> m_tableView;
     QPointer<BaseViewController> m_screen;
     QPointer<BaseNetApi> m_request;
+    // The question of m_request, and the one the rows shown answer (none before the first answer).
+    std::optional<Question> m_askedQuestion;
+    std::optional<Question> m_shownQuestion;
     qint64 m_page = 1;
     Roles m_roles = Roles(LoadingRole | NoNetworkRole);
     bool m_checksNoData = true;

@@ -376,3 +376,110 @@ TEST_F(ListControllerFixture, EachTabKeepsItsOwnPageAndRows)
     EXPECT_EQ(other.rowCount(), 4);
     EXPECT_EQ(server.lastRequest().arguments().value(QStringLiteral("type")), QStringLiteral("2"));
 }
+
+namespace {
+
+// One load after the list was scrolled down: which tab's question it asks and what it meets.
+struct PlaceStep
+{
+    Step::Action action;
+    qint64 type;
+    Answer answer;
+};
+
+struct PlaceCase
+{
+    const char *name;
+    std::vector<PlaceStep> steps;
+    // Whether the list then shows its first row at the top, else the place it was scrolled to.
+    bool atTop;
+};
+
+// A list of orders that the user scrolled down.
+class ScrolledListTest : public ListControllerFixture
+{
+protected:
+    // Thirty orders of tab 0, scrolled down as a finger does; the offset they rest at.
+    QPointF scrolledDown()
+    {
+        server.queueAnswer(kOrders, Answer::page(30));
+        screen->list->refresh();
+        EXPECT_TRUE(settle());
+        const qreal x = screen->table->width() / 2.0;
+        EXPECT_TRUE(driver->drag(screen->table, QPointF(x, 500), QPointF(x, 150)));
+        EXPECT_TRUE(ScreenDriver::waitUntilAtRest(screen->table));
+        return screen->table->contentOffset();
+    }
+    void load(const PlaceStep &step)
+    {
+        screen->type = step.type;
+        server.queueAnswer(kOrders, step.answer);
+        if (step.action == Step::Refresh)
+            screen->list->refresh();
+        else
+            screen->list->loadMore();
+    }
+    QString firstRowShown() const
+    {
+        const QList<QStringList> rows = driver->visibleRowTexts(screen->table);
+        return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
+    }
+};
+
+void PrintTo(const PlaceCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ListPlaceTest : public ScrolledListTest, public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+} // namespace
+
+TEST_P(ListPlaceTest, AnotherQuestionStartsAtTheTopTheSameOneKeepsThePlace)
+{
+    const PlaceCase &c = GetParam();
+    const QPointF scrolled = scrolledDown();
+    ASSERT_GT(scrolled.y(), 100);
+    for (const PlaceStep &step : c.steps) {
+        load(step);
+        ASSERT_TRUE(settle());
+    }
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(screen->table));
+    if (c.atTop) {
+        EXPECT_EQ(screen->table->contentOffset().y(), 0);
+        EXPECT_EQ(firstRowShown(), screen->list->rowAt(0).orderName());
+    } else {
+        EXPECT_EQ(screen->table->contentOffset().y(), scrolled.y());
+    }
+    EXPECT_TRUE(ScreenDriver::checkTableConsistency(screen->table).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, ListPlaceTest,
+    ::testing::Values(
+        PlaceCase{"AnotherTab", {{Step::Refresh, 2, Answer::page(30)}}, true},
+        PlaceCase{"AnotherTabFailedThenAnswered",
+                  {{Step::Refresh, 2, Answer::transport()}, {Step::Refresh, 2, Answer::page(30)}}, true},
+        PlaceCase{"TheSameTabAgain", {{Step::Refresh, 0, Answer::page(30)}}, false},
+        PlaceCase{"AFailedNewQuestionLeavesTheRowsShown", {{Step::Refresh, 2, Answer::transport()}}, false},
+        PlaceCase{"ALaterPage", {{Step::LoadMore, 0, Answer::page(30)}}, false}),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ScrolledListTest, TheOldRowsStayWhereTheyAreUntilTheNewQuestionIsAnswered)
+{
+    const QPointF scrolled = scrolledDown();
+    ASSERT_GT(scrolled.y(), 100);
+    const QList<QStringList> rowsBefore = driver->visibleRowTexts(screen->table);
+    load({Step::Refresh, 1, Answer::held(30)});
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server.heldCount() == 1; }));
+    ScreenDriver::processEvents(30);
+    EXPECT_EQ(screen->table->contentOffset().y(), scrolled.y());
+    EXPECT_EQ(driver->visibleRowTexts(screen->table), rowsBefore);
+
+    server.release();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->table->contentOffset().y(), 0);
+    EXPECT_EQ(firstRowShown(), QStringLiteral("订单30"));
+}

@@ -2,6 +2,7 @@
 #include "HomeFixture.h"
 
 #include "common/LastestActivityDetailedCell.h"
+#include "common/PagedListController.h"
 #include "core/AppKeys.h"
 #include "discovery/MainNavView.h"
 #include "discovery/MainView.h"
@@ -223,6 +224,39 @@ TEST_F(CityPickTest, AnotherCityReloadsTheHomeListsWhenThePageShowsAgainADistric
     ASSERT_TRUE(driver->tapRow(table, firstPopular));
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return qobject_cast<QVRStoreDetailViewController *>(nav->topViewController()); }));
     EXPECT_EQ(qobject_cast<QVRStoreDetailViewController *>(nav->topViewController())->storeId(), QStringLiteral("2001"));
+}
+
+TEST_F(CityPickTest, AnotherCityShowsTheHomePageFromItsTopOnceItsStoresCame)
+{
+    const auto stores = [](int first, const QString &name) {
+        QJsonArray list;
+        for (int i = 0; i < 10; ++i)
+            list.append(store(QString::number(first + i), name.arg(i)));
+        return listReply(list);
+    };
+    server.setReply(QStringLiteral("getPopularList"), stores(1001, QStringLiteral("沂蒙小馆%1")));
+    showSettledHome();
+    TableView *table = home->mainView()->tableView();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->popularList()->rowCount() == 10; }));
+    ASSERT_TRUE(driver->scrollToRow(table, IndexPath::forRow(MainView::kFirstPopularRow + 6, 0)));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table));
+    const QPointF scrolled = table->contentOffset();
+    ASSERT_GT(scrolled.y(), 300);
+
+    server.setReply(QStringLiteral("getPopularList"), stores(2001, QStringLiteral("泉城小馆%1")).heldUntilReleased());
+    ASSERT_TRUE(openPicker());
+    ASSERT_TRUE(tapGridButton(3, QStringLiteral("济南市")));
+    ASSERT_TRUE(pickerClosed());
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server.heldCount() == 1; }));
+    ScreenDriver::processEvents(30);
+    EXPECT_EQ(table->contentOffset().y(), scrolled.y()) << "the old stores stay in place until the new city's came";
+
+    server.release();
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] {
+        return home->popularList()->rowCount() == 10 && home->popularList()->rowAt(0).storeName() == QStringLiteral("泉城小馆0");
+    }));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table));
+    EXPECT_EQ(table->contentOffset().y(), 0);
 }
 
 TEST_F(CityPickTest, ALongNameIsShownCutToFourCharacters)

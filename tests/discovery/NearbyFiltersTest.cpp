@@ -493,4 +493,115 @@ TEST_F(NearbyFiltersTest, ScreenshotsOfTheThreeDropDowns)
     driver->screenshot(QStringLiteral("nearby_sort_dropdown"));
 }
 
+
+// One way of asking the list again once the user has scrolled it down.
+struct PlaceCase
+{
+    const char *name;
+    std::function<void(NearbyFiltersTest &)> ask;
+    // Whether the list then shows its first row at the top (else the place it was asked from).
+    bool fromTop;
+    // Whether asking leaves the list where the user scrolled it (a pull or a scroll to the end moves it).
+    bool askedInPlace;
+    int rowsAfter;
+};
+
+void PrintTo(const PlaceCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class NearbyListPlaceTest : public NearbyFiltersTest, public ::testing::WithParamInterface<PlaceCase>
+{
+public:
+    // The first store the table shows at its top.
+    QString firstStoreShown() const
+    {
+        const QList<QStringList> rows = driver->visibleRowTexts(table());
+        for (const QString &text : rows.value(0)) {
+            if (text.startsWith(QStringLiteral("沂蒙小馆")))
+                return text;
+        }
+        return QString();
+    }
+};
+
+TEST_P(NearbyListPlaceTest, ANewQuestionIsShownFromItsFirstRowARefreshOrMoreKeepThePlace)
+{
+    const PlaceCase &c = GetParam();
+    showAndWait();
+    const qreal x = table()->width() / 2.0;
+    ASSERT_TRUE(driver->drag(table(), QPointF(x, 400), QPointF(x, 100)));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    const QPointF scrolled = table()->contentOffset();
+    ASSERT_GT(scrolled.y(), 200);
+    // Every search now answers with other stores, held until the test lets them go.
+    const FakeServer::Reply others = page(10, 3001).heldUntilReleased();
+    server.setReply(QStringLiteral("getTypeSearchList"), others);
+    server.setReply(QStringLiteral("getSearchList"), others);
+
+    c.ask(*this);
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return server.heldCount() == 1; }));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    const QPointF asked = table()->contentOffset();
+    EXPECT_TRUE(firstStoreShown().startsWith(QStringLiteral("沂蒙小馆10"))) << "the old rows until the answer";
+    if (c.askedInPlace) {
+        EXPECT_EQ(asked.y(), scrolled.y()) << "nothing moves before the answer";
+    }
+
+    server.release();
+    ASSERT_TRUE(waitForRows(c.rowsAfter));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    if (c.fromTop) {
+        EXPECT_EQ(table()->contentOffset().y(), 0);
+        EXPECT_EQ(firstStoreShown(), QStringLiteral("沂蒙小馆3001"));
+    } else {
+        EXPECT_EQ(table()->contentOffset().y(), asked.y());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, NearbyListPlaceTest,
+    ::testing::Values(
+        PlaceCase{"AnArea",
+                  [](NearbyFiltersTest &t) {
+                      t.tapButton(t.view()->areaFilterBtn());
+                      t.tapRowOf(t.view()->areaScreenView()->tableView(),
+                                 int(t.view()->areaScreenView()->areaDataList().indexOf(QStringLiteral("兰山区"))));
+                  },
+                  true, true, 10},
+        PlaceCase{"ACategory",
+                  [](NearbyFiltersTest &t) {
+                      t.tapButton(t.view()->categoryFilterBtn());
+                      t.tapRowOf(t.view()->categoryScreenView()->leftTableView(), 1);
+                      t.tapRowOf(t.view()->categoryScreenView()->rightTableView(), 1);
+                  },
+                  true, true, 10},
+        PlaceCase{"ASort",
+                  [](NearbyFiltersTest &t) {
+                      t.tapButton(t.view()->sortFilterBtn());
+                      t.tapRowOf(t.view()->sortScreenView()->tableView(), 2);
+                  },
+                  true, true, 10},
+        PlaceCase{"AKeyword",
+                  [](NearbyFiltersTest &t) {
+                      ASSERT_TRUE(t.driver->typeText(QStringLiteral("searchField"), QStringLiteral("火锅")));
+                      QTest::keyClick(t.field(), Qt::Key_Return);
+                  },
+                  true, true, 10},
+        PlaceCase{"ACity",
+                  [](NearbyFiltersTest &t) {
+                      UserDefaults::standard().setObject(QStringLiteral("济南市"), QStringLiteral("select_city"));
+                      NotificationCenter::defaultCenter().postNotification(QStringLiteral("city_changed_noti"));
+                      t.nav->pushViewController(new BaseViewController, false);
+                      ScreenDriver::processEvents(20);
+                      t.nav->popViewController(false);
+                  },
+                  true, true, 10},
+        PlaceCase{"APullToRefresh", [](NearbyFiltersTest &t) { ASSERT_TRUE(t.driver->pullToRefresh(t.table())); }, true,
+                  false, 10},
+        PlaceCase{"ALoadMore", [](NearbyFiltersTest &t) { ASSERT_TRUE(t.driver->pullUpToLoadMore(t.table())); }, false,
+                  false, 20}),
+    [](const ::testing::TestParamInfo<PlaceCase> &info) { return std::string(info.param.name); });
+
 } // namespace

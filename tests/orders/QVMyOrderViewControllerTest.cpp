@@ -123,6 +123,34 @@ TEST_F(OrderListTest, ATabSwitchStopsTheRunningRequest)
     EXPECT_TRUE(screen->doneBtn()->isChecked());
 }
 
+TEST_F(OrderListTest, AnotherTabIsShownFromItsTopAReturnKeepsThePlace)
+{
+    open();
+    ASSERT_TRUE(settled(1, list()));
+    const auto scrollDown = [this] {
+        const qreal x = table()->width() / 2.0;
+        EXPECT_TRUE(driver->drag(table(), QPointF(x, 450), QPointF(x, 100)));
+        EXPECT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+        return table()->contentOffset();
+    };
+    ASSERT_GT(scrollDown().y(), 200);
+    tap(screen->waitUseBtn());
+    ASSERT_TRUE(settled(2, list()));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    EXPECT_EQ(table()->contentOffset().y(), 0) << "the tab's orders from the first";
+
+    ASSERT_GT(scrollDown().y(), 200);
+    const IndexPath seen = table()->indexPathsForVisibleRows().value(1);
+    ASSERT_TRUE(driver->tapRow(table(), seen));
+    const QPointF left = table()->contentOffset();
+    ASSERT_TRUE(ScreenDriver::waitUntil([this] { return nav->topViewController() != screen; }));
+    nav->popViewController(false);
+    ASSERT_TRUE(waitUntilTop(screen));
+    ASSERT_TRUE(settled(3, list()));
+    EXPECT_EQ(typeSent(2), QStringLiteral("1"));
+    EXPECT_EQ(table()->contentOffset().y(), left.y()) << "the same tab reloaded where the user left it";
+}
+
 struct PagingCase
 {
     const char *name;
