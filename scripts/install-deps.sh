@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     qt6-base-dev libqt6sql6-sqlite qt6-svg-dev qt6-5compat-dev qt6-positioning-dev qt6-webengine-dev
-    qtkeychain-qt6-dev libsqlite3-dev libqrencode-dev libzxing-dev libdfp-dev nlohmann-json3-dev libcpp-httplib-dev
+    qtkeychain-qt6-dev libsqlite3-dev libqrencode-dev libzxing-dev libdfp-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev
     fonts-wqy-microhei
 )
 missing=()

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -54,8 +55,11 @@ public:
         // Never the user's folder, whatever the option does.
         env.insert(QStringLiteral("XDG_DATA_HOME"), stateDir + QStringLiteral("/xdg"));
         m_process.setProcessEnvironment(env);
+        // The least password cost: these servers are started again and again.
         m_process.start(QStringLiteral(PMQ_SAMPLE_SERVER_EXECUTABLE),
-                        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state"), stateDir} + extra);
+                        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state"), stateDir,
+                                    QStringLiteral("--password-cost"), QStringLiteral("light")}
+                            + extra);
         // The port comes alone on the first line of standard output once the server listens.
         while (m_process.waitForReadyRead(15000) || m_process.canReadLine()) {
             if (m_process.canReadLine()) {
@@ -77,6 +81,9 @@ public:
         m_process.kill();
         m_process.waitForFinished(15000);
     }
+    // Stops the process where it is (SIGSTOP), as a server that stalls; resume goes on.
+    void pause() { ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT); }
     // The last SMS code the server printed to its console, waiting for one to come.
     std::string smsCode()
     {
@@ -328,6 +335,39 @@ TEST_F(SampleStateTest, AKillDuringWritesKeepsEachRequestWholeOrNotAtAll)
     EXPECT_EQ(static_cast<std::int64_t>(after.funds.size() - seedFunds), paid) << "one fund record per fen taken";
     std::set<std::string> ids(after.orders.begin(), after.orders.end());
     EXPECT_EQ(ids.size(), after.orders.size()) << "no order id twice";
+}
+
+// The server stalls (stopped) while a withdrawal waits for it; its client gives up and closes the
+// connection; the resumed server reads the withdrawal and moves nothing. Sent again to a server
+// that answers, it is carried out once.
+TEST_F(SampleStateTest, AWithdrawalThatAStalledServerReadsAfterItsClientGaveUpMovesNoMoney)
+{
+    ServerProcess server(folder.path());
+    ASSERT_GT(server.port(), 0) << server.console().toStdString();
+    Api api(server.port());
+    const std::string session = api.signIn();
+    ASSERT_EQ(api.get("getCheckCode4ChgMobile", {{"sessionId", session}, {"mobile", kPhone}})["success"], "0");
+    ASSERT_EQ(api.post("bindBankCard", {{"sessionId", session}, {"name", "王小明"}, {"cardId", kCard}, {"certifId", "37130219900520123X"},
+                                        {"identifying", server.smsCode()}})["success"],
+              "0");
+    const Holdings before = holdingsOf(api, session);
+
+    server.pause();
+    {
+        httplib::Client impatient("127.0.0.1", server.port());
+        impatient.set_read_timeout(1, 0);
+        const httplib::Params withdrawal{{"sessionId", session}, {"amount", "2000"}};
+        EXPECT_FALSE(impatient.Post("/pmq/app/v3/withDraw", withdrawal)) << "a stopped server answers nothing";
+    }
+    server.resume();
+    const Holdings after = holdingsOf(api, session);
+    EXPECT_EQ(after.profile.value("balance", std::string()), before.profile.value("balance", std::string()));
+    EXPECT_EQ(after.funds, before.funds);
+
+    ASSERT_EQ(api.post("withDraw", {{"sessionId", session}, {"amount", "2000"}})["success"], "0");
+    const Holdings done = holdingsOf(api, session);
+    EXPECT_EQ(std::stoll(done.profile.value("balance", std::string("0"))), std::stoll(before.profile.value("balance", std::string("0"))) - 2000);
+    EXPECT_EQ(done.funds.size(), before.funds.size() + 1) << "one withdrawal record";
 }
 
 TEST_F(SampleStateTest, ResetStartsAgainFromTheSampleData)

@@ -1,5 +1,6 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/RawConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,14 @@ const std::string kPhone = "13800138000";
 const std::string kUserName = "pmq_sample"; // the same account as kPhone
 const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const std::string kWrongMd5 = "00000000000000000000000000000000";
+// Where the user signs in from, and where a stranger tries the user's account.
+const std::string kUsersAddress = "10.0.0.1";
+const std::string kStranger = "10.9.9.9";
+
+std::string waitText(int seconds)
+{
+    return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
+}
 
 class SignInThrottleTest : public ::testing::Test
 {
@@ -29,8 +38,6 @@ protected:
         for (int i = 0; i < times; ++i)
             EXPECT_EQ(signIn(name, kWrongMd5, peer)["message"], "用户名或密码错误") << "try " << i;
     }
-
-    static std::string waitText(int seconds) { return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试"; }
 
     SampleApi::WallClock::time_point clockNow = SampleApi::WallClock::now();
     SampleApi api;
@@ -80,4 +87,48 @@ TEST_F(SignInThrottleTest, OneAddressTryingManyAccountsWaitsWhileOthersSignIn)
     const SampleApi::Json fromThere = signIn(kPhone, kPasswordMd5, "10.0.0.1");
     EXPECT_EQ(fromThere["message"], waitText(5)) << fromThere.dump();
     EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.0.0.2")["success"], "0") << "the account itself is not held";
+}
+
+TEST_F(SignInThrottleTest, AStrangersWrongPasswordsNeverHoldTheUserAtTheirOwnAddress)
+{
+    wrongTimes(5, kPhone, kStranger);
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, kStranger)["message"], waitText(5)) << "the stranger waits";
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, kUsersAddress)["success"], "0");
+    // One wrong try every 15 minutes for a day keeps the stranger waiting, never the user.
+    for (int quarter = 0; quarter < 96; ++quarter) {
+        clockNow += std::chrono::minutes(15);
+        signIn(kPhone, kWrongMd5, kStranger);
+        ASSERT_EQ(signIn(kPhone, kPasswordMd5, kUsersAddress)["success"], "0") << "quarter " << quarter;
+    }
+    EXPECT_EQ(signIn(kUserName, kPasswordMd5, kStranger)["message"].get<std::string>().rfind("密码错误次数过多", 0), 0u);
+}
+
+TEST_F(SignInThrottleTest, ManyAddressesGuessingOneAccountAreSlowedWhileAFreshAddressSignsIn)
+{
+    // Four wrong passwords from each of 25 addresses: none waits yet, the account has taken 100.
+    for (int address = 0; address < 25; ++address)
+        wrongTimes(4, kPhone, "10.1.0." + std::to_string(address));
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.2.0.1")["success"], "0") << "an address without wrong tries signs in";
+    // From now on one wrong try makes a new address wait, not five; the others still sign in.
+    wrongTimes(1, kPhone, "10.2.0.2");
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.2.0.2")["message"], waitText(5));
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.2.0.3")["success"], "0");
+    EXPECT_EQ(signIn("13605390618", kPasswordMd5, "10.2.0.4")["success"], "0") << "another account is not slowed";
+}
+
+// Over HTTP the address is the one the connection comes from: 127.0.0.2 is another sender than 127.0.0.1.
+TEST(SignInThrottleOverHttpTest, WrongPasswordsFrom127002HoldNobodyAt127001)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start("127.0.0.1", 0));
+    const auto signInFrom = [&](const std::string &address, const std::string &password) {
+        RawConnection connection(server.port(), address);
+        EXPECT_TRUE(connection.send("GET", "/pmq/app/v3/getUserLogin", {{"userName", kPhone}, {"userPassword", password}}));
+        return SampleApi::Json::parse(connection.answerBody(), nullptr, false);
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(signInFrom("127.0.0.2", kWrongMd5)["message"], "用户名或密码错误") << "try " << i;
+    EXPECT_EQ(signInFrom("127.0.0.2", kPasswordMd5)["message"].get<std::string>().rfind("密码错误次数过多", 0), 0u);
+    const SampleApi::Json user = signInFrom("127.0.0.1", kPasswordMd5);
+    EXPECT_EQ(user["success"], "0") << user.dump();
 }

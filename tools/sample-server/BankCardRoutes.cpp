@@ -91,7 +91,7 @@ void BankCardRoutes::install()
     m_api.addRoute("getBoundBankCard", [this](const Args &, const Json *user) { return boundCard(user); });
     m_api.addRoute("bindBankCard", [this](const Args &args, const Json *user) { return bind(args, user); });
     m_api.addRoute("unBindingBankCard", [this](const Args &, const Json *user) { return unbind(user); });
-    m_api.addRoute("withDraw", [this](const Args &args, const Json *user) { return withdraw(args, user); });
+    m_api.addRoute("withDraw", [this](const Args &args, const Json *user) { return withdraw(args, user); }, SampleApi::RouteKind::Money);
 }
 
 std::string BankCardRoutes::bankNameOf(const std::string &cardNumber) const

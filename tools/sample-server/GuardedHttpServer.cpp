@@ -12,6 +12,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// The connection whose request this worker thread answers (-1: none).
+thread_local int t_connection = -1;
+
 std::chrono::milliseconds millisecondsOf(time_t sec, time_t usec)
 {
     return std::chrono::milliseconds(static_cast<long long>(sec) * 1000 + usec / 1000);
@@ -111,6 +114,29 @@ private:
 
 } // namespace
 
+bool GuardedHttpServer::isSenderConnected()
+{
+    if (t_connection < 0)
+        return true;
+    // A sender that gave up has closed its end: the stream has ended (or was reset) behind the
+    // request already read. One request per connection, so nothing else may be waiting there.
+    pollfd poller{t_connection, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    int ready;
+    do {
+        ready = ::poll(&poller, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return true;
+    if (ready < 0 || (poller.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return false;
+    char byte;
+    ssize_t got;
+    do {
+        got = ::recv(t_connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    return got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
+
 void GuardedHttpServer::setRequestDeadline(std::chrono::milliseconds deadline)
 {
     m_requestDeadline = deadline;
@@ -149,11 +175,13 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
         DeadlineStream stream(sock, SteadyClock::now() + m_requestDeadline, millisecondsOf(read_timeout_sec_, read_timeout_usec_),
                               millisecondsOf(write_timeout_sec_, write_timeout_usec_));
         bool closed = false;
+        t_connection = sock;
         try {
             answered = process_request(stream, true, closed, {});
         } catch (...) {
             answered = false;
         }
+        t_connection = -1;
         release(address);
     }
     ::shutdown(sock, SHUT_RDWR);

@@ -12,9 +12,14 @@
 // whole (request line, headers and body) within a total time from its connection's first turn,
 // however it trickles in, and one address holds a bounded number of connections at once (one
 // more is closed at once, before anything is read). One request per connection: its answer ends it.
+// A handler may ask whether the sender of its request still holds the connection open.
 class GuardedHttpServer : public httplib::Server
 {
 public:
+    // Whether the sender of the request this thread answers has not closed its connection (true
+    // on a thread that answers none).
+    [[nodiscard]] static bool isSenderConnected();
+
     // How long a request may take to arrive whole unless changed.
     static constexpr std::chrono::milliseconds kDefaultRequestDeadline{10000};
     // How many connections one address may hold at once unless changed.

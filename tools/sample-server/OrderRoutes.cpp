@@ -54,7 +54,7 @@ void OrderRoutes::install()
 {
     m_api.addRoute("getMyPosts", [this](const Args &args, const Json *user) { return orderList(args, user); });
     m_api.addRoute("getOrderDetail", [this](const Args &args, const Json *user) { return orderDetail(args, user); });
-    m_api.addRoute("postRefund", [this](const Args &args, const Json *user) { return refund(args, user); });
+    m_api.addRoute("postRefund", [this](const Args &args, const Json *user) { return refund(args, user); }, SampleApi::RouteKind::Money);
 }
 
 OrderRoutes::Json OrderRoutes::orderList(const Args &args, const Json *user) const

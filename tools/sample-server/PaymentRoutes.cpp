@@ -1,5 +1,6 @@
 #include "PaymentRoutes.h"
 
+#include "AccountSecrets.h"
 #include "SampleApi.h"
 #include "SampleDatabase.h"
 #include "SampleOrders.h"
@@ -54,10 +55,11 @@ PaymentRoutes::PaymentRoutes(SampleApi &api)
 
 void PaymentRoutes::install()
 {
-    m_api.addRoute("postPayForIndiana", [this](const Args &args, const Json *user) { return prepare(Target::Indiana, args, user); });
-    m_api.addRoute("postPayForActivity", [this](const Args &args, const Json *user) { return prepare(Target::Activity, args, user); });
-    m_api.addRoute("postPayForStore", [this](const Args &args, const Json *user) { return prepare(Target::Store, args, user); });
-    m_api.addRoute(kNotifyRoute, [this](const Args &args, const Json *) { return notify(args); });
+    const auto money = SampleApi::RouteKind::Money;
+    m_api.addRoute("postPayForIndiana", [this](const Args &args, const Json *user) { return prepare(Target::Indiana, args, user); }, money);
+    m_api.addRoute("postPayForActivity", [this](const Args &args, const Json *user) { return prepare(Target::Activity, args, user); }, money);
+    m_api.addRoute("postPayForStore", [this](const Args &args, const Json *user) { return prepare(Target::Store, args, user); }, money);
+    m_api.addRoute(kNotifyRoute, [this](const Args &args, const Json *) { return notify(args); }, money);
 }
 
 void PaymentRoutes::setWeChatMerchant(WeChatMerchant merchant)
@@ -91,8 +93,8 @@ PaymentRoutes::Json PaymentRoutes::Pending::toJson() const
                 {"totalFen", totalFen},
                 {"balanceShare", balanceShare},
                 {"state", static_cast<int>(state)},
-                {"sessionId", sessionId},
-                {"token", token},
+                {"sessionDigest", sessionDigest},
+                {"tokenDigest", tokenDigest},
                 {"expiresAtMs", expiresAtMs},
                 {"order", order},
                 {"shares", {{"userName", shares.userName}, {"productId", shares.productId}, {"series", shares.series}, {"count", shares.count}}}};
@@ -107,8 +109,8 @@ PaymentRoutes::Pending PaymentRoutes::Pending::fromJson(const Json &json)
     pending.totalFen = json.value("totalFen", std::int64_t(0));
     pending.balanceShare = json.value("balanceShare", std::int64_t(0));
     pending.state = static_cast<State>(json.value("state", static_cast<int>(State::Closed)));
-    pending.sessionId = json.value("sessionId", std::string());
-    pending.token = json.value("token", std::string());
+    pending.sessionDigest = json.value("sessionDigest", std::string());
+    pending.tokenDigest = json.value("tokenDigest", std::string());
     pending.expiresAtMs = json.value("expiresAtMs", std::int64_t(0));
     pending.order = json.value("order", Json::object());
     const Json shares = json.value("shares", Json::object());
@@ -402,8 +404,9 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
         return SampleApi::fail("余额足够支付,请使用余额支付");
     pending.order = purchase->order;
     pending.shares = purchase->shares;
-    pending.sessionId = SampleApi::argument(args, "sessionId");
-    pending.token = m_api.randomHex(32);
+    pending.sessionDigest = AccountSecrets::digest(SampleApi::argument(args, "sessionId"));
+    const std::string token = m_api.randomHex(32);
+    pending.tokenDigest = AccountSecrets::digest(token);
     pending.expiresAtMs = m_api.clockMs() + std::chrono::duration_cast<std::chrono::milliseconds>(kPendingLifetime).count();
     dropExpired();
     // A user's payments left open are bounded: the oldest go first.
@@ -412,7 +415,6 @@ PaymentRoutes::Json PaymentRoutes::prepare(Target target, const Args &args, cons
                          {userName, static_cast<std::int64_t>(kMaxPendingPerUser - 1)});
     const std::string name = target == Target::Indiana ? "一元夺宝" : purchase->order.value("name", std::string());
     const std::string prepayId = prepayIdFor(channel, pending, name);
-    const std::string token = pending.token;
     keep(prepayId, pending);
     return SampleApi::ok(Json{{"prepay_id", prepayId}, {kTokenField, token}});
 }
@@ -435,8 +437,9 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
     // Only the payer's own sheet ends a payment, a success as a cancel: it alone got the token,
     // and only while the session that prepared the payment lives.
     const std::string token = SampleApi::argument(args, kTokenField);
-    const Json *payer = m_api.userOfSession(pending.sessionId);
-    if (pending.token.empty() || !SecureRandom::sameSecret(token, pending.token) || !payer || payer->value("userName", std::string()) != pending.userName)
+    const Json *payer = m_api.userOfSessionDigest(pending.sessionDigest);
+    if (pending.tokenDigest.empty() || !SecureRandom::sameSecret(AccountSecrets::digest(token), pending.tokenDigest) || !payer
+        || payer->value("userName", std::string()) != pending.userName)
         return SampleApi::fail("支付凭证无效");
     if (pending.channel == "wechat") {
         // What the phone signed with the merchant key, checked as WeChat Pay would; a forged
@@ -449,7 +452,7 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
             return SampleApi::fail("签名错误");
     }
     // The token ends this payment and nothing else, once.
-    pending.token.clear();
+    pending.tokenDigest.clear();
     if (result != "success") {
         pending.state = State::Closed;
         keep(prepayId, pending);

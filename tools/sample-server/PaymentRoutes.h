@@ -29,7 +29,9 @@ class SampleApi;
 // new one drops the user's oldest). The same balance payment of a user within seconds is
 // refused as sent twice. A refund hands the channel's share back to the channel
 // (refundToChannel), kept with the order as the sandbox's record. Pending payments, first-order
-// rights, treasure shares and the order-id sequence are kept in the server's database; everything runs under
+// rights, treasure shares and the order-id sequence are kept in the server's database (a pending
+// payment keeps its session and its token only as digests); a payment, a notice and a refund are
+// money calls, kept only while their sender waits (SampleApi); everything runs under
 // the API's one lock, so this class keeps none of its own.
 class PaymentRoutes
 {
@@ -107,8 +109,8 @@ private:
     {
         std::string channel;
         std::string userName;
-        std::string sessionId; // the session that prepared it
-        std::string token;     // the sheet's one-time token ("" once used)
+        std::string sessionDigest; // of the session that prepared it
+        std::string tokenDigest;   // of the sheet's one-time token ("" once used)
         std::int64_t expiresAtMs = 0; // wall-clock milliseconds
         Target target = Target::Store;
         std::int64_t totalFen = 0;

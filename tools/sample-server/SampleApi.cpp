@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -29,10 +30,15 @@ constexpr auto kVerifiedWindow = std::chrono::minutes(5);
 const std::string kCodeVoid = "验证码已失效,请重新获取";
 const std::string kCodeWrong = "验证码错误";
 constexpr std::size_t kPageSize = 10;
-// Wrong passwords an account may take before each further one makes it wait, and from one
-// address (many users may share one) across accounts.
+// Wrong passwords an account may take from one address before each further one makes it wait
+// there, and from one address (many users may share one) across accounts. Nobody holds an account
+// at another address than their own: its user still signs in from theirs.
 constexpr int kFreeSignInTries = 5;
 constexpr int kFreeSignInTriesPerAddress = 20;
+// Wrong passwords of one account from anywhere after which each address has one free try for it,
+// not five: many addresses guessing together are slowed, and an address without wrong tries still
+// signs in at its first.
+constexpr int kAccountUnderAttack = 100;
 // The first wait; each further wrong password doubles it, up to the longest.
 constexpr auto kFirstSignInWait = std::chrono::seconds(5);
 constexpr auto kLongestSignInWait = std::chrono::minutes(15);
@@ -73,6 +79,22 @@ long pageNumber(const std::string &text)
     }
 }
 
+std::string waitText(long long seconds)
+{
+    return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
+}
+
+// The key of one account's wrong passwords from one address.
+std::string accountAndAddress(const std::string &account, const std::string &address)
+{
+    return account + '\n' + address;
+}
+
+// Thrown inside a money call's transaction when its sender is gone: nothing of it is kept.
+struct SenderGone
+{
+};
+
 // Wall-clock milliseconds: a session's end is kept across restarts, where a steady clock starts anew.
 std::int64_t nowMs()
 {
@@ -81,11 +103,13 @@ std::int64_t nowMs()
 
 } // namespace
 
-SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile, bool reset)
+SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile, bool reset,
+                     AccountSecrets::Cost passwordCost)
     : m_dataDir(std::move(dataDir))
     , m_db(databaseFile, reset)
     , m_orders(m_db)
     , m_funds(m_db)
+    , m_passwordCost(passwordCost)
 {
     m_smsSink = SmsNotice::toConsole;
     m_handlers = {
@@ -134,17 +158,27 @@ SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path 
     m_contactRoutes = std::make_unique<ContactRoutes>(*this, readFile("contacts.json"));
     m_contactRoutes->install();
     // Seeded once, when the database is new; later starts find what the users left.
-    m_newDatabase = m_db.initialise([this] { seed(); });
+    m_newDatabase = m_db.initialise([this] { seed(); }, m_passwordCost);
     loadUsers();
     m_db.run("DELETE FROM sessions WHERE expiresAtMs <= ?", {nowMs()});
 }
 
 SampleApi::~SampleApi() = default;
 
-void SampleApi::addRoute(const std::string &path, Route route)
+void SampleApi::addRoute(const std::string &path, Route route, RouteKind kind)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_routes[path] = std::move(route);
+    if (kind == RouteKind::Money)
+        m_moneyRoutes.insert(path);
+    else
+        m_moneyRoutes.erase(path);
+}
+
+void SampleApi::setBeforeMoneyCommit(std::function<void(const std::string &path)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_beforeMoneyCommit = std::move(hook);
 }
 
 SampleOrders &SampleApi::orders()
@@ -274,8 +308,10 @@ void SampleApi::seed()
             if (!entry.is_object() || !entry.contains("profile") || !entry["profile"].is_object())
                 continue;
             const Json &profile = entry["profile"];
-            m_db.run("INSERT OR IGNORE INTO users (userName, passwordMd5, profile) VALUES (?, ?, ?)",
-                     {profile.value("userName", std::string()), lower(entry.value("passwordMd5", std::string())), profile.dump()});
+            // users.json gives the MD5 the client sends; the database keeps only its hash.
+            m_db.run("INSERT OR IGNORE INTO users (userName, passwordHash, profile) VALUES (?, ?, ?)",
+                     {profile.value("userName", std::string()),
+                      AccountSecrets::passwordHash(lower(entry.value("passwordMd5", std::string())), m_passwordCost), profile.dump()});
         }
     }
     m_orders.reset(readFile("orders.json"));
@@ -286,12 +322,12 @@ void SampleApi::seed()
 void SampleApi::loadUsers()
 {
     std::vector<User> users;
-    for (const SampleDatabase::Row &row : m_db.rows("SELECT passwordMd5, profile FROM users ORDER BY rowid")) {
+    for (const SampleDatabase::Row &row : m_db.rows("SELECT passwordHash, profile FROM users ORDER BY rowid")) {
         Json profile = Json::parse(row[1], nullptr, false);
         if (!profile.is_object())
             continue;
         User user{std::move(profile), row[0], std::string()};
-        user.saved = user.profile.dump() + "\n" + user.passwordMd5;
+        user.saved = user.profile.dump() + "\n" + user.passwordHash;
         users.push_back(std::move(user));
     }
     m_users = std::move(users);
@@ -300,12 +336,12 @@ void SampleApi::loadUsers()
 void SampleApi::saveUsers()
 {
     for (User &user : m_users) {
-        std::string now = user.profile.dump() + "\n" + user.passwordMd5;
+        std::string now = user.profile.dump() + "\n" + user.passwordHash;
         if (now == user.saved)
             continue;
-        m_db.run("INSERT INTO users (userName, passwordMd5, profile) VALUES (?, ?, ?)"
-                 " ON CONFLICT (userName) DO UPDATE SET passwordMd5 = excluded.passwordMd5, profile = excluded.profile",
-                 {user.profile.value("userName", std::string()), user.passwordMd5, user.profile.dump()});
+        m_db.run("INSERT INTO users (userName, passwordHash, profile) VALUES (?, ?, ?)"
+                 " ON CONFLICT (userName) DO UPDATE SET passwordHash = excluded.passwordHash, profile = excluded.profile",
+                 {user.profile.value("userName", std::string()), user.passwordHash, user.profile.dump()});
         user.saved = std::move(now);
     }
 }
@@ -356,6 +392,12 @@ bool SampleApi::isNewDatabase() const
 const SampleApi::Json *SampleApi::userOfSession(const std::string &sessionId)
 {
     const User *user = signedInUser(Args{{"sessionId", sessionId}});
+    return user ? &user->profile : nullptr;
+}
+
+const SampleApi::Json *SampleApi::userOfSessionDigest(const std::string &sessionDigest)
+{
+    const User *user = userBySessionDigest(sessionDigest);
     return user ? &user->profile : nullptr;
 }
 
@@ -412,7 +454,7 @@ bool SampleApi::knows(const std::string &path) const
     return m_handlers.count(path) != 0 || m_routes.count(path) != 0;
 }
 
-SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, const std::string &peer)
+SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, const std::string &peer, const SenderCheck &senderWaits)
 {
     // Nothing that is not text gets as far as a route, so nothing of it is ever kept.
     for (const auto &[key, value] : args) {
@@ -425,6 +467,18 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, con
     const auto route = m_routes.find(path);
     if (it == m_handlers.end() && route == m_routes.end())
         return fail("未知的请求");
+    const bool money = m_moneyRoutes.count(path) != 0;
+    // What the call notes as done is kept only with the call.
+    const auto recentlyDone = money ? m_recentlyDone : decltype(m_recentlyDone)();
+    const auto undo = [&] {
+        // Nothing of the call was kept: the users in memory go back to what the database holds.
+        if (money)
+            m_recentlyDone = recentlyDone;
+        try {
+            loadUsers();
+        } catch (const std::exception &) {
+        }
+    };
     try {
         // One call, one transaction: its changes to the users and the tables are kept together.
         return m_db.transaction([&] {
@@ -436,14 +490,23 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, con
                 answer = route->second(args, user ? &user->profile : nullptr);
             }
             saveUsers();
+            if (money) {
+                if (m_beforeMoneyCommit)
+                    m_beforeMoneyCommit(path);
+                // The protocol has no request key: a client whose answer did not come in time closes
+                // the connection and then looks for what happened. Money moves only while it still
+                // waits, so nothing it no longer waits for can happen after its look.
+                if (senderWaits && !senderWaits())
+                    throw SenderGone();
+            }
             return answer;
         });
+    } catch (const SenderGone &) {
+        undo();
+        // Nobody reads it: the sender is gone.
+        return fail("请求已取消");
     } catch (const std::exception &) {
-        // Nothing of the call was kept: the users in memory go back to what the database holds.
-        try {
-            loadUsers();
-        } catch (const std::exception &) {
-        }
+        undo();
         return fail("服务器繁忙,请稍后再试");
     }
 }
@@ -508,8 +571,8 @@ std::optional<SampleApi::Json> SampleApi::profileOfSession(const std::string &se
     std::lock_guard<std::mutex> lock(m_mutex);
     if (sessionId.empty())
         return std::nullopt;
-    const std::optional<std::string> userName =
-        m_db.value("SELECT userName FROM sessions WHERE sessionId = ? AND expiresAtMs > ?", {sessionId, nowMs()});
+    const std::optional<std::string> userName = m_db.value("SELECT userName FROM sessions WHERE sessionDigest = ? AND expiresAtMs > ?",
+                                                           {AccountSecrets::digest(sessionId), nowMs()});
     if (!userName)
         return std::nullopt;
     for (const User &user : m_users) {
@@ -558,20 +621,30 @@ SampleApi::User *SampleApi::findUser(const std::string &nameOrPhone)
 SampleApi::User *SampleApi::signedInUser(const Args &args)
 {
     const std::string sessionId = arg(args, "sessionId");
-    if (sessionId.empty())
+    return sessionId.empty() ? nullptr : userBySessionDigest(AccountSecrets::digest(sessionId));
+}
+
+SampleApi::User *SampleApi::userBySessionDigest(const std::string &sessionDigest)
+{
+    if (sessionDigest.empty())
         return nullptr;
     const std::vector<SampleDatabase::Row> rows =
-        m_db.rows("SELECT userName, expiresAtMs FROM sessions WHERE sessionId = ?", {sessionId});
+        m_db.rows("SELECT userName, expiresAtMs FROM sessions WHERE sessionDigest = ?", {sessionDigest});
     if (rows.empty())
         return nullptr;
     const std::int64_t now = nowMs();
     User *user = findUser(rows[0][0]);
     if (now >= std::stoll(rows[0][1]) || !user) {
-        m_db.run("DELETE FROM sessions WHERE sessionId = ?", {sessionId});
+        m_db.run("DELETE FROM sessions WHERE sessionDigest = ?", {sessionDigest});
         return nullptr;
     }
-    m_db.run("UPDATE sessions SET expiresAtMs = ? WHERE sessionId = ?", {now + m_sessionLifetime.count(), sessionId});
+    m_db.run("UPDATE sessions SET expiresAtMs = ? WHERE sessionDigest = ?", {now + m_sessionLifetime.count(), sessionDigest});
     return user;
+}
+
+void SampleApi::endSessionsOf(const std::string &userName, const std::string &keptDigest)
+{
+    m_db.run("DELETE FROM sessions WHERE userName = ? AND sessionDigest <> ?", {userName, keptDigest});
 }
 
 SampleApi::Json SampleApi::userData(const User &user) const
@@ -601,48 +674,65 @@ SampleApi::Json SampleApi::login(const Args &args)
         return fail("请输入用户名和密码");
     User *user = findUser(name);
     // Passwords cannot be tried fast: a few wrong ones, then a wait that doubles with each
-    // further one, for the account and for the address they come from. While waiting nothing
-    // is checked, so the right password is no quicker way out.
+    // further one, for the account at the address they come from and for that address. While
+    // waiting nothing is checked, so the right password is no quicker way out.
     const std::string account = user ? user->profile.value("userName", std::string()) : lower(name);
-    const auto byAccount = m_signInByAccount.find(account);
-    const auto byAddress = m_signInByAddress.find(m_peer);
-    const long long wait = std::max(signInWait(byAccount == m_signInByAccount.end() ? nullptr : &byAccount->second),
-                                    signInWait(byAddress == m_signInByAddress.end() ? nullptr : &byAddress->second));
-    if (wait > 0)
-        return fail("密码错误次数过多,请" + std::to_string(wait) + "秒后再试");
-    if (!user || !isMd5(password) || user->passwordMd5 != password) {
-        const auto forget = [this](std::map<std::string, SignInFailures> &records) {
-            if (records.size() < 10000)
-                return;
-            for (auto it = records.begin(); it != records.end();)
-                it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil ? records.erase(it) : std::next(it);
-        };
-        forget(m_signInByAccount);
-        forget(m_signInByAddress);
-        countWrongPassword(m_signInByAccount[account], kFreeSignInTries);
-        if (!m_peer.empty())
-            countWrongPassword(m_signInByAddress[m_peer], kFreeSignInTriesPerAddress);
+    if (const long long wait = passwordWait(account); wait > 0)
+        return fail(waitText(wait));
+    if (!user || !isMd5(password) || !AccountSecrets::passwordMatches(user->passwordHash, password)) {
+        countWrongPassword(account);
         return fail("用户名或密码错误");
     }
-    m_signInByAccount.erase(account);
+    forgetWrongPasswords(account);
     const std::string sessionId = newToken(32);
-    m_db.run("INSERT INTO sessions (sessionId, userName, expiresAtMs) VALUES (?, ?, ?)",
-             {sessionId, user->profile.value("userName", std::string()), nowMs() + m_sessionLifetime.count()});
+    // The database keeps only the id's digest: a copy of it signs nobody in.
+    m_db.run("INSERT INTO sessions (sessionDigest, userName, expiresAtMs) VALUES (?, ?, ?)",
+             {AccountSecrets::digest(sessionId), user->profile.value("userName", std::string()), nowMs() + m_sessionLifetime.count()});
     Json data = userData(*user);
     data["sessionId"] = sessionId;
     return ok(data);
 }
 
-long long SampleApi::signInWait(const SignInFailures *failures) const
+long long SampleApi::waitOf(const std::map<std::string, SignInFailures> &records, const std::string &key) const
 {
-    if (!failures || now() >= failures->waitUntil)
+    const auto it = records.find(key);
+    if (it == records.end() || now() >= it->second.waitUntil)
         return 0;
     // Whole seconds, rounded up: "0 seconds" is never shown.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(failures->waitUntil - now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.waitUntil - now()).count();
     return (left + 999) / 1000;
 }
 
-void SampleApi::countWrongPassword(SignInFailures &failures, int freeTries)
+long long SampleApi::passwordWait(const std::string &account) const
+{
+    return std::max(waitOf(m_signInByAccountAndAddress, accountAndAddress(account, m_peer)), waitOf(m_signInByAddress, m_peer));
+}
+
+void SampleApi::countWrongPassword(const std::string &account)
+{
+    const auto forget = [this](std::map<std::string, SignInFailures> &records) {
+        if (records.size() < 10000)
+            return;
+        for (auto it = records.begin(); it != records.end();)
+            it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil ? records.erase(it) : std::next(it);
+    };
+    forget(m_signInByAccountAndAddress);
+    forget(m_signInByAddress);
+    forget(m_signInByAccount);
+    SignInFailures &everywhere = m_signInByAccount[account];
+    countFailure(everywhere, std::numeric_limits<int>::max());
+    countFailure(m_signInByAccountAndAddress[accountAndAddress(account, m_peer)],
+                 everywhere.count >= kAccountUnderAttack ? 1 : kFreeSignInTries);
+    if (!m_peer.empty())
+        countFailure(m_signInByAddress[m_peer], kFreeSignInTriesPerAddress);
+}
+
+void SampleApi::forgetWrongPasswords(const std::string &account)
+{
+    m_signInByAccountAndAddress.erase(accountAndAddress(account, m_peer));
+}
+
+void SampleApi::countFailure(SignInFailures &failures, int freeTries)
 {
     if (now() - failures.last > kSignInMemory)
         failures.count = 0;
@@ -751,7 +841,7 @@ SampleApi::Json SampleApi::registerUser(const Args &args)
                     {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
                     {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
                     {"nowExp", "0"}};
-    m_users.push_back({profile, password, std::string()});
+    m_users.push_back({profile, AccountSecrets::passwordHash(password, m_passwordCost), std::string()});
     return ok();
 }
 
@@ -769,13 +859,15 @@ SampleApi::Json SampleApi::findPassword(const Args &args)
     if (!code)
         return fail("请先验证手机号");
     code->expiresAt = Clock::now();
-    user->passwordMd5 = password;
+    user->passwordHash = AccountSecrets::passwordHash(password, m_passwordCost);
+    // Whoever was signed in with the old password is not any more.
+    endSessionsOf(user->profile.value("userName", std::string()), std::string());
     return ok();
 }
 
 SampleApi::Json SampleApi::logout(const Args &args)
 {
-    m_db.run("DELETE FROM sessions WHERE sessionId = ?", {arg(args, "sessionId")});
+    m_db.run("DELETE FROM sessions WHERE sessionDigest = ?", {AccountSecrets::digest(arg(args, "sessionId"))});
     return ok();
 }
 
@@ -794,11 +886,21 @@ SampleApi::Json SampleApi::changePassword(const Args &args)
         return expired();
     const std::string oldPassword = lower(arg(args, "oldPassword"));
     const std::string newPassword = lower(arg(args, "newPassword"));
-    if (oldPassword != user->passwordMd5)
+    // The old password is guessed no faster than at sign-in, by the same count: a session taken
+    // over does not turn into the account.
+    const std::string account = user->profile.value("userName", std::string());
+    if (const long long wait = passwordWait(account); wait > 0)
+        return fail(waitText(wait));
+    if (!AccountSecrets::passwordMatches(user->passwordHash, oldPassword)) {
+        countWrongPassword(account);
         return fail("原密码错误");
+    }
     if (!isMd5(newPassword))
         return fail("密码格式不正确");
-    user->passwordMd5 = newPassword;
+    forgetWrongPasswords(account);
+    user->passwordHash = AccountSecrets::passwordHash(newPassword, m_passwordCost);
+    // The session that changed it stays; every other one of the user ends.
+    endSessionsOf(account, AccountSecrets::digest(arg(args, "sessionId")));
     return ok();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountSecrets.h"
 #include "SampleDatabase.h"
 #include "SampleFunds.h"
 #include "SampleOrders.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,10 @@ class WalletRoutes;
 // and ratings, the invited contacts, and feedback. Every answer is the API
 // envelope {"success", "message", "data"}; a bad request gets "success" "1" and a message.
 // What the users do is kept in one database: each call runs in one transaction, so a call is
-// kept whole or not at all. The store catalogue and the home page are read from the data
+// kept whole or not at all; a call that moves money is kept only when its sender still waits for
+// the answer just before it is committed (a client that gave up never finds it done later). Wrong
+// passwords (at sign-in and as the old one of a change) make the account wait at the address they
+// came from, never at another; a new password ends the user's other sessions. The store catalogue and the home page are read from the data
 // directory at every start; users.json, orders.json and the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
@@ -48,17 +53,26 @@ public:
     // A handler added by a route file: the call's arguments and the profile of the user whose
     // live session they carry (nullptr when none). It runs under the API's one lock.
     using Route = std::function<Json(const Args &args, const Json *user)>;
+    // What a route does: a money route (a payment, a settling notice, a withdrawal, a refund) is
+    // committed only while its sender still waits.
+    enum class RouteKind { Plain, Money };
+    // Whether the sender of the call being answered still waits for its answer (its connection open).
+    using SenderCheck = std::function<bool()>;
 
     // Loads the sample data from `dataDir` (users.json, stores.json, home.json, server.json,
     // orders.json, ratings.json, usercentre.json, wallet.json, contacts.json) and keeps what the
     // users do in the database file `databaseFile` (in memory when empty; thrown away first
-    // with `reset`). A new database is seeded from the data.
-    explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false);
+    // with `reset`). A new database is seeded from the data; passwords are hashed at `passwordCost`
+    // (the servers the tests make by the hundred take the light one, the command-line server not).
+    explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false,
+                       AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Light);
     ~SampleApi();
 
     // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form
-    // arguments, `peer` the caller's address ("" when not known).
-    [[nodiscard]] Json handle(const std::string &path, const Args &args, const std::string &peer = {});
+    // arguments, `peer` the caller's address ("" when not known), `senderWaits` whether its sender
+    // still waits (none: it always does).
+    [[nodiscard]] Json handle(const std::string &path, const Args &args, const std::string &peer = {},
+                              const SenderCheck &senderWaits = {});
     // Whether a path is one this server answers.
     [[nodiscard]] bool knows(const std::string &path) const;
 
@@ -101,7 +115,10 @@ public:
     [[nodiscard]] bool isNewDatabase() const;
 
     // Answers `path` with `route` from now on (the route files add theirs when the API is made).
-    void addRoute(const std::string &path, Route route);
+    void addRoute(const std::string &path, Route route, RouteKind kind = RouteKind::Plain);
+    // Runs inside every money call just before its sender is checked and it is committed, under the
+    // API's lock (tests hold a call there while its client goes away); none unless set.
+    void setBeforeMoneyCommit(std::function<void(const std::string &path)> hook);
     // The orders of every user, shared by the routes that make, list and rate orders.
     [[nodiscard]] SampleOrders &orders();
     // The payments: prepared channel payments, the first-order rights, the WeChat Pay merchant.
@@ -121,6 +138,9 @@ public:
     // The profile of the user whose live session `sessionId` is (prolonged), or nullptr; only
     // under the API's lock, from a route.
     [[nodiscard]] const Json *userOfSession(const std::string &sessionId);
+    // The same for the session whose id has the digest `sessionDigest` (what a record keeps of a
+    // session); only under the API's lock, from a route.
+    [[nodiscard]] const Json *userOfSessionDigest(const std::string &sessionDigest);
     // Whether `userName` had `what` done with the same arguments (the session aside) within the
     // last few seconds: a money request sent twice is refused the second time. Only under the
     // API's lock, from a route.
@@ -159,7 +179,7 @@ private:
     struct User
     {
         Json profile;
-        std::string passwordMd5;
+        std::string passwordHash; // of the MD5 the client sends (AccountSecrets)
         // The profile and password as the database last got them ("" before the first time).
         std::string saved;
     };
@@ -179,7 +199,8 @@ private:
         Clock::time_point expiresAt;
         int wrongTries = 0;
     };
-    // Wrong passwords of one account or from one address, and the wait they earned.
+    // Wrong passwords of one account from one address (or from one address, or of one account
+    // from anywhere), and the wait they earned.
     struct SignInFailures
     {
         int count = 0;
@@ -200,6 +221,8 @@ private:
     std::string newCode();
     User *findUser(const std::string &nameOrPhone);
     User *signedInUser(const Args &args);
+    // The user of the live session with the digest `sessionDigest`, prolonged, or nullptr.
+    User *userBySessionDigest(const std::string &sessionDigest);
     Json userData(const User &user) const;
     CodeSession *verifiedCodeFor(const std::string &phone);
     // Checks `code` for `phone` against the code session `sessionId`: "" when it matches, else
@@ -230,9 +253,17 @@ private:
     Json update(const Args &args);
 
     Json sendCode(const std::string &phone);
-    // The seconds a sign-in must still wait by `failures` (0: none).
-    long long signInWait(const SignInFailures *failures) const;
-    void countWrongPassword(SignInFailures &failures, int freeTries);
+    // The seconds a password of `account` from the caller's address must still wait before it is
+    // checked (0: none).
+    long long passwordWait(const std::string &account) const;
+    // Counts a wrong password of `account` from the caller's address.
+    void countWrongPassword(const std::string &account);
+    // The account's right password came from the caller's address: its wrong ones from there are forgotten.
+    void forgetWrongPasswords(const std::string &account);
+    long long waitOf(const std::map<std::string, SignInFailures> &records, const std::string &key) const;
+    void countFailure(SignInFailures &failures, int freeTries);
+    // Ends the sessions of `userName` but the one with the digest `keptDigest` ("" ends all).
+    void endSessionsOf(const std::string &userName, const std::string &keptDigest);
     std::vector<const Json *> storesInArea(const std::string &area) const;
 
     std::filesystem::path m_dataDir;
@@ -258,10 +289,14 @@ private:
     std::map<std::string, std::string> m_lastCodes;
     std::map<std::string, Clock::time_point> m_lastSentAt; // by phone
     std::map<std::string, SignedInCode> m_signedInCodes;
-    std::map<std::string, SignInFailures> m_signInByAccount;
+    std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
+    std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
     std::string m_peer; // the address of the call being answered
     std::function<WallClock::time_point()> m_clock;
+    AccountSecrets::Cost m_passwordCost;
+    std::set<std::string> m_moneyRoutes;
+    std::function<void(const std::string &)> m_beforeMoneyCommit;
     // The money requests done lately: by user, the request's fingerprint and when.
     std::map<std::string, std::map<std::string, WallClock::time_point>> m_recentlyDone;
     Json m_stores = Json::array();

@@ -1,6 +1,11 @@
 #include "SampleDatabase.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,11 +14,13 @@
 
 namespace {
 
-// The tables of layout 1. Rows that the client reads as a whole record keep it as JSON text
-// ("profile", "body"), beside the columns the server looks them up by.
+// The tables of the current layout. Rows that the client reads as a whole record keep it as JSON
+// text ("profile", "body"), beside the columns the server looks them up by. A session is kept by
+// its id's digest, a password as its salted hash (AccountSecrets).
 const char *const kSchema[] = {
-    "CREATE TABLE users (userName TEXT PRIMARY KEY, passwordMd5 TEXT NOT NULL, profile TEXT NOT NULL)",
-    "CREATE TABLE sessions (sessionId TEXT PRIMARY KEY, userName TEXT NOT NULL, expiresAtMs INTEGER NOT NULL)",
+    "CREATE TABLE users (userName TEXT PRIMARY KEY, passwordHash TEXT NOT NULL, profile TEXT NOT NULL)",
+    "CREATE TABLE sessions (sessionDigest TEXT PRIMARY KEY, userName TEXT NOT NULL, expiresAtMs INTEGER NOT NULL)",
+    "CREATE INDEX sessionsByUser ON sessions (userName)",
     "CREATE TABLE orders (seq INTEGER PRIMARY KEY AUTOINCREMENT, orderId TEXT NOT NULL UNIQUE, userName TEXT NOT NULL,"
     " time TEXT NOT NULL, body TEXT NOT NULL)",
     "CREATE INDEX ordersByUser ON orders (userName, time)",
@@ -54,6 +61,20 @@ void removeWithCompanions(const std::filesystem::path &file)
         std::filesystem::remove(file.string() + suffix, ignored);
 }
 
+// The folder keeps the database, its log and the databases set aside: only its owner opens it.
+// A folder found is only tightened when it is the user's own and not one open to everybody
+// (such as /tmp).
+void keepFolderPrivate(const std::filesystem::path &folder, bool made)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    if (!made && (info.st_uid != ::getuid() || (info.st_mode & S_IWOTH) != 0))
+        return;
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ignored);
+}
+
 } // namespace
 
 std::filesystem::path SampleDatabase::defaultFolder()
@@ -74,8 +95,10 @@ SampleDatabase::SampleDatabase(const std::filesystem::path &file, bool reset)
 {
     if (!m_file.empty()) {
         std::error_code error;
-        if (m_file.has_parent_path())
-            std::filesystem::create_directories(m_file.parent_path(), error);
+        if (m_file.has_parent_path()) {
+            const bool made = std::filesystem::create_directories(m_file.parent_path(), error);
+            keepFolderPrivate(m_file.parent_path(), made);
+        }
         if (reset)
             removeWithCompanions(m_file);
     }
@@ -109,6 +132,8 @@ void SampleDatabase::open()
         // committed (only a power cut may lose the last commits, never the file's consistency).
         (void)value("PRAGMA journal_mode=WAL");
         run("PRAGMA synchronous=NORMAL");
+        // What a change replaces or deletes is overwritten, not left in the file's free space.
+        run("PRAGMA secure_delete=ON");
     } catch (const std::exception &error) {
         // Not a database at all: it goes aside like a database of an unknown layout.
         setAside(error.what());
@@ -155,7 +180,7 @@ bool SampleDatabase::hasTables()
     return value("SELECT count(*) FROM sqlite_master").value_or("0") != "0";
 }
 
-bool SampleDatabase::initialise(const std::function<void()> &seed)
+bool SampleDatabase::initialise(const std::function<void()> &seed, AccountSecrets::Cost cost)
 {
     const std::lock_guard lock(m_mutex);
     int version = 0;
@@ -163,6 +188,18 @@ bool SampleDatabase::initialise(const std::function<void()> &seed)
         version = layoutVersion();
     } catch (const std::exception &error) {
         setAside(error.what());
+    }
+    if (version == 1 && hasTables()) {
+        transaction([&] {
+            upgradeFromLayout1(cost);
+            run("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        });
+        // The log held the rows as they were before: it goes, and only the new ones stay.
+        if (!m_file.empty())
+            (void)rows("PRAGMA wal_checkpoint(TRUNCATE)");
+        m_notes.push_back("the database " + m_file.string() + " is carried over from layout 1 to layout " + std::to_string(kSchemaVersion)
+                          + " (sessions and passwords kept as digests)");
+        return false;
     }
     if (version == kSchemaVersion)
         return false;
@@ -177,6 +214,33 @@ bool SampleDatabase::initialise(const std::function<void()> &seed)
         run("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     });
     return true;
+}
+
+void SampleDatabase::upgradeFromLayout1(AccountSecrets::Cost cost)
+{
+    // Layout 1 kept the session ids and the passwords' MD5 as the client sends them, so a copy of
+    // the file signed anybody in; from layout 2 on, the file keeps only what proves them.
+    run("ALTER TABLE sessions RENAME COLUMN sessionId TO sessionDigest");
+    for (const Row &row : rows("SELECT sessionDigest FROM sessions"))
+        run("UPDATE sessions SET sessionDigest = ? WHERE sessionDigest = ?", {AccountSecrets::digest(row[0]), row[0]});
+    run("CREATE INDEX sessionsByUser ON sessions (userName)");
+    run("ALTER TABLE users RENAME COLUMN passwordMd5 TO passwordHash");
+    for (const Row &row : rows("SELECT userName, passwordHash FROM users"))
+        run("UPDATE users SET passwordHash = ? WHERE userName = ?", {AccountSecrets::passwordHash(row[1], cost), row[0]});
+    // A pending payment names the session that prepared it and holds its sheet's token (PaymentRoutes).
+    for (const Row &row : rows("SELECT prepayId, body FROM payments")) {
+        nlohmann::ordered_json body = nlohmann::ordered_json::parse(row[1], nullptr, false);
+        if (!body.is_object()) {
+            run("DELETE FROM payments WHERE prepayId = ?", {row[0]});
+            continue;
+        }
+        for (const auto &[kept, digested] : {std::pair{"sessionId", "sessionDigest"}, std::pair{"token", "tokenDigest"}}) {
+            const std::string secret = body.contains(kept) && body[kept].is_string() ? body[kept].get<std::string>() : std::string();
+            body.erase(kept);
+            body[digested] = secret.empty() ? std::string() : AccountSecrets::digest(secret);
+        }
+        run("UPDATE payments SET body = ? WHERE prepayId = ?", {body.dump(), row[0]});
+    }
 }
 
 void SampleDatabase::begin()

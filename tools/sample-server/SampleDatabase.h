@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountSecrets.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,14 +19,16 @@ struct sqlite3_stmt;
 // orders, money records, favourites, cards, ratings, payments), so a restart loses nothing.
 // Every value reaches SQL as a bound parameter. Work done inside `transaction` commits whole or
 // not at all; a kill at any moment leaves the database as the last commit left it. A database
-// of another layout than kSchemaVersion (or no database at all) is set aside under a new name
-// and a new one made; a new one is filled by the seed given to `initialise`. Thread-safe: calls
+// of layout 1 is carried over to the current one when it is opened; one of another layout than
+// these two (or no database at all) is set aside under a new name and a new one made; a new one
+// is filled by the seed given to `initialise`. The file and its folder are its owner's alone,
+// and what a change replaces is overwritten in the file. Thread-safe: calls
 // from several threads take turns, and one transaction holds the others back until it ends.
 class SampleDatabase
 {
 public:
     // The layout this code reads and writes (kept in PRAGMA user_version).
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // The database's file name inside its folder.
     static inline const std::string kFileName = "sample-server.db";
 
@@ -77,9 +81,10 @@ public:
     SampleDatabase &operator=(const SampleDatabase &) = delete;
 
     // Makes the tables of a new database and runs `seed` to fill them, in one transaction that
-    // also stamps the layout; a database opened with the current layout is left as it is.
+    // also stamps the layout; a database opened with the current layout is left as it is, and one
+    // of layout 1 is carried over in one transaction (its passwords hashed at `cost`).
     // Whether `seed` ran.
-    bool initialise(const std::function<void()> &seed);
+    bool initialise(const std::function<void()> &seed, AccountSecrets::Cost cost = AccountSecrets::Cost::Light);
     // Runs `work` in one transaction: all of it is committed, or (when it throws) none of it.
     // A transaction started inside another one joins it.
     template <class Work>
@@ -102,6 +107,7 @@ private:
     void commit();
     void rollback();
     int layoutVersion();
+    void upgradeFromLayout1(AccountSecrets::Cost cost);
     bool hasTables();
     void setAside(const std::string &why);
     sqlite3_stmt *statement(const std::string &sql);

@@ -113,9 +113,9 @@ std::filesystem::path SampleServer::defaultStaticDir()
 }
 
 SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path staticDir, const std::filesystem::path &databaseFile,
-                           bool reset)
+                           bool reset, AccountSecrets::Cost passwordCost)
     : m_server(std::make_unique<GuardedHttpServer>())
-    , m_api(std::move(dataDir), databaseFile, reset)
+    , m_api(std::move(dataDir), databaseFile, reset, passwordCost)
     , m_staticDir(std::move(staticDir))
 {
     // One answer per connection: stopping never waits for an idle client's connection to time out.
@@ -208,7 +208,7 @@ void SampleServer::install()
                 return;
             }
         }
-        SampleApi::Json answer = m_api.handle(path, argumentsOf(req), req.remote_addr);
+        SampleApi::Json answer = m_api.handle(path, argumentsOf(req), req.remote_addr, GuardedHttpServer::isSenderConnected);
         // A prepared payment's token goes to the sandbox's sheet as a cookie of the sandbox's
         // own path, which no page script reads; the answer keeps the protocol's fields.
         if (answer.contains("data") && answer["data"].is_object() && answer["data"].contains(PaymentRoutes::kTokenField)) {
@@ -229,7 +229,8 @@ void SampleServer::install()
         const std::string token = cookieOf(req, PaymentRoutes::kTokenField);
         if (!token.empty())
             args.emplace(PaymentRoutes::kTokenField, token);
-        res.set_content(withHost(SampleApi::answerText(m_api.handle(PaymentRoutes::kNotifyRoute, args, req.remote_addr))),
+        res.set_content(withHost(SampleApi::answerText(
+                            m_api.handle(PaymentRoutes::kNotifyRoute, args, req.remote_addr, GuardedHttpServer::isSenderConnected))),
                         "application/json; charset=utf-8");
     });
 

@@ -31,9 +31,10 @@ public:
 
     // A server over the data of `dataDir` and the pages of `staticDir` that keeps what its users
     // do in the database file `databaseFile` (in memory when empty; thrown away first with
-    // `reset`); nothing listens until start or run.
+    // `reset`), its passwords hashed at `passwordCost`; nothing listens until start or run.
     explicit SampleServer(std::filesystem::path dataDir = defaultDataDir(), std::filesystem::path staticDir = defaultStaticDir(),
-                          const std::filesystem::path &databaseFile = {}, bool reset = false);
+                          const std::filesystem::path &databaseFile = {}, bool reset = false,
+                          AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Light);
     ~SampleServer();
     SampleServer(const SampleServer &) = delete;
     SampleServer &operator=(const SampleServer &) = delete;

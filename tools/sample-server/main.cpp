@@ -1,3 +1,4 @@
+#include "AccountSecrets.h"
 #include "PaymentRoutes.h"
 #include "SampleDatabase.h"
 #include "SampleServer.h"
@@ -28,10 +29,11 @@ std::string environment(const char *name)
 int usage()
 {
     std::cerr << "usage: pmq-sample-server [--host 127.0.0.1] [--port 8080] [--data DIR] [--static DIR] [--offer-update 1]\n"
-                 "                         [--state DIR] [--reset]\n"
+                 "                         [--state DIR] [--reset] [--password-cost interactive|light]\n"
                  "  --port 0 picks a free port and prints it alone on standard output\n"
                  "  --state DIR keeps what the users do in DIR (default: " << SampleDatabase::defaultFolder().string() << ")\n"
-                 "  --reset starts again from the sample data\n";
+                 "  --reset starts again from the sample data\n"
+                 "  --password-cost light hashes new passwords at the least cost (tests); interactive by default\n";
     return 2;
 }
 
@@ -46,6 +48,7 @@ int main(int argc, char **argv)
     std::filesystem::path state = SampleDatabase::defaultFolder();
     bool offerUpdate = false;
     bool reset = false;
+    AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Interactive;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--reset") {
@@ -69,6 +72,10 @@ int main(int argc, char **argv)
             pages = value;
         } else if (option == "--state") {
             state = value;
+        } else if (option == "--password-cost") {
+            if (value != "interactive" && value != "light")
+                return usage();
+            passwordCost = value == "light" ? AccountSecrets::Cost::Light : AccountSecrets::Cost::Interactive;
         } else if (option == "--offer-update") {
             offerUpdate = value == "1" || value == "yes" || value == "true";
         } else {
@@ -77,7 +84,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<SampleServer> made;
     try {
-        made = std::make_unique<SampleServer>(data, pages, state / SampleDatabase::kFileName, reset);
+        made = std::make_unique<SampleServer>(data, pages, state / SampleDatabase::kFileName, reset, passwordCost);
     } catch (const std::exception &error) {
         std::cerr << "sample server: " << error.what() << "\n";
         return 1;
