@@ -40,8 +40,9 @@ class WalletRoutes;
 // kept whole or not at all; a call that moves money is kept only when its sender still waits for
 // the answer just before it is committed (a client that gave up never finds it done later). Wrong
 // passwords (at sign-in and as the old one of a change) make the account wait at the address they
-// came from, never at another; a new password ends the user's other sessions. The store catalogue and the home page are read from the data
-// directory at every start; users.json, orders.json and the users' lists seed a new database.
+// came from, never at another; a new password ends the user's other sessions. The store catalogue
+// and the home page are read from the data directory at every start; users.json, orders.json and
+// the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
 class SampleApi
 {
