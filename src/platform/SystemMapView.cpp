@@ -348,11 +348,19 @@ void SystemMapView::placeCallout()
         return;
     }
     m_callout->setText(m_selected->title());
-    m_callout->setMaximumWidth(std::max(80, width() - 20));
+    // A title wider than the map wraps, and the bubble stays inside the map beside a pin near
+    // its edge, so a long address is read whole.
+    const int margin = 10;
+    const int widest = std::max(80, width() - 2 * margin);
     m_callout->setWordWrap(false);
     m_callout->adjustSize();
+    if (m_callout->width() > widest) {
+        m_callout->setWordWrap(true);
+        m_callout->resize(widest, m_callout->heightForWidth(widest));
+    }
     const QRect mark = view->geometry();
-    m_callout->move(mark.center().x() - m_callout->width() / 2, mark.top() - m_callout->height() - 4);
+    const int left = std::clamp(mark.center().x() - m_callout->width() / 2, margin, std::max(margin, width() - margin - m_callout->width()));
+    m_callout->move(left, mark.top() - m_callout->height() - 4);
     m_callout->show();
     m_callout->raise();
 }

@@ -6,6 +6,7 @@
 #include "platform/SystemMapView.h"
 #include "platform/Timer.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -134,6 +135,39 @@ TEST_F(SystemMapViewTest, ATapSelectsAMarkWithItsCalloutAndTheBackdropDeselectsI
     EXPECT_FALSE(map.selectedAnnotation());
     EXPECT_EQ(delegate.deselected, 1);
     EXPECT_TRUE(map.calloutText().isEmpty());
+}
+
+// A callout beside a pin near the map's edge, or longer than the map is wide, stays whole inside it.
+TEST_F(SystemMapViewTest, ACalloutStaysWholeInsideTheMap)
+{
+    const struct
+    {
+        const char *name;
+        QGeoCoordinate point;
+        QString title;
+    } cases[] = {
+        {"near the left edge", QGeoCoordinate(35.05, 118.3405), QStringLiteral("临沂市兰山区沂蒙路与金雀山路交汇处向北50米")},
+        {"near the right edge", QGeoCoordinate(35.05, 118.3595), QStringLiteral("临沂市兰山区沂蒙路与金雀山路交汇处向北50米")},
+        {"wider than the map", QGeoCoordinate(35.05, 118.35),
+         QStringLiteral("临沂市兰山区沂蒙路与金雀山路交汇处向北50米路东临沂市兰山区沂蒙路与金雀山路交汇处向北50米路东")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto place = std::make_shared<MapAnnotation>(c.point, c.title);
+        map.addAnnotation(place);
+        MapAnnotationView *view = map.viewForAnnotation(place);
+        ASSERT_TRUE(view);
+        tap(view, view->rect().center());
+        ASSERT_EQ(map.calloutText(), c.title);
+        auto *callout = map.findChild<QLabel *>(QStringLiteral("mapCallout"));
+        ASSERT_TRUE(callout);
+        EXPECT_TRUE(map.rect().contains(callout->geometry())) << "callout at " << callout->geometry().x() << "," << callout->geometry().y() << " "
+                                                               << callout->width() << "x" << callout->height();
+        const int needed = callout->wordWrap() ? callout->heightForWidth(callout->width()) : callout->sizeHint().height();
+        EXPECT_GE(callout->width(), callout->wordWrap() ? 0 : callout->sizeHint().width()) << "the whole title fits";
+        EXPECT_GE(callout->height(), needed) << "every line of the title shows";
+        map.removeAnnotation(place);
+    }
 }
 
 TEST_F(SystemMapViewTest, ViewsAreReusedByTheirIdentifier)
