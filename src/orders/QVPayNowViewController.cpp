@@ -20,9 +20,10 @@
 #include "platform/Screen.h"
 #include "platform/WeChatApi.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,6 @@ const QString kOutcomeChecking = QStringLiteral("支付结果暂未确定,正在
 const QString kOutcomeNothingHappened = QStringLiteral("支付未成功,可重新支付");
 const QString kOutcomeUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
 const QString kCheckAgain = QStringLiteral("重新查询");
-// The minute an order's time is written to, as the server writes it.
-const QString kOrderTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // Layout: the header panel, the balance row below it, the channel rows and the confirm button.
 constexpr int kHeaderHeight = 84;
@@ -61,6 +60,7 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
+    connect(m_outcomeCheck, &MoneyOutcomeCheck::remembered, this, &QVPayNowViewController::remembered);
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
@@ -511,7 +511,7 @@ void QVPayNowViewController::confirmAction()
 {
     // One payment at a time: a prepare request the server may already have charged is never
     // stopped for a second one, and a paid page pays nothing more.
-    if (m_paid || m_preparePayNetApi.isRunning())
+    if (m_paid || m_preparePayNetApi.isRunning() || m_outcomeCheck->isRemembering())
         return;
     // A payment the server may have made is not made again before the check shows it was not.
     if (m_outcome == Outcome::Checking)
@@ -533,8 +533,7 @@ void QVPayNowViewController::confirmAction()
         payWithUnit();
 }
 
-void QVPayNowViewController::preparePay(const QString &accountType,
-                                        std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect)
+void QVPayNowViewController::preparePay(const QString &accountType, PrepareAnswered onCorrect)
 {
     const std::optional<qint64> total = totalFen();
     if (!total)
@@ -543,47 +542,89 @@ void QVPayNowViewController::preparePay(const QString &accountType,
     const QString amount = QString::number(*total);
     PreparePayNetApi *api = nullptr;
     if (isNonEmptyValue(m_productId))
-        api = new PreparePayNetApi(amount, accountType, m_productId, m_series, m_acount, m_yueSelected);
+        api = new PreparePayNetApi(amount, accountType, m_productId, m_series, m_acount, m_yueSelected, this);
     else if (isNonEmptyValue(m_activityId))
-        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst);
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst, this);
     else
-        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected);
-    // What this payment leaves behind when the server makes it: the balance share of a payment
-    // from the balance alone (a channel's payment is taken later, in its app), and an order.
-    const qint64 balanceTaken = accountType == PreparePayNetApi::kAccountBalance ? *total : 0;
-    const QString sentMinute = QDateTime::currentDateTime().toString(kOrderTimeFormat);
-    MoneyOutcomeCheck::OrderMatch matchesOrder;
-    // The check is the page's own: it asks this only while the page is there.
-    if (!isNonEmptyValue(m_productId))
-        matchesOrder = [this, sentMinute](const OrderInfoModel &order) { return matchesLostOrder(order, sentMinute); };
-    m_outcomeCheck->expect(balanceTaken, std::move(matchesOrder));
+        api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, this);
+    // A channel's prepare makes no order and moves no money (the channel's notice does): a lost
+    // answer to it leaves nothing to find out.
+    if (accountType != PreparePayNetApi::kAccountBalance) {
+        startPrepare(api, std::move(onCorrect));
+        return;
+    }
+    // A payment from the balance may be carried out although its answer is lost: what the server
+    // holds just before it goes tells this payment's order from any made before.
+    m_waitingPrepare = api;
+    m_waitingAnswered = std::move(onCorrect);
+    m_outcomeCheck->remember(balancePaymentTrace(*total));
+}
+
+MoneyOutcomeCheck::Trace QVPayNowViewController::balancePaymentTrace(qint64 total) const
+{
+    MoneyOutcomeCheck::Trace trace;
+    trace.balanceTaken = total;
+    if (isNonEmptyValue(m_productId)) {
+        // Treasure shares make no order: the fund record of the total paid from the balance tells.
+        trace.record = [total](const TopUpRecordModel &record) {
+            return StringUtil::integerValue(record.price()) == -total && !MoneyOutcomeCheck::isWithdrawalRecord(record);
+        };
+        return trace;
+    }
+    const QString storeId = m_storeId;
+    const QString activityId = isNonEmptyValue(m_activityId) ? m_activityId : QString();
+    trace.order = [total, storeId, activityId](const OrderInfoModel &order) {
+        const std::optional<qint64> price = StringUtil::fenFromYuanText(order.totalPrices());
+        return price && *price == total && order.storeId() == storeId && (activityId.isEmpty() || order.commodityId() == activityId);
+    };
+    return trace;
+}
+
+void QVPayNowViewController::remembered(bool complete)
+{
+    PreparePayNetApi *api = std::exchange(m_waitingPrepare, nullptr);
+    PrepareAnswered onCorrect = std::exchange(m_waitingAnswered, nullptr);
+    if (!api)
+        return;
+    // Without knowing what the server held, a lost answer could not be told from a payment
+    // made: nothing is sent, as after any failed request.
+    if (!complete || m_paid) {
+        api->deleteLater();
+        return;
+    }
+    startPrepare(api, std::move(onCorrect));
+}
+
+void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect)
+{
+    const bool fromBalance = api->type() == PreparePayNetApi::kAccountBalance;
     m_preparePayNetApi.start(
         this, api, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
-        [this, onCorrect = std::move(onCorrect)](PreparePayNetApi *request) {
+        [this, fromBalance, onCorrect = std::move(onCorrect)](PreparePayNetApi *request) {
             if (request->isOutcomeUnknown()) {
-                checkOutcome();
+                answerLost(fromBalance);
                 return;
             }
             if (!request->isCorrectResult())
                 return;
             onCorrect(this, request);
         },
-        [this](PreparePayNetApi *request) {
+        [this, fromBalance](PreparePayNetApi *request) {
             if (request->isOutcomeUnknown())
-                checkOutcome();
+                answerLost(fromBalance);
         });
 }
 
-bool QVPayNowViewController::matchesLostOrder(const OrderInfoModel &order, const QString &sentMinute) const
+void QVPayNowViewController::answerLost(bool fromBalance)
 {
-    const std::optional<qint64> total = totalFen();
-    const std::optional<qint64> price = StringUtil::fenFromYuanText(order.totalPrices());
-    if (!total || !price || *price != *total || order.storeId() != m_storeId)
-        return false;
-    if (isNonEmptyValue(m_activityId) && order.commodityId() != m_activityId)
-        return false;
-    // Written to the minute, so an order of this payment is never older than the minute it was sent in.
-    return order.time() >= sentMinute;
+    if (fromBalance) {
+        checkOutcome();
+        return;
+    }
+    // A prepare whose answer is lost is a payment not made: no channel was started with it.
+    m_outcomeLabel->setText(kOutcomeNothingHappened);
+    m_outcomeLabel->show();
+    refreshView();
 }
 
 void QVPayNowViewController::checkOutcome()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/MoneyOutcomeCheck.h"
+
 #include "core/BaseViewController.h"
 #include "core/QVH5PayPage.h"
 #include "model/OrderInfoModel.h"
@@ -13,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class MoneyOutcomeCheck;
 class QLabel;
 class QPushButton;
 class UserInfoRefresher;
@@ -147,7 +148,7 @@ public:
     void payWithWX();
     // Prepares and starts a UnionPay payment.
     void payWithUnit();
-    // Prepares a payment from the balance alone.
+    // Pays from the balance alone, once the user and the newest orders (or fund records) are read.
     void payWithBlance();
     // A payment of this page succeeded: "支付成功" and the way back.
     void paySuceessNoti();
@@ -157,9 +158,14 @@ private:
     // Known: nothing is in doubt. Checking: a payment's answer was lost and the check runs.
     // Unconfirmed: the check could not tell; confirming checks again.
     enum class Outcome { Known, Checking, Unconfirmed };
+    // What a correct prepare answer starts (the channel, or the success of a balance payment).
+    using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
     void checkOutcome();
     void outcomeSettled(int result);
-    bool matchesLostOrder(const OrderInfoModel &order, const QString &sentMinute) const;
+    MoneyOutcomeCheck::Trace balancePaymentTrace(qint64 total) const;
+    void remembered(bool complete);
+    void startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect);
+    void answerLost(bool fromBalance);
     void chooseChannel(Channel channel);
     Channel channel() const;
     // Decides the rows, the switch and the channel from the balance and the total, as on opening.
@@ -167,7 +173,7 @@ private:
     // Re-applies the balance rule to the rows after the switch or a refresh.
     void applyBalanceRule(bool keepChannel);
     void userRefreshed();
-    void preparePay(const QString &accountType, std::function<void(QVPayNowViewController *, PreparePayNetApi *)> onCorrect);
+    void preparePay(const QString &accountType, PrepareAnswered onCorrect);
     void buildView();
     QWidget *channelRow(QWidget *parent, int y, ImageNames::Picture icon, const QString &title, const QString &name,
                         QPushButton **checkButton, void (QVPayNowViewController::*action)());
@@ -195,6 +201,9 @@ private:
 
     Outcome m_outcome = Outcome::Known;
     MoneyOutcomeCheck *m_outcomeCheck = nullptr;
+    // The balance payment made at the tap, sent once the server's holdings before it are read.
+    QPointer<PreparePayNetApi> m_waitingPrepare;
+    PrepareAnswered m_waitingAnswered;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     ScreenRequest<PreparePayNetApi> m_preparePayNetApi;
 

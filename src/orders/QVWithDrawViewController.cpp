@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,7 @@ QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
+    connect(m_outcomeCheck, &MoneyOutcomeCheck::remembered, this, &QVWithDrawViewController::remembered);
     connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
 }
 
@@ -173,7 +175,7 @@ void QVWithDrawViewController::refreshWithBalance()
 
 bool QVWithDrawViewController::isWithdrawing() const
 {
-    return m_withdrawn || m_outcome != Outcome::Known || m_withDrawNetApi.isRunning();
+    return m_withdrawn || m_outcome != Outcome::Known || m_withDrawNetApi.isRunning() || m_outcomeCheck->isRemembering();
 }
 
 QLabel *QVWithDrawViewController::outcomeLabel() const
@@ -214,11 +216,29 @@ void QVWithDrawViewController::withDrawNet()
 {
     if (isWithdrawing() || !m_withMoneyTF)
         return;
-    const QString fen = QString::number(fenOfAmount(m_withMoneyTF->text()));
+    // The amount is the one tapped for, whatever the field holds by the time it goes.
+    const qint64 fen = fenOfAmount(m_withMoneyTF->text());
     m_outcomeLabel->hide();
-    m_outcomeCheck->expect(fen.toLongLong());
+    m_waitingAmount = fen;
+    // A withdrawal may be carried out although its answer is lost: what the server holds just
+    // before it goes tells this withdrawal's fund record from any made before.
+    MoneyOutcomeCheck::Trace trace;
+    trace.balanceTaken = fen;
+    trace.record = [fen](const TopUpRecordModel &record) {
+        return StringUtil::integerValue(record.price()) == -fen && MoneyOutcomeCheck::isWithdrawalRecord(record);
+    };
+    m_outcomeCheck->remember(std::move(trace));
+}
+
+void QVWithDrawViewController::remembered(bool complete)
+{
+    const std::optional<qint64> fen = std::exchange(m_waitingAmount, std::nullopt);
+    // Without knowing what the server held, a lost answer could not be told from a withdrawal
+    // made: nothing is sent, as after any failed request.
+    if (!fen || !complete || m_withdrawn)
+        return;
     m_withDrawNetApi.start(
-        this, new WithDrawNetApi(fen), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+        this, new WithDrawNetApi(QString::number(*fen)), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
         [this](WithDrawNetApi *request) {
             if (request->isOutcomeUnknown())
                 checkOutcome();

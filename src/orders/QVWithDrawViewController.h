@@ -43,7 +43,8 @@ public:
     void refreshWithBalance();
     // The confirm button: checks the amount in order (the first failure named in the HUD) and withdraws.
     void withDrawAction();
-    // Sends the amount in whole fen; ignored while a withdrawal is on its way or done.
+    // Sends the amount in whole fen once the user's balance and newest fund records are read;
+    // ignored while a withdrawal is on its way or done.
     void withDrawNet();
     // The return key closes the keyboard; true.
     bool textFieldShouldReturn(QLineEdit *textField);
@@ -84,6 +85,7 @@ private:
     // Unconfirmed: the check could not tell; the confirm button checks again.
     enum class Outcome { Known, Checking, Unconfirmed };
     bool isWithdrawing() const;
+    void remembered(bool complete);
     void withdrawn();
     void checkOutcome();
     void outcomeSettled(int result);
@@ -102,6 +104,8 @@ private:
     ScreenRequest<MyBankNetApi> m_myBankNetApi;
     ScreenRequest<WithDrawNetApi> m_withDrawNetApi;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
+    // The fen of the withdrawal tapped for, sent once the server's holdings before it are read.
+    std::optional<qint64> m_waitingAmount;
     // The withdrawal was accepted: the page is on its way out and sends nothing more.
     bool m_withdrawn = false;
 };

@@ -5,6 +5,7 @@
 #include "orders/QVBindBankCardViewController.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/QVWithDrawViewController.h"
+#include "platform/AlipayService.h"
 #include "platform/Hud.h"
 
 #include <QDateTime>
@@ -14,12 +15,129 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
 namespace {
 
 using Reply = FakeServer::Reply;
 
 const QString kPayChecking = QStringLiteral("支付结果暂未确定,正在查询…");
+const QString kPayNothingHappened = QStringLiteral("支付未成功,可重新支付");
+const QString kPayUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
 const QString kWithdrawChecking = QStringLiteral("提现结果暂未确定,正在查询…");
+const QString kWithdrawNothingHappened = QStringLiteral("提现未成功,可重新提交");
+const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未确定,请稍后重新查询");
+const QString kWithdrawn = QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
+const QString kCheckAgain = QStringLiteral("重新查询");
+const QString kStoreId = QStringLiteral("1001");
+
+QString minuteText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// An order of the store paid, for 29.70 yuan.
+QJsonObject storeOrder(const QString &orderId, const QString &time)
+{
+    return QJsonObject{{QStringLiteral("orderId"), orderId},
+                       {QStringLiteral("storeId"), kStoreId},
+                       {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
+                       {QStringLiteral("orderType"), QStringLiteral("2")},
+                       {QStringLiteral("status"), QStringLiteral("2")},
+                       {QStringLiteral("totalPrices"), QStringLiteral("29.70")},
+                       {QStringLiteral("price"), QStringLiteral("29.70")},
+                       {QStringLiteral("time"), time}};
+}
+
+QJsonObject fundRecord(const QString &status, qint64 fen, const QString &comment)
+{
+    return QJsonObject{{QStringLiteral("time"), minuteText(QDateTime::currentDateTime())},
+                       {QStringLiteral("type"), QStringLiteral("0")},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("price"), QString::number(fen)},
+                       {QStringLiteral("comment"), comment}};
+}
+
+QJsonObject listData(const QJsonArray &rows)
+{
+    return QJsonObject{{QStringLiteral("dataList"), rows}, {QStringLiteral("count"), QString::number(rows.size())}};
+}
+
+// How the server meets the first money request of a test; later ones it carries out and answers at once.
+enum class Stall {
+    CarriesOutAtOnce,    // carries it out on arrival; its answer is held past the client's deadline
+    CarriesOutLate,      // holds it, answers the first look's reads, then carries it out whatever
+    DropsForAGoneSender, // holds it, answers the first look's reads, then carries it out only for a sender still there
+};
+// What another device does to the account while the first money request is carried out (or dropped).
+enum class Meanwhile { Nothing, Credit, DebitOfTheAmount, DebitOfAnotherAmount };
+// What the server holds before the money request: nothing of note, an order or a fund record just like the one it makes.
+enum class Known { Nothing, IdenticalOrder, IdenticalOrderInTheServersLaterClock, IdenticalWithdrawal };
+
+// The signed-in user's money as a server keeps it: balance, newest orders and fund records
+// (newest first), and how many money requests it carried out. Read and changed on the server's
+// threads; shared with its handler, which may outlive the test by a moment.
+struct Holdings
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 balance = 12850;
+    QJsonArray orders;
+    QJsonArray records;
+    int moves = 0;
+    int orderNumber = 0;
+    Stall stall = Stall::CarriesOutAtOnce;
+    Meanwhile meanwhile = Meanwhile::Nothing;
+    // The list the check reads with the balance: "getMyPosts" or "getTopUpListForUser".
+    QString listEndpoint;
+    // From the first money request on: reads of the user and of the list since it came.
+    bool stalled = false;
+    bool resolved = false;
+    int userReads = 0;
+    int listReads = 0;
+    // How many held answers had lost their client when the first look's first read came.
+    std::optional<int> goneAtFirstLook;
+    bool secondLookHeld = false;
+
+    // With the lock held.
+    void carryOut(const RecordedRequest &request)
+    {
+        ++moves;
+        if (request.endpoint == QLatin1String("withDraw")) {
+            const qint64 fen = request.form.value(QStringLiteral("amount")).toLongLong();
+            balance -= fen;
+            records.prepend(fundRecord(QStringLiteral("提现"), -fen, QStringLiteral("提现至中国农业银行(尾号8903)")));
+            return;
+        }
+        const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
+        balance -= fen;
+        orders.prepend(storeOrder(QStringLiteral("20261216%1").arg(++orderNumber, 8, 10, QLatin1Char('0')), minuteText(QDateTime::currentDateTime())));
+        records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
+    }
+    // With the lock held.
+    void otherDevice(qint64 amount)
+    {
+        switch (meanwhile) {
+        case Meanwhile::Nothing:
+            return;
+        case Meanwhile::Credit:
+            balance += 5000;
+            records.prepend(fundRecord(QStringLiteral("退款"), 5000, QStringLiteral("双人套餐退款至余额")));
+            return;
+        case Meanwhile::DebitOfTheAmount:
+            balance -= amount;
+            records.prepend(fundRecord(QStringLiteral("余额支付"), -amount, QStringLiteral("花语鲜花店")));
+            return;
+        case Meanwhile::DebitOfAnotherAmount:
+            balance -= 6800;
+            records.prepend(fundRecord(QStringLiteral("余额支付"), -6800, QStringLiteral("花语鲜花店")));
+            return;
+        }
+    }
+};
 
 class LostMoneyAnswerTest : public BankCardFixture
 {
@@ -31,15 +149,82 @@ protected:
         setUserAnswer(balance);
         server.setReply(QStringLiteral("getBoundBankCard"), Reply::ok(cardData()));
     }
-    void setUserAnswer(const QString &balance, bool held = false)
+    void setUserAnswer(const QString &balance)
     {
-        const Reply reply = Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}});
-        server.setReply(QStringLiteral("getUserInfo"), held ? reply.heldUntilReleased() : reply);
+        server.setReply(QStringLiteral("getUserInfo"), Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}}));
     }
+    // The server answers from `holdings`: the user, the lists, the card and the money requests.
+    void serve(const std::shared_ptr<Holdings> &holdings)
+    {
+        signInUser(QStringLiteral("13800138000"), QString::number(holdings->balance), QStringLiteral("1"));
+        FakeServer *fake = &server;
+        const QJsonObject card = cardData();
+        server.setHandler([holdings, fake, card](const RecordedRequest &request) { return answer(*holdings, *fake, card, request); });
+    }
+    static Reply answer(Holdings &h, FakeServer &fake, const QJsonObject &card, const RecordedRequest &request)
+    {
+        std::unique_lock<std::mutex> lock(h.mutex);
+        const QString &endpoint = request.endpoint;
+        if (endpoint == QLatin1String("getBoundBankCard"))
+            return Reply::ok(card);
+        const bool isUser = endpoint == QLatin1String("getUserInfo");
+        const bool isList = endpoint == h.listEndpoint;
+        if (isUser || isList) {
+            int look = 0;
+            if (h.stalled) {
+                look = isUser ? ++h.userReads : ++h.listReads;
+                if (look == 1 && !h.goneAtFirstLook)
+                    h.goneAtFirstLook = fake.heldClientsGone();
+            }
+            // The second look comes once the stalled request was carried out or dropped, and
+            // waits for the test to have seen the page before it.
+            if (look == 2 && isList)
+                h.changed.wait_for(lock, std::chrono::seconds(5), [&] { return h.resolved; });
+            const Reply reply = isUser ? Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(h.balance)}})
+                                       : Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records));
+            // The resumed server has answered the first look: only now does it go on with the held request.
+            if (look == 1 && h.userReads >= 1 && h.listReads >= 1)
+                fake.release();
+            if (look == 2 && isList) {
+                h.secondLookHeld = true;
+                return reply.heldUntilReleased();
+            }
+            return reply;
+        }
+        const bool isMoney = endpoint == QLatin1String("withDraw") || endpoint.startsWith(QLatin1String("postPayFor"));
+        if (!isMoney)
+            return Reply::ok();
+        const bool fromBalance = endpoint == QLatin1String("withDraw") || request.form.value(QStringLiteral("accountType")) == QLatin1String("3");
+        const Reply done = fromBalance ? Reply::ok() : Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-2")}});
+        if (h.stalled) {
+            if (fromBalance)
+                h.carryOut(request);
+            return done;
+        }
+        h.stalled = true;
+        const qint64 amount = request.form.value(endpoint == QLatin1String("withDraw") ? QStringLiteral("amount") : QStringLiteral("totalFee")).toLongLong();
+        if (h.stall == Stall::CarriesOutAtOnce && fromBalance) {
+            h.carryOut(request);
+            h.otherDevice(amount);
+        }
+        Holdings *held = &h;
+        const Stall stall = h.stall;
+        return Reply::ok().heldUntilReleased().carryingOut([held, stall, request, amount, fromBalance](bool senderThere) {
+            std::lock_guard<std::mutex> guard(held->mutex);
+            if (stall != Stall::CarriesOutAtOnce) {
+                if (fromBalance && (stall == Stall::CarriesOutLate || senderThere))
+                    held->carryOut(request);
+                held->otherDevice(amount);
+            }
+            held->resolved = true;
+            held->changed.notify_all();
+        });
+    }
+
     QVPayNowViewController *openStorePayment()
     {
         auto *page = new QVPayNowViewController;
-        page->setStoreId(QStringLiteral("1001"));
+        page->setStoreId(kStoreId);
         page->setTotalFee(QStringLiteral("29.70"));
         page->setName(QStringLiteral("老沂蒙火锅"));
         push(page);
@@ -55,191 +240,277 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
         return page;
     }
-    // The newest order of the store paid, at `time` ("" for now).
-    static QJsonObject storeOrder(const QString &time = QString())
+    QList<RecordedRequest> moneyRequests() const
     {
-        return QJsonObject{{QStringLiteral("orderId"), QStringLiteral("2026121500000001")},
-                           {QStringLiteral("storeId"), QStringLiteral("1001")},
-                           {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
-                           {QStringLiteral("orderType"), QStringLiteral("2")},
-                           {QStringLiteral("status"), QStringLiteral("2")},
-                           {QStringLiteral("totalPrices"), QStringLiteral("29.70")},
-                           {QStringLiteral("price"), QStringLiteral("29.70")},
-                           {QStringLiteral("time"), time.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : time}};
-    }
-    void setOrdersAnswer(const QJsonArray &orders)
-    {
-        server.setReply(QStringLiteral("getMyPosts"),
-                        Reply::ok(QJsonObject{{QStringLiteral("dataList"), orders}, {QStringLiteral("count"), QString::number(orders.size())}}));
+        QList<RecordedRequest> found = requestsTo(QStringLiteral("withDraw"));
+        found += prepareRequests();
+        return found;
     }
     static QString heldBalance() { return GlobalData::sharedInstance()->selfInfo()->balance(); }
 };
 
-// ---- a payment whose answer is held past the deadline -------------------------------------------
+// ---- a money request whose answer is lost -------------------------------------------------------
 
-enum class Then { Paid, MayPayAgain };
+enum class MoneyPage { Pay, Withdraw, Bind };
+enum class Then { Done, MayRetry, Unknown };
 
-struct LostPaymentCase
+struct LostAnswerCase
 {
     const char *name;
-    const char *balance;   // held before paying
-    const char *after;     // what the server then holds
-    int order;             // 0 no order, 1 this payment's order, 2 an older one of the same store and amount
-    const char *accountType;
+    MoneyPage page;
+    const char *balance; // held before paying 29.70 or withdrawing 10.50
+    Stall stall;
+    Meanwhile meanwhile;
+    Known known;
     Then then;
 };
 
-void PrintTo(const LostPaymentCase &row, std::ostream *os)
+void PrintTo(const LostAnswerCase &row, std::ostream *os)
 {
     *os << row.name;
 }
 
-class LostPaymentTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LostPaymentCase>
+class LostAnswerTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LostAnswerCase>
 {
 };
 
-TEST_P(LostPaymentTest, ThePageSaysItIsNotKnownYetChecksAndThenPaysOnceOrOffersAgain)
+// The server may have carried out a request whose answer was lost: the page finds out from what
+// the request leaves behind, checks twice, and offers to send it again only when both checks
+// found nothing, so the money moves once in all.
+TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnceInAll)
 {
-    const LostPaymentCase &row = GetParam();
-    signInWith(QString::fromUtf8(row.balance));
-    QVPayNowViewController *page = openStorePayment();
-    QPointer<QVPayNowViewController> alive(page);
-    setOrdersAnswer({});
-    setUserAnswer(QString::fromUtf8(row.after), true);
-    server.setReply(QStringLiteral("postPayForStore"), Reply::ok().heldUntilReleased());
-    tap(page->confirmPayBtn());
-    ASSERT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 1));
-    EXPECT_EQ(prepareRequests().first().form.value(QStringLiteral("accountType")), QString::fromUtf8(row.accountType));
-    if (row.order == 1)
-        setOrdersAnswer({storeOrder()});
-    if (row.order == 2)
-        setOrdersAnswer({storeOrder(QStringLiteral("2026-01-05 12:00"))});
+    const LostAnswerCase &row = GetParam();
+    const bool paying = row.page == MoneyPage::Pay;
+    auto holdings = std::make_shared<Holdings>();
+    holdings->balance = QString::fromUtf8(row.balance).toLongLong();
+    holdings->stall = row.stall;
+    holdings->meanwhile = row.meanwhile;
+    holdings->listEndpoint = paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser");
+    holdings->records.append(fundRecord(QStringLiteral("提现"), -3000, QStringLiteral("提现至中国农业银行(尾号8903)")));
+    const QDateTime now = QDateTime::currentDateTime();
+    if (row.known == Known::IdenticalOrder)
+        holdings->orders.append(storeOrder(QStringLiteral("2026121500000001"), minuteText(now)));
+    if (row.known == Known::IdenticalOrderInTheServersLaterClock)
+        holdings->orders.append(storeOrder(QStringLiteral("2026121500000001"), minuteText(now.addSecs(8 * 3600))));
+    if (row.known == Known::IdenticalWithdrawal)
+        holdings->records.prepend(fundRecord(QStringLiteral("提现"), -1050, QStringLiteral("提现至中国农业银行(尾号8903)")));
+    serve(holdings);
+    const bool prepare = paying && holdings->balance < 1;
 
-    // Past the deadline: the server may have charged, so the page checks before anything else.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->outcomeLabel()->isVisible(); }, 5000));
-    EXPECT_EQ(page->outcomeLabel()->text(), kPayChecking);
-    EXPECT_TRUE(page->isOutcomeUnknown());
-    EXPECT_FALSE(page->confirmPayBtn()->isEnabled());
-    EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 2));
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getMyPosts"), 1));
-    EXPECT_EQ(requestsTo(QStringLiteral("getMyPosts")).first().arguments().value(QStringLiteral("page")), QStringLiteral("1"));
-    QTest::mouseClick(page->confirmPayBtn(), Qt::LeftButton);
-    ASSERT_FALSE(driver->screenshot(QStringLiteral("pay-outcome-unknown-%1").arg(QLatin1String(row.name))).isEmpty());
-    setUserAnswer(QString::fromUtf8(row.after));
-    server.release();
+    QPointer<ViewController> page;
+    QPushButton *confirm = nullptr;
+    QLabel *outcome = nullptr;
+    if (paying) {
+        QVPayNowViewController *pay = openStorePayment();
+        page = pay;
+        confirm = pay->confirmPayBtn();
+        outcome = pay->outcomeLabel();
+        tap(confirm);
+    } else {
+        QVWithDrawViewController *withdraw = openWithdrawal();
+        page = withdraw;
+        confirm = withdraw->confirmBtn();
+        outcome = withdraw->outcomeLabel();
+        typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+        tap(confirm);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    const RecordedRequest sent = moneyRequests().first();
+    if (paying) {
+        EXPECT_EQ(sent.form.value(QStringLiteral("accountType")), prepare ? QStringLiteral("0") : QStringLiteral("3"));
+        EXPECT_EQ(sent.form.value(QStringLiteral("totalFee")), QStringLiteral("2970"));
+    } else {
+        EXPECT_EQ(sent.form.value(QStringLiteral("amount")), QStringLiteral("1050"));
+    }
+    auto moves = [&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->moves;
+    };
 
-    if (row.then == Then::Paid) {
-        EXPECT_TRUE(hudShown(QStringLiteral("支付成功")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 3000)) << "the paid page goes back";
-        EXPECT_EQ(prepareRequests().size(), 1) << "one charge in all";
-        EXPECT_EQ(heldBalance(), QString::fromUtf8(row.after));
+    if (prepare) {
+        // A prepare makes no order and moves no money: its lost answer is a payment not made.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->isVisible() && outcome->text() == kPayNothingHappened; }, 5000));
+        EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
+        EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
+        EXPECT_TRUE(confirm->isEnabled());
+        tap(confirm);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prepareRequests().size() == 2; }, 3000)) << "the user may pay again";
+        EXPECT_TRUE(QTest::qWaitFor([] { return AlipayService::shared().orders().size() == 1; }, 3000));
+        EXPECT_EQ(moves(), 0);
+        server.release();
         return;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isOutcomeUnknown(); }, 3000));
-    EXPECT_EQ(page->outcomeLabel()->text(), QStringLiteral("支付未成功,可重新支付"));
-    EXPECT_TRUE(page->confirmPayBtn()->isEnabled());
-    EXPECT_EQ(prepareRequests().size(), 1) << "nothing was sent again while the outcome was unknown";
-    ASSERT_FALSE(driver->screenshot(QStringLiteral("pay-outcome-nothing-%1").arg(QLatin1String(row.name))).isEmpty());
-    server.setReply(QStringLiteral("postPayForStore"), Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-2")}}));
-    tap(page->confirmPayBtn());
-    EXPECT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 2)) << "once nothing happened the user may pay again";
-    EXPECT_FALSE(page->outcomeLabel()->isVisible());
+
+    // Past the deadline: the server may have moved the money, so the page checks before anything else.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->isVisible(); }, 5000));
+    EXPECT_EQ(outcome->text(), paying ? kPayChecking : kWithdrawChecking);
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
+    // The first look waits until the lost request's connection is closed, so a server that
+    // carries out requests only for a sender still there has dropped it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->goneAtFirstLook.has_value();
+    }, 3000));
+    EXPECT_EQ(holdings->goneAtFirstLook.value_or(0), 1) << "the lost request's connection was still open when the check began";
+    EXPECT_EQ(requestsTo(holdings->listEndpoint).last().arguments().value(QStringLiteral("page")), QStringLiteral("1"));
+
+    // Until both looks found nothing of it, the request might still be carried out.
+    bool secondLookHeld = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        secondLookHeld = holdings->secondLookHeld;
+        return secondLookHeld || page.isNull() || nav->topViewController() != page;
+    }, 5000));
+    if (secondLookHeld) {
+        EXPECT_EQ(outcome->text(), paying ? kPayChecking : kWithdrawChecking) << "told before the request could no longer be carried out";
+        EXPECT_FALSE(confirm->isEnabled());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        ASSERT_FALSE(driver->screenshot(QStringLiteral("lost-answer-between-looks-%1").arg(QLatin1String(row.name))).isEmpty());
+        EXPECT_EQ(moneyRequests().size(), 1) << "nothing was sent again while the outcome was unknown";
+        server.release();
+    }
+
+    switch (row.then) {
+    case Then::Done:
+        EXPECT_TRUE(hudShown(paying ? QStringLiteral("支付成功") : kWithdrawn));
+        EXPECT_TRUE(waitUntilBackAtRoot()) << "the page goes back as after a success";
+        EXPECT_EQ(moneyRequests().size(), 1);
+        EXPECT_EQ(moves(), 1);
+        break;
+    case Then::MayRetry: {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->text() == (paying ? kPayNothingHappened : kWithdrawNothingHappened); }, 3000));
+        EXPECT_TRUE(confirm->isEnabled());
+        EXPECT_EQ(moves(), 0);
+        ASSERT_FALSE(driver->screenshot(QStringLiteral("lost-answer-nothing-%1").arg(QLatin1String(row.name))).isEmpty());
+        tap(confirm);
+        EXPECT_TRUE(hudShown(paying ? QStringLiteral("支付成功") : kWithdrawn)) << "once nothing happened the user may send it again";
+        EXPECT_TRUE(waitUntilBackAtRoot());
+        EXPECT_EQ(moneyRequests().size(), 2);
+        EXPECT_EQ(moves(), 1) << "one move in all";
+        break;
+    }
+    case Then::Unknown: {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->text() == kCheckAgain; }, 3000));
+        EXPECT_EQ(outcome->text(), paying ? kPayUnconfirmed : kWithdrawUnconfirmed);
+        EXPECT_EQ(nav->topViewController(), page.data()) << "nothing proves the money moved";
+        const int looked = int(requestsTo(QStringLiteral("getUserInfo")).size());
+        tap(confirm);
+        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), looked + 1)) << "checking again looks again";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isEnabled() && confirm->text() == kCheckAgain; }, 3000));
+        EXPECT_EQ(moneyRequests().size(), 1) << "checking again sends nothing";
+        break;
+    }
+    }
+    for (const QString &done : {QStringLiteral("支付成功"), kWithdrawn})
+        EXPECT_LE(Hud::shownTexts().count(done), 1) << done.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, LostPaymentTest,
-    ::testing::Values(LostPaymentCase{"chargedFromTheBalance", "12850", "9880", 0, "3", Then::Paid},
-                      LostPaymentCase{"itsOrderIsThere", "0", "0", 1, "0", Then::Paid},
-                      LostPaymentCase{"nothingMoved", "12850", "12850", 0, "3", Then::MayPayAgain},
-                      LostPaymentCase{"onlyAnOlderOrder", "0", "0", 2, "0", Then::MayPayAgain}),
+    Table, LostAnswerTest,
+    ::testing::Values(
+        // A stalled server answers the check's first reads before the held request.
+        LostAnswerCase{"payStalledServerCarriesItOutLate", MoneyPage::Pay, "12850", Stall::CarriesOutLate, Meanwhile::Nothing, Known::Nothing, Then::Done},
+        LostAnswerCase{"payStalledServerDropsItForAGoneSender", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::Nothing, Known::Nothing, Then::MayRetry},
+        LostAnswerCase{"withdrawStalledServerCarriesItOutLate", MoneyPage::Withdraw, "12850", Stall::CarriesOutLate, Meanwhile::Nothing, Known::Nothing, Then::Done},
+        LostAnswerCase{"withdrawStalledServerDropsItForAGoneSender", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::Nothing, Known::Nothing, Then::MayRetry},
+        // Carried out before the answer was lost: its own order or record is the proof.
+        LostAnswerCase{"payItsOwnOrder", MoneyPage::Pay, "12850", Stall::CarriesOutAtOnce, Meanwhile::Nothing, Known::IdenticalOrder, Then::Done},
+        LostAnswerCase{"withdrawItsOwnRecord", MoneyPage::Withdraw, "12850", Stall::CarriesOutAtOnce, Meanwhile::Nothing, Known::Nothing, Then::Done},
+        LostAnswerCase{"withdrawARecordLikeOneKnownBefore", MoneyPage::Withdraw, "12850", Stall::CarriesOutAtOnce, Meanwhile::Nothing, Known::IdenticalWithdrawal, Then::Done},
+        // An order made before this payment is never taken for it, whatever its time says.
+        LostAnswerCase{"payAnEarlierIdenticalOrder", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::Nothing, Known::IdenticalOrder, Then::MayRetry},
+        LostAnswerCase{"payAnOrderStampedInTheServersLaterClock", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::Nothing, Known::IdenticalOrderInTheServersLaterClock, Then::MayRetry},
+        LostAnswerCase{"payALostPrepare", MoneyPage::Pay, "0", Stall::DropsForAGoneSender, Meanwhile::Nothing, Known::IdenticalOrder, Then::MayRetry},
+        // Another device moves money meanwhile: the balance is only a second witness.
+        LostAnswerCase{"withdrawACreditLandsAsItIsCarriedOut", MoneyPage::Withdraw, "12850", Stall::CarriesOutAtOnce, Meanwhile::Credit, Known::Nothing, Then::Done},
+        LostAnswerCase{"withdrawACreditLandsAndNothingMoves", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::Credit, Known::Nothing, Then::MayRetry},
+        LostAnswerCase{"withdrawADebitElsewhereOfTheSameAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown},
+        LostAnswerCase{"withdrawADebitElsewhereOfAnotherAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfAnotherAmount, Known::Nothing, Then::MayRetry},
+        LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// ---- a withdrawal whose answer is held past the deadline ----------------------------------------
+// ---- what the server holds cannot be read before sending ----------------------------------------
 
-struct LostWithdrawalCase
+struct UnreadCase
 {
     const char *name;
-    const char *after; // what the server holds after 10.50 yuan of 128.50 were asked for
-    bool withdrawn;
+    MoneyPage page;
+    const char *endpoint;
+    bool refused; // else a transport failure
 };
 
-void PrintTo(const LostWithdrawalCase &row, std::ostream *os)
+void PrintTo(const UnreadCase &row, std::ostream *os)
 {
     *os << row.name;
 }
 
-class LostWithdrawalTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LostWithdrawalCase>
+class UnreadHoldingsTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<UnreadCase>
 {
 };
 
-TEST_P(LostWithdrawalTest, ThePageSaysItIsNotKnownYetChecksAndThenClosesOnceOrOffersAgain)
+// Without what the server held before, a lost answer could not be judged: nothing is sent.
+TEST_P(UnreadHoldingsTest, NothingIsSentAndTheUserMayTryAgain)
 {
-    const LostWithdrawalCase &row = GetParam();
+    const UnreadCase &row = GetParam();
     signInWith(QStringLiteral("12850"));
-    QVWithDrawViewController *page = openWithdrawal();
-    setUserAnswer(QString::fromUtf8(row.after), true);
-    server.setReply(QStringLiteral("withDraw"), Reply::ok().heldUntilReleased());
-    typeInto(page->withMoneyTF(), QStringLiteral("10.50"));
-    tap(page->confirmBtn());
-    ASSERT_TRUE(waitForRequests(QStringLiteral("withDraw"), 1));
-    EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).first().form.value(QStringLiteral("amount")), QStringLiteral("1050"));
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->outcomeLabel()->isVisible(); }, 5000));
-    EXPECT_EQ(page->outcomeLabel()->text(), kWithdrawChecking);
-    EXPECT_TRUE(page->isOutcomeUnknown());
-    EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 2));
-    QTest::mouseClick(page->confirmBtn(), Qt::LeftButton);
-    QTest::keyClick(page->withMoneyTF(), Qt::Key_Return);
-    ASSERT_FALSE(driver->screenshot(QStringLiteral("withdraw-outcome-unknown-%1").arg(QLatin1String(row.name))).isEmpty());
-    setUserAnswer(QString::fromUtf8(row.after));
-    server.release();
-
-    if (row.withdrawn) {
-        EXPECT_TRUE(hudShown(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")));
-        EXPECT_TRUE(waitUntilBackAtRoot());
-        EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1) << "one withdrawal in all";
-        EXPECT_EQ(heldBalance(), QString::fromUtf8(row.after));
-        return;
+    QPushButton *confirm = nullptr;
+    if (row.page == MoneyPage::Pay) {
+        QVPayNowViewController *pay = openStorePayment();
+        confirm = pay->confirmPayBtn();
+    } else {
+        QVWithDrawViewController *withdraw = openWithdrawal();
+        confirm = withdraw->confirmBtn();
+        typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isOutcomeUnknown(); }, 3000));
-    EXPECT_EQ(page->outcomeLabel()->text(), QStringLiteral("提现未成功,可重新提交"));
-    EXPECT_EQ(page->moneyLabel()->text(), QStringLiteral("128.50元"));
-    EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1);
-    server.setReply(QStringLiteral("withDraw"), Reply::ok());
-    tap(page->confirmBtn());
-    EXPECT_TRUE(waitForRequests(QStringLiteral("withDraw"), 2)) << "once nothing happened the user may ask again";
+    const QString endpoint = QString::fromUtf8(row.endpoint);
+    const int before = int(requestsTo(endpoint).size());
+    server.setReply(endpoint, row.refused ? Reply::envelope(QStringLiteral("1"), QStringLiteral("查询失败")) : Reply::httpStatus(500));
+    tap(confirm);
+    ASSERT_TRUE(waitForRequests(endpoint, before + 1));
+    EXPECT_TRUE(hudShown(row.refused ? QStringLiteral("查询失败") : BaseNetApi::kConnectFailedText));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    EXPECT_TRUE(moneyRequests().isEmpty());
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_EQ(driver->findByName(QStringLiteral("loadingView")), nullptr) << "the loading panel went";
+
+    server.setReply(endpoint, endpoint == QLatin1String("getUserInfo") ? Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("12850")}})
+                                                                       : Reply::ok());
+    tap(confirm);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LostWithdrawalTest,
-                         ::testing::Values(LostWithdrawalCase{"paidOut", "11800", true}, LostWithdrawalCase{"nothingMoved", "12850", false}),
+INSTANTIATE_TEST_SUITE_P(Table, UnreadHoldingsTest,
+                         ::testing::Values(UnreadCase{"payOrdersUnread", MoneyPage::Pay, "getMyPosts", false},
+                                           UnreadCase{"payUserRefused", MoneyPage::Pay, "getUserInfo", true},
+                                           UnreadCase{"withdrawRecordsRefused", MoneyPage::Withdraw, "getTopUpListForUser", true},
+                                           UnreadCase{"withdrawUserUnread", MoneyPage::Withdraw, "getUserInfo", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LostMoneyAnswerTest, ACheckThatGetsNoAnswerLetsTheUserCheckAgainButNotWithdraw)
 {
     signInWith(QStringLiteral("12850"));
     QVWithDrawViewController *page = openWithdrawal();
-    server.setReply(QStringLiteral("getUserInfo"), Reply::httpStatus(500));
     server.setReply(QStringLiteral("withDraw"), Reply::ok().heldUntilReleased());
     typeInto(page->withMoneyTF(), QStringLiteral("10.50"));
     tap(page->confirmBtn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->confirmBtn()->text() == QStringLiteral("重新查询"); }, 5000));
-    EXPECT_EQ(page->outcomeLabel()->text(), QStringLiteral("提现结果仍未确定,请稍后重新查询"));
+    ASSERT_TRUE(waitForRequests(QStringLiteral("withDraw"), 1));
+    server.setReply(QStringLiteral("getUserInfo"), Reply::httpStatus(500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->confirmBtn()->text() == kCheckAgain; }, 5000));
+    EXPECT_EQ(page->outcomeLabel()->text(), kWithdrawUnconfirmed);
     EXPECT_TRUE(page->isOutcomeUnknown());
     const int checks = int(requestsTo(QStringLiteral("getUserInfo")).size());
     setUserAnswer(QStringLiteral("12850"));
     tap(page->confirmBtn());
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), checks + 1));
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), checks + 2)) << "checking again looks twice";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isOutcomeUnknown(); }, 3000));
     EXPECT_EQ(page->confirmBtn()->text(), QStringLiteral("确认提现"));
+    EXPECT_EQ(page->outcomeLabel()->text(), kWithdrawNothingHappened);
     EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1) << "checking again sends no withdrawal";
     server.release();
 }
 
 // ---- a 200 answer that is not a JSON object on the three money pages ----------------------------
-
-enum class MoneyPage { Pay, Withdraw, Bind };
 
 struct NotJsonCase
 {
@@ -261,7 +532,7 @@ TEST_P(NotJsonTest, TheUserIsToldTheRequestFailedAndNothingCountsAsDone)
 {
     const NotJsonCase &row = GetParam();
     signInWith(QStringLiteral("12850"));
-    setOrdersAnswer({});
+    server.setReply(QStringLiteral("getMyPosts"), Reply::ok(listData({})));
     const Reply notJson = Reply::raw(QByteArray(row.body));
     ViewController *page = nullptr;
     switch (row.page) {
@@ -271,7 +542,7 @@ TEST_P(NotJsonTest, TheUserIsToldTheRequestFailedAndNothingCountsAsDone)
         page = pay;
         tap(pay->confirmPayBtn());
         // The server may have charged: it is looked into before the user may pay again.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pay->outcomeLabel()->text() == QStringLiteral("支付未成功,可重新支付"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pay->outcomeLabel()->text() == kPayNothingHappened; }, 3000));
         break;
     }
     case MoneyPage::Withdraw: {
@@ -280,7 +551,7 @@ TEST_P(NotJsonTest, TheUserIsToldTheRequestFailedAndNothingCountsAsDone)
         page = withdraw;
         typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
         tap(withdraw->confirmBtn());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->outcomeLabel()->text() == QStringLiteral("提现未成功,可重新提交"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->outcomeLabel()->text() == kWithdrawNothingHappened; }, 3000));
         break;
     }
     case MoneyPage::Bind: {
@@ -300,7 +571,7 @@ TEST_P(NotJsonTest, TheUserIsToldTheRequestFailedAndNothingCountsAsDone)
     EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
     EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
     EXPECT_EQ(nav->topViewController(), page) << "the page stays, as after any failed request";
-    for (const QString &done : {QStringLiteral("支付成功"), QStringLiteral("绑定成功"), QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")})
+    for (const QString &done : {QStringLiteral("支付成功"), QStringLiteral("绑定成功"), kWithdrawn})
         EXPECT_FALSE(Hud::shownTexts().contains(done)) << done.toStdString();
     EXPECT_EQ(bankCardNum(), QStringLiteral("1"));
     EXPECT_EQ(heldBalance(), QStringLiteral("12850"));

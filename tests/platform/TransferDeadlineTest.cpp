@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,36 @@ TEST(TransferDeadline, AReplyGoneBeforeItsDeadlineTakesItsWaitWithIt)
     EXPECT_TRUE(FakeServer::waitUntil([&] { return laterEnded; }, 8000));
     EXPECT_EQ(later->error(), QNetworkReply::OperationCanceledError);
     delete later;
+    server.release();
+    Timer::setTimeScale(1.0);
+}
+
+// A server that carries out a held request only for a client still there must see the client
+// gone before anything the client sends once it was told the transfer ended (the request layer
+// starts that on the next turn).
+TEST(TransferDeadline, ATransferEndedAtItsDeadlineClosesItsConnectionAheadOfTheNextRequest)
+{
+    Timer::setTimeScale(0.03);
+    FakeServer server;
+    std::atomic<int> goneWhenNextCame{-1};
+    server.setHandler([&](const RecordedRequest &request) {
+        if (request.endpoint == QLatin1String("held"))
+            return FakeServer::Reply::ok().heldUntilReleased();
+        goneWhenNextCame = server.heldClientsGone();
+        return FakeServer::Reply::ok();
+    });
+    QNetworkAccessManager manager;
+    QNetworkReply *held = manager.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("held"))));
+    TransferDeadline::arm(held);
+    std::unique_ptr<QNetworkReply> next;
+    QObject::connect(held, &QNetworkReply::finished, &manager, [&] {
+        QTimer::singleShot(0, &manager, [&] { next.reset(manager.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("next"))))); });
+    });
+    EXPECT_TRUE(FakeServer::waitUntil([&] { return next && next->isFinished(); }, 8000));
+    EXPECT_EQ(held->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(goneWhenNextCame.load(), 1) << "the next request came while the ended transfer's connection was open";
+    delete held;
+    server.setHandler({});
     server.release();
     Timer::setTimeScale(1.0);
 }

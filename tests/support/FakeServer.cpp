@@ -12,14 +12,54 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace {
 
 const QString kApiRoot = QStringLiteral("/pmq/app/v3/");
+
+// The server's end of the connection from the client's `clientPort` to `serverPort`: the
+// library hands a handler no socket, so it is found among the process's open files.
+int serverSocketOf(int serverPort, int clientPort)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int fd = std::stoi(name);
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLength = sizeof(local);
+        socklen_t peerLength = sizeof(peer);
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) == 0 && local.sin_family == AF_INET
+            && ntohs(local.sin_port) == serverPort && ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) == 0
+            && ntohs(peer.sin_port) == clientPort)
+            return fd;
+    }
+    return -1;
+}
+
+// Whether the client of a connection the server still holds has closed its end: the request
+// was read whole, so anything readable now is its end of the stream.
+bool clientHasClosed(int socket)
+{
+    if (socket < 0)
+        return false;
+    pollfd poller{socket, short(POLLIN | POLLRDHUP), 0};
+    if (::poll(&poller, 1, 0) <= 0)
+        return false;
+    if (poller.revents & (POLLRDHUP | POLLHUP | POLLERR))
+        return true;
+    char byte = 0;
+    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
 
 // Decodes "a=1&b=%E4%B8%AD+x" the way a form or query is meant: '+' is a blank.
 QMap<QString, QString> decodePairs(const QByteArray &text)
@@ -115,6 +155,13 @@ FakeServer::Reply FakeServer::Reply::trickled(int ms) const
 {
     Reply reply = *this;
     reply.trickleMs = ms;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::carryingOut(std::function<void(bool clientConnected)> work) const
+{
+    Reply reply = *this;
+    reply.whenLetGo = std::move(work);
     return reply;
 }
 
@@ -325,6 +372,12 @@ int FakeServer::heldCount() const
     return int(m_held.size());
 }
 
+int FakeServer::heldClientsGone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(std::count_if(m_heldSockets.cbegin(), m_heldSockets.cend(), [](const auto &held) { return clientHasClosed(held.second); }));
+}
+
 void FakeServer::releaseOne()
 {
     {
@@ -462,18 +515,28 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         }
         m_handlerDone.notify_all();
     }
+    // Only an answer held back or carrying work out asks after its client.
+    const int socket = reply.held || reply.whenLetGo ? serverSocketOf(m_port, req.remote_port) : -1;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (reply.held && seq >= m_releasedBefore) {
             m_held.insert(seq);
+            m_heldSockets[seq] = socket;
             m_wake.wait(lock, [&] { return m_shuttingDown || seq < m_releasedBefore || m_releasedOne.count(seq) > 0; });
             m_held.erase(seq);
+            m_heldSockets.erase(seq);
             m_releasedOne.erase(seq);
         }
         if (reply.delayMs > 0)
             m_wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return m_shuttingDown; });
         --m_active;
+        // A server going away carries nothing out: the test that scripted the work has ended.
+        if (m_shuttingDown)
+            reply.whenLetGo = nullptr;
     }
+    // Outside the lock: the work may call back into the server.
+    if (reply.whenLetGo)
+        reply.whenLetGo(!clientHasClosed(socket));
     res.status = reply.status;
     if (reply.trickleMs > 0) {
         const std::string body = reply.body.isEmpty() ? std::string(" ") : reply.body.toStdString();

@@ -78,6 +78,10 @@ public:
         // (until the client gives up or the server shuts down): a server that is never silent
         // for long yet never finishes.
         int trickleMs = 0;
+        // When set, called on the server's thread once the answer is let go (after its hold and
+        // delay) and before it is sent, with whether the client still holds the connection
+        // open: the work of a stalled server that it carries out only then.
+        std::function<void(bool clientConnected)> whenLetGo;
 
         // A body sent as it stands.
         static Reply raw(const QByteArray &body, int status = 200);
@@ -93,6 +97,8 @@ public:
         Reply heldUntilReleased() const;
         // This reply, its body sent one byte every `ms` milliseconds, for ever.
         Reply trickled(int ms) const;
+        // This reply, `work` called with whether the client is still connected once it is let go.
+        Reply carryingOut(std::function<void(bool clientConnected)> work) const;
     };
     using Handler = std::function<Reply(const RecordedRequest &)>;
 
@@ -174,6 +180,8 @@ public:
     // How many answers wait for a release right now (a request is recorded before its answer is
     // held; a release() made in between still lets that answer go).
     int heldCount() const;
+    // How many of the answers held right now have lost their client: it closed the connection.
+    int heldClientsGone() const;
 
     // Every request received so far, in arrival order.
     QList<RecordedRequest> requests() const;
@@ -213,6 +221,8 @@ private:
     // The places of the answers waiting for a release now, and of those let go one by one.
     std::set<quint64> m_held;
     std::set<quint64> m_releasedOne;
+    // The connection of each answer held now, by its place.
+    std::map<quint64, int> m_heldSockets;
     QList<RecordedRequest> m_requests;
     std::map<QString, Reply> m_replies;
     std::map<QString, std::deque<Answer>> m_queues;
