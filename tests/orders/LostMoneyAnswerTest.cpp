@@ -159,10 +159,11 @@ protected:
         signInUser(QStringLiteral("13800138000"), QString::number(holdings->balance), QStringLiteral("1"));
         FakeServer *fake = &server;
         const QJsonObject card = cardData();
-        server.setHandler([holdings, fake, card](const RecordedRequest &request) { return answer(*holdings, *fake, card, request); });
+        server.setHandler([holdings, fake, card](const RecordedRequest &request) { return answer(holdings, *fake, card, request); });
     }
-    static Reply answer(Holdings &h, FakeServer &fake, const QJsonObject &card, const RecordedRequest &request)
+    static Reply answer(const std::shared_ptr<Holdings> &holdings, FakeServer &fake, const QJsonObject &card, const RecordedRequest &request)
     {
+        Holdings &h = *holdings;
         std::unique_lock<std::mutex> lock(h.mutex);
         const QString &endpoint = request.endpoint;
         if (endpoint == QLatin1String("getBoundBankCard"))
@@ -207,7 +208,8 @@ protected:
             h.carryOut(request);
             h.otherDevice(amount);
         }
-        Holdings *held = &h;
+        // The held request may be let go after the test ended: it keeps what it changes.
+        std::shared_ptr<Holdings> held = holdings;
         const Stall stall = h.stall;
         return Reply::ok().heldUntilReleased().carryingOut([held, stall, request, amount, fromBalance](bool senderThere) {
             std::lock_guard<std::mutex> guard(held->mutex);
@@ -298,8 +300,8 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
     const bool prepare = paying && holdings->balance < 1;
 
     QPointer<ViewController> page;
-    QPushButton *confirm = nullptr;
-    QLabel *outcome = nullptr;
+    QPointer<QPushButton> confirm;
+    QPointer<QLabel> outcome;
     if (paying) {
         QVPayNowViewController *pay = openStorePayment();
         page = pay;
@@ -329,7 +331,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
 
     if (prepare) {
         // A prepare makes no order and moves no money: its lost answer is a payment not made.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->isVisible() && outcome->text() == kPayNothingHappened; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible() && outcome->text() == kPayNothingHappened; }, 5000));
         EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
         EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
         EXPECT_TRUE(confirm->isEnabled());
@@ -342,7 +344,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
     }
 
     // Past the deadline: the server may have moved the money, so the page checks before anything else.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible(); }, 5000));
     EXPECT_EQ(outcome->text(), paying ? kPayChecking : kWithdrawChecking);
     EXPECT_FALSE(confirm->isEnabled());
     EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
@@ -353,6 +355,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         return holdings->goneAtFirstLook.has_value();
     }, 3000));
     EXPECT_EQ(holdings->goneAtFirstLook.value_or(0), 1) << "the lost request's connection was still open when the check began";
+    ASSERT_FALSE(requestsTo(holdings->listEndpoint).isEmpty()) << "the check reads the newest entries of the list";
     EXPECT_EQ(requestsTo(holdings->listEndpoint).last().arguments().value(QStringLiteral("page")), QStringLiteral("1"));
 
     // Until both looks found nothing of it, the request might still be carried out.
@@ -363,6 +366,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         return secondLookHeld || page.isNull() || nav->topViewController() != page;
     }, 5000));
     if (secondLookHeld) {
+        ASSERT_FALSE(page.isNull());
         EXPECT_EQ(outcome->text(), paying ? kPayChecking : kWithdrawChecking) << "told before the request could no longer be carried out";
         EXPECT_FALSE(confirm->isEnabled());
         QTest::mouseClick(confirm, Qt::LeftButton);
@@ -379,7 +383,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         EXPECT_EQ(moves(), 1);
         break;
     case Then::MayRetry: {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->text() == (paying ? kPayNothingHappened : kWithdrawNothingHappened); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->text() == (paying ? kPayNothingHappened : kWithdrawNothingHappened); }, 3000));
         EXPECT_TRUE(confirm->isEnabled());
         EXPECT_EQ(moves(), 0);
         ASSERT_FALSE(driver->screenshot(QStringLiteral("lost-answer-nothing-%1").arg(QLatin1String(row.name))).isEmpty());
@@ -391,13 +395,13 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         break;
     }
     case Then::Unknown: {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->text() == kCheckAgain; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->text() == kCheckAgain; }, 3000));
         EXPECT_EQ(outcome->text(), paying ? kPayUnconfirmed : kWithdrawUnconfirmed);
         EXPECT_EQ(nav->topViewController(), page.data()) << "nothing proves the money moved";
         const int looked = int(requestsTo(QStringLiteral("getUserInfo")).size());
         tap(confirm);
         EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), looked + 1)) << "checking again looks again";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->isEnabled() && confirm->text() == kCheckAgain; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->isEnabled() && confirm->text() == kCheckAgain; }, 3000));
         EXPECT_EQ(moneyRequests().size(), 1) << "checking again sends nothing";
         break;
     }
@@ -454,7 +458,7 @@ TEST_P(UnreadHoldingsTest, NothingIsSentAndTheUserMayTryAgain)
 {
     const UnreadCase &row = GetParam();
     signInWith(QStringLiteral("12850"));
-    QPushButton *confirm = nullptr;
+    QPointer<QPushButton> confirm;
     if (row.page == MoneyPage::Pay) {
         QVPayNowViewController *pay = openStorePayment();
         confirm = pay->confirmPayBtn();
@@ -471,6 +475,7 @@ TEST_P(UnreadHoldingsTest, NothingIsSentAndTheUserMayTryAgain)
     EXPECT_TRUE(hudShown(row.refused ? QStringLiteral("查询失败") : BaseNetApi::kConnectFailedText));
     EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
     EXPECT_TRUE(moneyRequests().isEmpty());
+    ASSERT_FALSE(confirm.isNull()) << "the page stays";
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(driver->findByName(QStringLiteral("loadingView")), nullptr) << "the loading panel went";
 
