@@ -184,19 +184,6 @@ void MoneyOutcomeCheck::lookEndedWhenDone()
         return;
     }
     case Stage::FirstLook:
-        switch (judge()) {
-        case Verdict::Moved:
-            settle(Result::Happened);
-            return;
-        case Verdict::Unknown:
-            settle(Result::Unconfirmed);
-            return;
-        case Verdict::Still:
-            m_stage = Stage::Waiting;
-            m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { startLook(Stage::SecondLook); });
-            return;
-        }
-        return;
     case Stage::SecondLook:
         switch (judge()) {
         case Verdict::Moved:
@@ -206,7 +193,12 @@ void MoneyOutcomeCheck::lookEndedWhenDone()
             settle(Result::Unconfirmed);
             return;
         case Verdict::Still:
-            settle(Result::NothingHappened);
+            if (stage == Stage::SecondLook) {
+                settle(Result::NothingHappened);
+                return;
+            }
+            m_stage = Stage::Waiting;
+            m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { startLook(Stage::SecondLook); });
             return;
         }
         return;
