@@ -35,6 +35,8 @@ constexpr qreal kFlingDistancePerSpeed = 0.45;
 constexpr qreal kRubberBandFactor = 0.5;
 // A paging view moved by the wheel slides to a whole page once the wheel was still this long.
 constexpr double kWheelRestSeconds = 0.15;
+// Less room than this to scroll along an axis is none.
+constexpr qreal kLeastRoom = 1.0;
 
 // The one scroll view whose drag the current press became, so nested views never both move.
 QPointer<ScrollView> &dragOwner()
@@ -471,14 +473,41 @@ void ScrollView::cancelled()
 {
 }
 
+bool ScrollView::hasRoom(Qt::Orientation orientation) const
+{
+    // A content a fraction of a point larger than the view (a height rounded to whole points when
+    // the view was placed) leaves nothing to scroll; such a view must not keep drags from its parent.
+    const QPointF room = maximumContentOffset() - minimumContentOffset();
+    return (orientation == Qt::Horizontal ? room.x() : room.y()) >= kLeastRoom;
+}
+
 bool ScrollView::canScrollHorizontally() const
 {
-    return maximumContentOffset().x() > minimumContentOffset().x() || (m_bounces && m_bounceHorizontal);
+    return hasRoom(Qt::Horizontal) || (m_bounces && m_bounceHorizontal);
 }
 
 bool ScrollView::canScrollVertically() const
 {
-    return maximumContentOffset().y() > minimumContentOffset().y() || (m_bounces && m_bounceVertical);
+    return hasRoom(Qt::Vertical) || (m_bounces && m_bounceVertical);
+}
+
+bool ScrollView::nestedViewHasRoom(Qt::Orientation orientation, const QPointF &global) const
+{
+    auto scrolls = [orientation](QWidget *w) {
+        auto *view = qobject_cast<ScrollView *>(w);
+        return view && view->m_scrollEnabled && view->hasRoom(orientation);
+    };
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (scrolls(w))
+            return true;
+    }
+    // Views inside this one under the pointer, which handed the turn on at their end.
+    QWidget *under = viewport()->childAt(viewport()->mapFromGlobal(global).toPoint());
+    for (QWidget *w = under; w && w != this; w = w->parentWidget()) {
+        if (scrolls(w))
+            return true;
+    }
+    return false;
 }
 
 QPointF ScrollView::rubberBand(const QPointF &offset) const
@@ -645,14 +674,36 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     }
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 120.0 * 60.0;
-    if (!canScrollVertically() && delta.x() == 0)
+        delta = QPointF(event->angleDelta()) / 120.0 * kWheelNotchPoints;
+    const bool canX = canScrollHorizontally();
+    const bool canY = canScrollVertically();
+    // A view that scrolls one way takes a turn along its main axis only, as a drag is kept to its
+    // first clear direction: a turn that is mostly vertical is not this pager's.
+    if (!(canX && canY)) {
+        if (std::abs(delta.x()) >= std::abs(delta.y()))
+            delta.setY(0);
+        else
+            delta.setX(0);
+    }
+    // A plain wheel turns a sideways-only view when no view around it or on it scrolls up and down
+    // (the photo browser, the guide), as a desktop pager does; inside a list the turn is the list's,
+    // and the end of a list on a page does not turn the page.
+    if (canX && !canY && delta.x() == 0 && !nestedViewHasRoom(Qt::Vertical, event->globalPosition()))
         delta = QPointF(delta.y(), 0);
-    const QPointF target = clampOffset(m_offset - delta);
+    const QPointF usable(canX ? delta.x() : 0, canY ? delta.y() : 0);
+    const QPointF target = clampOffset(m_offset - usable);
     if (target == m_offset) {
+        // Nothing of it moves this view: the view around it gets the whole turn.
         event->ignore();
         return;
     }
+    // What this view could not take at its end goes on, in the direction it was turned.
+    auto left = [](qreal wanted, qreal moved) {
+        const qreal rest = wanted - moved;
+        return rest * wanted > 0 && std::abs(rest) <= std::abs(wanted) ? rest : 0.0;
+    };
+    const QPointF moved = m_offset - target;
+    const QPointF rest(left(delta.x(), moved.x()), left(delta.y(), moved.y()));
     if (m_paging && !m_wheelTimer) {
         // Where the wheel began: once it is still, the content goes on to the next page its way.
         const bool moving = m_scrollerState != int(QScroller::Inactive);
@@ -661,6 +712,8 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     stopScrolling();
     applyOffset(target);
     event->accept();
+    if (std::abs(rest.x()) >= 0.5 || std::abs(rest.y()) >= 0.5)
+        passWheelOn(event, rest);
     if (!m_paging)
         return;
     if (m_wheelTimer)
@@ -670,6 +723,22 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         const QPointF moved = m_offset - m_wheelStart;
         settleOnPage(QPointF(moved.x() > 0.5 ? 1 : (moved.x() < -0.5 ? -1 : 0), moved.y() > 0.5 ? 1 : (moved.y() < -0.5 ? -1 : 0)));
     });
+}
+
+void ScrollView::passWheelOn(const QWheelEvent *event, const QPointF &rest)
+{
+    // Handed up the parents the way the window system hands an ignored turn on, until one takes it.
+    const QPointF global = event->globalPosition();
+    const QPoint pixels = rest.toPoint();
+    const QPoint angle = (rest / kWheelNotchPoints * 120.0).toPoint();
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        QWheelEvent part(w->mapFromGlobal(global), global, pixels, angle, event->buttons(), event->modifiers(),
+                         event->phase(), event->inverted(), event->source());
+        part.ignore();
+        QApplication::sendEvent(w, &part);
+        if (part.isAccepted() || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            return;
+    }
 }
 
 void ScrollView::keyPressEvent(QKeyEvent *event)
@@ -794,6 +863,7 @@ bool ScrollView::handlePress(QObject *watched, const QPointF &global, qint64 tim
     }
     m_tracking = true;
     m_dragging = false;
+    m_directionRefused = false;
     m_pressGlobal = global;
     m_pressOffset = m_offset;
     m_pressedObject = watched;
@@ -816,14 +886,23 @@ bool ScrollView::handleMove(const QPointF &global, qint64 time)
             cancelled();
             return false;
         }
+        if (m_directionRefused) {
+            moved(delta, viewport()->mapFromGlobal(global));
+            return false;
+        }
         const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
         const bool canX = canScrollHorizontally();
         const bool canY = canScrollVertically();
         if ((horizontal && !canX) || (!horizontal && !canY)) {
-            // Not a move this view makes: a swipe on a row, or a drag of a view around it.
+            // Not a move this view makes: a swipe on a row, or a drag of a view around it. The
+            // drag keeps the way it first went, so a finger that turns later does not take this view.
+            m_directionRefused = true;
             moved(delta, viewport()->mapFromGlobal(global));
             return false;
         }
+        // The innermost view that can move this way takes the drag, whichever view sees it first.
+        if (innerViewTakes(horizontal))
+            return false;
         // A drag along one axis stays on it unless both axes scroll (a zoomed picture).
         m_dragAxes = {};
         if (canX && (horizontal || canY))
@@ -845,6 +924,18 @@ bool ScrollView::handleMove(const QPointF &global, qint64 time)
     while (m_samples.size() > 2 && m_samples.front().time < time - kVelocityWindowMs)
         m_samples.pop_front();
     return true;
+}
+
+bool ScrollView::innerViewTakes(bool horizontal) const
+{
+    auto *pressed = qobject_cast<QWidget *>(m_pressedObject.data());
+    for (QWidget *w = pressed; w && w != this; w = w->parentWidget()) {
+        auto *inner = qobject_cast<ScrollView *>(w);
+        if (inner && inner->m_tracking && !inner->m_directionRefused
+            && (horizontal ? inner->canScrollHorizontally() : inner->canScrollVertically()))
+            return true;
+    }
+    return false;
 }
 
 void ScrollView::beginDragging()

@@ -19,7 +19,9 @@ class RefreshHeader;
 // with deceleration and bouncing back at its edges, optionally snapping page by page or zooming
 // one content widget. Positions are content coordinates: the content offset is the content
 // point shown at the top-left of the view. A drag is followed here; the moves on their own
-// (flings, bounces, animated offsets) are run by QScroller.
+// (flings, bounces, animated offsets) are run by QScroller. Nested views share the input as on a
+// phone: a drag belongs to the view that can move the way it first clearly went, and a wheel turn,
+// or what is left of it at a view's end, goes on to the view around it.
 class ScrollView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -125,6 +127,8 @@ public:
     static constexpr double kAnimationSeconds = 0.3;
     // Points a press must move before it becomes a drag.
     static constexpr qreal kDragSlop = 8.0;
+    // Points one notch of a mouse wheel moves the content.
+    static constexpr qreal kWheelNotchPoints = 60.0;
 
 signals:
     // The content offset changed (dragging, decelerating, animated or set by code).
@@ -175,11 +179,15 @@ private:
     void syncScrollBars();
     QPointF clampOffset(const QPointF &offset) const;
     QPointF rubberBand(const QPointF &offset) const;
+    bool hasRoom(Qt::Orientation orientation) const;
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
+    bool nestedViewHasRoom(Qt::Orientation orientation, const QPointF &global) const;
+    void passWheelOn(const QWheelEvent *event, const QPointF &rest);
     bool handlePress(QObject *watched, const QPointF &global, qint64 time);
     bool handleMove(const QPointF &global, qint64 time);
     bool handleRelease(const QPointF &global, qint64 time);
+    bool innerViewTakes(bool horizontal) const;
     void beginDragging();
     void endDragging(qint64 time);
     QPointF releaseVelocity(qint64 time) const;
@@ -206,6 +214,8 @@ private:
     bool m_tracking = false;
     bool m_dragging = false;
     bool m_pressStoppedMotion = false;
+    // The press went one clear way this view cannot move: it never becomes this view's drag.
+    bool m_directionRefused = false;
     Qt::Orientations m_dragAxes;
     QPointF m_pressGlobal;
     QPointF m_pressOffset;

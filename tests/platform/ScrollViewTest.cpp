@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 
 #include "platform/LoadMoreFooter.h"
+#include "platform/PageView.h"
 #include "platform/RefreshHeader.h"
 #include "platform/ScrollView.h"
 
@@ -352,3 +353,204 @@ TEST_F(ScrollViewTest, AShortListLoadsMoreWhenPulledUpOrWhenTheFooterIsTapped)
     ASSERT_TRUE(driver->tap(QStringLiteral("点击或上拉加载更多")));
     EXPECT_EQ(requested.count(), 2);
 }
+
+TEST_F(ScrollViewTest, ADragKeepsTheWayItFirstWent)
+{
+    makeScrollView(QSizeF(375 * 5, 667));
+    view->setPagingEnabled(true);
+    // Down first, then far to the side: a drag of something else, never a turn of this pager.
+    ASSERT_TRUE(driver->dragAlong(view, {QPointF(300, 200), QPointF(300, 260), QPointF(60, 260)}));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 0);
+    EXPECT_FALSE(button->isDown());
+}
+
+// ---- scroll views inside scroll views
+
+TEST_F(ScrollViewTest, TheEndOfAListOnAPageDoesNotTurnThePage)
+{
+    makeScrollView(QSizeF(375 * 3, 667));
+    view->setPagingEnabled(true);
+    auto *list = new ScrollView(view->contentView());
+    list->setGeometry(0, 0, 375, 667);
+    list->setContentSize(QSizeF(375, 1000));
+    list->show();
+    // Over a list at its end, and over one that gets there on this turn.
+    for (qreal start : {333.0, 300.0}) {
+        list->setContentOffset(QPointF(0, start));
+        ASSERT_TRUE(driver->wheel(list->viewport(), -1));
+        ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+        EXPECT_DOUBLE_EQ(list->contentOffset().y(), 333);
+        EXPECT_DOUBLE_EQ(view->contentOffset().x(), 0) << "the page turned from " << start;
+    }
+    ASSERT_TRUE(driver->wheel(list->viewport(), -1, Qt::Horizontal));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(view));
+    EXPECT_DOUBLE_EQ(view->contentOffset().x(), 375) << "a sideways turn still turns it";
+}
+
+namespace {
+
+// The view that sits inside the tall outer list, 200 points down its content.
+enum class Inner {
+    // A sideways pager of two pages whose content is a fraction of a point taller than the pager,
+    // as a height placed in whole points leaves it (the home page's category rows).
+    Pager,
+    // A banner pager of three pages.
+    Banner,
+    // A list of its own, 200 points high over 600 points of content.
+    List,
+};
+
+struct NestedCase
+{
+    const char *name;
+    Inner inner;
+    // Offsets the two views start at.
+    QPointF outerStart;
+    QPointF innerStart;
+    // What the user does, given the driver, the outer list, the inner view and the tile on it.
+    std::function<void(ScreenDriver *, ScrollView *, ScrollView *, QPushButton *)> gesture;
+    // Where each view comes to rest, and how often the tile was tapped.
+    QPointF outerRestsAt;
+    QPointF innerRestsAt;
+    int taps;
+};
+
+void PrintTo(const NestedCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class NestedScrollTest : public ListFixture, public ::testing::WithParamInterface<NestedCase>
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        outer = new ScrollView(window.get());
+        outer->setObjectName(QStringLiteral("outerList"));
+        outer->setGeometry(window->rect());
+        outer->setContentSize(QSizeF(375, 3000));
+        QWidget *content = outer->contentView();
+        switch (GetParam().inner) {
+        case Inner::Pager:
+            // Made on its own and then put on the list, and given its tiles there, as a reused row is.
+            inner = new ScrollView;
+            inner->setGeometry(0, 200, 375, 100);
+            inner->setPagingEnabled(true);
+            inner->setBounces(false);
+            inner->setContentSize(QSizeF(750, 100.4));
+            inner->setParent(content);
+            inner->show();
+            tile = new QPushButton(QStringLiteral("火锅"), inner->contentView());
+            tile->setGeometry(4, 10, 120, 80);
+            break;
+        case Inner::Banner: {
+            auto *pager = new PageView(content);
+            pager->setGeometry(0, 200, 375, 150);
+            QList<QWidget *> pages;
+            for (int i = 0; i < 3; ++i)
+                pages << new QLabel(QStringLiteral("横幅%1").arg(i));
+            tile = new QPushButton(QStringLiteral("周末狂欢"), pages.first());
+            tile->setGeometry(4, 10, 120, 80);
+            pager->setPages(pages);
+            inner = pager;
+            break;
+        }
+        case Inner::List:
+            inner = new ScrollView(content);
+            inner->setGeometry(0, 200, 375, 200);
+            inner->setContentSize(QSizeF(375, 600));
+            tile = new QPushButton(QStringLiteral("内层的按钮"), inner->contentView());
+            tile->setGeometry(4, 10, 120, 80);
+            break;
+        }
+        outer->show();
+        ScreenDriver::processEvents();
+        outer->setContentOffset(GetParam().outerStart);
+        inner->setContentOffset(GetParam().innerStart);
+        ASSERT_TRUE(ScreenDriver::waitUntilAtRest(inner));
+    }
+    void TearDown() override
+    {
+        delete outer.data();
+        ListFixture::TearDown();
+    }
+
+    QPointer<ScrollView> outer;
+    ScrollView *inner = nullptr;
+    QPushButton *tile = nullptr;
+};
+
+// The tile's middle in the outer list's viewport, where a finger goes down on it.
+QPointF onTile(ScrollView *outer, QPushButton *tile)
+{
+    return QPointF(outer->viewport()->mapFromGlobal(tile->mapToGlobal(tile->rect().center())));
+}
+
+void wheelDown(ScreenDriver *d, ScrollView *, ScrollView *inner, QPushButton *)
+{
+    ASSERT_TRUE(d->wheel(inner->viewport(), -1));
+}
+
+void dragUpFromTheTile(ScreenDriver *d, ScrollView *outer, ScrollView *, QPushButton *tile)
+{
+    const QPointF from = onTile(outer, tile);
+    ASSERT_TRUE(d->drag(outer, from, from - QPointF(0, 200)));
+}
+
+void dragLeftFromTheTile(ScreenDriver *d, ScrollView *outer, ScrollView *, QPushButton *tile)
+{
+    const QPointF from = onTile(outer, tile) + QPointF(200, 0);
+    ASSERT_TRUE(d->drag(outer, from, from - QPointF(250, 0)));
+}
+
+} // namespace
+
+TEST_P(NestedScrollTest, EachViewTakesTheMovesItsOwnWayAndHandsTheOtherWayOn)
+{
+    QSignalSpy clicked(tile, &QPushButton::clicked);
+    GetParam().gesture(driver.get(), outer, inner, tile);
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(inner));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(outer));
+    EXPECT_DOUBLE_EQ(outer->contentOffset().x(), GetParam().outerRestsAt.x());
+    EXPECT_DOUBLE_EQ(outer->contentOffset().y(), GetParam().outerRestsAt.y());
+    EXPECT_DOUBLE_EQ(inner->contentOffset().x(), GetParam().innerRestsAt.x());
+    EXPECT_DOUBLE_EQ(inner->contentOffset().y(), GetParam().innerRestsAt.y());
+    EXPECT_EQ(clicked.count(), GetParam().taps);
+    EXPECT_FALSE(tile->isDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NestedScrollTest,
+    ::testing::Values(
+        NestedCase{"wheelOverAPager", Inner::Pager, {}, {}, wheelDown, {0, 60}, {}, 0},
+        NestedCase{"wheelBackOverAPager", Inner::Pager, {0, 100}, {},
+                   [](ScreenDriver *d, ScrollView *, ScrollView *inner, QPushButton *) { ASSERT_TRUE(d->wheel(inner->viewport(), 1)); },
+                   {0, 40}, {}, 0},
+        NestedCase{"sidewaysWheelOverAPager", Inner::Pager, {}, {},
+                   [](ScreenDriver *d, ScrollView *, ScrollView *inner, QPushButton *) {
+                       ASSERT_TRUE(d->wheel(inner->viewport(), -1, Qt::Horizontal));
+                   },
+                   {}, {375, 0}, 0},
+        NestedCase{"dragUpFromAPagerTile", Inner::Pager, {}, {}, dragUpFromTheTile, {0, 200}, {}, 0},
+        NestedCase{"dragThatTurnsSidewaysLater", Inner::Pager, {}, {},
+                   [](ScreenDriver *d, ScrollView *outer, ScrollView *, QPushButton *tile) {
+                       const QPointF from = onTile(outer, tile);
+                       ASSERT_TRUE(d->dragAlong(outer, {from, from - QPointF(0, 50), from + QPointF(250, -50)}));
+                   },
+                   {0, 50}, {}, 0},
+        NestedCase{"sidewaysDragTurnsAPager", Inner::Pager, {}, {}, dragLeftFromTheTile, {}, {375, 0}, 0},
+        NestedCase{"tapOnAPagerTile", Inner::Pager, {}, {},
+                   [](ScreenDriver *d, ScrollView *, ScrollView *, QPushButton *tile) { ASSERT_TRUE(d->tap(tile)); }, {}, {}, 1},
+        NestedCase{"wheelOverABanner", Inner::Banner, {}, {}, wheelDown, {0, 60}, {}, 0},
+        NestedCase{"dragUpFromABanner", Inner::Banner, {}, {}, dragUpFromTheTile, {0, 200}, {}, 0},
+        NestedCase{"sidewaysDragTurnsABanner", Inner::Banner, {}, {}, dragLeftFromTheTile, {}, {375, 0}, 0},
+        NestedCase{"wheelInsideAList", Inner::List, {}, {}, wheelDown, {}, {0, 60}, 0},
+        NestedCase{"wheelAtTheEndOfAList", Inner::List, {}, {0, 400}, wheelDown, {0, 60}, {0, 400}, 0},
+        NestedCase{"restOfAWheelAtTheEndOfAList", Inner::List, {}, {0, 370}, wheelDown, {0, 30}, {0, 400}, 0},
+        NestedCase{"restOfAWheelBackAtTheTopOfAList", Inner::List, {0, 100}, {0, 20},
+                   [](ScreenDriver *d, ScrollView *, ScrollView *inner, QPushButton *) { ASSERT_TRUE(d->wheel(inner->viewport(), 1)); },
+                   {0, 60}, {}, 0},
+        NestedCase{"dragInsideAList", Inner::List, {}, {}, dragUpFromTheTile, {}, {0, 200}, 0}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -478,49 +478,67 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPointF &global, Qt::Mo
 
 bool ScreenDriver::drag(ScrollView *view, const QPointF &from, const QPointF &to, int steps, bool fling)
 {
-    if (!view || view->isHidden())
+    return dragPath(view, {from, to}, steps, fling);
+}
+
+bool ScreenDriver::dragAlong(ScrollView *view, const QList<QPointF> &path, int steps)
+{
+    return dragPath(view, path, steps, false);
+}
+
+bool ScreenDriver::dragPath(ScrollView *view, const QList<QPointF> &path, int steps, bool fling)
+{
+    if (!view || view->isHidden() || path.size() < 2)
         return false;
     QWidget *viewport = view->viewport();
-    const QPointF globalFrom = viewport->mapToGlobal(from);
-    const QPointF globalTo = viewport->mapToGlobal(to);
     // The widget under the finger gets every event of the gesture, as the phone's touch does.
-    QWidget *target = viewport->childAt(from.toPoint());
+    QWidget *target = viewport->childAt(path.first().toPoint());
     if (!target)
         target = viewport;
     qint64 &clock = dragClock();
     clock += 1000;
-    sendMouse(target, QEvent::MouseButtonPress, globalFrom, Qt::LeftButton, clock);
+    sendMouse(target, QEvent::MouseButtonPress, viewport->mapToGlobal(path.first()), Qt::LeftButton, clock);
     steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) {
-        clock += 16;
-        const QPointF at = globalFrom + (globalTo - globalFrom) * (qreal(i) / steps);
-        sendMouse(target, QEvent::MouseMove, at, Qt::LeftButton, clock);
-        processEvents();
+    for (qsizetype leg = 1; leg < path.size(); ++leg) {
+        const QPointF legFrom = viewport->mapToGlobal(path.at(leg - 1));
+        const QPointF legTo = viewport->mapToGlobal(path.at(leg));
+        for (int i = 1; i <= steps; ++i) {
+            clock += 16;
+            sendMouse(target, QEvent::MouseMove, legFrom + (legTo - legFrom) * (qreal(i) / steps), Qt::LeftButton, clock);
+            processEvents();
+        }
     }
     clock += fling ? 8 : 300;
-    sendMouse(target, QEvent::MouseButtonRelease, globalTo, Qt::NoButton, clock);
+    sendMouse(target, QEvent::MouseButtonRelease, viewport->mapToGlobal(path.last()), Qt::NoButton, clock);
     processEvents();
     return true;
 }
 
-bool ScreenDriver::wheel(QWidget *widget, int notches)
+bool ScreenDriver::wheel(QWidget *widget, int notches, Qt::Orientation orientation)
 {
     const std::optional<QPoint> point = reachablePoint(widget);
     if (!point)
         return false;
-    const QPoint global = m_window->mapToGlobal(*point);
+    wheelAt(*point, notches, orientation);
+    return true;
+}
+
+void ScreenDriver::wheelAt(const QPoint &point, int notches, Qt::Orientation orientation)
+{
+    if (!m_window)
+        return;
+    const QPoint global = m_window->mapToGlobal(point);
+    const QPoint angle = orientation == Qt::Vertical ? QPoint(0, notches * 120) : QPoint(notches * 120, 0);
     // A wheel event sent by hand is not handed on to the parents as the window system's is.
-    for (QWidget *w = m_window->childAt(*point); w; w = w->parentWidget()) {
+    for (QWidget *w = m_window->childAt(point); w; w = w->parentWidget()) {
         const QPointF local = w->mapFromGlobal(QPointF(global));
-        QWheelEvent event(local, QPointF(global), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(local, QPointF(global), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         event.ignore();
         QApplication::sendEvent(w, &event);
         if (event.isAccepted() || w == m_window)
             break;
     }
     processEvents();
-    return true;
 }
 
 bool ScreenDriver::waitUntilAtRest(ScrollView *view, int timeoutMs)

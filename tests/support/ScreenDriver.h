@@ -114,10 +114,17 @@ public:
     // Drags inside `view` from `from` to `to` (its viewport's coordinates) in `steps` moves, as a
     // finger does; the finger rests before it lets go, unless `fling` throws the content on.
     bool drag(ScrollView *view, const QPointF &from, const QPointF &to, int steps = 8, bool fling = false);
+    // Drags inside `view` through the points of `path` (its viewport's coordinates, the first
+    // where the finger goes down), `steps` moves from each point to the next; the finger rests
+    // before it lets go.
+    bool dragAlong(ScrollView *view, const QList<QPointF> &path, int steps = 8);
     // Turns the mouse wheel over the middle of `widget` by `notches` (negative: towards the
-    // user, moving the content on); the widget under the pointer gets it first and hands it up
-    // to its parents until one takes it. False when the widget is hidden or covered.
-    bool wheel(QWidget *widget, int notches);
+    // user, moving the content on or, sideways, to the right); the widget under the pointer gets
+    // it first and hands it up to its parents until one takes it. False when the widget is
+    // hidden or covered.
+    bool wheel(QWidget *widget, int notches, Qt::Orientation orientation = Qt::Vertical);
+    // Turns the mouse wheel at a point of the window, whatever is there, as wheel() does.
+    void wheelAt(const QPoint &point, int notches, Qt::Orientation orientation = Qt::Vertical);
     // Waits until nothing moves the scroll view any more.
     static bool waitUntilAtRest(ScrollView *view, int timeoutMs = 3000);
     // Scrolls the table until the row is in view (in the middle where it can be); false when there is no such row.
@@ -153,6 +160,8 @@ private:
     std::optional<QPoint> reachablePoint(QWidget *widget) const;
     // Sends a press or a release at a point of the window.
     void mouseAt(const QPoint &point, bool press);
+    // Drags through `path` (the view's viewport coordinates), flinging at the end when asked.
+    bool dragPath(ScrollView *view, const QList<QPointF> &path, int steps, bool fling);
 
     QPointer<Window> m_window;
 };
