@@ -49,8 +49,9 @@ MainView::MainView(const QRect &frame, QWidget *parent)
     connect(m_cancelBtn, &QPushButton::pressed, this, &MainView::cancelBtnAction);
     m_cancelBtn->hide();
     m_mainNavView->raise();
-    // Clear over the banners until the list scrolls.
-    scrollViewDidScroll();
+    // Clear over the banners until the list scrolls; this is no scroll, so the first real one
+    // still stops the strip.
+    updateNavBar();
 }
 
 MainView::~MainView() = default;
@@ -165,6 +166,14 @@ void MainView::tableViewDidSelectRowAtIndexPath(TableView *tableView, const Inde
 
 void MainView::scrollViewDidScroll()
 {
+    updateNavBar();
+    if (m_nowTime == 1)
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kRemoveTimerNotification);
+    ++m_nowTime;
+}
+
+void MainView::updateNavBar()
+{
     const qreal y = m_tableView->contentOffset().y();
     const qreal fadeEnd = Screen::width() * 375.0 / 750.0 - kBarHeight;
     if (y < -0.001) {
@@ -178,9 +187,6 @@ void MainView::scrollViewDidScroll()
         palette.setColor(QPalette::Window, colour);
         m_mainNavView->setPalette(palette);
     }
-    if (m_nowTime == 1)
-        NotificationCenter::defaultCenter().postNotification(AppKeys::kRemoveTimerNotification);
-    ++m_nowTime;
 }
 
 void MainView::scrollViewDidEndDecelerating()

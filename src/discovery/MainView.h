@@ -92,6 +92,7 @@ signals:
 private:
     void createTableview();
     void scrollViewDidScroll();
+    void updateNavBar();
     void scrollViewDidEndDecelerating();
     void textFieldDidBeginEditing();
     void textFieldDidEndEditing();

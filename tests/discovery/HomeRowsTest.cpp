@@ -17,6 +17,7 @@
 #include "discovery/NavLeftView.h"
 #include "discovery/TodayActivityCell.h"
 #include "model/GlobalData.h"
+#include "model/SearchTypeModel.h"
 #include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -24,6 +25,7 @@
 #include "platform/AttributedLabel.h"
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PageView.h"
 #include "platform/ScrollView.h"
 #include "platform/SpeechRecognizerDialog.h"
 #include "platform/TableView.h"
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -218,6 +222,171 @@ TEST_F(HomeRowsTest, AStripPictureOpensItsStore)
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return qobject_cast<QVRStoreDetailViewController *>(nav->topViewController()); }));
     EXPECT_EQ(qobject_cast<QVRStoreDetailViewController *>(nav->topViewController())->storeId(), QStringLiteral("2002"));
 }
+
+TEST_F(HomeRowsTest, TheFirstScrollOfTheShownPageStopsTheStripOnceAndItsRestStartsIt)
+{
+    showHomeWithStores(10);
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    QObject watcher;
+    int removes = 0;
+    int adds = 0;
+    NotificationCenter::defaultCenter().addObserver(&watcher, QStringLiteral("removeTimer"), [&](const Notification &) { ++removes; });
+    NotificationCenter::defaultCenter().addObserver(&watcher, QStringLiteral("addTimer"), [&](const Notification &) { ++adds; });
+    // A short fling over the first category row, well clear of the end of the list.
+    ASSERT_TRUE(driver->drag(table(), QPointF(187, 320), QPointF(187, 220), 8, true));
+    EXPECT_EQ(removes, 1);
+    EXPECT_EQ(adds, 0);
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return adds == 1; }));
+    EXPECT_EQ(removes, 1) << "the scrolls after the first one stop nothing more";
+    EXPECT_GT(table()->contentOffset().y(), 100);
+    // The next fling, back up, stops the strip again once.
+    ASSERT_TRUE(driver->drag(table(), QPointF(187, 220), QPointF(187, 320), 8, true));
+    EXPECT_EQ(removes, 2);
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return adds == 2; }));
+    EXPECT_EQ(removes, 2);
+}
+
+// ---- scrolling the page over its sideways pagers
+
+namespace {
+
+struct HomePagerCase
+{
+    const char *name;
+    int row;
+    // Whether a sideways drag turns it (a category of at most four items has one page).
+    bool turns;
+};
+
+void PrintTo(const HomePagerCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+// The home page with three banners, four recommended stores and ten popular ones, each row's
+// pager in view for the finger or the wheel. Timers keep their real pace here, so a strip
+// turned by hand is still on its page when it is looked at.
+class HomePagerTest : public HomeRowsTest, public ::testing::WithParamInterface<HomePagerCase>
+{
+protected:
+    void SetUp() override
+    {
+        HomeRowsTest::SetUp();
+        firstPages();
+        Timer::setTimeScale(1.0);
+        QJsonArray banners;
+        for (const char *title : {"周末狂欢", "火锅节", "新店开业"})
+            banners.append(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
+                                       {QStringLiteral("url"), QStringLiteral("https://pmq.example.com/static/banner/food")},
+                                       {QStringLiteral("imageURL"), QString()}});
+        server.setReply(QStringLiteral("getCarouselList"), listReply(banners));
+        showHomeWithStores(10);
+        ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->resourceList().size() == 3; }));
+        // The row just wholly in view at the bottom of the page (the first rows are in view at the top).
+        const qreal bottom = table()->rectForRowAtIndexPath(IndexPath::forRow(GetParam().row, 0)).bottom();
+        table()->setContentOffset(QPointF(0, std::max<qreal>(0, bottom - table()->viewport()->height())));
+        ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+        TableViewCell *cell = table()->cellForRowAtIndexPath(IndexPath::forRow(GetParam().row, 0));
+        ASSERT_TRUE(cell);
+        pager = cell->findChild<ScrollView *>();
+        ASSERT_TRUE(pager);
+        ASSERT_FALSE(driver->visibleRect(pager).isEmpty());
+        ASSERT_EQ(pageOf(pager), 0);
+        // The banners stand still while the finger works.
+        if (auto *banners = qobject_cast<PageView *>(pager.data()))
+            banners->stopAutoTurn();
+    }
+    void TearDown() override
+    {
+        firstPages();
+        HomeRowsTest::TearDown();
+    }
+    // The categories remember the page they showed; every test starts on their first pages.
+    static void firstPages()
+    {
+        for (SearchTypeModel &category : GlobalData::sharedInstance()->defaultTypeList())
+            category.setScrollIndex(0);
+    }
+    // The page a pager shows.
+    static int pageOf(ScrollView *view)
+    {
+        if (auto *pages = qobject_cast<PageView *>(view))
+            return pages->currentPage();
+        return int(std::lround(view->contentOffset().x() / view->viewport()->width()));
+    }
+    // A point on the first line of the pager's tiles or pictures (a quarter down its part in view
+    // below the home bar), in the window and in the page table's viewport.
+    QPoint onPagerInWindow() const
+    {
+        const QRect shown = driver->visibleRect(pager);
+        const QRect bar = driver->visibleRect(home->mainView()->mainNavView());
+        const int top = bar.isEmpty() ? shown.top() : std::max(shown.top(), bar.bottom() + 1);
+        return QPoint(shown.center().x(), top + (shown.bottom() - top) / 4);
+    }
+    QPointF onPagerInTable() const
+    {
+        return QPointF(table()->viewport()->mapFrom(window.get(), onPagerInWindow()));
+    }
+    // How far down the page is scrolled.
+    qreal pageY() const { return table()->contentOffset().y(); }
+
+    QPointer<ScrollView> pager;
+};
+
+} // namespace
+
+TEST_P(HomePagerTest, TheWheelOverItMovesThePageUntilThePopularStoresShow)
+{
+    const QPoint point = onPagerInWindow();
+    EXPECT_FALSE(driver->isShown(QStringLiteral("热门活动")));
+    // The pointer stays where it is: the rows below pass under it as the page moves.
+    for (int notch = 0; notch < 20 && !driver->isShown(QStringLiteral("热门活动")); ++notch) {
+        const qreal before = pageY();
+        driver->wheelAt(point, -1);
+        ASSERT_NEAR(pageY() - before, ScrollView::kWheelNotchPoints, 0.01) << "notch " << notch;
+        if (notch == 0) {
+            EXPECT_EQ(pageOf(pager), 0) << "the pager did not take the turn";
+        }
+    }
+    EXPECT_TRUE(driver->isShown(QStringLiteral("热门活动")));
+}
+
+TEST_P(HomePagerTest, ADragFromItMovesThePageAndTapsNothing)
+{
+    RecordingServices services;
+    const qreal before = pageY();
+    const QPointF from = onPagerInTable();
+    ASSERT_TRUE(driver->drag(table(), from, from - QPointF(0, 150)));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    EXPECT_NEAR(pageY() - before, 150, 0.01);
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pageOf(pager), 0);
+    ScreenDriver::processEvents(20);
+    EXPECT_TRUE(services.types.isEmpty()) << "a category item was tapped";
+    EXPECT_EQ(nav->topViewController(), home.data()) << "a page was opened";
+}
+
+TEST_P(HomePagerTest, ASidewaysDragTurnsThePagerAndLeavesThePage)
+{
+    const qreal before = pageY();
+    const QPointF from = onPagerInTable() + QPointF(120, 0);
+    ASSERT_TRUE(driver->drag(table(), from, from - QPointF(240, 0)));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(table()));
+    EXPECT_NEAR(pageY(), before, 0.01);
+    EXPECT_EQ(pageOf(pager), GetParam().turns ? 1 : 0);
+    EXPECT_EQ(nav->topViewController(), home.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HomePagerTest,
+                         ::testing::Values(HomePagerCase{"banners", MainView::kBannerRow, true},
+                                           HomePagerCase{"food", MainView::kFirstCategoryRow, false},
+                                           HomePagerCase{"leisure", MainView::kFirstCategoryRow + 1, true},
+                                           HomePagerCase{"beauty", MainView::kFirstCategoryRow + 2, false},
+                                           HomePagerCase{"discoveries", MainView::kFirstCategoryRow + 3, false},
+                                           HomePagerCase{"exclusive", MainView::kFirstCategoryRow + 4, false},
+                                           HomePagerCase{"recommended", MainView::kRecommendRow, true}),
+                         [](const ::testing::TestParamInfo<HomePagerCase> &info) { return std::string(info.param.name); });
 
 struct BannerCase
 {
