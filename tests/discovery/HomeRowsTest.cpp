@@ -78,6 +78,16 @@ protected:
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->recommendList().size() == 4; }));
     }
     TableView *table() const { return home->mainView()->tableView(); }
+    // The server answers with three banners, each opening a web page.
+    void answerThreeBanners()
+    {
+        QJsonArray banners;
+        for (const char *title : {"周末狂欢", "火锅节", "新店开业"})
+            banners.append(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
+                                       {QStringLiteral("url"), QStringLiteral("https://pmq.example.com/static/banner/food")},
+                                       {QStringLiteral("imageURL"), QString()}});
+        server.setReply(QStringLiteral("getCarouselList"), listReply(banners));
+    }
 };
 
 TEST_F(HomeRowsTest, RowHeightsOnA375PointScreen)
@@ -274,12 +284,7 @@ protected:
         HomeRowsTest::SetUp();
         firstPages();
         Timer::setTimeScale(1.0);
-        QJsonArray banners;
-        for (const char *title : {"周末狂欢", "火锅节", "新店开业"})
-            banners.append(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
-                                       {QStringLiteral("url"), QStringLiteral("https://pmq.example.com/static/banner/food")},
-                                       {QStringLiteral("imageURL"), QString()}});
-        server.setReply(QStringLiteral("getCarouselList"), listReply(banners));
+        answerThreeBanners();
         showHomeWithStores(10);
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->resourceList().size() == 3; }));
         // The row just wholly in view at the bottom of the page (the first rows are in view at the top).
@@ -427,12 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, BannerTapTest,
 
 TEST_F(HomeRowsTest, SeveralBannersSlideRoundWithTheirDotsAndAreReplacedByANewAnswer)
 {
-    QJsonArray banners;
-    for (const char *title : {"周末狂欢", "火锅节", "新店开业"})
-        banners.append(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
-                                   {QStringLiteral("url"), QStringLiteral("https://pmq.example.com/static/banner/food")},
-                                   {QStringLiteral("imageURL"), QString()}});
-    server.setReply(QStringLiteral("getCarouselList"), listReply(banners));
+    answerThreeBanners();
     showHome();
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->resourceList().size() == 3; }));
     auto *cell = qobject_cast<AdCell *>(table()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
