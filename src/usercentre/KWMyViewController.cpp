@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 const QList<double> KWMyViewController::kDesignSpacings{30, 25, 68, 55, 64, 52, 63, 51};
@@ -300,7 +301,10 @@ void KWMyViewController::showNickName(const QString &text)
     if (!m_nickNameLabel)
         return;
     const qreal measured = ControlUtil::widthWithContent(text, nickNameFont(), kNickNameHeight);
-    const int width = int(std::ceil(measured));
+    // A nickname longer than the header has room for ends in "…", so its badge stays in sight.
+    const int badgeWidth = m_levelImageView ? m_levelImageView->width() : 0;
+    const int room = std::max(0, Screen::width() - m_nickNameLabel->x() - 3 - badgeWidth - 15);
+    const int width = std::min(int(std::ceil(measured)), room);
     m_nickNameLabel->setText(text);
     m_nickNameLabel->resize(width, kNickNameHeight);
     if (m_levelImageView)

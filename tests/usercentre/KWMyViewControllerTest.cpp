@@ -13,6 +13,7 @@
 #include "platform/ImageNames.h"
 #include "platform/ImageView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -121,6 +122,24 @@ TEST_F(PersonalTabTest, SignedOutThePromptShowsWithTheBadgeOfLevelZeroAndNothing
     QTest::qWait(100);
     EXPECT_EQ(refreshCount(), 0);
     screenshot(QStringLiteral("personal-tab-signed-out"));
+}
+
+TEST_F(PersonalTabTest, ANicknameLongerThanTheHeaderEndsInAnEllipsisAndItsBadgeStaysInSight)
+{
+    QJsonObject user = levelSevenUser();
+    const QString longName = QStringLiteral("沂蒙山下最爱吃煎饼卷大葱的拼友小王和他的朋友们");
+    user.insert(QStringLiteral("nickName"), longName);
+    signIn(user);
+    server.setReply(QStringLiteral("getUserInfo"), FakeServer::Reply::ok(user));
+    KWMyViewController *screen = showTab();
+    ASSERT_TRUE(QTest::qWaitFor([screen, longName] { return screen->nickNameLabel()->text() == longName; }, 3000));
+    auto *nick = qobject_cast<Label *>(screen->nickNameLabel());
+    ASSERT_TRUE(nick);
+    EXPECT_TRUE(nick->isTruncated());
+    EXPECT_TRUE(nick->visibleText().endsWith(QStringLiteral("…")));
+    const QRect badge = screen->levelImageView()->geometry();
+    EXPECT_EQ(badge.x(), nick->x() + nick->width() + 3);
+    EXPECT_LE(badge.right(), screen->levelImageView()->parentWidget()->width()) << "the badge stays on the header";
 }
 
 TEST_F(PersonalTabTest, ARefreshRenamesAtOnceButANewLevelWaitsForTheNextAppearance)
