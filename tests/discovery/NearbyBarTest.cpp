@@ -71,6 +71,11 @@ TEST_F(NearbyBarTest, EditingSwapsTheTwoButtonsAndEndingRestoresThem)
     // Back to their own jobs.
     ASSERT_TRUE(driver->tap(content()->msgBtn()));
     EXPECT_EQ(logins, 1);
+    // The sign-in screen covers the bar until it is closed.
+    ScreenDriver::processEvents(50);
+    if (ViewController *login = nearby->presentedViewController())
+        login->dismissViewController(false);
+    ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !nearby->presentedViewController(); }));
     SpeechRecognizerDialog::setScriptedResults(QStringList{QStringLiteral("美发")});
     ASSERT_TRUE(driver->tap(content()->voiceBtn()));
     EXPECT_EQ(SpeechRecognizerDialog::startCount(), 1);
