@@ -280,6 +280,20 @@ QList<QUrl> Application::openedExternalUrls() const
     return m_openedExternal;
 }
 
+void Application::reset()
+{
+    m_background = false;
+    m_registeredRemote = false;
+    m_notificationTypes = 0;
+    m_notificationAnswer.reset();
+    m_badge = 0;
+    m_cancellations = 0;
+    m_installedSchemes.clear();
+    m_openedExternal.clear();
+    m_statusBarStyle = StatusBarStyle::Default;
+    m_statusBarHidden = false;
+}
+
 Application::StatusBarStyle Application::statusBarStyle() const
 {
     return m_statusBarStyle;

@@ -102,6 +102,11 @@ public:
     // Every URL handed to other apps, in order (for tests).
     QList<QUrl> openedExternalUrls() const;
 
+    // Back to a fresh install's phone, the delegate kept: the app in front, nothing asked for or
+    // allowed, no badge, no app taken as installed, nothing handed to other apps and the status
+    // bar as it starts (tests).
+    void reset();
+
     // The status-bar text style.
     StatusBarStyle statusBarStyle() const;
     // Changes the status-bar text style.

@@ -169,7 +169,6 @@ TEST_F(MainViewControllerTest, TemplatesAreAppliedOnlyFromACorrectAnswer)
     home->templatesNet();
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return categories.first().list().first().name() == QStringLiteral("错误项目"); }));
     EXPECT_TRUE(UserDefaults::standard().hasKey(QStringLiteral("templates")));
-    GlobalData::sharedInstance()->setDefaultTypeList(GlobalData(QDateTime::currentDateTime()).defaultTypeList());
 }
 
 QJsonObject area(qint64 id, qint64 parent, const QString &name, int type)

@@ -4,9 +4,12 @@
 // request layer and the signed-in state, which the test programs of the lower folders (the
 // platform's) do not link.
 
+#include "support/FreshPhone.h"
+
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/OSSManager.h"
+// The stand-ins' own headers come with this one: screen tests script them through it.
 #include "platform/AlipayService.h"
 #include "platform/Analytics.h"
 #include "platform/AppSettings.h"
@@ -40,39 +43,19 @@
 
 namespace FreshClient {
 
-// Every stand-in of the phone back to a new install's: empty user defaults, the settings as
-// shipped, an empty key chain and cookie jar, nobody signed in and no position known, the push,
-// payment, share, analytics, crash, telephone, camera, album, scanner, speech, location and
-// network stand-ins untouched, no return URL waiting and no HUD or toast text recorded.
+// Every stand-in of the phone back to a new install's (FreshPhone), nobody signed in, no position
+// or located city known, no page to go back to after a payment, and the home categories built
+// from no stored templates.
 inline void resetStandIns()
 {
-    UserDefaults::standard().resetAll();
-    AppSettings::shared().reload();
-    Keychain::setShared(std::make_unique<MemoryKeychain>());
-    CookieStore::shared()->clear();
-    GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    GlobalData::sharedInstance()->setUserLocation(QGeoCoordinate());
-    PushService::shared().reset();
-    AlipayService::shared().reset();
-    UnionPayService::shared().reset();
-    WeChatApi::shared().reset();
-    ShareService::shared().reset();
-    Analytics::shared().reset();
-    CrashReporter::shared().reset();
-    Telephone::shared().reset();
-    ReturnUrlChannel::shared().setReceiver(nullptr);
-    ReturnUrlChannel::shared().clearDeliveries();
-    ImagePickerCameraAccess::shared().setStatus(ImagePickerCameraAccess::Status::NotDetermined);
-    ImagePickerCameraAccess::shared().setCameraAvailable(true);
-    ImagePickerLibrary::shared().setAssets(std::nullopt);
-    ImagePicker::setNextCameraImage(QImage());
-    QrScanner::setScriptedResult(std::nullopt);
-    SpeechRecognizerDialog::reset();
-    LocationManager::resetSimulation();
-    Geocoder::setScriptedAnswer(std::nullopt);
-    Reachability::shared().setReachableOverride(std::nullopt);
-    Hud::clearShownTexts();
-    Toast::clearShownTexts();
+    FreshPhone::resetStandIns();
+    GlobalData *global = GlobalData::sharedInstance();
+    global->setSelfInfo(std::nullopt);
+    global->setUserLocation(QGeoCoordinate());
+    global->setLocationCity(QString());
+    global->setPopToAfterPayVC(nullptr);
+    // Built after the user defaults were emptied, so no templates a test stored are merged in.
+    global->setDefaultTypeList(GlobalData().defaultTypeList());
 }
 
 // Sends the client's requests to `apiBaseUrl` (plain http allowed, as a local server speaks it),

@@ -1,3 +1,5 @@
+#include "support/ResetAfterEachTest.h"
+
 #include "platform/Keychain.h"
 #include "platform/MemoryKeychain.h"
 #include "platform/WebView.h"
@@ -26,6 +28,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (listing)
         return RUN_ALL_TESTS();
+    // Each test leaves the next one a new install, so the program passes run whole as well as
+    // one test at a time (as ctest runs it), in any order.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "Asia/Shanghai");
