@@ -8,9 +8,14 @@ packages=(
     qtkeychain-qt6-dev libsqlite3-dev libqrencode-dev libzxing-dev libdfp-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev
     fonts-wqy-microhei
 )
+# One query for all of them: one per package made every start wait over a second.
+declare -A installed=()
+while read -r status name; do
+    if [ "$status" = ii ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -9,6 +9,8 @@
 #include <QPluginLoader>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWebModule, "pmq.webview")
@@ -19,6 +21,21 @@ const char kDisableSandbox[] = "QTWEBENGINE_DISABLE_SANDBOX";
 const char kOverlayScrollBars[] = "OverlayScrollbar";
 const char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
+QtMessageHandler g_nextHandler = nullptr;
+
+// The engine tells of a sandbox turned off through the variable as the user's doing ("Sandboxing
+// disabled by user."); when the client turned it off, its own line has said so already.
+void dropEngineSandboxNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtInfoMsg && message == QLatin1String("Sandboxing disabled by user.")
+        && (!context.category || qstrcmp(context.category, "default") == 0))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 // The engine's sandbox refuses to run as root and then ends the whole process; a web page must
 // never take the client down, so as root the sandbox is turned off before the engine starts.
 void allowEngineAsRoot()
@@ -27,6 +44,7 @@ void allowEngineAsRoot()
         return;
     qputenv(kDisableSandbox, "1");
     qCInfo(lcWebModule) << "running as root: the web engine's sandbox is turned off";
+    g_nextHandler = qInstallMessageHandler(dropEngineSandboxNotice);
 }
 
 QLoggingCategory::CategoryFilter g_rulesFilter = nullptr;

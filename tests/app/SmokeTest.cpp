@@ -161,6 +161,7 @@ TEST_F(SmokeTest, AsRootTheClientOpensTheCommunityPageWithoutBeingToldToDropTheS
     EXPECT_EQ(client.exitCode(), 0) << log.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("community-page: loaded 圈子"))) << out.toStdString() << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("sandbox is turned off")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Sandboxing disabled"))) << "the engine's own notice repeats it: " << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("--no-sandbox"))) << log.toStdString();
 }
 
