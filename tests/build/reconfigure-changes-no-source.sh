@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures the project twice in a fresh folder, as every ./scripts/run.sh start does, and fails
+# Configures the project twice in a fresh folder, as every ./scripts/test.sh run does, and fails
 # when the second configure rewrote a file a compile step reads: ninja would compile it again
-# (and everything depending on it) at a start where nothing changed.
+# (and everything depending on it) where nothing changed.
 # Usage: reconfigure-changes-no-source.sh <source dir> [extra CMake arguments...]
 set -euo pipefail
 source_dir=$1
