@@ -3,6 +3,9 @@
 # display needed). Built without debug info by default; BUILD_TYPE=Debug for a debuggable build.
 #   SANITIZE=1 ./scripts/test.sh   the same suite built with AddressSanitizer and UBSan (in
 #                                  build-asan/); any sanitizer report fails the run. CI runs this.
+#   WHOLE=1 ./scripts/test.sh      (or ./scripts/test-whole.sh) runs each test program whole, as
+#                                  one process, in its own order and then shuffled, instead of one
+#                                  test a process as ctest does; SEED=N repeats a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 began=$(date +%s)
@@ -44,5 +47,37 @@ built=$(date +%s)
 # Half again as many tests as cores: a screen test spends part of its time waiting for an answer
 # or a timer. On two cores the sanitized suite took 316 s one test a core, 241 s with three at once
 # and no less with four.
-ctest --test-dir "$build" --output-on-failure --parallel "$(( $(nproc) * 3 / 2 ))" --timeout "$timeout"
+parallel=$(( $(nproc) * 3 / 2 ))
+if [ "${WHOLE:-0}" = 0 ]; then
+    ctest --test-dir "$build" --output-on-failure --parallel "$parallel" --timeout "$timeout"
+else
+    # ctest runs each test in a process of its own, so a test that leaves something behind for the
+    # next one (a stored value, a signed-in user, a timer's pace) shows only when a program runs
+    # whole. The shuffled run finds what depends on the order of the tests.
+    seed=${SEED:-$(( RANDOM + 1 ))}
+    logs="$build/whole-logs"
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    echo "test: each program whole, in its own order, then shuffled with seed $seed (SEED=$seed repeats it)"
+    for program in "$build"/tests/test_*; do
+        [ -f "$program" ] && [ -x "$program" ] || continue
+        while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+        name=$(basename "$program")
+        (
+            start=$(date +%s)
+            if timeout "$(( timeout * 4 ))" "$program" >"$logs/$name.log" 2>&1 \
+                && timeout "$(( timeout * 4 ))" "$program" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$name-shuffled.log" 2>&1; then
+                echo "test: $name passed whole and shuffled in $(( $(date +%s) - start )) s"
+            else
+                touch "$logs/$name.failed"
+                echo "test: $name FAILED run whole (logs: $logs/$name*.log)"
+                grep -h '^\[  FAILED  \] [^0-9]' "$logs/$name"*.log | grep -v ' ms)$' | sort -u || true
+            fi
+        ) &
+    done
+    wait
+    if compgen -G "$logs/*.failed" >/dev/null; then
+        exit 1
+    fi
+fi
 echo "test: install and configure $(( configured - began )) s, build $(( built - configured )) s, tests $(( $(date +%s) - built )) s"
