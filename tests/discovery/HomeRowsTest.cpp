@@ -76,6 +76,8 @@ protected:
         showHome();
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->popularList().size() == count; }));
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->recommendList().size() == 4; }));
+        // The categories' templates may come last and rebuild the category rows under the finger.
+        ASSERT_TRUE(ScreenDriver::waitUntilAllAnswered());
     }
     TableView *table() const { return home->mainView()->tableView(); }
     // The server answers with three banners, each opening a web page.

@@ -1,5 +1,6 @@
 #include "support/ScreenDriver.h"
 
+#include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AttributedLabel.h"
@@ -319,6 +320,11 @@ bool ScreenDriver::waitUntil(const std::function<bool()> &condition, int timeout
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+bool ScreenDriver::waitUntilAllAnswered(int timeoutMs)
+{
+    return waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, timeoutMs);
+}
+
 bool ScreenDriver::waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs)
 {
     QPointer<NavigationController> stack = nav;
@@ -491,25 +497,28 @@ bool ScreenDriver::dragPath(ScrollView *view, const QList<QPointF> &path, int st
     if (!view || view->isHidden() || path.size() < 2)
         return false;
     QWidget *viewport = view->viewport();
-    // The widget under the finger gets every event of the gesture, as the phone's touch does.
-    QWidget *target = viewport->childAt(path.first().toPoint());
-    if (!target)
-        target = viewport;
+    // The widget under the finger gets every event of the gesture, as the phone's touch does. A
+    // page that rebuilds its rows while the finger is down may delete it: the rest of the
+    // gesture then goes to the viewport, whose scroll view keeps following the finger.
+    QPointer<QWidget> pressed = viewport->childAt(path.first().toPoint());
+    if (!pressed)
+        pressed = viewport;
+    const auto target = [&]() -> QWidget * { return pressed ? pressed.data() : viewport; };
     qint64 &clock = dragClock();
     clock += 1000;
-    sendMouse(target, QEvent::MouseButtonPress, viewport->mapToGlobal(path.first()), Qt::LeftButton, clock);
+    sendMouse(target(), QEvent::MouseButtonPress, viewport->mapToGlobal(path.first()), Qt::LeftButton, clock);
     steps = std::max(1, steps);
     for (qsizetype leg = 1; leg < path.size(); ++leg) {
         const QPointF legFrom = viewport->mapToGlobal(path.at(leg - 1));
         const QPointF legTo = viewport->mapToGlobal(path.at(leg));
         for (int i = 1; i <= steps; ++i) {
             clock += 16;
-            sendMouse(target, QEvent::MouseMove, legFrom + (legTo - legFrom) * (qreal(i) / steps), Qt::LeftButton, clock);
+            sendMouse(target(), QEvent::MouseMove, legFrom + (legTo - legFrom) * (qreal(i) / steps), Qt::LeftButton, clock);
             processEvents();
         }
     }
     clock += fling ? 8 : 300;
-    sendMouse(target, QEvent::MouseButtonRelease, viewport->mapToGlobal(path.last()), Qt::NoButton, clock);
+    sendMouse(target(), QEvent::MouseButtonRelease, viewport->mapToGlobal(path.last()), Qt::NoButton, clock);
     processEvents();
     return true;
 }

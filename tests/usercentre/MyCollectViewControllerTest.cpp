@@ -88,7 +88,7 @@ protected:
     }
     static bool allEnded()
     {
-        return ScreenDriver::waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000);
+        return ScreenDriver::waitUntilAllAnswered();
     }
 
     QPointer<MyCollectViewController> screen;

@@ -35,7 +35,7 @@ void UserCentreFixture::TearDown()
     server.release();
     // A request cut off on its way keeps the fake server's worker waiting for its bytes until
     // the server's read time-out: requests end before the server goes.
-    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
+    EXPECT_TRUE(ScreenDriver::waitUntilAllAnswered());
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
