@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 
+#include "support/AllAnswered.h"
 #include "support/QtPrinters.h"
 
 #include "app/AppDelegate.h"
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->popularList().size() == count; }));
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return home->mainView()->recommendList().size() == 4; }));
         // The categories' templates may come last and rebuild the category rows under the finger.
-        ASSERT_TRUE(ScreenDriver::waitUntilAllAnswered());
+        ASSERT_TRUE(waitUntilAllAnswered());
     }
     TableView *table() const { return home->mainView()->tableView(); }
     // The server answers with three banners, each opening a web page.

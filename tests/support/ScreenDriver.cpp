@@ -1,6 +1,5 @@
 #include "support/ScreenDriver.h"
 
-#include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AttributedLabel.h"
@@ -318,11 +317,6 @@ bool ScreenDriver::typeInto(QWidget *field, const QString &text)
 bool ScreenDriver::waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
-}
-
-bool ScreenDriver::waitUntilAllAnswered(int timeoutMs)
-{
-    return waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, timeoutMs);
 }
 
 bool ScreenDriver::waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs)

@@ -91,8 +91,6 @@ public:
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 3000);
     // Waits until `screen` is the top of `nav`, loaded, visible and done appearing; whether it came.
     static bool waitUntilTop(NavigationController *nav, ViewController *screen, int timeoutMs = 5000);
-    // Waits until no request is on its way or waiting for its turn, so every answer has been shown.
-    static bool waitUntilAllAnswered(int timeoutMs = 5000);
     // The same without sleeping between rounds of events (waitUntil sleeps, which starves the
     // web engine's own tasks: a page then takes seconds to load). For screens with a web page.
     static bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 5000);

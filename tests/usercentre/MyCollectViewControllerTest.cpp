@@ -1,5 +1,7 @@
 #include "OwnListsFixture.h"
 
+#include "support/AllAnswered.h"
+
 #include "account/LoginViewController.h"
 #include "common/NearbyCell.h"
 #include "common/QVStoreYouHuiTableViewCell.h"
@@ -88,7 +90,7 @@ protected:
     }
     static bool allEnded()
     {
-        return ScreenDriver::waitUntilAllAnswered();
+        return waitUntilAllAnswered();
     }
 
     QPointer<MyCollectViewController> screen;

@@ -1,5 +1,6 @@
 #include "UserCentreFixture.h"
 
+#include "support/AllAnswered.h"
 #include "support/FreshClient.h"
 #include "support/RecordedAnswers.h"
 
@@ -35,7 +36,7 @@ void UserCentreFixture::TearDown()
     server.release();
     // A request cut off on its way keeps the fake server's worker waiting for its bytes until
     // the server's read time-out: requests end before the server goes.
-    EXPECT_TRUE(ScreenDriver::waitUntilAllAnswered());
+    EXPECT_TRUE(waitUntilAllAnswered());
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
