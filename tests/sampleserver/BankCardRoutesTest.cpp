@@ -1,6 +1,7 @@
 #include "BankCardRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,9 @@
 
 namespace {
 
-const std::string kPhone = "13800138000";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+
 const char kUser[] = "pmq_sample";
 // Made-up card holder, ID-card number and card numbers (prefixes of real banks, Luhn-valid).
 const std::string kHolder = "张三";

@@ -1,6 +1,7 @@
 #include "ContactRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
 
 class ContactRoutesTest : public ::testing::Test
 {

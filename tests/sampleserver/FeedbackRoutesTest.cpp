@@ -2,6 +2,7 @@
 #include "FeedbackRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
 
 class FeedbackRoutesTest : public ::testing::Test
 {

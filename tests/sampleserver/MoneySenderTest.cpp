@@ -5,6 +5,7 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "sampleserver/support/RawConnection.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,11 @@
 
 namespace {
 
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+
 using Json = SampleApi::Json;
 
-const std::string kPhone = "13800138000";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const std::string kApi = "/pmq/app/v3/";
 
 // One money call as its client sends it.

@@ -2,6 +2,7 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,10 @@
 
 namespace {
 
+using SampleAccount::kPasswordMd5;
+
 using Json = SampleApi::Json;
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 
 class OrderRoutesTest : public ::testing::Test
 {

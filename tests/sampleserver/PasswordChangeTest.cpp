@@ -1,6 +1,7 @@
 // A session in the wrong hands against the account: guessing the old password, and staying signed in after a new one.
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,15 @@
 
 namespace {
 
-const std::string kPhone = "13800138000";
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+using SampleAccount::kNewPasswordMd5;
+using SampleAccount::kWrongMd5;
+using SampleAccount::waitText;
+
 const std::string kOtherPhone = "13605390618"; // another user, with the same password
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
-const std::string kNewPasswordMd5 = "c33367701511b4f6020ec61ded352059"; // "654321"
-const std::string kWrongMd5 = "00000000000000000000000000000000";
 const std::string kUsersAddress = "10.0.0.1";
 const std::string kThief = "10.6.6.6"; // where a taken-over session is used from
-
-std::string waitText(int seconds)
-{
-    return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
-}
 
 class PasswordChangeTest : public ::testing::Test
 {

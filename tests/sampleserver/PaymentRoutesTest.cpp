@@ -1,6 +1,7 @@
 #include "PaymentRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
+
 const char kUser[] = "pmq_sample";
 // The second sample user, who has bought nothing yet.
 const char kNewcomer[] = "pmq_linyi";

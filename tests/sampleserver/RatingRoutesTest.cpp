@@ -1,6 +1,7 @@
 #include "RatingRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 
@@ -10,10 +11,11 @@
 
 namespace {
 
+using SampleAccount::kPasswordMd5;
+
 const char kStore[] = "1001";
 const char kDealOrder[] = "2016091818300101";
 const char kStoreOrder[] = "2016092519050102";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 
 class RatingRoutesTest : public ::testing::Test
 {

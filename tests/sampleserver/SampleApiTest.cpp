@@ -1,5 +1,6 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-const std::string kPhone = "13800138000";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
-const std::string kNewPasswordMd5 = "c33367701511b4f6020ec61ded352059"; // "654321"
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+using SampleAccount::kNewPasswordMd5;
 
 class SampleApiTest : public ::testing::Test
 {

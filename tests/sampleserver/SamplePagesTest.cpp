@@ -1,5 +1,6 @@
 #include "SamplePages.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
 
 // The sample user's nickname as users.json gives it.
 std::string seedNickName()

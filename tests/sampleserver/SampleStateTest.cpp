@@ -1,6 +1,7 @@
 #include "SampleApi.h"
 #include "SampleDatabase.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -28,10 +29,11 @@
 
 namespace {
 
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+
 using Json = SampleApi::Json;
 
-const std::string kPhone = "13800138000";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const std::string kCard = "6228480012345678903";
 
 // The sample user's seed profile as users.json gives it.

@@ -1,23 +1,21 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "sampleserver/support/RawConnection.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kPhone = "13800138000";
-const std::string kUserName = "pmq_sample"; // the same account as kPhone
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
-const std::string kWrongMd5 = "00000000000000000000000000000000";
+using SampleAccount::kPhone;
+using SampleAccount::kUserName;
+using SampleAccount::kPasswordMd5;
+using SampleAccount::kWrongMd5;
+using SampleAccount::waitText;
+
 // Where the user signs in from, and where a stranger tries the user's account.
 const std::string kUsersAddress = "10.0.0.1";
 const std::string kStranger = "10.9.9.9";
-
-std::string waitText(int seconds)
-{
-    return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
-}
 
 class SignInThrottleTest : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 #include "SampleServer.h"
 #include "StoreRoutes.h"
 #include "RatingRoutes.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,10 @@
 
 namespace {
 
+using SampleAccount::kPasswordMd5;
+
 using Json = SampleApi::Json;
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
 const char kUser[] = "pmq_sample";
 
 class StoreRoutesTest : public ::testing::Test

@@ -4,6 +4,7 @@
 #include "SampleApi.h"
 #include "SampleDatabase.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <QTemporaryDir>
 
@@ -21,12 +22,13 @@
 
 namespace {
 
+using SampleAccount::kPhone;
+using SampleAccount::kPasswordMd5;
+using SampleAccount::kNewPasswordMd5;
+
 using Json = SampleApi::Json;
 
-const std::string kPhone = "13800138000";
 const std::string kOtherPhone = "13605390618";
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
-const std::string kNewPasswordMd5 = "c33367701511b4f6020ec61ded352059"; // "654321"
 
 // A database of the older layout as the server of that layout left it: the sample user signed in
 // (this session, made to live for a century) with its nickname changed, a balance payment, a

@@ -1,5 +1,6 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +11,8 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
+
 const std::string kNotText = "内容含有无法识别的字符,请修改后重试";
 
 nlohmann::json parse(const httplib::Result &result)

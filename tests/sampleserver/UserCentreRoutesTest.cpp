@@ -2,6 +2,7 @@
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
+#include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const std::string kPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e"; // "123456"
+using SampleAccount::kPasswordMd5;
 
 class UserCentreRoutesTest : public ::testing::Test
 {
