@@ -44,16 +44,17 @@ fi
 configured=$(date +%s)
 cmake --build "$build" --parallel "$(nproc)"
 built=$(date +%s)
-# Half again as many tests as cores: a screen test spends part of its time waiting for an answer
-# or a timer. On two cores the sanitized suite took 316 s one test a core, 241 s with three at once
-# and no less with four.
+# ctest runs one process a GoogleTest suite (cmake/SuiteTests.cmake), half again as many as there
+# are cores: a screen test spends part of its time waiting for an answer or a timer. On two cores
+# the sanitized suite took 316 s one test a core, 241 s with three at once and no less with four,
+# when ctest still started a process for every test.
 parallel=$(( $(nproc) * 3 / 2 ))
 if [ "${WHOLE:-0}" = 0 ]; then
     ctest --test-dir "$build" --output-on-failure --parallel "$parallel" --timeout "$timeout"
 else
-    # ctest runs each test in a process of its own, so a test that leaves something behind for the
-    # next one (a stored value, a signed-in user, a timer's pace) shows only when a program runs
-    # whole. The shuffled run finds what depends on the order of the tests.
+    # ctest runs each suite in a process of its own, so a test that leaves something behind for a
+    # test of another suite (a stored value, a signed-in user, a timer's pace) shows only when a
+    # program runs whole. The shuffled run finds what depends on the order of the tests.
     seed=${SEED:-$(( RANDOM + 1 ))}
     logs="$build/whole-logs"
     rm -rf "$logs"

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     if (listing)
         return RUN_ALL_TESTS();
     // Each test leaves the next one a new install, so the program passes run whole as well as
-    // one test at a time (as ctest runs it), in any order.
+    // one suite at a time (as ctest runs it), in any order.
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
