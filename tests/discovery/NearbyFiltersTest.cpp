@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "platform/Timer.h"
 #include "platform/UserDefaults.h"
 
 #include <QLabel>
@@ -539,6 +540,9 @@ TEST_P(NearbyListPlaceTest, ANewQuestionIsShownFromItsFirstRowARefreshOrMoreKeep
     const FakeServer::Reply others = page(10, 3001).heldUntilReleased();
     server.setReply(QStringLiteral("getTypeSearchList"), others);
     server.setReply(QStringLiteral("getSearchList"), others);
+    // The answer is held while the list comes to rest, which on a busy machine takes longer than
+    // the quickened request deadline: the request keeps its real one.
+    Timer::setTimeScale(1.0);
 
     c.ask(*this);
     ASSERT_TRUE(FakeServer::waitUntil([&] { return server.heldCount() == 1; }));
