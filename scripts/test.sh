@@ -5,7 +5,7 @@
 #                                  build-asan/); any sanitizer report fails the run. CI runs this.
 #   WHOLE=1 ./scripts/test.sh      (or ./scripts/test-whole.sh) runs each test program whole, as
 #                                  one process, in its own order and then shuffled, instead of one
-#                                  test a process as ctest does; SEED=N repeats a shuffled order.
+#                                  suite a process as ctest does; SEED=N repeats a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 began=$(date +%s)

@@ -45,6 +45,9 @@ namespace {
 constexpr int kHeaderHeight = 190;
 constexpr int kAvatarSide = 70;
 constexpr int kNickNameHeight = 21;
+// The level badge sits this far right of the nickname, and keeps this much room at the header's edge.
+constexpr int kBadgeGap = 3;
+constexpr int kBadgeRightMargin = 15;
 constexpr int kEntryHeight = 48;
 constexpr int kShortcutIcon = 28;
 constexpr int kShortcutTitleWidth = 40;
@@ -303,12 +306,12 @@ void KWMyViewController::showNickName(const QString &text)
     const qreal measured = ControlUtil::widthWithContent(text, nickNameFont(), kNickNameHeight);
     // A nickname longer than the header has room for ends in "…", so its badge stays in sight.
     const int badgeWidth = m_levelImageView ? m_levelImageView->width() : 0;
-    const int room = std::max(0, Screen::width() - m_nickNameLabel->x() - 3 - badgeWidth - 15);
+    const int room = std::max(0, Screen::width() - m_nickNameLabel->x() - kBadgeGap - badgeWidth - kBadgeRightMargin);
     const int width = std::min(int(std::ceil(measured)), room);
     m_nickNameLabel->setText(text);
     m_nickNameLabel->resize(width, kNickNameHeight);
     if (m_levelImageView)
-        m_levelImageView->move(m_nickNameLabel->x() + width + 3, m_levelImageView->y());
+        m_levelImageView->move(m_nickNameLabel->x() + width + kBadgeGap, m_levelImageView->y());
 }
 
 void KWMyViewController::centreBadge()

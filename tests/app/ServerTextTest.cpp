@@ -1,3 +1,4 @@
+#include "support/AllAnswered.h"
 #include "support/FreshClient.h"
 #include "support/PhoneStackFixture.h"
 #include "support/RecordedAnswers.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
 
 #include <mutex>
@@ -134,7 +134,7 @@ public:
     {
         // What the handler reads is the fixture's: no call of it may outlive the test.
         server.setHandler({});
-        EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
+        EXPECT_TRUE(waitUntilAllAnswered());
         for (Alert *alert : Alert::visibleAlerts())
             alert->dismiss();
         for (ActionSheet *sheet : ActionSheet::visibleSheets())
@@ -200,7 +200,7 @@ public:
     // Waits until no request is on its way and the answers are shown.
     static void settle()
     {
-        ScreenDriver::waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000);
+        waitUntilAllAnswered();
         ScreenDriver::processEvents(50);
     }
 

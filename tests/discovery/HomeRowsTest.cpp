@@ -18,7 +18,6 @@
 #include "discovery/NavLeftView.h"
 #include "discovery/TodayActivityCell.h"
 #include "model/GlobalData.h"
-#include "model/SearchTypeModel.h"
 #include "net/BaseNetApi.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -285,7 +284,6 @@ protected:
     void SetUp() override
     {
         HomeRowsTest::SetUp();
-        firstPages();
         Timer::setTimeScale(1.0);
         answerThreeBanners();
         showHomeWithStores(10);
@@ -303,17 +301,6 @@ protected:
         // The banners stand still while the finger works.
         if (auto *banners = qobject_cast<PageView *>(pager.data()))
             banners->stopAutoTurn();
-    }
-    void TearDown() override
-    {
-        firstPages();
-        HomeRowsTest::TearDown();
-    }
-    // The categories remember the page they showed; every test starts on their first pages.
-    static void firstPages()
-    {
-        for (SearchTypeModel &category : GlobalData::sharedInstance()->defaultTypeList())
-            category.setScrollIndex(0);
     }
     // The page a pager shows.
     static int pageOf(ScrollView *view)

@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 
+#include "support/AllAnswered.h"
 #include "support/QtPrinters.h"
 
 #include "core/KeyChainStore.h"
@@ -59,7 +60,7 @@ TEST_F(MainViewControllerTest, StartUpSendsTheHomeRequestsWithTheirArguments)
 TEST_F(MainViewControllerTest, ARefreshSendsBannersRecommendedPopularThenTemplates)
 {
     showHome();
-    ASSERT_TRUE(ScreenDriver::waitUntil([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }));
+    ASSERT_TRUE(waitUntilAllAnswered());
     // Three transfers held elsewhere leave one free, so the refresh goes out one request at a
     // time in the order it was made.
     server.setReply(QStringLiteral("getUserInfo"), Reply::ok().heldUntilReleased());

@@ -1,5 +1,6 @@
 #include "OrderListFixture.h"
 
+#include "support/AllAnswered.h"
 #include "support/FreshClient.h"
 
 #include "account/LoginViewController.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
-#include <QTest>
 
 QJsonObject OrderListFixture::order(int index)
 {
@@ -51,7 +51,7 @@ void OrderListFixture::TearDown()
     // What a test's handler reads is the fixture's: no call of it may outlive the test.
     server.setHandler({});
     server.release();
-    EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0 && BaseNetApi::waitingCount() == 0; }, 5000));
+    EXPECT_TRUE(waitUntilAllAnswered());
     for (Alert *alert : Alert::visibleAlerts())
         alert->dismiss();
     tearDownStack();

@@ -88,10 +88,6 @@ protected:
     {
         return ScreenDriver::waitUntil([this, toggle, count] { return requestsTo(toggle) >= count; }, 5000);
     }
-    static bool allEnded()
-    {
-        return waitUntilAllAnswered();
-    }
 
     QPointer<MyCollectViewController> screen;
     QPointer<MyCollectView> view;
@@ -175,7 +171,7 @@ TEST_F(MyCollectTest, AnEmptiedTabLoadsWithItsPageNumberWhenShownAgain)
     removeRow(MyCollectView::kStoresTab, 0);
     ASSERT_TRUE(list(0)->isEmpty());
     ASSERT_TRUE(toggleRequests(kStoreToggle, 2));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_FALSE(placeholderShown(screen)) << "deleting the last row brings no placeholder";
 
     showDeals();
@@ -268,7 +264,7 @@ TEST_P(MyCollectRemovalTest, TheRowGoesAtOnceAndTheToggleIsSent)
 
     ASSERT_TRUE(server.releaseWhenHeld(1));
     EXPECT_TRUE(ScreenDriver::waitForHudText(kRemoved));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_EQ(list(c.tab)->rowCount(), 9);
 }
 
@@ -291,7 +287,7 @@ TEST_F(MyCollectTest, ASecondRemovalLeavesTheFirstToFinish)
     EXPECT_EQ(storeNames().value(0), QStringLiteral("收藏店铺3"));
     EXPECT_EQ(BaseNetApi::runningCount(), 2) << "both removals are still on their way";
     ASSERT_TRUE(server.releaseWhenHeld(2));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_EQ(Hud::shownTexts().count(kRemoved), 2) << "each removal ran to its answer";
 }
 
@@ -337,7 +333,7 @@ TEST_F(MyCollectTest, AnExpiredSessionOnARemovalSignsOutAndPresentsLogin)
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<LoginViewController *>(driver->topViewController()); }));
     EXPECT_FALSE(BaseViewController::isSignedIn());
     EXPECT_FALSE(Hud::shownTexts().contains(kRemoved));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_EQ(requestsTo(kStores), 1) << "nothing is reloaded for a user who is gone";
 }
 
@@ -352,7 +348,7 @@ TEST_F(MyCollectTest, ATapOpensTheStoreAndComingBackReloadsTheTab)
     auto *store = qobject_cast<QVRStoreDetailViewController *>(nav->topViewController());
     EXPECT_EQ(store->storeId(), QStringLiteral("1003"));
     EXPECT_FALSE(table(0)->indexPathForSelectedRow().has_value());
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
 
     // The store may have been released there: a stale row would collect it again when swiped.
     const int stores = requestsTo(kStores);
@@ -382,7 +378,7 @@ TEST_F(MyCollectTest, ATapOpensTheDealAndComingBackReloadsTheDeals)
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return qobject_cast<QVActivitiesViewController *>(nav->topViewController()); }));
     auto *deal = qobject_cast<QVActivitiesViewController *>(nav->topViewController());
     EXPECT_EQ(deal->activityId(), QStringLiteral("10012"));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
 
     const int deals = requestsTo(kDeals);
     nav->popViewController(false);
@@ -404,6 +400,6 @@ TEST_F(MyCollectTest, ARemovalOutlivesTheScreenAndItsAnswerIsIgnored)
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return !screen; }));
     EXPECT_EQ(BaseNetApi::runningCount(), 1) << "the list request stopped with the screen, the removal runs on";
     ASSERT_TRUE(server.releaseWhenHeld(2));
-    ASSERT_TRUE(allEnded());
+    ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_FALSE(Hud::shownTexts().contains(kRemoved));
 }
