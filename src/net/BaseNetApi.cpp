@@ -2,6 +2,7 @@
 
 #include "net/FormEncoding.h"
 #include "net/NetworkAgent.h"
+#include "net/OneShotBody.h"
 
 #include "core/BaseViewController.h"
 #include "core/DictionaryAdditional.h"
@@ -80,6 +81,11 @@ bool BaseNetApi::hasMultipartBody() const
 
 void BaseNetApi::appendMultipartParts(QHttpMultiPart *) const
 {
+}
+
+bool BaseNetApi::isIdempotent() const
+{
+    return requestMethod() == RequestMethodGet;
 }
 
 QVariantMap BaseNetApi::getBaseArgument() const
@@ -280,6 +286,9 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
     QNetworkRequest request;
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt sends a request again by itself when its connection drops before an answer began; a
+    // body that cannot be rewound stops that for every request that must go out once.
+    const bool once = !isIdempotent();
 
     QNetworkReply *reply = nullptr;
     if (m_sendMethod == RequestMethodPost) {
@@ -290,7 +299,12 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
                 QHttpPart field;
                 field.setHeader(QNetworkRequest::ContentDispositionHeader,
                                 QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
-                field.setBody(it.value().toString().toUtf8());
+                const QByteArray value = it.value().toString().toUtf8();
+                // One part that cannot be rewound keeps the whole form from being sent again.
+                if (once)
+                    field.setBodyDevice(new OneShotBody(value, body));
+                else
+                    field.setBody(value);
                 body->append(field);
             }
             appendMultipartParts(body);
@@ -298,7 +312,14 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
             body->setParent(reply);
         } else {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-            reply = manager->post(request, FormEncoding::encode(m_sendArguments));
+            const QByteArray form = FormEncoding::encode(m_sendArguments);
+            if (once) {
+                auto *body = new OneShotBody(form);
+                reply = manager->post(request, body);
+                body->setParent(reply);
+            } else {
+                reply = manager->post(request, form);
+            }
         }
     } else {
         if (!m_sendArguments.isEmpty()) {
@@ -309,7 +330,14 @@ QNetworkReply *BaseNetApi::send(QNetworkAccessManager *manager)
             url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
         }
         request.setUrl(url);
-        reply = manager->get(request);
+        if (once) {
+            // A GET has no body to refuse a rewind: an empty one does it ("Content-Length: 0").
+            auto *body = new OneShotBody(QByteArray());
+            reply = manager->sendCustomRequest(request, QByteArrayLiteral("GET"), body);
+            body->setParent(reply);
+        } else {
+            reply = manager->get(request);
+        }
     }
     qCDebug(lcNet) << (m_sendMethod == RequestMethodPost ? "POST" : "GET") << FormEncoding::redacted(url);
     m_reply = reply;
@@ -335,8 +363,9 @@ void BaseNetApi::transferEnded(QNetworkReply *reply)
     const bool valid = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     m_responseStatusCode = status;
     m_responseString = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
-    // Once the request is out, only an envelope tells what the server did with it.
-    const bool sent = m_requestSent || status != 0;
+    // Once the request is out, only an envelope tells what the server did with it. The transport
+    // asks to send a request again only after it went out and its connection dropped.
+    const bool sent = m_requestSent || status != 0 || reply->error() == QNetworkReply::ContentReSendError;
     m_outcomeUnknown = sent && !(valid && isJsonObject(m_responseString));
     qCDebug(lcNet) << FormEncoding::redacted(m_sendUrl) << "status" << status << reply->error();
     // The slot goes to the next waiting request before this one's blocks run.
@@ -404,7 +433,7 @@ void BaseNetApi::requestCompleteFilter()
     const QJsonDocument document = QJsonDocument::fromJson(m_responseString.toUtf8());
     if (!document.isObject()) {
         // The user cannot tell what happened from such an answer: it is told as a lost connection.
-        if (m_needShowError)
+        if (showsFailureText())
             Hud::showText(kConnectFailedText);
         return;
     }
@@ -427,9 +456,14 @@ void BaseNetApi::requestCompleteFilter()
     }
 }
 
+bool BaseNetApi::showsFailureText() const
+{
+    return m_needShowError && !(m_outcomeFollowedUp && m_outcomeUnknown);
+}
+
 void BaseNetApi::requestFailedFilter()
 {
-    if (m_needShowError)
+    if (showsFailureText())
         Hud::showText(kConnectFailedText);
     if (NoNetWorkingDelegate *delegate = noNetWorkingDelegate())
         delegate->noNetWorking();

@@ -70,8 +70,14 @@ public:
     [[nodiscard]] virtual QVariantMap requestArgument() const;
     // Whether a POST is sent as a multipart form (the arguments become its plain fields).
     [[nodiscard]] virtual bool hasMultipartBody() const;
-    // Adds the request's own parts (files) to a multipart form that already holds the arguments.
+    // Adds the request's own parts (files) to a multipart form that already holds the arguments;
+    // a request that is not idempotent gives each part a OneShotBody, owned by `body`.
     virtual void appendMultipartParts(QHttpMultiPart *body) const;
+    // Whether sending the request twice does no more than sending it once. Only then may the
+    // transport send it again by itself after a dropped connection; any other request goes out
+    // once, and a repeat is the user's or the screen's own decision. True for a GET unless its
+    // class says otherwise (one that sends a code or signs in), never for a POST.
+    [[nodiscard]] virtual bool isIdempotent() const;
 
     // The base arguments: "sessionId" of the signed-in user when there is one, else nothing.
     [[nodiscard]] QVariantMap getBaseArgument() const;
@@ -111,6 +117,12 @@ public:
     [[nodiscard]] bool needShowError() const { return m_needShowError; }
     // Turns the HUD messages of this request on or off.
     void setNeedShowError(bool show) { m_needShowError = show; }
+    // Whether the owner finds out by itself what the server did with this request when its
+    // outcome is unknown (a money request): no failure text is shown then, since the money may
+    // still move, and the owner's own notice is the only one. Server messages are still shown.
+    [[nodiscard]] bool isOutcomeFollowedUp() const { return m_outcomeFollowedUp; }
+    // Says that the owner follows up an unknown outcome itself.
+    void setOutcomeFollowedUp(bool followedUp) { m_outcomeFollowedUp = followedUp; }
 
     // The session-expiry delegate while its object lives, else null.
     [[nodiscard]] SessionExpireDelegate *sessionDelegate() const;
@@ -169,9 +181,11 @@ private:
     void finish(bool answered);
     void startHook();
     void stopHook();
+    [[nodiscard]] bool showsFailureText() const;
 
     bool m_isCorrectResult = false;
     bool m_needShowError = true;
+    bool m_outcomeFollowedUp = false;
     bool m_requestSent = false;
     bool m_outcomeUnknown = false;
     WeakDelegate<SessionExpireDelegate> m_sessionDelegate;

@@ -23,6 +23,11 @@ int LoginNetApi::requestMethod() const
     return RequestMethodGet;
 }
 
+bool LoginNetApi::isIdempotent() const
+{
+    return false;
+}
+
 QVariantMap LoginNetApi::requestArgument() const
 {
     QVariantMap arguments;

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] QString requestUrl() const override;
     // GET.
     [[nodiscard]] int requestMethod() const override;
+    // False: every try counts against the sign-in throttle and makes a session.
+    [[nodiscard]] bool isIdempotent() const override;
     // "userName" and "userPassword", never with the session id.
     [[nodiscard]] QVariantMap requestArgument() const override;
 

@@ -20,6 +20,11 @@ int MobileCheckNetApi::requestMethod() const
     return RequestMethodGet;
 }
 
+bool MobileCheckNetApi::isIdempotent() const
+{
+    return false;
+}
+
 QVariantMap MobileCheckNetApi::requestArgument() const
 {
     QVariantMap arguments;

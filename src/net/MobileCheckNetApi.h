@@ -19,6 +19,8 @@ public:
     [[nodiscard]] QString requestUrl() const override;
     // GET.
     [[nodiscard]] int requestMethod() const override;
+    // False: a wrong code counts against the tries a code allows.
+    [[nodiscard]] bool isIdempotent() const override;
     // The arguments, never with the session id.
     [[nodiscard]] QVariantMap requestArgument() const override;
 

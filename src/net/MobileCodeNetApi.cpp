@@ -19,6 +19,11 @@ int MobileCodeNetApi::requestMethod() const
     return RequestMethodGet;
 }
 
+bool MobileCodeNetApi::isIdempotent() const
+{
+    return false;
+}
+
 QVariantMap MobileCodeNetApi::requestArgument() const
 {
     QVariantMap arguments = m_type == 1 ? getBaseArgument() : QVariantMap();

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] QString requestUrl() const override;
     // GET.
     [[nodiscard]] int requestMethod() const override;
+    // False: each one sends an SMS and counts against the hourly codes.
+    [[nodiscard]] bool isIdempotent() const override;
     // The arguments, with the session id for type 1 whenever a user is signed in, never for the other types.
     [[nodiscard]] QVariantMap requestArgument() const override;
 

@@ -1,5 +1,6 @@
 #include "net/UploadFaceNetApi.h"
 
+#include "net/OneShotBody.h"
 #include "net/ResponseReader.h"
 
 #include "model/GlobalData.h"
@@ -44,7 +45,8 @@ void UploadFaceNetApi::appendMultipartParts(QHttpMultiPart *body) const
     QHttpPart file;
     file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
     file.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"data\"; filename=\"image\""));
-    file.setBody(jpeg);
+    // Sent once: without arguments (signed out) this is the only part that refuses to be sent again.
+    file.setBodyDevice(new OneShotBody(jpeg, body));
     body->append(file);
 }
 

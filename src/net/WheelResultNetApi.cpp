@@ -19,6 +19,11 @@ int WheelResultNetApi::requestMethod() const
     return RequestMethodGet;
 }
 
+bool WheelResultNetApi::isIdempotent() const
+{
+    return false;
+}
+
 QVariantMap WheelResultNetApi::requestArgument() const
 {
     QVariantMap arguments = baseArgumentWhenDelegated();

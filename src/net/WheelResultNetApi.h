@@ -21,6 +21,8 @@ public:
     [[nodiscard]] QString requestUrl() const override;
     // GET.
     [[nodiscard]] int requestMethod() const override;
+    // False: each one is a draw.
+    [[nodiscard]] bool isIdempotent() const override;
     // The arguments, with the session id only when a session-expiry delegate is set.
     [[nodiscard]] QVariantMap requestArgument() const override;
 

@@ -292,6 +292,41 @@ TEST_P(RequestWire, MethodPathAndExactArguments)
         EXPECT_TRUE(request.query.isEmpty());
 }
 
+// Qt's HTTP/1 layer sends a request again by itself when its connection closes after the request
+// went out and before any answer came. Only a request that may be repeated is; any other (a
+// payment, a withdrawal, a refund, a card binding, a rating, feedback, a favourite, a profile
+// change, a code, a sign-in) reaches the server once and ends as a lost answer.
+TEST_P(RequestWire, OnlyARequestThatMayBeRepeatedIsSentAgainWhenItsConnectionDrops)
+{
+    const WireCase &row = GetParam();
+    if (row.signedIn) {
+        UserInfoModel user;
+        user.setSessionId(kSession);
+        GlobalData::sharedInstance()->setSelfInfo(user);
+    }
+    SessionScreen screen;
+    std::unique_ptr<BaseNetApi> api(row.make());
+    if (row.delegate)
+        api->setSessionDelegate(&screen);
+    server->setDefaultReply(FakeServer::Reply::dropped());
+    bool failed = false;
+    bool done = false;
+    api->startWithCompletionBlockWithSuccess([&](BaseNetApi *) { done = true; }, [&](BaseNetApi *) { failed = done = true; });
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return done; }));
+    EXPECT_TRUE(failed);
+    const qsizetype sent = server->requestsTo(row.endpoint).size();
+    if (api->isIdempotent()) {
+        // The fixture meets the transport's re-sending: otherwise the rows below would prove nothing.
+        EXPECT_GT(sent, 1) << "a request that only reads is sent again on a new connection";
+    } else {
+        EXPECT_EQ(sent, 1) << "the transport sent it again by itself";
+        EXPECT_TRUE(api->isOutcomeUnknown()) << "the server read it: what it did is not known";
+    }
+    if (QString::fromLatin1(row.method) == QLatin1String("POST")) {
+        EXPECT_FALSE(api->isIdempotent());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllRequestClasses, RequestWire, ::testing::ValuesIn(wireCases()),
                          [](const ::testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });
 

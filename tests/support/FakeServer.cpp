@@ -165,6 +165,18 @@ FakeServer::Reply FakeServer::Reply::carryingOut(std::function<void(bool clientC
     return reply;
 }
 
+FakeServer::Reply FakeServer::Reply::droppingConnection() const
+{
+    Reply reply = *this;
+    reply.dropsConnection = true;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::dropped()
+{
+    return Reply().droppingConnection();
+}
+
 FakeServer::Answer::Answer(const Reply &reply)
     : reply(reply)
 {
@@ -515,8 +527,8 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
         }
         m_handlerDone.notify_all();
     }
-    // Only an answer held back or carrying work out asks after its client.
-    const int socket = reply.held || reply.whenLetGo ? serverSocketOf(m_port, req.remote_port) : -1;
+    // Only an answer held back, carrying work out or dropping its connection asks after its client.
+    const int socket = reply.held || reply.whenLetGo || reply.dropsConnection ? serverSocketOf(m_port, req.remote_port) : -1;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (reply.held && seq >= m_releasedBefore) {
@@ -537,6 +549,14 @@ void FakeServer::handle(const httplib::Request &req, httplib::Response &res)
     // Outside the lock: the work may call back into the server.
     if (reply.whenLetGo)
         reply.whenLetGo(!clientHasClosed(socket));
+    if (reply.dropsConnection && socket >= 0) {
+        // The library closes the socket itself once the handler returns: shutting it down now
+        // sends the client the end of the stream before any answer, and the answer the library
+        // writes then goes nowhere.
+        ::shutdown(socket, SHUT_RDWR);
+        res.status = 200;
+        return;
+    }
     res.status = reply.status;
     if (reply.trickleMs > 0) {
         const std::string body = reply.body.isEmpty() ? std::string(" ") : reply.body.toStdString();

@@ -82,6 +82,9 @@ public:
         // delay) and before it is sent, with whether the client still holds the connection
         // open: the work of a stalled server that it carries out only then.
         std::function<void(bool clientConnected)> whenLetGo;
+        // When set, the request is read whole (and any work carried out), then the connection is
+        // closed without a byte of an answer: a connection that drops while the server works.
+        bool dropsConnection = false;
 
         // A body sent as it stands.
         static Reply raw(const QByteArray &body, int status = 200);
@@ -99,6 +102,10 @@ public:
         Reply trickled(int ms) const;
         // This reply, `work` called with whether the client is still connected once it is let go.
         Reply carryingOut(std::function<void(bool clientConnected)> work) const;
+        // This reply never sent: the connection is closed instead, once it is let go.
+        Reply droppingConnection() const;
+        // The request read whole and its connection closed without an answer.
+        static Reply dropped();
     };
     using Handler = std::function<Reply(const RecordedRequest &)>;
 
