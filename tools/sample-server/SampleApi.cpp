@@ -45,6 +45,10 @@ constexpr auto kLongestSignInWait = std::chrono::minutes(15);
 // A record of wrong passwords is forgotten this long after its last one.
 constexpr auto kSignInMemory = std::chrono::hours(1);
 const std::string kNotText = "内容含有无法识别的字符,请修改后重试";
+const std::string kBusy = "服务器繁忙,请稍后再试";
+// What a password call is told while every hashing turn is taken, or while the tries of its address
+// being checked may still earn it a wait: either is over within about a second.
+constexpr long long kBusyWaitSeconds = 1;
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -112,16 +116,19 @@ SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path 
     , m_passwordCost(passwordCost)
 {
     m_smsSink = SmsNotice::toConsole;
-    m_handlers = {
+    // The calls that check or hash a password do so outside the lock.
+    m_passwordHandlers = {
         {"getUserLogin", &SampleApi::login},
+        {"postUserRegisterWeb", &SampleApi::registerUser},
+        {"postFindPassword", &SampleApi::findPassword},
+        {"postChangePassword", &SampleApi::changePassword},
+    };
+    m_handlers = {
         {"getMobileCode", &SampleApi::mobileCode},
         {"getCheckCode4ChgMobile", &SampleApi::mobileCodeSignedIn},
         {"getCheckCode", &SampleApi::checkCode},
-        {"postUserRegisterWeb", &SampleApi::registerUser},
-        {"postFindPassword", &SampleApi::findPassword},
         {"getUserLogout", &SampleApi::logout},
         {"getUserInfo", &SampleApi::userInfo},
-        {"postChangePassword", &SampleApi::changePassword},
         {"postChangeNickName", &SampleApi::changeNickName},
         {"postChangeBirthday", &SampleApi::changeBirthday},
         {"postChangeSex", &SampleApi::changeSex},
@@ -308,7 +315,8 @@ void SampleApi::seed()
             if (!entry.is_object() || !entry.contains("profile") || !entry["profile"].is_object())
                 continue;
             const Json &profile = entry["profile"];
-            // users.json gives the MD5 the client sends; the database keeps only its hash.
+            // users.json gives the MD5 the client sends; the database keeps only its hash. Made
+            // before any call is answered: no lock is held, nothing else hashes.
             m_db.run("INSERT OR IGNORE INTO users (userName, passwordHash, profile) VALUES (?, ?, ?)",
                      {profile.value("userName", std::string()),
                       AccountSecrets::passwordHash(lower(entry.value("passwordMd5", std::string())), m_passwordCost), profile.dump()});
@@ -451,7 +459,7 @@ std::string SampleApi::answerText(const Json &answer)
 bool SampleApi::knows(const std::string &path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_handlers.count(path) != 0 || m_routes.count(path) != 0;
+    return m_handlers.count(path) != 0 || m_passwordHandlers.count(path) != 0 || m_routes.count(path) != 0;
 }
 
 SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, const std::string &peer, const SenderCheck &senderWaits)
@@ -461,12 +469,31 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, con
         if (!isUtf8(key) || !isUtf8(value))
             return fail(kNotText);
     }
+    Step step = underLock(path, peer, senderWaits, [&]() -> Step {
+        if (const auto slow = m_passwordHandlers.find(path); slow != m_passwordHandlers.end())
+            return (this->*(slow->second))(args);
+        if (const auto it = m_handlers.find(path); it != m_handlers.end())
+            return (this->*(it->second))(args);
+        const auto route = m_routes.find(path);
+        if (route == m_routes.end())
+            return fail("未知的请求");
+        const User *user = signedInUser(args);
+        return route->second(args, user ? &user->profile : nullptr);
+    });
+    // A password hash takes tens of milliseconds and as many megabytes: no other call waits for it.
+    while (step.job) {
+        m_hasher.run(*step.turn, *step.job);
+        const Step hashed = std::move(step);
+        step = underLock(path, peer, senderWaits, [&] { return hashed.then(*hashed.job); });
+    }
+    return step.answer;
+}
+
+SampleApi::Step SampleApi::underLock(const std::string &path, const std::string &peer, const SenderCheck &senderWaits,
+                                     const std::function<Step()> &part)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_peer = peer;
-    const auto it = m_handlers.find(path);
-    const auto route = m_routes.find(path);
-    if (it == m_handlers.end() && route == m_routes.end())
-        return fail("未知的请求");
     const bool money = m_moneyRoutes.count(path) != 0;
     // What the call notes as done is kept only with the call.
     const auto recentlyDone = money ? m_recentlyDone : decltype(m_recentlyDone)();
@@ -481,14 +508,8 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, con
     };
     try {
         // One call, one transaction: its changes to the users and the tables are kept together.
-        return m_db.transaction([&] {
-            Json answer;
-            if (it != m_handlers.end()) {
-                answer = (this->*(it->second))(args);
-            } else {
-                const User *user = signedInUser(args);
-                answer = route->second(args, user ? &user->profile : nullptr);
-            }
+        Step step = m_db.transaction([&] {
+            Step answered = part();
             saveUsers();
             if (money) {
                 if (m_beforeMoneyCommit)
@@ -499,16 +520,31 @@ SampleApi::Json SampleApi::handle(const std::string &path, const Args &args, con
                 if (senderWaits && !senderWaits())
                     throw SenderGone();
             }
-            return answer;
+            return answered;
         });
+        // Only a part that was kept goes on to its hash: what it holds back is counted from here.
+        if (step.kept)
+            step.kept();
+        return step;
     } catch (const SenderGone &) {
         undo();
         // Nobody reads it: the sender is gone.
         return fail("请求已取消");
     } catch (const std::exception &) {
         undo();
-        return fail("服务器繁忙,请稍后再试");
+        return fail(kBusy);
     }
+}
+
+SampleApi::Step SampleApi::hashing(std::shared_ptr<PasswordHasher::Turn> turn, PasswordHasher::Job job,
+                                   std::function<Step(const PasswordHasher::Job &)> then, std::function<void()> kept)
+{
+    Step step;
+    step.turn = std::move(turn);
+    step.job = std::make_shared<PasswordHasher::Job>(std::move(job));
+    step.then = std::move(then);
+    step.kept = std::move(kept);
+    return step;
 }
 
 void SampleApi::setSessionLifetime(std::chrono::milliseconds lifetime)
@@ -589,6 +625,11 @@ std::string SampleApi::lastSmsCode(const std::string &phone) const
     return it == m_lastCodes.end() ? std::string() : it->second;
 }
 
+PasswordHasher &SampleApi::passwordHasher()
+{
+    return m_hasher;
+}
+
 void SampleApi::setSmsSink(std::function<void(const std::string &, const std::string &)> sink)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -666,7 +707,7 @@ SampleApi::CodeSession *SampleApi::verifiedCodeFor(const std::string &phone)
     return nullptr;
 }
 
-SampleApi::Json SampleApi::login(const Args &args)
+SampleApi::Step SampleApi::login(const Args &args)
 {
     const std::string name = arg(args, "userName");
     const std::string password = lower(arg(args, "userPassword"));
@@ -679,18 +720,44 @@ SampleApi::Json SampleApi::login(const Args &args)
     const std::string account = user ? user->profile.value("userName", std::string()) : lower(name);
     if (const long long wait = passwordWait(account); wait > 0)
         return fail(waitText(wait));
-    if (!user || !isMd5(password) || !AccountSecrets::passwordMatches(user->passwordHash, password)) {
+    if (!user || !isMd5(password)) {
         countWrongPassword(account);
         return fail("用户名或密码错误");
     }
-    forgetWrongPasswords(account);
-    const std::string sessionId = newToken(32);
-    // The database keeps only the id's digest: a copy of it signs nobody in.
-    m_db.run("INSERT INTO sessions (sessionDigest, userName, expiresAtMs) VALUES (?, ?, ?)",
-             {AccountSecrets::digest(sessionId), user->profile.value("userName", std::string()), nowMs() + m_sessionLifetime.count()});
-    Json data = userData(*user);
-    data["sessionId"] = sessionId;
-    return ok(data);
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    if (!turn)
+        return fail(waitText(kBusyWaitSeconds));
+    return checkSignIn(std::move(turn), account, user->passwordHash, password);
+}
+
+SampleApi::Step SampleApi::checkSignIn(std::shared_ptr<PasswordHasher::Turn> turn, const std::string &account, const std::string &storedHash,
+                                       const std::string &password)
+{
+    PasswordHasher::Job job;
+    job.storedHash = storedHash;
+    job.password = password;
+    auto then = [this, turn, account, storedHash, password](const PasswordHasher::Job &checked) -> Step {
+        endPasswordCheck(account);
+        if (checked.failed)
+            return fail(kBusy);
+        User *user = findUser(account);
+        // A new password came while the old one was checked: the try is checked against the new one.
+        if (user && user->passwordHash != storedHash)
+            return checkSignIn(turn, account, user->passwordHash, password);
+        if (!user || !checked.matched) {
+            countWrongPassword(account);
+            return fail("用户名或密码错误");
+        }
+        forgetWrongPasswords(account);
+        const std::string sessionId = newToken(32);
+        // The database keeps only the id's digest: a copy of it signs nobody in.
+        m_db.run("INSERT INTO sessions (sessionDigest, userName, expiresAtMs) VALUES (?, ?, ?)",
+                 {AccountSecrets::digest(sessionId), account, nowMs() + m_sessionLifetime.count()});
+        Json data = userData(*user);
+        data["sessionId"] = sessionId;
+        return ok(data);
+    };
+    return hashing(std::move(turn), std::move(job), std::move(then), [this, account] { startPasswordCheck(account); });
 }
 
 long long SampleApi::waitOf(const std::map<std::string, SignInFailures> &records, const std::string &key) const
@@ -705,7 +772,55 @@ long long SampleApi::waitOf(const std::map<std::string, SignInFailures> &records
 
 long long SampleApi::passwordWait(const std::string &account) const
 {
-    return std::max(waitOf(m_signInByAccountAndAddress, accountAndAddress(account, m_peer)), waitOf(m_signInByAddress, m_peer));
+    const std::string key = accountAndAddress(account, m_peer);
+    if (const long long wait = std::max(waitOf(m_signInByAccountAndAddress, key), waitOf(m_signInByAddress, m_peer)); wait > 0)
+        return wait;
+    // The passwords being checked count as wrong ones: however many come at once, no more are
+    // checked than would be one after another before the wait.
+    const auto everywhere = m_signInByAccount.find(account);
+    const int seen = everywhere == m_signInByAccount.end() ? 0 : recentCount(everywhere->second) + everywhere->second.checking;
+    const int freeTries = seen >= kAccountUnderAttack ? 1 : kFreeSignInTries;
+    if (isHeldByChecks(m_signInByAccountAndAddress, key, freeTries)
+        || (!m_peer.empty() && isHeldByChecks(m_signInByAddress, m_peer, kFreeSignInTriesPerAddress)))
+        return kBusyWaitSeconds;
+    return 0;
+}
+
+int SampleApi::recentCount(const SignInFailures &failures) const
+{
+    return now() - failures.last > kSignInMemory ? 0 : failures.count;
+}
+
+bool SampleApi::isHeldByChecks(const std::map<std::string, SignInFailures> &records, const std::string &key, int freeTries) const
+{
+    const auto it = records.find(key);
+    return it != records.end() && it->second.checking > 0 && recentCount(it->second) + it->second.checking >= freeTries;
+}
+
+void SampleApi::startPasswordCheck(const std::string &account)
+{
+    ++m_signInByAccount[account].checking;
+    ++m_signInByAccountAndAddress[accountAndAddress(account, m_peer)].checking;
+    if (!m_peer.empty())
+        ++m_signInByAddress[m_peer].checking;
+}
+
+void SampleApi::endPasswordCheck(const std::string &account)
+{
+    const auto end = [](std::map<std::string, SignInFailures> &records, const std::string &key) {
+        const auto it = records.find(key);
+        if (it == records.end())
+            return;
+        if (it->second.checking > 0)
+            --it->second.checking;
+        // A record of nothing but checks holds nothing back.
+        if (it->second.count == 0 && it->second.checking == 0)
+            records.erase(it);
+    };
+    end(m_signInByAccount, account);
+    end(m_signInByAccountAndAddress, accountAndAddress(account, m_peer));
+    if (!m_peer.empty())
+        end(m_signInByAddress, m_peer);
 }
 
 void SampleApi::countWrongPassword(const std::string &account)
@@ -714,7 +829,8 @@ void SampleApi::countWrongPassword(const std::string &account)
         if (records.size() < 10000)
             return;
         for (auto it = records.begin(); it != records.end();)
-            it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil ? records.erase(it) : std::next(it);
+            it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil && it->second.checking == 0 ? records.erase(it)
+                                                                                                                      : std::next(it);
     };
     forget(m_signInByAccountAndAddress);
     forget(m_signInByAddress);
@@ -729,7 +845,17 @@ void SampleApi::countWrongPassword(const std::string &account)
 
 void SampleApi::forgetWrongPasswords(const std::string &account)
 {
-    m_signInByAccountAndAddress.erase(accountAndAddress(account, m_peer));
+    const auto it = m_signInByAccountAndAddress.find(accountAndAddress(account, m_peer));
+    if (it == m_signInByAccountAndAddress.end())
+        return;
+    // The checks still under way from there are counted when they are done.
+    const int checking = it->second.checking;
+    if (checking == 0) {
+        m_signInByAccountAndAddress.erase(it);
+        return;
+    }
+    it->second = SignInFailures();
+    it->second.checking = checking;
 }
 
 void SampleApi::countFailure(SignInFailures &failures, int freeTries)
@@ -810,59 +936,97 @@ SampleApi::Json SampleApi::checkCode(const Args &args)
     return ok();
 }
 
-SampleApi::Json SampleApi::registerUser(const Args &args)
+std::string SampleApi::registrationProblem(const Args &args)
 {
     const std::string phone = arg(args, "phone");
     const std::string name = arg(args, "userName");
-    const std::string password = lower(arg(args, "password"));
     if (!isPhone(phone))
-        return fail("请输入正确的手机号");
+        return "请输入正确的手机号";
     if (name.empty())
-        return fail("请输入用户名");
-    if (!isMd5(password))
-        return fail("密码格式不正确");
-    const std::string codeSession = arg(args, "sessionId");
-    const std::string problem = matchCode(codeSession, phone, arg(args, "code"));
-    if (!problem.empty())
-        return fail(problem);
+        return "请输入用户名";
+    if (!isMd5(lower(arg(args, "password"))))
+        return "密码格式不正确";
+    if (std::string problem = matchCode(arg(args, "sessionId"), phone, arg(args, "code")); !problem.empty())
+        return problem;
     if (findUser(phone))
-        return fail("该手机号已注册");
+        return "该手机号已注册";
     if (findUser(name))
-        return fail("该用户名已被使用");
+        return "该用户名已被使用";
     const std::string invite = arg(args, "inviteId");
     if (!invite.empty()) {
         const bool known = std::any_of(m_users.begin(), m_users.end(),
                                        [&](const User &u) { return u.profile.value("inviterID", std::string()) == invite; });
         if (!known)
-            return fail("邀请码不存在");
+            return "邀请码不存在";
     }
-    m_codeSessions.erase(codeSession);
-    Json profile = {{"phone", phone},    {"userName", name}, {"nickName", name}, {"sex", ""},
-                    {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
-                    {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
-                    {"nowExp", "0"}};
-    m_users.push_back({profile, AccountSecrets::passwordHash(password, m_passwordCost), std::string()});
-    return ok();
+    return std::string();
 }
 
-SampleApi::Json SampleApi::findPassword(const Args &args)
+SampleApi::Step SampleApi::registerUser(const Args &args)
+{
+    if (const std::string problem = registrationProblem(args); !problem.empty())
+        return fail(problem);
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    if (!turn)
+        return fail(kBusy);
+    PasswordHasher::Job job;
+    job.newPassword = lower(arg(args, "password"));
+    job.cost = m_passwordCost;
+    return hashing(std::move(turn), std::move(job), [this, args](const PasswordHasher::Job &hashed) -> Step {
+        if (hashed.failed)
+            return fail(kBusy);
+        // While the password was hashed another sign-up may have taken the phone, the name or the code.
+        if (const std::string problem = registrationProblem(args); !problem.empty())
+            return fail(problem);
+        m_codeSessions.erase(arg(args, "sessionId"));
+        const std::string phone = arg(args, "phone");
+        const std::string name = arg(args, "userName");
+        Json profile = {{"phone", phone},    {"userName", name}, {"nickName", name}, {"sex", ""},
+                        {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
+                        {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
+                        {"nowExp", "0"}};
+        m_users.push_back({profile, hashed.newHash, std::string()});
+        return ok();
+    });
+}
+
+std::string SampleApi::recoveryProblem(const Args &args)
 {
     const std::string phone = arg(args, "phone");
-    const std::string password = lower(arg(args, "newPassword"));
-    User *user = findUser(phone);
-    if (!isPhone(phone) || !user)
-        return fail("该手机号未注册");
-    if (!isMd5(password))
-        return fail("密码格式不正确");
+    if (!isPhone(phone) || !findUser(phone))
+        return "该手机号未注册";
+    if (!isMd5(lower(arg(args, "newPassword"))))
+        return "密码格式不正确";
     // Only a phone whose SMS code was just checked may set a new password.
-    CodeSession *code = verifiedCodeFor(phone);
-    if (!code)
-        return fail("请先验证手机号");
-    code->expiresAt = Clock::now();
-    user->passwordHash = AccountSecrets::passwordHash(password, m_passwordCost);
-    // Whoever was signed in with the old password is not any more.
-    endSessionsOf(user->profile.value("userName", std::string()), std::string());
-    return ok();
+    if (!verifiedCodeFor(phone))
+        return "请先验证手机号";
+    return std::string();
+}
+
+SampleApi::Step SampleApi::findPassword(const Args &args)
+{
+    if (const std::string problem = recoveryProblem(args); !problem.empty())
+        return fail(problem);
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    if (!turn)
+        return fail(kBusy);
+    PasswordHasher::Job job;
+    job.newPassword = lower(arg(args, "newPassword"));
+    job.cost = m_passwordCost;
+    return hashing(std::move(turn), std::move(job), [this, args](const PasswordHasher::Job &hashed) -> Step {
+        if (hashed.failed)
+            return fail(kBusy);
+        // The checked code serves one recovery: another one may have used it meanwhile.
+        if (const std::string problem = recoveryProblem(args); !problem.empty())
+            return fail(problem);
+        const std::string phone = arg(args, "phone");
+        verifiedCodeFor(phone)->expiresAt = Clock::now();
+        User *user = findUser(phone);
+        user->passwordHash = hashed.newHash;
+        // Whoever was signed in with the old password is not any more.
+        endSessionsOf(user->profile.value("userName", std::string()), std::string());
+        return ok();
+    });
 }
 
 SampleApi::Json SampleApi::logout(const Args &args)
@@ -879,29 +1043,56 @@ SampleApi::Json SampleApi::userInfo(const Args &args)
     return ok(userData(*user));
 }
 
-SampleApi::Json SampleApi::changePassword(const Args &args)
+SampleApi::Step SampleApi::changePassword(const Args &args)
 {
     User *user = signedInUser(args);
     if (!user)
         return expired();
-    const std::string oldPassword = lower(arg(args, "oldPassword"));
-    const std::string newPassword = lower(arg(args, "newPassword"));
     // The old password is guessed no faster than at sign-in, by the same count: a session taken
     // over does not turn into the account.
     const std::string account = user->profile.value("userName", std::string());
     if (const long long wait = passwordWait(account); wait > 0)
         return fail(waitText(wait));
-    if (!AccountSecrets::passwordMatches(user->passwordHash, oldPassword)) {
-        countWrongPassword(account);
-        return fail("原密码错误");
-    }
-    if (!isMd5(newPassword))
-        return fail("密码格式不正确");
-    forgetWrongPasswords(account);
-    user->passwordHash = AccountSecrets::passwordHash(newPassword, m_passwordCost);
-    // The session that changed it stays; every other one of the user ends.
-    endSessionsOf(account, AccountSecrets::digest(arg(args, "sessionId")));
-    return ok();
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    if (!turn)
+        return fail(waitText(kBusyWaitSeconds));
+    return checkPasswordChange(std::move(turn), args, account, user->passwordHash);
+}
+
+SampleApi::Step SampleApi::checkPasswordChange(std::shared_ptr<PasswordHasher::Turn> turn, const Args &args, const std::string &account,
+                                               const std::string &storedHash)
+{
+    const std::string newPassword = lower(arg(args, "newPassword"));
+    PasswordHasher::Job job;
+    job.storedHash = storedHash;
+    job.password = lower(arg(args, "oldPassword"));
+    // A new password of the wrong form is refused once the old one is found right: nothing to hash.
+    job.newPassword = isMd5(newPassword) ? newPassword : std::string();
+    job.cost = m_passwordCost;
+    auto then = [this, turn, args, storedHash, account](const PasswordHasher::Job &checked) -> Step {
+        endPasswordCheck(account);
+        if (checked.failed)
+            return fail(kBusy);
+        // Another new password (or a recovery) may have come meanwhile and ended this session.
+        User *user = signedInUser(args);
+        if (!user)
+            return expired();
+        // The old password was checked against one that is no more: it is checked again.
+        if (user->passwordHash != storedHash)
+            return checkPasswordChange(turn, args, account, user->passwordHash);
+        if (!checked.matched) {
+            countWrongPassword(account);
+            return fail("原密码错误");
+        }
+        if (checked.newHash.empty())
+            return fail("密码格式不正确");
+        forgetWrongPasswords(account);
+        user->passwordHash = checked.newHash;
+        // The session that changed it stays; every other one of the user ends.
+        endSessionsOf(account, AccountSecrets::digest(arg(args, "sessionId")));
+        return ok();
+    };
+    return hashing(std::move(turn), std::move(job), std::move(then), [this, account] { startPasswordCheck(account); });
 }
 
 SampleApi::Json SampleApi::changeField(const Args &args, const std::string &key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountSecrets.h"
+#include "PasswordHasher.h"
 #include "SampleDatabase.h"
 #include "SampleFunds.h"
 #include "SampleOrders.h"
@@ -40,7 +41,8 @@ class WalletRoutes;
 // kept whole or not at all; a call that moves money is kept only when its sender still waits for
 // the answer just before it is committed (a client that gave up never finds it done later). Wrong
 // passwords (at sign-in and as the old one of a change) make the account wait at the address they
-// came from, never at another; a new password ends the user's other sessions. The store catalogue
+// came from, never at another; a new password ends the user's other sessions. Passwords are checked
+// and hashed outside the lock, a few at once (PasswordHasher), so no other call waits for them. The store catalogue
 // and the home page are read from the data directory at every start; users.json, orders.json and
 // the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
@@ -104,6 +106,8 @@ public:
     [[nodiscard]] std::string nickNameOf(const std::string &userName) const;
     // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
     [[nodiscard]] std::string lastSmsCode(const std::string &phone) const;
+    // The hasher that checks and hashes the passwords a few at once (tests replace its functions and its turns).
+    [[nodiscard]] PasswordHasher &passwordHasher();
     // Where "sent" SMS texts go (the server's console by default).
     void setSmsSink(std::function<void(const std::string &phone, const std::string &text)> sink);
     // Problems met while loading the data (a missing or broken file); empty when all is well.
@@ -207,8 +211,26 @@ private:
         int count = 0;
         WallClock::time_point waitUntil;
         WallClock::time_point last;
+        // Passwords being checked now: each counts as wrong until its check is done.
+        int checking = 0;
+    };
+    // A part of a call that hashes a password: its answer, or the hash to do outside the lock
+    // with a turn of the hasher and what is done under the lock once it is done.
+    struct Step
+    {
+        Step(Json done = Json())
+            : answer(std::move(done))
+        {
+        }
+        Json answer;
+        std::shared_ptr<PasswordHasher::Turn> turn;
+        std::shared_ptr<PasswordHasher::Job> job; // none: the answer is the call's
+        std::function<Step(const PasswordHasher::Job &job)> then;
+        // Run under the lock once the part that made this step is committed: counts the check it starts.
+        std::function<void()> kept;
     };
     using Handler = Json (SampleApi::*)(const Args &);
+    using PasswordHandler = Step (SampleApi::*)(const Args &);
 
     void load();
     // Fills a new database: the users, their orders, fund records and favourites.
@@ -226,19 +248,35 @@ private:
     User *userBySessionDigest(const std::string &sessionDigest);
     Json userData(const User &user) const;
     CodeSession *verifiedCodeFor(const std::string &phone);
+    // Runs `part` of a call under the lock in one transaction, as the caller at `peer`.
+    Step underLock(const std::string &path, const std::string &peer, const SenderCheck &senderWaits, const std::function<Step()> &part);
+    // The step that does `job` outside the lock with `turn`, then `then` under it.
+    static Step hashing(std::shared_ptr<PasswordHasher::Turn> turn, PasswordHasher::Job job,
+                        std::function<Step(const PasswordHasher::Job &job)> then, std::function<void()> kept = {});
     // Checks `code` for `phone` against the code session `sessionId`: "" when it matches, else
     // the message; a wrong try counts against the code.
     std::string matchCode(const std::string &sessionId, const std::string &phone, const std::string &code);
 
-    Json login(const Args &args);
+    Step login(const Args &args);
+    // Checks `password` against `storedHash`, the hash of the user `account`, outside the lock, then signs in.
+    Step checkSignIn(std::shared_ptr<PasswordHasher::Turn> turn, const std::string &account, const std::string &storedHash,
+                     const std::string &password);
     Json mobileCode(const Args &args);
     Json mobileCodeSignedIn(const Args &args);
     Json checkCode(const Args &args);
-    Json registerUser(const Args &args);
-    Json findPassword(const Args &args);
+    Step registerUser(const Args &args);
+    // Why a sign-up cannot be made ("" when it can); a wrong code counts against the code.
+    std::string registrationProblem(const Args &args);
+    Step findPassword(const Args &args);
+    // Why a recovery cannot be made ("" when it can).
+    std::string recoveryProblem(const Args &args);
     Json logout(const Args &args);
     Json userInfo(const Args &args);
-    Json changePassword(const Args &args);
+    Step changePassword(const Args &args);
+    // Checks the old password against `storedHash`, the hash of the user `account`, and hashes the
+    // new one outside the lock, then changes it.
+    Step checkPasswordChange(std::shared_ptr<PasswordHasher::Turn> turn, const Args &args, const std::string &account,
+                             const std::string &storedHash);
     Json changeField(const Args &args, const std::string &key);
     Json changeNickName(const Args &args);
     Json changeBirthday(const Args &args);
@@ -255,13 +293,21 @@ private:
 
     Json sendCode(const std::string &phone);
     // The seconds a password of `account` from the caller's address must still wait before it is
-    // checked (0: none).
+    // checked (0: none); passwords of it being checked there now count as wrong ones.
     long long passwordWait(const std::string &account) const;
+    // A password of `account` from the caller's address is being checked (until endPasswordCheck).
+    void startPasswordCheck(const std::string &account);
+    // Its check is done: what it found is counted apart (countWrongPassword, forgetWrongPasswords).
+    void endPasswordCheck(const std::string &account);
     // Counts a wrong password of `account` from the caller's address.
     void countWrongPassword(const std::string &account);
     // The account's right password came from the caller's address: its wrong ones from there are forgotten.
     void forgetWrongPasswords(const std::string &account);
     long long waitOf(const std::map<std::string, SignInFailures> &records, const std::string &key) const;
+    // The wrong passwords a record still remembers.
+    int recentCount(const SignInFailures &failures) const;
+    // Whether a record would make a password wait were the ones being checked all wrong.
+    bool isHeldByChecks(const std::map<std::string, SignInFailures> &records, const std::string &key, int freeTries) const;
     void countFailure(SignInFailures &failures, int freeTries);
     // Ends the sessions of `userName` but the one with the digest `keptDigest` ("" ends all).
     void endSessionsOf(const std::string &userName, const std::string &keptDigest);
@@ -272,6 +318,7 @@ private:
     bool m_newDatabase = false;
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
+    std::map<std::string, PasswordHandler> m_passwordHandlers;
     std::map<std::string, Route> m_routes;
     SampleOrders m_orders;
     SampleFunds m_funds;
@@ -296,6 +343,7 @@ private:
     std::string m_peer; // the address of the call being answered
     std::function<WallClock::time_point()> m_clock;
     AccountSecrets::Cost m_passwordCost;
+    PasswordHasher m_hasher;
     std::set<std::string> m_moneyRoutes;
     std::function<void(const std::string &)> m_beforeMoneyCommit;
     // The money requests done lately: by user, the request's fingerprint and when.
