@@ -14,6 +14,13 @@ UserInfoRefresher::UserInfoRefresher(BaseViewController *screen, QObject *parent
 {
 }
 
+UserInfoRefresher::UserInfoRefresher(SessionExpireDelegate *delegate, QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_ofNoScreen(true)
+{
+}
+
 UserInfoRefresher::~UserInfoRefresher()
 {
     stop();
@@ -26,13 +33,13 @@ bool UserInfoRefresher::refresh()
         return false;
     // Owned here: the blocks never outlive the refresher.
     auto *api = new UserInfoNetApi(this);
-    api->setNeedShowError(!m_ofApplication);
+    api->setNeedShowError(!m_ofNoScreen);
     BaseViewController *screen = m_screen;
-    if (m_ofApplication) {
-        // The application's refresh belongs to no screen: it goes on when the page that asked
-        // for it leaves at once, and that page only answers a session expiry while it is there.
-        if (screen)
-            api->setSessionDelegate(screen);
+    if (m_ofNoScreen) {
+        // A refresh of no screen goes on when the page that asked for it leaves at once, and that
+        // page only answers a session expiry while it is there.
+        if (SessionExpireDelegate *delegate = m_delegate ? m_delegate.get() : screen)
+            api->setSessionDelegate(delegate);
         screen = nullptr;
     }
     // The session id goes only with a session-expiry delegate, so none goes for a screen that is gone.
@@ -67,9 +74,8 @@ UserInfoRefresher *UserInfoRefresher::shared()
 {
     static QPointer<UserInfoRefresher> refresher;
     if (!refresher) {
-        refresher = new UserInfoRefresher(nullptr, QCoreApplication::instance());
         // Nobody waits for it on screen: its failure would be told on whatever page is shown by then.
-        refresher->m_ofApplication = true;
+        refresher = new UserInfoRefresher(static_cast<SessionExpireDelegate *>(nullptr), QCoreApplication::instance());
     }
     return refresher;
 }

@@ -2,11 +2,13 @@
 
 #include "net/ScreenRequest.h"
 #include "net/UserInfoNetApi.h"
+#include "platform/WeakDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 
 class BaseViewController;
+class SessionExpireDelegate;
 
 // The background refresh of the signed-in user that the pay pages, the wallet and the user
 // centre run before they show or use the balance or the profile: when a user is signed in it
@@ -21,6 +23,10 @@ class UserInfoRefresher : public QObject
 public:
     // A refresher for `screen` (the session-expiry delegate; usually also the parent).
     explicit UserInfoRefresher(BaseViewController *screen, QObject *parent = nullptr);
+    // A refresher of no screen: its request goes on whichever screen is shown until the
+    // refresher stops it, with `delegate` (held weakly) as its session-expiry delegate, and
+    // shows no failure text.
+    UserInfoRefresher(SessionExpireDelegate *delegate, QObject *parent);
     ~UserInfoRefresher() override;
 
     // Sends a new refresh when a user is signed in, stopping the previous one; false when nobody is signed in.
@@ -47,6 +53,8 @@ signals:
 
 private:
     QPointer<BaseViewController> m_screen;
+    WeakDelegate<SessionExpireDelegate> m_delegate;
     ScreenRequest<UserInfoNetApi> m_userInfoNetApi;
-    bool m_ofApplication = false;
+    // Whether the request is no screen's: it neither stops with a screen nor shows failures.
+    bool m_ofNoScreen = false;
 };

@@ -1,7 +1,7 @@
 #include "orders/QVPayNowViewController.h"
 
 #include "core/AppKeys.h"
-#include "orders/MoneyOutcomeCheck.h"
+#include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
@@ -28,9 +28,6 @@
 namespace {
 
 const QString kPayFailed = QStringLiteral("支付失败");
-const QString kOutcomeChecking = QStringLiteral("支付结果暂未确定,正在查询…");
-const QString kOutcomeNothingHappened = QStringLiteral("支付未成功,可重新支付");
-const QString kOutcomeUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
 const QString kCheckAgain = QStringLiteral("重新查询");
 
 // Layout: the header panel, the balance row below it, the channel rows and the confirm button.
@@ -56,12 +53,19 @@ QPointer<QVPayNowViewController> &awaitingChannelResult()
 
 QVPayNowViewController::QVPayNowViewController(QObject *parent)
     : BaseViewController(parent)
-    , m_outcomeCheck(new MoneyOutcomeCheck(this))
+    , m_follower(new MoneyOutcomeFollower(this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
-    connect(m_outcomeCheck, &MoneyOutcomeCheck::remembered, this, &QVPayNowViewController::remembered);
-    connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
+    connect(m_follower, &MoneyOutcomeFollower::remembered, this, &QVPayNowViewController::remembered);
+    connect(m_follower, &MoneyOutcomeFollower::moved, this, &QVPayNowViewController::paySuceessNoti);
+    connect(m_follower, &MoneyOutcomeFollower::changed, this, [this](std::optional<MoneyOutcomeCheck::Result> settled) {
+        showOutcome(settled);
+        // The rows follow the balance the check brought.
+        if (settled)
+            userRefreshed();
+        refreshView();
+    });
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
 }
@@ -231,6 +235,11 @@ QLabel *QVPayNowViewController::outcomeLabel() const
     return m_outcomeLabel;
 }
 
+bool QVPayNowViewController::isOutcomeUnknown() const
+{
+    return m_follower->isOutcomeUnknown();
+}
+
 std::optional<qint64> QVPayNowViewController::totalFen() const
 {
     return StringUtil::fenFromYuanText(m_totalFee);
@@ -397,6 +406,10 @@ void QVPayNowViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
     userInfoNet();
+    // A payment or withdrawal whose outcome is still open holds every money request back.
+    m_follower->followOpen();
+    showOutcome();
+    refreshView();
 }
 
 void QVPayNowViewController::chooseChannel(Channel channel)
@@ -431,12 +444,12 @@ void QVPayNowViewController::refreshView()
     m_bottomView->move(0, bottomTopCons());
     const int width = Screen::width();
     m_confirmPayBtn->setGeometry(15, kBalanceTop + kBalanceHeight + confirmBtnTopCons(), width - 30, 44);
-    if (m_outcome == Outcome::Unconfirmed)
+    if (m_follower->checksAgain())
         m_confirmPayBtn->setText(kCheckAgain);
     else
         m_confirmPayBtn->setText(m_leftPayAmount == 0 ? QStringLiteral("确认支付")
                                                       : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount)));
-    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid && m_outcome != Outcome::Checking);
+    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid && !m_follower->waits());
     const QRect confirm = m_confirmPayBtn->geometry();
     m_outcomeLabel->setGeometry(confirm.x(), confirm.bottom() + 11, confirm.width(), 40);
     m_myBalanceLabel->setText(QStringLiteral("我的余额 ¥%1").arg(StringUtil::yuanTextFromFen(balanceFen())));
@@ -511,15 +524,12 @@ void QVPayNowViewController::confirmAction()
 {
     // One payment at a time: a prepare request the server may already have charged is never
     // stopped for a second one, and a paid page pays nothing more.
-    if (m_paid || m_preparePayNetApi.isRunning() || m_outcomeCheck->isRemembering())
+    if (m_paid || m_preparePayNetApi.isRunning() || m_follower->isSendingOwn())
         return;
-    // A payment the server may have made is not made again before the check shows it was not.
-    if (m_outcome == Outcome::Checking)
+    // The money of a request still open may yet move: nothing is paid before its outcome is
+    // known, and an outcome the check could not tell is looked into again.
+    if (m_follower->tappedWhileOpen() || m_follower->holdsBack())
         return;
-    if (m_outcome == Outcome::Unconfirmed) {
-        checkOutcome();
-        return;
-    }
     if (!totalFen())
         return;
     m_outcomeLabel->hide();
@@ -554,10 +564,10 @@ void QVPayNowViewController::preparePay(const QString &accountType, PrepareAnswe
         return;
     }
     // A payment from the balance may be carried out although its answer is lost: what the server
-    // holds just before it goes tells this payment's order from any made before.
+    // holds just before it goes tells this payment's order from any made before. Its success is
+    // the follower's news (moved).
     m_waitingPrepare = api;
-    m_waitingAnswered = std::move(onCorrect);
-    m_outcomeCheck->remember(balancePaymentTrace(*total));
+    m_follower->remember(MoneyOutcomeCheck::Kind::Payment, balancePaymentTrace(*total));
 }
 
 MoneyOutcomeCheck::Trace QVPayNowViewController::balancePaymentTrace(qint64 total) const
@@ -583,84 +593,60 @@ MoneyOutcomeCheck::Trace QVPayNowViewController::balancePaymentTrace(qint64 tota
 void QVPayNowViewController::remembered(bool complete)
 {
     PreparePayNetApi *api = std::exchange(m_waitingPrepare, nullptr);
-    PrepareAnswered onCorrect = std::exchange(m_waitingAnswered, nullptr);
-    if (!api)
+    if (!api) {
+        m_follower->abandon();
         return;
+    }
     // Without knowing what the server held, a lost answer could not be told from a payment
     // made: nothing is sent, as after any failed request.
     if (!complete || m_paid) {
         api->deleteLater();
+        m_follower->abandon();
         return;
     }
-    startPrepare(api, std::move(onCorrect));
+    m_follower->send(api);
+    refreshView();
 }
 
 void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect)
 {
-    const bool fromBalance = api->type() == PreparePayNetApi::kAccountBalance;
     m_preparePayNetApi.start(
         this, api, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
-        [this, fromBalance, onCorrect = std::move(onCorrect)](PreparePayNetApi *request) {
+        [this, onCorrect = std::move(onCorrect)](PreparePayNetApi *request) {
             if (request->isOutcomeUnknown()) {
-                answerLost(fromBalance);
+                prepareLost();
                 return;
             }
             if (!request->isCorrectResult())
                 return;
             onCorrect(this, request);
         },
-        [this, fromBalance](PreparePayNetApi *request) {
+        [this](PreparePayNetApi *request) {
             if (request->isOutcomeUnknown())
-                answerLost(fromBalance);
+                prepareLost();
         });
 }
 
-void QVPayNowViewController::answerLost(bool fromBalance)
+void QVPayNowViewController::prepareLost()
 {
-    if (fromBalance) {
-        checkOutcome();
-        return;
-    }
-    // A prepare whose answer is lost is a payment not made: no channel was started with it.
-    m_outcomeLabel->setText(kOutcomeNothingHappened);
+    // A channel's prepare whose answer is lost is a payment not made: no channel was started with it.
+    m_outcomeLabel->setText(MoneyOutcomeCheck::verdictText(MoneyOutcomeCheck::Kind::Payment, MoneyOutcomeCheck::Result::NothingHappened));
     m_outcomeLabel->show();
     refreshView();
 }
 
-void QVPayNowViewController::checkOutcome()
+void QVPayNowViewController::showOutcome(std::optional<MoneyOutcomeCheck::Result> settled)
 {
-    m_outcome = Outcome::Checking;
-    m_outcomeLabel->setText(kOutcomeChecking);
-    m_outcomeLabel->show();
-    refreshView();
-    m_outcomeCheck->check();
-}
-
-void QVPayNowViewController::outcomeSettled(int result)
-{
-    switch (MoneyOutcomeCheck::Result(result)) {
-    case MoneyOutcomeCheck::Result::Happened:
-        m_outcome = Outcome::Known;
-        m_outcomeLabel->hide();
-        paySuceessNoti();
+    if (!m_outcomeLabel)
         return;
-    case MoneyOutcomeCheck::Result::NothingHappened:
-        m_outcome = Outcome::Known;
-        m_outcomeLabel->setText(kOutcomeNothingHappened);
-        break;
-    case MoneyOutcomeCheck::Result::Unconfirmed:
-        m_outcome = Outcome::Unconfirmed;
-        m_outcomeLabel->setText(kOutcomeUnconfirmed);
-        break;
-    }
-    // The rows follow the balance the check brought.
-    userRefreshed();
-    refreshView();
+    const QString line = m_follower->line(settled);
+    m_outcomeLabel->setText(line);
+    m_outcomeLabel->setVisible(!line.isEmpty());
 }
 
 void QVPayNowViewController::payWithBlance()
 {
-    preparePay(PreparePayNetApi::kAccountBalance, [](QVPayNowViewController *page, PreparePayNetApi *) { page->paySuceessNoti(); });
+    preparePay(PreparePayNetApi::kAccountBalance, {});
 }
 
 void QVPayNowViewController::payWithAliPay()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class MoneyOutcomeFollower;
 class QLabel;
 class QPushButton;
 class UserInfoRefresher;
@@ -24,7 +25,9 @@ class UserInfoRefresher;
 // for the rest. Confirming asks the server to prepare the payment and hands its answer to the
 // chosen channel; a success goes back to the page registered in GlobalData::popToAfterPayVC when
 // it is on this page's own stack, else one step back. All amounts are whole fen, exactly.
-// The opener sets the inputs before pushing it. Leaving the stack stops the requests and the checks.
+// The opener sets the inputs before pushing it. A balance payment is followed to its outcome by
+// its MoneyOutcomeCheck, which goes on when the user leaves; while a payment's or withdrawal's
+// outcome is open the page pays nothing and says so. Leaving the stack stops the other requests.
 class QVPayNowViewController : public BaseViewController, public QVH5PayPage
 {
     Q_OBJECT
@@ -118,14 +121,16 @@ public:
     QPushButton *yinlianSelectBtn() const;
     // The confirm button.
     QPushButton *confirmPayBtn() const;
-    // The notice under the confirm button after a payment whose answer was lost.
+    // The notice under the confirm button after a payment whose answer was lost, or while another
+    // money request's outcome is open.
     QLabel *outcomeLabel() const;
-    // Whether the page waits to learn how a payment whose answer was lost went; it pays nothing meanwhile.
-    bool isOutcomeUnknown() const { return m_outcome != Outcome::Known; }
+    // Whether the page waits to learn how a money request whose answer was lost went (its own or
+    // another page's); it pays nothing meanwhile.
+    bool isOutcomeUnknown() const;
 
     // Fixes which rows exist and starts observing "pay_success_noti".
     void viewDidLoad() override;
-    // Refreshes the user on every appearance.
+    // Refreshes the user on every appearance, and shows the line of a money request still open.
     void viewDidAppear(bool animated) override;
 
     // The balance switch (both buttons of the balance row).
@@ -155,17 +160,13 @@ public:
 
 private:
     enum class Channel { None, Alipay, WeChat, UnionPay };
-    // Known: nothing is in doubt. Checking: a payment's answer was lost and the check runs.
-    // Unconfirmed: the check could not tell; confirming checks again.
-    enum class Outcome { Known, Checking, Unconfirmed };
-    // What a correct prepare answer starts (the channel, or the success of a balance payment).
+    // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
-    void checkOutcome();
-    void outcomeSettled(int result);
+    void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
     MoneyOutcomeCheck::Trace balancePaymentTrace(qint64 total) const;
     void remembered(bool complete);
     void startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect);
-    void answerLost(bool fromBalance);
+    void prepareLost();
     void chooseChannel(Channel channel);
     Channel channel() const;
     // Decides the rows, the switch and the channel from the balance and the total, as on opening.
@@ -199,11 +200,10 @@ private:
     // A payment of this page succeeded: confirms and later successes are ignored.
     bool m_paid = false;
 
-    Outcome m_outcome = Outcome::Known;
-    MoneyOutcomeCheck *m_outcomeCheck = nullptr;
+    // The payment this page follows: its own balance payment, or a money request open elsewhere.
+    MoneyOutcomeFollower *m_follower = nullptr;
     // The balance payment made at the tap, sent once the server's holdings before it are read.
     QPointer<PreparePayNetApi> m_waitingPrepare;
-    PrepareAnswered m_waitingAnswered;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     ScreenRequest<PreparePayNetApi> m_preparePayNetApi;
 

@@ -1,6 +1,6 @@
 #include "orders/QVWithDrawViewController.h"
 
-#include "orders/MoneyOutcomeCheck.h"
+#include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 
 #include "common/UserInfoRefresher.h"
@@ -9,6 +9,7 @@
 #include "core/StringUtil.h"
 #include "core/Theme.h"
 #include "model/GlobalData.h"
+#include "net/WithDrawNetApi.h"
 #include "platform/Hud.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -30,21 +31,22 @@ constexpr qint64 kWithdrawFieldLimit = 9999999;
 // The widest the holder's name may get before the bank name beside it.
 constexpr int kWithdrawNameMaxWidth = 120;
 const QString kWithdrawConfirmTitle = QStringLiteral("确认提现");
-const QString kWithdrawChecking = QStringLiteral("提现结果暂未确定,正在查询…");
-const QString kWithdrawNothingHappened = QStringLiteral("提现未成功,可重新提交");
-const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未确定,请稍后重新查询");
 const QString kWithdrawCheckAgain = QStringLiteral("重新查询");
 
 } // namespace
 
 QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     : BaseViewController(parent)
-    , m_outcomeCheck(new MoneyOutcomeCheck(this))
+    , m_follower(new MoneyOutcomeFollower(this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
-    connect(m_outcomeCheck, &MoneyOutcomeCheck::remembered, this, &QVWithDrawViewController::remembered);
-    connect(m_outcomeCheck, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) { outcomeSettled(int(result)); });
+    connect(m_follower, &MoneyOutcomeFollower::remembered, this, &QVWithDrawViewController::remembered);
+    connect(m_follower, &MoneyOutcomeFollower::moved, this, &QVWithDrawViewController::withdrawn);
+    connect(m_follower, &MoneyOutcomeFollower::changed, this, [this](std::optional<MoneyOutcomeCheck::Result> settled) {
+        refreshWithBalance();
+        showOutcome(settled);
+    });
 }
 
 qint64 QVWithDrawViewController::fenOfAmount(const QString &text)
@@ -122,6 +124,9 @@ void QVWithDrawViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
     userInfoNet();
+    // A payment or withdrawal whose outcome is still open holds every money request back.
+    m_follower->followOpen();
+    showOutcome();
 }
 
 bool QVWithDrawViewController::eventFilter(QObject *watched, QEvent *event)
@@ -175,7 +180,12 @@ void QVWithDrawViewController::refreshWithBalance()
 
 bool QVWithDrawViewController::isWithdrawing() const
 {
-    return m_withdrawn || m_outcome != Outcome::Known || m_withDrawNetApi.isRunning() || m_outcomeCheck->isRemembering();
+    return m_withdrawn || m_follower->holdsBack();
+}
+
+bool QVWithDrawViewController::isOutcomeUnknown() const
+{
+    return m_follower->isOutcomeUnknown();
 }
 
 QLabel *QVWithDrawViewController::outcomeLabel() const
@@ -185,11 +195,10 @@ QLabel *QVWithDrawViewController::outcomeLabel() const
 
 void QVWithDrawViewController::withDrawAction()
 {
-    // A withdrawal the server may have made is not sent again before the check shows it was not.
-    if (m_outcome == Outcome::Unconfirmed) {
-        checkOutcome();
+    // The money of a request still open may yet move: nothing is sent before its outcome is
+    // known, and an outcome the check could not tell is looked into again.
+    if (m_follower->tappedWhileOpen())
         return;
-    }
     // One tap, one request: the server may already be paying out the amount of the first.
     if (isWithdrawing() || !m_withMoneyTF)
         return;
@@ -227,7 +236,7 @@ void QVWithDrawViewController::withDrawNet()
     trace.record = [fen](const TopUpRecordModel &record) {
         return StringUtil::integerValue(record.price()) == -fen && MoneyOutcomeCheck::isWithdrawalRecord(record);
     };
-    m_outcomeCheck->remember(std::move(trace));
+    m_follower->remember(MoneyOutcomeCheck::Kind::Withdrawal, std::move(trace));
 }
 
 void QVWithDrawViewController::remembered(bool complete)
@@ -235,61 +244,34 @@ void QVWithDrawViewController::remembered(bool complete)
     const std::optional<qint64> fen = std::exchange(m_waitingAmount, std::nullopt);
     // Without knowing what the server held, a lost answer could not be told from a withdrawal
     // made: nothing is sent, as after any failed request.
-    if (!fen || !complete || m_withdrawn)
+    if (!fen || !complete || m_withdrawn) {
+        m_follower->abandon();
         return;
-    m_withDrawNetApi.start(
-        this, new WithDrawNetApi(QString::number(*fen)), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
-        [this](WithDrawNetApi *request) {
-            if (request->isOutcomeUnknown())
-                checkOutcome();
-            else if (request->isCorrectResult())
-                withdrawn();
-        },
-        [this](WithDrawNetApi *request) {
-            if (request->isOutcomeUnknown())
-                checkOutcome();
-        });
+    }
+    m_follower->send(new WithDrawNetApi(QString::number(*fen)));
+    showOutcome();
 }
 
 void QVWithDrawViewController::withdrawn()
 {
     m_withdrawn = true;
+    if (m_outcomeLabel)
+        m_outcomeLabel->hide();
     UserInfoRefresher::refreshAfterMoneyMoved(this);
     Hud::showText(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成"));
     if (NavigationController *nav = navigationController(); nav && nav->topViewController() == this)
         nav->popViewController(true);
 }
 
-void QVWithDrawViewController::checkOutcome()
+void QVWithDrawViewController::showOutcome(std::optional<MoneyOutcomeCheck::Result> settled)
 {
-    m_outcome = Outcome::Checking;
-    m_outcomeLabel->setText(kWithdrawChecking);
-    m_outcomeLabel->show();
-    m_confirmBtn->setEnabled(false);
-    m_outcomeCheck->check();
-}
-
-void QVWithDrawViewController::outcomeSettled(int result)
-{
-    refreshWithBalance();
-    m_confirmBtn->setEnabled(true);
-    switch (MoneyOutcomeCheck::Result(result)) {
-    case MoneyOutcomeCheck::Result::Happened:
-        m_outcome = Outcome::Known;
-        m_outcomeLabel->hide();
-        withdrawn();
+    if (!m_outcomeLabel || !m_confirmBtn)
         return;
-    case MoneyOutcomeCheck::Result::NothingHappened:
-        m_outcome = Outcome::Known;
-        m_outcomeLabel->setText(kWithdrawNothingHappened);
-        m_confirmBtn->setText(kWithdrawConfirmTitle);
-        return;
-    case MoneyOutcomeCheck::Result::Unconfirmed:
-        m_outcome = Outcome::Unconfirmed;
-        m_outcomeLabel->setText(kWithdrawUnconfirmed);
-        m_confirmBtn->setText(kWithdrawCheckAgain);
-        return;
-    }
+    const QString line = m_follower->line(settled);
+    m_outcomeLabel->setText(line);
+    m_outcomeLabel->setVisible(!line.isEmpty());
+    m_confirmBtn->setText(m_follower->checksAgain() ? kWithdrawCheckAgain : kWithdrawConfirmTitle);
+    m_confirmBtn->setEnabled(!m_follower->waits());
 }
 
 bool QVWithDrawViewController::textFieldShouldReturn(QLineEdit *textField)

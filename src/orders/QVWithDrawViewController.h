@@ -1,17 +1,18 @@
 #pragma once
 
+#include "orders/MoneyOutcomeCheck.h"
+
 #include "core/BaseViewController.h"
 #include "model/BankModel.h"
 #include "net/MyBankNetApi.h"
 #include "net/ScreenRequest.h"
-#include "net/WithDrawNetApi.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <optional>
 
-class MoneyOutcomeCheck;
+class MoneyOutcomeFollower;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +20,9 @@ class UserInfoRefresher;
 
 // The withdrawal page "提现": the bound card and the balance, an amount in yuan checked on the
 // device (present, at least 10 yuan, at most two decimals, not above the balance) and sent in
-// whole fen, worked out by exact decimal arithmetic; one withdrawal request per tap. Leaving the
-// stack stops the requests and the checks.
+// whole fen, worked out by exact decimal arithmetic; one withdrawal request per tap. The
+// withdrawal itself is followed to its outcome by its MoneyOutcomeCheck, which goes on when the
+// user leaves; while a payment's or withdrawal's outcome is open the page sends nothing and says so.
 class QVWithDrawViewController : public BaseViewController
 {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
 
     // Builds the page and asks for the card.
     void viewDidLoad() override;
-    // Refreshes the user, then shows the balance.
+    // Refreshes the user, then shows the balance, and the line of a money request still open.
     void viewDidAppear(bool animated) override;
 
     // Asks for the bound card.
@@ -44,7 +46,7 @@ public:
     // The confirm button: checks the amount in order (the first failure named in the HUD) and withdraws.
     void withDrawAction();
     // Sends the amount in whole fen once the user's balance and newest fund records are read;
-    // ignored while a withdrawal is on its way or done.
+    // ignored while a withdrawal is on its way or done, or a money request's outcome is open.
     void withDrawNet();
     // The return key closes the keyboard; true.
     bool textFieldShouldReturn(QLineEdit *textField);
@@ -70,25 +72,22 @@ public:
     QPushButton *confirmBtn() const;
     // The card button (styled only; it does nothing).
     QPushButton *chooseCardBtn() const;
-    // The notice under the confirm button after a withdrawal whose answer was lost.
+    // The notice under the confirm button after a withdrawal whose answer was lost, or while
+    // another money request's outcome is open.
     QLabel *outcomeLabel() const;
-    // Whether the page waits to learn how a withdrawal whose answer was lost went; it sends no
-    // withdrawal meanwhile.
-    bool isOutcomeUnknown() const { return m_outcome != Outcome::Known; }
+    // Whether the page waits to learn how a money request whose answer was lost went (its own or
+    // another page's); it sends no withdrawal meanwhile.
+    bool isOutcomeUnknown() const;
 
 protected:
     // Ends the editing of the amount field when it loses the keyboard.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Known: nothing is in doubt. Checking: a withdrawal's answer was lost and the check runs.
-    // Unconfirmed: the check could not tell; the confirm button checks again.
-    enum class Outcome { Known, Checking, Unconfirmed };
     bool isWithdrawing() const;
     void remembered(bool complete);
     void withdrawn();
-    void checkOutcome();
-    void outcomeSettled(int result);
+    void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
 
     QPointer<QLabel> m_moneyLabel;
     QPointer<QLineEdit> m_withMoneyTF;
@@ -99,10 +98,9 @@ private:
     QPointer<QPushButton> m_confirmBtn;
     QPointer<QPushButton> m_chooseCardBtn;
     QPointer<QLabel> m_outcomeLabel;
-    Outcome m_outcome = Outcome::Known;
-    MoneyOutcomeCheck *m_outcomeCheck = nullptr;
+    // The money request this page follows: its own withdrawal, or one still open elsewhere.
+    MoneyOutcomeFollower *m_follower = nullptr;
     ScreenRequest<MyBankNetApi> m_myBankNetApi;
-    ScreenRequest<WithDrawNetApi> m_withDrawNetApi;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     // The fen of the withdrawal tapped for, sent once the server's holdings before it are read.
     std::optional<qint64> m_waitingAmount;

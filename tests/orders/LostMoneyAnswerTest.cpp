@@ -71,6 +71,8 @@ enum class Stall {
     CarriesOutAtOnce,    // carries it out on arrival; its answer is held past the client's deadline
     CarriesOutLate,      // holds it, answers the first look's reads, then carries it out whatever
     DropsForAGoneSender, // holds it, answers the first look's reads, then carries it out only for a sender still there
+    DoneAndDropped,      // carries it out on arrival, then its connection drops without an answer
+    UndoneAndDropped,    // reads it whole, then its connection drops before the server did anything
 };
 // What another device does to the account while the first money request is carried out (or dropped).
 enum class Meanwhile { Nothing, Credit, DebitOfTheAmount, DebitOfAnotherAmount };
@@ -204,6 +206,12 @@ protected:
         }
         h.stalled = true;
         const qint64 amount = request.form.value(endpoint == QLatin1String("withDraw") ? QStringLiteral("amount") : QStringLiteral("totalFee")).toLongLong();
+        if (h.stall == Stall::DoneAndDropped || h.stall == Stall::UndoneAndDropped) {
+            if (h.stall == Stall::DoneAndDropped && fromBalance)
+                h.carryOut(request);
+            h.resolved = true;
+            return Reply::dropped();
+        }
         if (h.stall == Stall::CarriesOutAtOnce && fromBalance) {
             h.carryOut(request);
             h.otherDevice(amount);
@@ -318,6 +326,8 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
     const RecordedRequest sent = moneyRequests().first();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible(); }, 5000));
+    EXPECT_EQ(moneyRequests().size(), 1) << "the transport sent the request again by itself";
     if (paying) {
         EXPECT_EQ(sent.form.value(QStringLiteral("accountType")), prepare ? QStringLiteral("0") : QStringLiteral("3"));
         EXPECT_EQ(sent.form.value(QStringLiteral("totalFee")), QStringLiteral("2970"));
@@ -343,18 +353,20 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         return;
     }
 
-    // Past the deadline: the server may have moved the money, so the page checks before anything else.
+    // Past the deadline: the server may have moved the money, so the page checks before anything
+    // else, and its line is the only message: no layer says it failed while the money may move.
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible(); }, 5000));
     EXPECT_EQ(outcome->text(), paying ? kPayChecking : kWithdrawChecking);
     EXPECT_FALSE(confirm->isEnabled());
-    EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
+    EXPECT_FALSE(Hud::shownTexts().contains(BaseNetApi::kConnectFailedText));
     // The first look waits until the lost request's connection is closed, so a server that
     // carries out requests only for a sender still there has dropped it.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         std::lock_guard<std::mutex> lock(holdings->mutex);
         return holdings->goneAtFirstLook.has_value();
     }, 3000));
-    EXPECT_EQ(holdings->goneAtFirstLook.value_or(0), 1) << "the lost request's connection was still open when the check began";
+    const bool dropped = row.stall == Stall::DoneAndDropped || row.stall == Stall::UndoneAndDropped;
+    EXPECT_EQ(holdings->goneAtFirstLook.value_or(0), dropped ? 0 : 1) << "the lost request's connection was still open when the check began";
     ASSERT_FALSE(requestsTo(holdings->listEndpoint).isEmpty()) << "the check reads the newest entries of the list";
     EXPECT_EQ(requestsTo(holdings->listEndpoint).last().arguments().value(QStringLiteral("page")), QStringLiteral("1"));
 
@@ -408,6 +420,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
     }
     for (const QString &done : {QStringLiteral("支付成功"), kWithdrawn})
         EXPECT_LE(Hud::shownTexts().count(done), 1) << done.toStdString();
+    EXPECT_FALSE(Hud::shownTexts().contains(BaseNetApi::kConnectFailedText)) << "a failure was told while the money might still move";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -431,7 +444,14 @@ INSTANTIATE_TEST_SUITE_P(
         LostAnswerCase{"withdrawACreditLandsAndNothingMoves", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::Credit, Known::Nothing, Then::MayRetry},
         LostAnswerCase{"withdrawADebitElsewhereOfTheSameAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown},
         LostAnswerCase{"withdrawADebitElsewhereOfAnotherAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfAnotherAmount, Known::Nothing, Then::MayRetry},
-        LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown}),
+        LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown},
+        // The connection drops once the server has read the request: the transport does not
+        // send it again by itself, and the page finds out as after any lost answer.
+        LostAnswerCase{"payTheConnectionDropsOnceItIsCarriedOut", MoneyPage::Pay, "12850", Stall::DoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::Done},
+        LostAnswerCase{"payTheConnectionDropsBeforeItIsCarriedOut", MoneyPage::Pay, "12850", Stall::UndoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::MayRetry},
+        LostAnswerCase{"withdrawTheConnectionDropsOnceItIsCarriedOut", MoneyPage::Withdraw, "12850", Stall::DoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::Done},
+        LostAnswerCase{"withdrawTheConnectionDropsBeforeItIsCarriedOut", MoneyPage::Withdraw, "12850", Stall::UndoneAndDropped, Meanwhile::Nothing, Known::IdenticalWithdrawal, Then::MayRetry},
+        LostAnswerCase{"payALostPrepareWhoseConnectionDrops", MoneyPage::Pay, "0", Stall::UndoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::MayRetry}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- what the server holds cannot be read before sending ----------------------------------------
@@ -573,7 +593,10 @@ TEST_P(NotJsonTest, TheUserIsToldTheRequestFailedAndNothingCountsAsDone)
         break;
     }
     }
-    EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
+    if (row.page == MoneyPage::Bind)
+        EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
+    else
+        EXPECT_FALSE(Hud::shownTexts().contains(BaseNetApi::kConnectFailedText)) << "the page's own line tells what came of the money";
     EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
     EXPECT_EQ(nav->topViewController(), page) << "the page stays, as after any failed request";
     for (const QString &done : {QStringLiteral("支付成功"), QStringLiteral("绑定成功"), kWithdrawn})
@@ -590,5 +613,147 @@ INSTANTIATE_TEST_SUITE_P(Table, NotJsonTest,
                                            NotJsonCase{"bindHtml", MoneyPage::Bind, "<html>busy</html>"},
                                            NotJsonCase{"bindText", MoneyPage::Bind, "OK"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the user leaves the page while the money may still move --------------------------------
+
+enum class LeaveWhile { TheAnswerIsHeld, TheCheckRuns };
+
+struct LeaveCase
+{
+    const char *name;
+    MoneyPage page;
+    LeaveWhile leave;
+    Stall stall;
+    const char *verdict; // the HUD on the page the user went to
+    int moves;           // once the second request went too
+};
+
+void PrintTo(const LeaveCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LeaveDuringCheckTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LeaveCase>
+{
+protected:
+    // The page of `row`, pushed without waiting for the layer to be idle: a money request may be open.
+    ViewController *openPage(MoneyPage page)
+    {
+        const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
+        ViewController *opened = nullptr;
+        if (page == MoneyPage::Pay) {
+            auto *pay = new QVPayNowViewController;
+            pay->setStoreId(kStoreId);
+            pay->setTotalFee(QStringLiteral("29.70"));
+            pay->setName(QStringLiteral("老沂蒙火锅"));
+            opened = pay;
+        } else {
+            opened = new QVWithDrawViewController;
+        }
+        push(opened);
+        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 1));
+        return opened;
+    }
+    static QPushButton *confirmOf(ViewController *page)
+    {
+        if (auto *pay = qobject_cast<QVPayNowViewController *>(page))
+            return pay->confirmPayBtn();
+        return static_cast<QVWithDrawViewController *>(page)->confirmBtn();
+    }
+    static QLabel *outcomeOf(ViewController *page)
+    {
+        if (auto *pay = qobject_cast<QVPayNowViewController *>(page))
+            return pay->outcomeLabel();
+        return static_cast<QVWithDrawViewController *>(page)->outcomeLabel();
+    }
+    void startMoneyRequest(ViewController *page)
+    {
+        if (auto *withdraw = qobject_cast<QVWithDrawViewController *>(page))
+            typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+        tap(confirmOf(page));
+    }
+    void goBack()
+    {
+        QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
+        ASSERT_NE(back, nullptr);
+        tap(back);
+        ASSERT_TRUE(waitUntilBackAtRoot());
+    }
+};
+
+// A lost answer is followed to its end whichever page the user is on: the verdict reaches them
+// there, and no payment or withdrawal goes until it is in, so the money moves once.
+TEST_P(LeaveDuringCheckTest, TheVerdictReachesTheUserAndNothingElseIsSentUntilThen)
+{
+    const LeaveCase &row = GetParam();
+    const bool paying = row.page == MoneyPage::Pay;
+    auto holdings = std::make_shared<Holdings>();
+    holdings->stall = row.stall;
+    holdings->listEndpoint = paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser");
+    serve(holdings);
+    auto moves = [&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->moves;
+    };
+
+    QPointer<ViewController> first = openPage(row.page);
+    startMoneyRequest(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    if (row.leave == LeaveWhile::TheCheckRuns) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(first)->text() == (paying ? kPayChecking : kWithdrawChecking); }, 5000));
+    }
+    goBack();
+    // The check goes on without its page: its first look comes, and the server goes on with the
+    // held request only then. (Opened before, the next page's own refresh of the user would be
+    // taken for the look's.)
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->resolved;
+    }, 8000));
+
+    // Another page of the same kind: it says that the last one is still being checked and sends nothing.
+    QPointer<ViewController> second = openPage(row.page);
+    QPointer<QPushButton> confirm = confirmOf(second);
+    QPointer<QLabel> outcome = outcomeOf(second);
+    const QString open = paying ? QStringLiteral("上一笔支付的结果正在查询,请稍候…") : QStringLiteral("上一笔提现的结果正在查询,请稍候…");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->isVisible() && outcome->text() == open; }, 3000)) << outcome->text().toStdString();
+    EXPECT_FALSE(confirm->isEnabled());
+    if (auto *withdraw = qobject_cast<QVWithDrawViewController *>(second.data()))
+        typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("left-page-second-waits-%1").arg(QLatin1String(row.name))).isEmpty());
+
+    // The held request is let go after the first look; the second look waits to be released.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->secondLookHeld;
+    }, 8000));
+    EXPECT_EQ(moneyRequests().size(), 1) << "a second money request went while the first one's outcome was open";
+    EXPECT_FALSE(confirm->isEnabled());
+    server.release();
+
+    EXPECT_TRUE(hudShown(QString::fromUtf8(row.verdict), 5000)) << "the verdict reaches the page the user is on";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->isEnabled() && !outcome->isVisible(); }, 3000));
+    EXPECT_EQ(nav->topViewController(), second.data()) << "the page the user is on stays";
+    EXPECT_FALSE(Hud::shownTexts().contains(BaseNetApi::kConnectFailedText));
+
+    // Now the user may pay or withdraw again, once.
+    tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 2; }, 5000));
+    EXPECT_TRUE(hudShown(paying ? QStringLiteral("支付成功") : kWithdrawn));
+    EXPECT_EQ(moves(), row.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeaveDuringCheckTest,
+    ::testing::Values(
+        LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "支付成功", 2},
+        LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "支付未成功,可重新支付", 1},
+        LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "支付成功", 2},
+        LeaveCase{"withdrawHeldCarriedOutLate", MoneyPage::Withdraw, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate,
+                  "您的提现申请已提交,申请将在1-3个工作日内处理完成", 2},
+        LeaveCase{"withdrawCheckingDroppedForTheGoneSender", MoneyPage::Withdraw, LeaveWhile::TheCheckRuns, Stall::DropsForAGoneSender,
+                  "提现未成功,可重新提交", 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

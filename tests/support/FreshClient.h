@@ -44,8 +44,8 @@
 namespace FreshClient {
 
 // Every stand-in of the phone back to a new install's (FreshPhone), nobody signed in, no position
-// or located city known, no page to go back to after a payment, and the home categories built
-// from no stored templates.
+// or located city known, no page to go back to after a payment, no money request followed up,
+// and the home categories built from no stored templates.
 inline void resetStandIns()
 {
     FreshPhone::resetStandIns();
@@ -54,6 +54,8 @@ inline void resetStandIns()
     global->setUserLocation(QGeoCoordinate());
     global->setLocationCity(QString());
     global->setPopToAfterPayVC(nullptr);
+    // A money request a test left open is followed up no more: the next test starts with none.
+    delete global->openMoneyCheck();
     // Built after the user defaults were emptied, so no templates a test stored are merged in.
     global->setDefaultTypeList(GlobalData().defaultTypeList());
 }
