@@ -255,6 +255,20 @@ protected:
         GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     }
 
+    // The request of `row`, for its user (signed in or not) and with its session-expiry delegate.
+    std::unique_ptr<BaseNetApi> made(const WireCase &row)
+    {
+        if (row.signedIn) {
+            UserInfoModel user;
+            user.setSessionId(kSession);
+            GlobalData::sharedInstance()->setSelfInfo(user);
+        }
+        std::unique_ptr<BaseNetApi> api(row.make());
+        if (row.delegate)
+            api->setSessionDelegate(&screen);
+        return api;
+    }
+
     RecordedRequest send(BaseNetApi *api)
     {
         bool done = false;
@@ -264,20 +278,13 @@ protected:
     }
 
     std::unique_ptr<FakeServer> server;
+    SessionScreen screen;
 };
 
 TEST_P(RequestWire, MethodPathAndExactArguments)
 {
     const WireCase &row = GetParam();
-    if (row.signedIn) {
-        UserInfoModel user;
-        user.setSessionId(kSession);
-        GlobalData::sharedInstance()->setSelfInfo(user);
-    }
-    SessionScreen screen;
-    std::unique_ptr<BaseNetApi> api(row.make());
-    if (row.delegate)
-        api->setSessionDelegate(&screen);
+    std::unique_ptr<BaseNetApi> api = made(row);
 
     const RecordedRequest request = send(api.get());
     EXPECT_EQ(request.method, QString::fromLatin1(row.method));
@@ -299,15 +306,7 @@ TEST_P(RequestWire, MethodPathAndExactArguments)
 TEST_P(RequestWire, OnlyARequestThatMayBeRepeatedIsSentAgainWhenItsConnectionDrops)
 {
     const WireCase &row = GetParam();
-    if (row.signedIn) {
-        UserInfoModel user;
-        user.setSessionId(kSession);
-        GlobalData::sharedInstance()->setSelfInfo(user);
-    }
-    SessionScreen screen;
-    std::unique_ptr<BaseNetApi> api(row.make());
-    if (row.delegate)
-        api->setSessionDelegate(&screen);
+    std::unique_ptr<BaseNetApi> api = made(row);
     server->setDefaultReply(FakeServer::Reply::dropped());
     bool failed = false;
     bool done = false;
