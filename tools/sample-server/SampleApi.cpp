@@ -49,6 +49,10 @@ const std::string kBusy = "服务器繁忙,请稍后再试";
 // What a password call is told while every hashing turn is taken, or while the tries of its address
 // being checked may still earn it a wait: either is over within about a second.
 constexpr long long kBusyWaitSeconds = 1;
+// SMS codes an address gets within an hour, whatever the phones: nobody fills the console or the
+// server's memory by asking for codes to ever new numbers.
+constexpr std::size_t kCodesPerAddress = 10;
+constexpr auto kCodeAddressWindow = std::chrono::hours(1);
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -211,7 +215,7 @@ SampleFunds &SampleApi::funds()
 std::string SampleApi::useSignedInCode(const std::string &phone, const std::string &code)
 {
     const auto it = m_signedInCodes.find(phone);
-    if (phone.empty() || it == m_signedInCodes.end() || Clock::now() >= it->second.expiresAt)
+    if (phone.empty() || it == m_signedInCodes.end() || now() >= it->second.expiresAt)
         return kCodeVoid;
     if (code.empty() || it->second.code != code) {
         if (++it->second.wrongTries >= kMaxCodeTries)
@@ -622,7 +626,13 @@ std::string SampleApi::lastSmsCode(const std::string &phone) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_lastCodes.find(phone);
-    return it == m_lastCodes.end() ? std::string() : it->second;
+    return it == m_lastCodes.end() ? std::string() : it->second.code;
+}
+
+std::size_t SampleApi::smsRecordCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_codeSessions.size() + m_lastCodes.size() + m_lastSentAt.size() + m_signedInCodes.size() + m_codesSentFrom.size();
 }
 
 PasswordHasher &SampleApi::passwordHasher()
@@ -699,9 +709,8 @@ SampleApi::Json SampleApi::userData(const User &user) const
 
 SampleApi::CodeSession *SampleApi::verifiedCodeFor(const std::string &phone)
 {
-    const auto now = Clock::now();
     for (auto &[id, code] : m_codeSessions) {
-        if (code.phone == phone && code.verified && now < code.expiresAt && now - code.verifiedAt < kVerifiedWindow)
+        if (code.phone == phone && code.verified && now() < code.expiresAt && now() - code.verifiedAt < kVerifiedWindow)
             return &code;
     }
     return nullptr;
@@ -874,23 +883,47 @@ SampleApi::Json SampleApi::sendCode(const std::string &phone)
 {
     if (!isPhone(phone))
         return fail("请输入正确的手机号");
-    const auto now = Clock::now();
+    dropExpiredCodes();
     // One text per phone a minute: nobody can flood a phone, or try codes faster by asking anew.
     const auto last = m_lastSentAt.find(phone);
-    if (last != m_lastSentAt.end() && now - last->second < m_codeInterval)
+    if (last != m_lastSentAt.end() && now() - last->second < m_codeInterval)
         return fail("验证码发送过于频繁,请稍后再试");
-    m_lastSentAt[phone] = now;
+    // A call of no known address (one made in the server's own process) is not counted, as at sign-in.
+    if (!m_peer.empty()) {
+        std::deque<WallClock::time_point> &sent = m_codesSentFrom[m_peer];
+        if (sent.size() >= kCodesPerAddress) {
+            const auto minutes = std::chrono::ceil<std::chrono::minutes>(sent.front() + kCodeAddressWindow - now()).count();
+            return fail("当前网络获取验证码次数过多,请" + std::to_string(std::max<long long>(minutes, 1)) + "分钟后再试");
+        }
+        sent.push_back(now());
+    }
+    m_lastSentAt[phone] = now();
     const std::string code = newCode();
     const std::string id = newToken(24);
     CodeSession session;
     session.phone = phone;
     session.code = code;
-    session.expiresAt = now + m_codeLifetime;
+    session.expiresAt = now() + m_codeLifetime;
     m_codeSessions[id] = session;
-    m_lastCodes[phone] = code;
+    m_lastCodes[phone] = {code, session.expiresAt};
     if (m_smsSink)
         m_smsSink(phone, "您的验证码是" + code);
     return ok(Json{{"sessionId", id}});
+}
+
+void SampleApi::dropExpiredCodes()
+{
+    const WallClock::time_point at = now();
+    std::erase_if(m_codeSessions, [&](const auto &entry) { return at >= entry.second.expiresAt; });
+    std::erase_if(m_lastCodes, [&](const auto &entry) { return at >= entry.second.expiresAt; });
+    std::erase_if(m_signedInCodes, [&](const auto &entry) { return at >= entry.second.expiresAt; });
+    std::erase_if(m_lastSentAt, [&](const auto &entry) { return at - entry.second >= m_codeInterval; });
+    for (auto it = m_codesSentFrom.begin(); it != m_codesSentFrom.end();) {
+        std::deque<WallClock::time_point> &sent = it->second;
+        while (!sent.empty() && at - sent.front() >= kCodeAddressWindow)
+            sent.pop_front();
+        it = sent.empty() ? m_codesSentFrom.erase(it) : std::next(it);
+    }
 }
 
 SampleApi::Json SampleApi::mobileCode(const Args &args)
@@ -906,14 +939,14 @@ SampleApi::Json SampleApi::mobileCodeSignedIn(const Args &args)
     Json answer = sendCode(phone);
     // The bank-card binding takes the code last sent this way, while it is valid.
     if (answer.value("success", std::string()) == "0")
-        m_signedInCodes[phone] = {m_lastCodes[phone], Clock::now() + m_codeLifetime, 0};
+        m_signedInCodes[phone] = {m_lastCodes[phone].code, now() + m_codeLifetime, 0};
     return answer;
 }
 
 std::string SampleApi::matchCode(const std::string &sessionId, const std::string &phone, const std::string &code)
 {
     const auto it = m_codeSessions.find(sessionId);
-    if (it == m_codeSessions.end() || Clock::now() >= it->second.expiresAt)
+    if (it == m_codeSessions.end() || now() >= it->second.expiresAt)
         return kCodeVoid;
     if (it->second.phone != phone || it->second.code != code) {
         // A code cannot be guessed by trying: after the last allowed wrong try it is void.
@@ -932,7 +965,7 @@ SampleApi::Json SampleApi::checkCode(const Args &args)
         return fail(problem);
     CodeSession &code = m_codeSessions[sessionId];
     code.verified = true;
-    code.verifiedAt = Clock::now();
+    code.verifiedAt = now();
     return ok();
 }
 
@@ -1020,7 +1053,7 @@ SampleApi::Step SampleApi::findPassword(const Args &args)
         if (const std::string problem = recoveryProblem(args); !problem.empty())
             return fail(problem);
         const std::string phone = arg(args, "phone");
-        verifiedCodeFor(phone)->expiresAt = Clock::now();
+        verifiedCodeFor(phone)->expiresAt = now();
         User *user = findUser(phone);
         user->passwordHash = hashed.newHash;
         // Whoever was signed in with the old password is not any more.
@@ -1148,7 +1181,7 @@ SampleApi::Json SampleApi::changePhone(const Args &args)
     CodeSession *code = verifiedCodeFor(phone);
     if (!code)
         return fail("请先验证手机号");
-    code->expiresAt = Clock::now();
+    code->expiresAt = now();
     return changeField(args, "phone");
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,7 +43,8 @@ class WalletRoutes;
 // the answer just before it is committed (a client that gave up never finds it done later). Wrong
 // passwords (at sign-in and as the old one of a change) make the account wait at the address they
 // came from, never at another; a new password ends the user's other sessions. Passwords are checked
-// and hashed outside the lock, a few at once (PasswordHasher), so no other call waits for them. The store catalogue
+// and hashed outside the lock, a few at once (PasswordHasher), so no other call waits for them. An
+// address gets a few SMS codes an hour, and a phone one a minute. The store catalogue
 // and the home page are read from the data directory at every start; users.json, orders.json and
 // the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
@@ -83,9 +85,9 @@ public:
     void setSessionLifetime(std::chrono::milliseconds lifetime);
     // Whether the version check offers the newer version of home.json's "updateOffer" (off: its "update").
     void setOfferUpdate(bool offer);
-    // Where the API reads the time for what waits (sign-in throttling, repeated money requests,
-    // pending payments, which outlive a restart); the system clock unless changed (tests move
-    // time on without waiting).
+    // Where the API reads the time for what waits (sign-in throttling, SMS codes, repeated money
+    // requests, pending payments, which outlive a restart); the system clock unless changed (tests
+    // move time on without waiting).
     void setClock(std::function<WallClock::time_point()> clock);
     // The time now by that clock; only under the API's lock, from a route.
     [[nodiscard]] WallClock::time_point now() const;
@@ -104,8 +106,12 @@ public:
     [[nodiscard]] std::optional<Json> profileOfSession(const std::string &sessionId) const;
     // The nickname a user shows now ("" for no such user).
     [[nodiscard]] std::string nickNameOf(const std::string &userName) const;
-    // The code last "sent" by SMS to a phone ("" when none), as the user would read it.
+    // The code last "sent" by SMS to a phone ("" when none, or once it expired and was dropped), as
+    // the user would read it.
     [[nodiscard]] std::string lastSmsCode(const std::string &phone) const;
+    // How many records the SMS codes keep now: the codes and what is noted of them by phone and
+    // by address (expired ones are dropped as new codes go out).
+    [[nodiscard]] std::size_t smsRecordCount() const;
     // The hasher that checks and hashes the passwords a few at once (tests replace its functions and its turns).
     [[nodiscard]] PasswordHasher &passwordHasher();
     // Where "sent" SMS texts go (the server's console by default).
@@ -192,16 +198,22 @@ private:
     {
         std::string phone;
         std::string code;
-        Clock::time_point expiresAt;
+        WallClock::time_point expiresAt;
         bool verified = false;
-        Clock::time_point verifiedAt;
+        WallClock::time_point verifiedAt;
         int wrongTries = 0;
+    };
+    // The code last sent to a phone, and until when it holds.
+    struct SentCode
+    {
+        std::string code;
+        WallClock::time_point expiresAt;
     };
     // The code of the signed-in request, as last sent to a phone.
     struct SignedInCode
     {
         std::string code;
-        Clock::time_point expiresAt;
+        WallClock::time_point expiresAt;
         int wrongTries = 0;
     };
     // Wrong passwords of one account from one address (or from one address, or of one account
@@ -292,6 +304,8 @@ private:
     Json update(const Args &args);
 
     Json sendCode(const std::string &phone);
+    // Drops the codes that expired and what is noted by phone and by address that holds nothing back any more.
+    void dropExpiredCodes();
     // The seconds a password of `account` from the caller's address must still wait before it is
     // checked (0: none); passwords of it being checked there now count as wrong ones.
     long long passwordWait(const std::string &account) const;
@@ -334,9 +348,10 @@ private:
     std::unique_ptr<ContactRoutes> m_contactRoutes;
     std::vector<User> m_users;
     std::map<std::string, CodeSession> m_codeSessions;
-    std::map<std::string, std::string> m_lastCodes;
-    std::map<std::string, Clock::time_point> m_lastSentAt; // by phone
+    std::map<std::string, SentCode> m_lastCodes; // by phone
+    std::map<std::string, WallClock::time_point> m_lastSentAt; // by phone
     std::map<std::string, SignedInCode> m_signedInCodes;
+    std::map<std::string, std::deque<WallClock::time_point>> m_codesSentFrom; // by address, within the last hour
     std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
