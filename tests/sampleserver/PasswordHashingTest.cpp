@@ -208,14 +208,15 @@ public:
 
 TEST_F(PasswordHashingTest, WhileGuessesAreHashedReadsAPaymentAndOtherSignInsAreAnswered)
 {
-    holdHashes(4, isWrongGuess);
+    // Four turns open to everybody (and one kept), three of them held by guesses.
+    holdHashes(5, isWrongGuess);
     std::vector<std::shared_future<Json>> guesses;
     for (int i = 0; i < 3; ++i)
         guesses.push_back(startGuess("10.1.0." + std::to_string(i)));
     ASSERT_TRUE(held->waitUntilHeld(3));
 
     EXPECT_EQ(answer("getCategoryList", {})["success"], "0");
-    // One turn is left: the owner of the account guessed at signs in with it, then the other user.
+    // The owner of the account guessed at signs in with the open turn left, then the other user.
     const std::string session = signIn();
     ASSERT_FALSE(session.empty()) << "the owner signs in";
     EXPECT_EQ(signInAnswer(kPasswordMd5, kOtherPhone)["success"], "0") << "the other user signs in";
@@ -235,7 +236,7 @@ TEST_F(PasswordHashingTest, OverHttpAReadAndTheOwnersSignInAreAnsweredWhileGuess
         EXPECT_TRUE(connection.send("GET", "/pmq/app/v3/" + path, params));
         return Json::parse(connection.answerBody(), nullptr, false);
     };
-    holdHashes(3, isWrongGuess);
+    holdHashes(4, isWrongGuess);
     std::vector<std::shared_future<Json>> guesses;
     for (const std::string from : {"127.0.0.2", "127.0.0.3"})
         guesses.push_back(startCall([get, from] { return get(from, "getUserLogin", {{"userName", kPhone}, {"userPassword", kWrongMd5}}); }));
@@ -247,6 +248,22 @@ TEST_F(PasswordHashingTest, OverHttpAReadAndTheOwnersSignInAreAnsweredWhileGuess
     held->release();
     for (const auto &guess : guesses)
         EXPECT_EQ(messageOf(guess.get()), "用户名或密码错误");
+}
+
+TEST_F(PasswordHashingTest, GuessesFromEverywhereElseNeverHoldTheUserOutAtTheirOwnAddress)
+{
+    ASSERT_FALSE(signIn().empty()) << "the user signs in from their own address";
+    holdHashes(3, isWrongGuess);
+    const auto first = startGuess("10.1.0.1");
+    const auto second = startGuess("10.1.0.2");
+    ASSERT_TRUE(held->waitUntilHeld(2));
+
+    EXPECT_EQ(messageOf(answer("getUserLogin", {{"userName", kPhone}, {"userPassword", kWrongMd5}}, "10.1.0.3")), waitText(1))
+        << "a third guess is not checked";
+    EXPECT_EQ(messageOf(signInAnswer(kPasswordMd5, kPhone, "10.0.0.9")), waitText(1)) << "nor the user where they never signed in";
+    EXPECT_EQ(held->calls(), 2);
+    const Json own = signInAnswer();
+    EXPECT_EQ(own["success"], "0") << "the kept turn serves the user at their own address: " << own.dump();
 }
 
 namespace {
@@ -270,7 +287,8 @@ class PasswordTurnTest : public PasswordHashingTest, public ::testing::WithParam
 TEST_P(PasswordTurnTest, ACallBeyondTheTurnsIsAnsweredAtOnceWithoutAHash)
 {
     const SampleApi::Args args = GetParam().ready(*this);
-    holdHashes(2, isWrongGuess);
+    // Two turns open to everybody, both held; the kept one is for sign-ins from the user's own address.
+    holdHashes(3, isWrongGuess);
     const auto first = startGuess("10.1.0.1");
     const auto second = startGuess("10.1.0.2", kOtherPhone);
     ASSERT_TRUE(held->waitUntilHeld(2));

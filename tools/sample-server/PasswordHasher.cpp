@@ -27,7 +27,7 @@ std::size_t PasswordHasher::defaultTurns()
     CPU_ZERO(&set);
     const int usable = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
     const std::size_t processors = usable > 0 ? static_cast<std::size_t>(usable) : std::thread::hardware_concurrency();
-    // Two at least: on one processor a hash from a guesser would still leave no turn for the user.
+    // Two at least: one of them is kept for users at their own address.
     return std::max<std::size_t>(processors, 2);
 }
 
@@ -44,11 +44,12 @@ void PasswordHasher::setFunctions(Hash hash, Verify verify)
     m_verify = std::move(verify);
 }
 
-std::shared_ptr<PasswordHasher::Turn> PasswordHasher::tryTurn()
+std::shared_ptr<PasswordHasher::Turn> PasswordHasher::tryTurn(bool ownAddress)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_taken >= m_turns)
+        const std::size_t open = ownAddress || m_turns == 1 ? m_turns : m_turns - 1;
+        if (m_taken >= open)
             return nullptr;
         ++m_taken;
     }

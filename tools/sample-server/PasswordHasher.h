@@ -12,7 +12,9 @@
 // Where the sample server checks and hashes passwords: outside its API's lock, and only a few at
 // once (one a processor it may use), so that a stream of sign-ins neither stalls the other calls
 // nor takes more memory than the machine has (an interactive Argon2id hash takes 64 MiB). A call
-// takes a turn before it hashes; one that finds every turn taken is answered at once instead.
+// takes a turn before it hashes; one that finds every turn taken is answered at once instead. The
+// last turn is kept for users signing in from their own address: guesses from everywhere else
+// never hold a user out there.
 // The check and the hash can be replaced (tests hold them to see what is answered meanwhile).
 // Thread-safe.
 class PasswordHasher
@@ -66,8 +68,9 @@ public:
     void setTurns(std::size_t turns);
     // Replaces the check and the hash (an empty one: AccountSecrets' own).
     void setFunctions(Hash hash, Verify verify);
-    // A turn at hashing, or nothing when every turn is taken.
-    [[nodiscard]] std::shared_ptr<Turn> tryTurn();
+    // A turn at hashing, or nothing when every turn open to the call is taken (`ownAddress`: a
+    // user signing in from their own address, who may take the last one).
+    [[nodiscard]] std::shared_ptr<Turn> tryTurn(bool ownAddress = false);
     // Does `job` with a turn held; never throws (a failure sets `job.failed`).
     void run(const Turn &turn, Job &job) const;
 

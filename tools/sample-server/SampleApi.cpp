@@ -53,6 +53,8 @@ constexpr long long kBusyWaitSeconds = 1;
 // server's memory by asking for codes to ever new numbers.
 constexpr std::size_t kCodesPerAddress = 10;
 constexpr auto kCodeAddressWindow = std::chrono::hours(1);
+// How many of the addresses an account last signed in from count as its own.
+constexpr std::size_t kOwnAddresses = 4;
 
 std::string arg(const SampleApi::Args &args, const std::string &key)
 {
@@ -733,7 +735,8 @@ SampleApi::Step SampleApi::login(const Args &args)
         countWrongPassword(account);
         return fail("用户名或密码错误");
     }
-    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    // However many guesses come from elsewhere, the user still signs in from their own address.
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn(isOwnAddress(account));
     if (!turn)
         return fail(waitText(kBusyWaitSeconds));
     return checkSignIn(std::move(turn), account, user->passwordHash, password);
@@ -758,6 +761,7 @@ SampleApi::Step SampleApi::checkSignIn(std::shared_ptr<PasswordHasher::Turn> tur
             return fail("用户名或密码错误");
         }
         forgetWrongPasswords(account);
+        noteOwnAddress(account);
         const std::string sessionId = newToken(32);
         // The database keeps only the id's digest: a copy of it signs nobody in.
         m_db.run("INSERT INTO sessions (sessionDigest, userName, expiresAtMs) VALUES (?, ?, ?)",
@@ -865,6 +869,24 @@ void SampleApi::forgetWrongPasswords(const std::string &account)
     }
     it->second = SignInFailures();
     it->second.checking = checking;
+}
+
+bool SampleApi::isOwnAddress(const std::string &account) const
+{
+    const auto it = m_ownAddresses.find(account);
+    return !m_peer.empty() && it != m_ownAddresses.end() && std::find(it->second.begin(), it->second.end(), m_peer) != it->second.end();
+}
+
+void SampleApi::noteOwnAddress(const std::string &account)
+{
+    if (m_peer.empty())
+        return;
+    std::deque<std::string> &addresses = m_ownAddresses[account];
+    if (const auto known = std::find(addresses.begin(), addresses.end(), m_peer); known != addresses.end())
+        addresses.erase(known);
+    addresses.push_back(m_peer);
+    if (addresses.size() > kOwnAddresses)
+        addresses.pop_front();
 }
 
 void SampleApi::countFailure(SignInFailures &failures, int freeTries)

@@ -317,6 +317,10 @@ private:
     void countWrongPassword(const std::string &account);
     // The account's right password came from the caller's address: its wrong ones from there are forgotten.
     void forgetWrongPasswords(const std::string &account);
+    // Whether the caller's address is one `account` signed in from lately.
+    bool isOwnAddress(const std::string &account) const;
+    // `account` signed in from the caller's address.
+    void noteOwnAddress(const std::string &account);
     long long waitOf(const std::map<std::string, SignInFailures> &records, const std::string &key) const;
     // The wrong passwords a record still remembers.
     int recentCount(const SignInFailures &failures) const;
@@ -355,6 +359,7 @@ private:
     std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
+    std::map<std::string, std::deque<std::string>> m_ownAddresses; // by account: where it last signed in from
     std::string m_peer; // the address of the call being answered
     std::function<WallClock::time_point()> m_clock;
     AccountSecrets::Cost m_passwordCost;
