@@ -1017,22 +1017,31 @@ std::string SampleApi::registrationProblem(const Args &args)
     return std::string();
 }
 
-SampleApi::Step SampleApi::registerUser(const Args &args)
+SampleApi::Step SampleApi::withNewPassword(const Args &args, const std::string &passwordKey, std::string (SampleApi::*problemOf)(const Args &),
+                                           std::function<Json(const std::string &hash)> done)
 {
-    if (const std::string problem = registrationProblem(args); !problem.empty())
+    if (const std::string problem = (this->*problemOf)(args); !problem.empty())
         return fail(problem);
     std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
     if (!turn)
         return fail(kBusy);
     PasswordHasher::Job job;
-    job.newPassword = lower(arg(args, "password"));
+    job.newPassword = lower(arg(args, passwordKey));
     job.cost = m_passwordCost;
-    return hashing(std::move(turn), std::move(job), [this, args](const PasswordHasher::Job &hashed) -> Step {
+    return hashing(std::move(turn), std::move(job), [this, args, problemOf, done = std::move(done)](const PasswordHasher::Job &hashed) -> Step {
         if (hashed.failed)
             return fail(kBusy);
-        // While the password was hashed another sign-up may have taken the phone, the name or the code.
-        if (const std::string problem = registrationProblem(args); !problem.empty())
+        // While the password was hashed another call may have taken what this one needs: the phone
+        // or the name of a sign-up, the checked code of a recovery.
+        if (const std::string problem = (this->*problemOf)(args); !problem.empty())
             return fail(problem);
+        return done(hashed.newHash);
+    });
+}
+
+SampleApi::Step SampleApi::registerUser(const Args &args)
+{
+    return withNewPassword(args, "password", &SampleApi::registrationProblem, [this, args](const std::string &hash) {
         m_codeSessions.erase(arg(args, "sessionId"));
         const std::string phone = arg(args, "phone");
         const std::string name = arg(args, "userName");
@@ -1040,7 +1049,7 @@ SampleApi::Step SampleApi::registerUser(const Args &args)
                         {"birthday", ""},    {"email", ""},      {"inviterID", "PMQ" + newToken(6)},
                         {"balance", "0"},    {"bankCardNum", "0"}, {"imgUrl", ""},    {"address", ""},
                         {"nowExp", "0"}};
-        m_users.push_back({profile, hashed.newHash, std::string()});
+        m_users.push_back({profile, hash, std::string()});
         return ok();
     });
 }
@@ -1060,24 +1069,11 @@ std::string SampleApi::recoveryProblem(const Args &args)
 
 SampleApi::Step SampleApi::findPassword(const Args &args)
 {
-    if (const std::string problem = recoveryProblem(args); !problem.empty())
-        return fail(problem);
-    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
-    if (!turn)
-        return fail(kBusy);
-    PasswordHasher::Job job;
-    job.newPassword = lower(arg(args, "newPassword"));
-    job.cost = m_passwordCost;
-    return hashing(std::move(turn), std::move(job), [this, args](const PasswordHasher::Job &hashed) -> Step {
-        if (hashed.failed)
-            return fail(kBusy);
-        // The checked code serves one recovery: another one may have used it meanwhile.
-        if (const std::string problem = recoveryProblem(args); !problem.empty())
-            return fail(problem);
+    return withNewPassword(args, "newPassword", &SampleApi::recoveryProblem, [this, args](const std::string &hash) {
         const std::string phone = arg(args, "phone");
         verifiedCodeFor(phone)->expiresAt = now();
         User *user = findUser(phone);
-        user->passwordHash = hashed.newHash;
+        user->passwordHash = hash;
         // Whoever was signed in with the old password is not any more.
         endSessionsOf(user->profile.value("userName", std::string()), std::string());
         return ok();
