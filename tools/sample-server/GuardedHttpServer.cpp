@@ -147,6 +147,12 @@ void GuardedHttpServer::setConnectionsPerAddress(std::size_t count)
     m_connectionsPerAddress = std::max<std::size_t>(count, 1);
 }
 
+bool GuardedHttpServer::widenAcceptQueue()
+{
+    // Listening again on a listening socket only changes how many connections may wait.
+    return ::listen(svr_sock_, SOMAXCONN) == 0;
+}
+
 bool GuardedHttpServer::admit(const std::string &address)
 {
     const std::lock_guard lock(m_mutex);

@@ -29,6 +29,10 @@ public:
     void setRequestDeadline(std::chrono::milliseconds deadline);
     // Call before listening.
     void setConnectionsPerAddress(std::size_t count);
+    // Lets as many new connections wait to be accepted as the system allows (the library lets five:
+    // a burst of connections, many senders at once, had the rest refused and tried again only a
+    // second later). Call once bound, before listening; false when the system refuses.
+    [[nodiscard]] bool widenAcceptQueue();
 
 private:
     // Takes over each accepted connection from the library's own handling.

@@ -302,12 +302,14 @@ bool SampleServer::bindTo(const std::string &host, int port)
     });
     if (port == 0) {
         m_port = m_server->bind_to_any_port(host);
-        return m_port > 0;
-    }
-    if (!m_server->bind_to_port(host, port))
+    } else if (m_server->bind_to_port(host, port)) {
+        m_port = port;
+    } else {
         return false;
-    m_port = port;
-    return true;
+    }
+    // A refused wider queue leaves the library's own: the server still serves.
+    (void)m_server->widenAcceptQueue();
+    return m_port > 0;
 }
 
 bool SampleServer::start(const std::string &host, int port)
