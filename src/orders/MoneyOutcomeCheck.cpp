@@ -125,6 +125,20 @@ QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
     return paying ? QStringLiteral("支付结果仍未确定,请稍后重新查询") : QStringLiteral("提现结果仍未确定,请稍后重新查询");
 }
 
+QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
+{
+    const bool paying = m_kind == Kind::Payment;
+    switch (result) {
+    case Result::Happened:
+        return paying ? QStringLiteral("上一笔支付已成功") : QStringLiteral("上一笔提现申请已提交,申请将在1-3个工作日内处理完成");
+    case Result::NothingHappened:
+        return paying ? QStringLiteral("上一笔支付未成功,可重新支付") : QStringLiteral("上一笔提现未成功,可重新提交");
+    case Result::Unconfirmed:
+        break;
+    }
+    return paying ? QStringLiteral("上一笔支付的结果仍未确定,请稍后重新查询") : QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询");
+}
+
 QString MoneyOutcomeCheck::openNotice(bool sentHere) const
 {
     if (!isOpen())
@@ -406,7 +420,7 @@ void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
     // a page that is gone or hidden (another tab) cannot, so the HUD tells the user where they are.
     if (m_screen && (result == Result::Happened || m_screen->isVisible()))
         return;
-    Hud::showText(verdictText(result));
+    Hud::showText(verdictElsewhereText(result));
 }
 
 void MoneyOutcomeCheck::close()

@@ -105,6 +105,9 @@ public:
     [[nodiscard]] QString verdictText(Result result) const { return verdictText(m_kind, result); }
     // The text of `result` for a request of `kind`.
     [[nodiscard]] static QString verdictText(Kind kind, Result result);
+    // The HUD's text of `result` where the user is no longer on the page that sent the request
+    // ("上一笔支付已成功"): it may be shown over another payment's page.
+    [[nodiscard]] QString verdictElsewhereText(Result result) const;
     // The line a money page shows while the outcome is open: on the page that sent the request,
     // that it is being checked or could not be told (nothing while it is on its way); on any
     // other, that an earlier payment or withdrawal is still open.

@@ -747,13 +747,13 @@ TEST_P(LeaveDuringCheckTest, TheVerdictReachesTheUserAndNothingElseIsSentUntilTh
 INSTANTIATE_TEST_SUITE_P(
     Table, LeaveDuringCheckTest,
     ::testing::Values(
-        LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "支付成功", 2},
-        LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "支付未成功,可重新支付", 1},
-        LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "支付成功", 2},
+        LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "上一笔支付已成功", 2},
+        LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "上一笔支付未成功,可重新支付", 1},
+        LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "上一笔支付已成功", 2},
         LeaveCase{"withdrawHeldCarriedOutLate", MoneyPage::Withdraw, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate,
-                  "您的提现申请已提交,申请将在1-3个工作日内处理完成", 2},
+                  "上一笔提现申请已提交,申请将在1-3个工作日内处理完成", 2},
         LeaveCase{"withdrawCheckingDroppedForTheGoneSender", MoneyPage::Withdraw, LeaveWhile::TheCheckRuns, Stall::DropsForAGoneSender,
-                  "提现未成功,可重新提交", 1}),
+                  "上一笔提现未成功,可重新提交", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
