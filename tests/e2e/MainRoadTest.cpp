@@ -235,7 +235,7 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         ASSERT_TRUE(table);
         ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !driver->isShown(QStringLiteral("用户评价")); }, kWaitMs));
         // The first deal's row may sit under the bar after the ratings were looked at: tapped as a row.
-        ASSERT_TRUE(driver->scrollToRow(table, IndexPath(0, 0)));
+        ASSERT_TRUE(driver->scrollToRow(table, IndexPath{0, 0}));
         ASSERT_TRUE(tapRowShowing(table, QStringLiteral("老沂蒙火锅双人套餐")));
         ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
         ASSERT_TRUE(tapText(QStringLiteral("立即购买")));

@@ -32,7 +32,7 @@ public:
     // Loads the store the way every screen uses a request.
     void load(bool withSessionDelegate) { m_api.start(this, makeRequest(), roles(withSessionDelegate), onAnswer(), onFailure()); }
     // Loads the store unless a load still runs (a second tap).
-    void loadOnce() { m_api.startIfIdle(this, [this] { return makeRequest(); }, roles(false), onAnswer(), onFailure()); }
+    void loadOnce() { m_api.startIfIdle(this, [] { return makeRequest(); }, roles(false), onAnswer(), onFailure()); }
 
     static StoreDetailNetApi *makeRequest() { return new StoreDetailNetApi(QStringLiteral("88")); }
     static BaseNetApi::ScreenRoles roles(bool withSessionDelegate)

@@ -111,18 +111,18 @@ TEST_F(StorePageTest, HeaderShowsTheStoreAndTheListsItsOffersAndRatings)
     EXPECT_EQ(table->numberOfRowsInSection(0), 2);
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     EXPECT_EQ(table->rectForHeaderInSection(0).height(), 40);
-    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath(0, 0)).height(), 92);
-    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath(1, 1)).height(), 80) << "a rating without a comment";
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 0}).height(), 92);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{1, 1}).height(), 80) << "a rating without a comment";
     EXPECT_EQ(table->rectForFooterInSection(1).height(), 40);
     EXPECT_EQ(table->rectForFooterInSection(0).height(), 0);
-    ASSERT_TRUE(driver->scrollToRow(table, IndexPath(0, 0)));
-    auto *offer = qobject_cast<QVStoreYouHuiTableViewCell *>(table->cellForRowAtIndexPath(IndexPath(0, 0)));
+    ASSERT_TRUE(driver->scrollToRow(table, IndexPath{0, 0}));
+    auto *offer = qobject_cast<QVStoreYouHuiTableViewCell *>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->nowPriceLabel()->text(), QStringLiteral("¥5.0")) << "the store's first-order flag prices the offer";
     EXPECT_TRUE(offer->oldPriceLabel()->isStruckThrough(0));
     table->setContentOffset(QPointF(0, 0));
     screenshot(QStringLiteral("store_page_top"));
-    ASSERT_TRUE(driver->scrollToRow(table, IndexPath(1, 0)));
+    ASSERT_TRUE(driver->scrollToRow(table, IndexPath{1, 0}));
     EXPECT_TRUE(driver->isShown(QStringLiteral("65条评论")));
     EXPECT_TRUE(driver->isShown(QStringLiteral("查看更多评论")));
     EXPECT_TRUE(ScreenDriver::checkTableConsistency(table).isEmpty());
@@ -153,14 +153,14 @@ TEST_F(StorePageTest, WithoutOffersOrRatingsTheirHeadersCountAndFooterGo)
 TEST_F(StorePageTest, RowsAndHeaderOpenTheDealTheRatingsTheAlbumAndTheMap)
 {
     open();
-    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath(0, 1)));
+    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath{0, 1}));
     auto *deal = waitForTop<QVActivitiesViewController>();
     ASSERT_NE(deal, nullptr);
     EXPECT_EQ(deal->activityId(), QStringLiteral("10012"));
     host->popViewController(false);
     ASSERT_TRUE(waitUntilTop(page));
 
-    ASSERT_TRUE(driver->scrollToRow(page->tbView(), IndexPath(1, 1)));
+    ASSERT_TRUE(driver->scrollToRow(page->tbView(), IndexPath{1, 1}));
     ASSERT_TRUE(driver->tap(QStringLiteral("查看更多评论")));
     auto *ratings = waitForTop<UserCommitViewController>();
     ASSERT_NE(ratings, nullptr);
@@ -305,7 +305,7 @@ TEST_F(StorePageTest, PullToRefreshAsksAgain)
 TEST_F(StorePageTest, ThePageLoadedLastIsTheOneAPaymentReturnsTo)
 {
     open();
-    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath(0, 0)));
+    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath{0, 0}));
     auto *deal = waitForTop<QVActivitiesViewController>();
     ASSERT_NE(deal, nullptr);
     EXPECT_EQ(GlobalData::sharedInstance()->popToAfterPayVC(), deal);
@@ -372,7 +372,7 @@ TEST_F(StorePageTest, SigningInFromTheFavouriteButtonLoadsTheStoreAgain)
     EXPECT_EQ(page->navView()->favoriteImageName(), QStringLiteral("shoucang_g"));
 
     // Coming back under the same user loads nothing again.
-    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath(0, 0)));
+    ASSERT_TRUE(driver->tapRow(page->tbView(), IndexPath{0, 0}));
     ASSERT_NE(waitForTop<QVActivitiesViewController>(), nullptr);
     host->popViewController(false);
     ASSERT_TRUE(waitUntilTop(page));
