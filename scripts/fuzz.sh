@@ -8,14 +8,11 @@
 #   FUZZ_SECONDS=60 ./scripts/fuzz.sh values   one target for a minute
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-if ! command -v clang++ >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ] || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang libclang-rt-14-dev
-fi
-build=${BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_FUZZ=ON >/dev/null
+./scripts/install-deps.sh clang
+# The fuzz targets are built in the sanitized build the tests run in (build-asan/): after
+# SANITIZE=1 ./scripts/test.sh there is nothing left to compile.
+build=${BUILD_DIR:-build-asan}
+BUILD_DIR=$build ./scripts/configure-sanitized.sh >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(sed -n 's/^pmq_fuzz_target(\([a-z_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the client, its tools and its tests need.
 # Run as root (or through sudo); it does nothing when all are present.
+#   ./scripts/install-deps.sh clang   also clang, its libFuzzer runtime and lld, for the sanitized
+#                                     build the tests and the fuzz targets share
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
@@ -8,6 +10,9 @@ packages=(
     qtkeychain-qt6-dev libsqlite3-dev libqrencode-dev libzxing-dev libdfp-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev
     fonts-wqy-microhei
 )
+if [ "${1:-}" = clang ]; then
+    packages+=(clang libclang-rt-14-dev lld)
+fi
 # One query for all of them: one per package made every start wait over a second.
 declare -A installed=()
 while read -r status name; do

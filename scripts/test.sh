@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything warning-free and runs every test (offscreen, no
 # display needed). Built without debug info by default; BUILD_TYPE=Debug for a debuggable build.
-#   SANITIZE=1 ./scripts/test.sh   the same suite built with AddressSanitizer and UBSan (in
-#                                  build-asan/); any sanitizer report fails the run. CI runs this.
+#   SANITIZE=1 ./scripts/test.sh   the same suite built with clang, AddressSanitizer and UBSan (in
+#                                  build-asan/, which ./scripts/fuzz.sh shares); any sanitizer
+#                                  report fails the run. CI runs this.
 #   WHOLE=1 ./scripts/test.sh      (or ./scripts/test-whole.sh) runs each test program whole, as
 #                                  one process, in its own order and then shuffled, instead of one
 #                                  suite a process as ctest does; SEED=N repeats a shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 began=$(date +%s)
-./scripts/install-deps.sh
+if [ "${SANITIZE:-0}" != 0 ]; then
+    ./scripts/install-deps.sh clang
+else
+    ./scripts/install-deps.sh
+fi
 here=$(pwd)
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -34,7 +39,7 @@ if [ "${SANITIZE:-0}" != 0 ]; then
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_odr_violation=0:fast_unwind_on_malloc=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tools/sanitizers/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPMQ_WERROR=ON -DPMQ_SANITIZE=ON ${CMAKE_EXTRA_ARGS:-}
+    BUILD_DIR=$build ./scripts/configure-sanitized.sh
     timeout=600
 else
     build=${BUILD_DIR:-build}
