@@ -23,6 +23,7 @@ set(PMQ_QT_PCH_HEADERS
     <QString> <QStringList> <QTimer> <QUrl> <QVariant> <QVariantMap> <QWidget>
     <functional> <memory> <optional>)
 set(PMQ_TEST_PCH_HEADERS ${PMQ_QT_PCH_HEADERS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+set(PMQ_SAMPLESERVER_TEST_PCH_HEADERS ${PMQ_TEST_PCH_HEADERS} <httplib.h> <nlohmann/json.hpp>)
 
 # Makes `targets` compile against the headers precompiled for `donor` (nothing when PMQ_PCH is off).
 # The donor is a target of its own that links only what every user links, so its flags and
