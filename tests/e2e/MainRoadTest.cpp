@@ -111,6 +111,9 @@ TEST_F(MainRoadTest, TheMainRoadAsAUserGoesIt)
         for (int page = 0; page + 1 < pages.size(); ++page) {
             ASSERT_TRUE(press(pages.at(page))) << "page " << page;
             ASSERT_TRUE(ScreenDriver::waitUntil([&] { return guide->currentPage() == page + 1; })) << "page " << page;
+            // The page counts as shown halfway through the slide, and a finger on a page still
+            // sliding only stops it: the next page is tapped at rest.
+            ASSERT_TRUE(ScreenDriver::waitUntilAtRest(guide->myScrollView())) << "page " << page;
         }
         QWidget *enter = guide->enterButton();
         ASSERT_TRUE(enter);
