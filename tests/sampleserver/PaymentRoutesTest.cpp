@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -24,6 +27,17 @@ const char kMerchantKey[] = "test0merchant0key000000000000032";
 bool isDigits(const std::string &text, std::size_t count)
 {
     return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The sandbox sheet's notice of `result` for `prepayId`, with the sheet's `token` and `extra` pairs.
+SampleApi::Args noticeOf(const std::string &channel, const std::string &prepayId, const std::string &result, const std::string &token,
+                         SampleApi::Args extra = {})
+{
+    extra.emplace(PaymentRoutes::kTokenField, token);
+    extra["channel"] = channel;
+    extra["prepay_id"] = prepayId;
+    extra["result"] = result;
+    return extra;
 }
 
 class PaymentRoutesTest : public ::testing::Test
@@ -72,12 +86,7 @@ protected:
     SampleApi::Json notify(const std::string &channel, const std::string &prepayId, const std::string &result,
                            SampleApi::Args extra = {})
     {
-        if (!extra.count(PaymentRoutes::kTokenField) && tokens.count(prepayId))
-            extra[PaymentRoutes::kTokenField] = tokens[prepayId];
-        extra["channel"] = channel;
-        extra["prepay_id"] = prepayId;
-        extra["result"] = result;
-        return api.handle(PaymentRoutes::kNotifyRoute, extra);
+        return api.handle(PaymentRoutes::kNotifyRoute, noticeOf(channel, prepayId, result, tokens[prepayId], std::move(extra)));
     }
     // The pairs the phone signs and sends for a WeChat payment.
     static SampleApi::Args weChatPairs(const std::string &prepayId)
@@ -220,9 +229,13 @@ TEST_F(PaymentRoutesTest, AChannelPaymentIsSettledOnceWithTheBalanceShare)
     EXPECT_EQ(orderCount(), before + 1);
     EXPECT_EQ(api.orders().ordersOf(kUser).front()["orderType"], "2");
 
+    const std::size_t records = api.funds().recordsOf(kUser).size();
     const SampleApi::Json again = notify("alipay", order, "success");
-    EXPECT_EQ(again["success"], "1") << "a second notice is refused";
-    EXPECT_EQ(orderCount(), before + 1);
+    EXPECT_EQ(again["success"], "0") << "a second notice is answered as the first: " << again.dump();
+    EXPECT_EQ(again["data"]["state"], "paid");
+    EXPECT_EQ(orderCount(), before + 1) << "and pays nothing again";
+    EXPECT_EQ(balance(), "0");
+    EXPECT_EQ(api.funds().recordsOf(kUser).size(), records);
 }
 
 TEST_F(PaymentRoutesTest, WithoutTheBalanceTheChannelPaysAll)
@@ -275,6 +288,13 @@ TEST_F(PaymentRoutesTest, TheWeChatSignatureIsChecked)
     EXPECT_EQ(notify("wechat", prepayId, "success", weChatPairs(prepayId))["success"], "0");
     EXPECT_EQ(orderCount(), before + 1);
     EXPECT_EQ(balance(), "12850") << "WeChat paid it all";
+
+    // Its repeat is signed as WeChat Pay signs, or it is refused.
+    EXPECT_EQ(notify("wechat", prepayId, "success", forged)["message"], "签名错误");
+    const SampleApi::Json again = notify("wechat", prepayId, "success", weChatPairs(prepayId));
+    EXPECT_EQ(again["success"], "0") << again.dump();
+    EXPECT_EQ(again["data"]["state"], "paid");
+    EXPECT_EQ(orderCount(), before + 1);
 }
 
 TEST_F(PaymentRoutesTest, WeChatPayNeedsTheMerchantKey)
@@ -331,6 +351,7 @@ struct ForgedNotice
     const char *name;
     const char *result;
     const char *how; // "none": no token; "wrong": a made-up one; "other": another payment's; "signedOut": the payer's session ended
+    bool afterPaying = false; // sent again once the payer's own sheet paid it
 };
 
 void PrintTo(const ForgedNotice &row, std::ostream *os)
@@ -350,6 +371,11 @@ TEST_P(ForgedNoticeTest, SettlesAndEndsNothing)
     ASSERT_EQ(prepared["success"], "0") << prepared.dump();
     const std::string tn = prepared["data"]["prepay_id"];
     const SampleApi::Json other = payStore("300", "2", "false");
+    if (c.afterPaying) {
+        ASSERT_EQ(notify("unionpay", tn, "success")["success"], "0");
+    }
+    const std::size_t settled = c.afterPaying ? 1 : 0;
+    const std::size_t records = api.funds().recordsOf(kUser).size();
     const std::string how = c.how;
     SampleApi::Args extra;
     if (how == "none")
@@ -363,11 +389,13 @@ TEST_P(ForgedNoticeTest, SettlesAndEndsNothing)
     const SampleApi::Json forged = notify("unionpay", tn, c.result, extra);
     EXPECT_EQ(forged["success"], "1") << forged.dump();
     EXPECT_EQ(forged["message"], "支付凭证无效");
-    EXPECT_EQ(orderCount(), before) << "no order was made";
+    EXPECT_FALSE(forged["data"].contains("state")) << "it learns nothing of the payment";
+    EXPECT_EQ(orderCount(), before + settled) << "no order was made";
+    EXPECT_EQ(api.funds().recordsOf(kUser).size(), records);
     if (how == "signedOut")
         return;
-    EXPECT_EQ(balance(), "12850");
-    EXPECT_EQ(notify("unionpay", tn, "success")["success"], "0") << "the payment is still open for its payer's sheet";
+    EXPECT_EQ(balance(), c.afterPaying ? "0" : "12850");
+    EXPECT_EQ(notify("unionpay", tn, "success")["success"], "0") << "the payment is still there for its payer's sheet";
     EXPECT_EQ(orderCount(), before + 1);
     EXPECT_EQ(balance(), "0");
 }
@@ -379,7 +407,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ForgedNoticeTest,
                                            ForgedNotice{"successAfterThePayerSignedOut", "success", "signedOut"},
                                            ForgedNotice{"cancelWithoutToken", "cancel", "none"},
                                            ForgedNotice{"cancelWithAnotherPaymentsToken", "cancel", "other"},
-                                           ForgedNotice{"failureWithMadeUpToken", "fail", "wrong"}),
+                                           ForgedNotice{"failureWithMadeUpToken", "fail", "wrong"},
+                                           ForgedNotice{"repeatWithoutTokenOfAPaidOne", "success", "none", true},
+                                           ForgedNotice{"repeatWithMadeUpTokenOfAPaidOne", "success", "wrong", true},
+                                           ForgedNotice{"repeatWithAnotherPaymentsTokenOfAPaidOne", "success", "other", true},
+                                           ForgedNotice{"repeatOfAPaidOneAfterThePayerSignedOut", "success", "signedOut", true},
+                                           ForgedNotice{"cancelRepeatWithMadeUpTokenOfAPaidOne", "cancel", "wrong", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PaymentRoutesTest, TheSheetsTokenEndsOnePaymentOnce)
@@ -462,6 +495,37 @@ TEST_F(PaymentRoutesTest, ARefundGoesBackTheWayItWasPaid)
     EXPECT_EQ(api.payments().channelRefunds().back().fen, 1980);
 }
 
+// The notice's answer was lost (a dropped connection) and the sheet sends it again.
+TEST_F(PaymentRoutesTest, ANoticeSentTwiceOverHttpIsAnsweredAsTheFirstAndPaysOnce)
+{
+    SampleServer server;
+    ASSERT_TRUE(server.start());
+    httplib::Client client("127.0.0.1", server.port());
+    const auto login = client.Get("/pmq/app/v3/getUserLogin?userName=13800138000&userPassword=" + kPasswordMd5);
+    ASSERT_TRUE(login);
+    const std::string sid = SampleApi::Json::parse(login->body)["data"]["sessionId"];
+    const auto prepared = client.Post("/pmq/app/v3/postPayForStore", httplib::Params{{"sessionId", sid}, {"totalFee", "20000"}, {"accountType", "0"},
+                                                                                     {"useBalance", "true"}, {"storeId", "1001"}});
+    ASSERT_TRUE(prepared);
+    const std::string cookie = prepared->get_header_value("Set-Cookie");
+    const httplib::Headers sheet = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+    const httplib::Params form = {{"channel", "alipay"},
+                                  {"prepay_id", SampleApi::Json::parse(prepared->body)["data"]["prepay_id"].get<std::string>()},
+                                  {"result", "success"}};
+    const std::size_t before = server.api().orders().ordersOf(kUser).size();
+    const auto first = client.Post("/sandbox/pay/notify", sheet, form);
+    const auto again = client.Post("/sandbox/pay/notify", sheet, form);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(SampleApi::Json::parse(first->body)["data"]["state"], "paid") << first->body;
+    EXPECT_EQ(again->body, first->body);
+    EXPECT_EQ(server.api().orders().ordersOf(kUser).size(), before + 1);
+    const auto info = client.Get("/pmq/app/v3/getUserInfo?sessionId=" + sid);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(SampleApi::Json::parse(info->body)["data"]["balance"], "0") << "the balance share went once";
+    server.stop();
+}
+
 TEST_F(PaymentRoutesTest, OverHttpTheTokenGoesToTheSandboxAsACookie)
 {
     SampleServer server;
@@ -488,4 +552,120 @@ TEST_F(PaymentRoutesTest, OverHttpTheTokenGoesToTheSandboxAsACookie)
     ASSERT_TRUE(with);
     EXPECT_EQ(SampleApi::Json::parse(with->body)["success"], "0") << with->body;
     server.stop();
+}
+
+// A notice sent again for a payment its sheet already settled, and what it is answered.
+struct RepeatedNotice
+{
+    const char *name;
+    const char *first;
+    const char *repeat;
+    bool balanceSpentMeanwhile; // the balance no longer holds the payment's share when the first notice comes
+    const char *success;
+    const char *message;
+    const char *state; // "" when the answer names none
+};
+
+void PrintTo(const RepeatedNotice &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class RepeatedNoticeTest : public PaymentRoutesTest, public ::testing::WithParamInterface<RepeatedNotice>
+{
+};
+
+TEST_P(RepeatedNoticeTest, TellsHowThePaymentWasSettledAndChangesNothing)
+{
+    const RepeatedNotice &c = GetParam();
+    // The balance pays 128.50 of it, UnionPay the rest.
+    const SampleApi::Json prepared = payStore("20000", "2", "true");
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    const std::string tn = prepared["data"]["prepay_id"];
+    if (c.balanceSpentMeanwhile) {
+        ASSERT_EQ(payStore("100", "3")["success"], "0");
+    }
+    const SampleApi::Json first = notify("unionpay", tn, c.first);
+    const std::string held = balance();
+    const std::size_t orders = orderCount();
+    const std::size_t records = api.funds().recordsOf(kUser).size();
+
+    const SampleApi::Json again = notify("unionpay", tn, c.repeat);
+    EXPECT_EQ(again["success"], c.success) << again.dump();
+    EXPECT_EQ(again["message"], c.message);
+    if (*c.state) {
+        EXPECT_EQ(again["data"]["state"], c.state) << again.dump();
+    } else {
+        EXPECT_FALSE(again["data"].contains("state")) << again.dump();
+    }
+    EXPECT_EQ(balance(), held);
+    EXPECT_EQ(orderCount(), orders);
+    EXPECT_EQ(api.funds().recordsOf(kUser).size(), records);
+    EXPECT_EQ(notify("unionpay", tn, c.first), first) << "the first notice's repeat still gets the first answer";
+    EXPECT_EQ(orderCount(), orders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RepeatedNoticeTest,
+    ::testing::Values(RepeatedNotice{"successOfAPaidOne", "success", "success", false, "0", "", "paid"},
+                      RepeatedNotice{"cancelOfACancelledOne", "cancel", "cancel", false, "0", "", "closed"},
+                      RepeatedNotice{"failureOfACancelledOne", "cancel", "fail", false, "0", "", "closed"},
+                      RepeatedNotice{"cancelOfAFailedOne", "fail", "cancel", false, "0", "", "closed"},
+                      RepeatedNotice{"successOfACancelledOne", "cancel", "success", false, "1", "支付单已处理", "closed"},
+                      RepeatedNotice{"successOfAFailedOne", "fail", "success", false, "1", "支付单已处理", "closed"},
+                      RepeatedNotice{"failureOfAPaidOne", "success", "fail", false, "1", "支付单已处理", "paid"},
+                      RepeatedNotice{"cancelOfAPaidOne", "success", "cancel", false, "1", "支付单已处理", "paid"},
+                      RepeatedNotice{"successOfOneTheBalanceFellShortOf", "success", "success", true, "1", "余额不足", ""},
+                      RepeatedNotice{"cancelOfOneTheBalanceFellShortOf", "success", "cancel", true, "0", "", "closed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The server keeps what settled a payment: a notice sent again after a restart on the same state
+// is known as a repeat.
+TEST(PaymentNoticeAfterRestart, IsAnsweredAsTheFirstAndChangesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = folder.filePath(QStringLiteral("state.db")).toStdString();
+    struct Settled
+    {
+        std::string prepayId;
+        std::string token;
+        SampleApi::Json answer;
+    };
+    std::map<std::string, Settled> byResult;
+    std::size_t orders = 0;
+    std::string balance;
+    const auto balanceIn = [](SampleApi &api, const std::string &session) {
+        return api.handle("getUserInfo", {{"sessionId", session}})["data"].value("balance", std::string());
+    };
+    std::string session;
+    {
+        SampleApi api(SampleServer::defaultDataDir(), file);
+        session = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}})["data"].value("sessionId", std::string());
+        ASSERT_FALSE(session.empty());
+        for (const char *result : {"success", "cancel"}) {
+            const SampleApi::Json prepared = api.handle("postPayForStore", {{"sessionId", session}, {"totalFee", "20000"}, {"accountType", "2"},
+                                                                            {"useBalance", "true"}, {"storeId", "1001"}});
+            ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+            Settled &settled = byResult[result];
+            settled.prepayId = prepared["data"]["prepay_id"];
+            settled.token = prepared["data"][PaymentRoutes::kTokenField];
+            settled.answer = api.handle(PaymentRoutes::kNotifyRoute, noticeOf("unionpay", settled.prepayId, result, settled.token));
+            ASSERT_EQ(settled.answer["success"], "0") << settled.answer.dump();
+        }
+        orders = api.orders().ordersOf(kUser).size();
+        balance = balanceIn(api, session);
+        ASSERT_EQ(balance, "0");
+    }
+
+    SampleApi restarted(SampleServer::defaultDataDir(), file);
+    for (const auto &[result, settled] : byResult) {
+        EXPECT_EQ(restarted.handle(PaymentRoutes::kNotifyRoute, noticeOf("unionpay", settled.prepayId, result, std::string(32, 'a')))["message"],
+                  "支付凭证无效")
+            << result;
+        EXPECT_EQ(restarted.handle(PaymentRoutes::kNotifyRoute, noticeOf("unionpay", settled.prepayId, result, settled.token)), settled.answer)
+            << result;
+    }
+    EXPECT_EQ(restarted.orders().ordersOf(kUser).size(), orders);
+    EXPECT_EQ(balanceIn(restarted, session), balance);
 }

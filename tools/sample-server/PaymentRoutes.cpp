@@ -95,6 +95,7 @@ PaymentRoutes::Json PaymentRoutes::Pending::toJson() const
                 {"state", static_cast<int>(state)},
                 {"sessionDigest", sessionDigest},
                 {"tokenDigest", tokenDigest},
+                {"settledBy", settledBy},
                 {"expiresAtMs", expiresAtMs},
                 {"order", order},
                 {"shares", {{"userName", shares.userName}, {"productId", shares.productId}, {"series", shares.series}, {"count", shares.count}}}};
@@ -111,6 +112,7 @@ PaymentRoutes::Pending PaymentRoutes::Pending::fromJson(const Json &json)
     pending.state = static_cast<State>(json.value("state", static_cast<int>(State::Closed)));
     pending.sessionDigest = json.value("sessionDigest", std::string());
     pending.tokenDigest = json.value("tokenDigest", std::string());
+    pending.settledBy = json.value("settledBy", std::string());
     pending.expiresAtMs = json.value("expiresAtMs", std::int64_t(0));
     pending.order = json.value("order", Json::object());
     const Json shares = json.value("shares", Json::object());
@@ -427,15 +429,13 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
     if (!held)
         return SampleApi::fail("支付单不存在");
     Pending &pending = *held;
-    if (pending.state != State::Pending)
-        return SampleApi::fail("支付单已处理");
     if (SampleApi::argument(args, "channel") != pending.channel)
         return SampleApi::fail("支付方式不符");
     const std::string result = SampleApi::argument(args, "result");
     if (result != "success" && result != "fail" && result != "cancel")
         return SampleApi::fail("支付结果有误");
     // Only the payer's own sheet ends a payment, a success as a cancel: it alone got the token,
-    // and only while the session that prepared the payment lives.
+    // and only while the session that prepared the payment lives. Its repeats prove the same.
     const std::string token = SampleApi::argument(args, kTokenField);
     const Json *payer = m_api.userOfSessionDigest(pending.sessionDigest);
     if (pending.tokenDigest.empty() || !SecureRandom::sameSecret(AccountSecrets::digest(token), pending.tokenDigest) || !payer
@@ -451,28 +451,45 @@ PaymentRoutes::Json PaymentRoutes::notify(const Args &args)
             || signedPairs["package"] != "Sign=WXPay" || SampleApi::argument(args, "sign") != weChatSign(signedPairs, m_weChat.apiKey))
             return SampleApi::fail("签名错误");
     }
-    // The token ends this payment and nothing else, once.
-    pending.tokenDigest.clear();
-    if (result != "success") {
-        pending.state = State::Closed;
-        keep(prepayId, pending);
-        return SampleApi::ok(Json{{"state", "closed"}});
-    }
+    // The token ends this payment and nothing else, once; a repeat only learns how it ended, in
+    // the words of the first answer.
+    if (pending.state == State::Pending)
+        settle(prepayId, pending, result);
+    return settledAnswer(pending, result);
+}
+
+void PaymentRoutes::settle(const std::string &prepayId, Pending &pending, const std::string &result)
+{
+    pending.settledBy = result;
+    pending.state = State::Closed;
     Json *profile = m_api.profileOf(pending.userName);
     const std::int64_t balance = profile ? SampleApi::balanceOf(*profile) : 0;
-    if (!profile || balance < pending.balanceShare) {
-        pending.state = State::Closed;
-        keep(prepayId, pending);
-        return SampleApi::fail("余额不足");
+    if (result == "success" && profile && balance >= pending.balanceShare) {
+        (*profile)["balance"] = std::to_string(balance - pending.balanceShare);
+        if (pending.balanceShare > 0)
+            recordBalancePayment(pending.userName, pending.balanceShare,
+                                 pending.target == Target::Indiana ? "一元夺宝" : pending.order.value("name", std::string()));
+        pending.state = State::Paid;
+        complete(pending.target, pending.userName, pending.order, pending.shares, pending.balanceShare, pending.channel, prepayId);
     }
-    (*profile)["balance"] = std::to_string(balance - pending.balanceShare);
-    if (pending.balanceShare > 0)
-        recordBalancePayment(pending.userName, pending.balanceShare,
-                             pending.target == Target::Indiana ? "一元夺宝" : pending.order.value("name", std::string()));
-    pending.state = State::Paid;
     keep(prepayId, pending);
-    complete(pending.target, pending.userName, pending.order, pending.shares, pending.balanceShare, pending.channel, prepayId);
-    return SampleApi::ok(Json{{"state", "paid"}});
+}
+
+PaymentRoutes::Json PaymentRoutes::settledAnswer(const Pending &pending, const std::string &result)
+{
+    const bool paid = pending.state == State::Paid;
+    const Json state = {{"state", paid ? "paid" : "closed"}};
+    // A success that found the balance short closed the payment with that refusal; its repeats get it again.
+    if (!paid && result == "success" && pending.settledBy == "success")
+        return SampleApi::fail("余额不足");
+    if ((result == "success") == paid)
+        return SampleApi::ok(state);
+    // A notice that contradicts how the payment was settled is refused, so that "success" "0"
+    // always means the payment stands as the notice says (a client that reads only that never
+    // takes a cancelled payment as paid), and its "state" says how it was settled.
+    Json refused = SampleApi::fail("支付单已处理");
+    refused["data"] = state;
+    return refused;
 }
 
 void PaymentRoutes::recordBalancePayment(const std::string &userName, std::int64_t fen, const std::string &what)

@@ -24,13 +24,17 @@ class SampleApi;
 // lives (the payer's own sheet): on success it takes the balance share (with "useBalance"
 // "true") and makes the order, which keeps how it was paid; a failure or a cancel closes it.
 // The WeChat Pay signature is checked too, though the merchant key it uses is one the client
-// holds, so it proves nothing of who sent the notice. A pending payment not settled within
+// holds, so it proves nothing of who sent the notice. A notice sent again for a settled payment
+// (its first answer lost) is proved the same way and changes nothing: one that agrees with how
+// the payment was settled gets the first answer again, one that does not is refused with how it
+// was settled (settledAnswer). A pending payment not settled within
 // kPendingLifetime expires and is dropped; a user holds at most kMaxPendingPerUser at once (a
 // new one drops the user's oldest). The same balance payment of a user within seconds is
 // refused as sent twice. A refund hands the channel's share back to the channel
 // (refundToChannel), kept with the order as the sandbox's record. Pending payments, first-order
 // rights, treasure shares and the order-id sequence are kept in the server's database (a pending
-// payment keeps its session and its token only as digests); a payment, a notice and a refund are
+// payment keeps its session and its token only as digests, the token's until the payment
+// expires, settled or not); a payment, a notice and a refund are
 // money calls, kept only while their sender waits (SampleApi); everything runs under
 // the API's one lock, so this class keeps none of its own.
 class PaymentRoutes
@@ -110,7 +114,8 @@ private:
         std::string channel;
         std::string userName;
         std::string sessionDigest; // of the session that prepared it
-        std::string tokenDigest;   // of the sheet's one-time token ("" once used)
+        std::string tokenDigest;   // of the sheet's one-time token, kept once settled to know its repeats
+        std::string settledBy;     // the result of the notice that settled it ("" while pending)
         std::int64_t expiresAtMs = 0; // wall-clock milliseconds
         Target target = Target::Store;
         std::int64_t totalFen = 0;
@@ -137,6 +142,12 @@ private:
     void keep(const std::string &prepayId, const Pending &pending);
     Json prepare(Target target, const Args &args, const Json *user);
     Json notify(const Args &args);
+    // Settles `pending` by the sheet's `result`: a success pays it (the balance share too, when
+    // the balance still holds it), anything else closes it.
+    void settle(const std::string &prepayId, Pending &pending, const std::string &result);
+    // The answer to a notice of `result` for the payment settled as `pending`: the first one's
+    // and every repeat's.
+    static Json settledAnswer(const Pending &pending, const std::string &result);
     std::optional<Purchase> purchaseFor(Target target, const Args &args, const std::string &userName, std::string &problem);
     // Makes what was paid for; the order keeps how it was paid (the balance share, the channel's share).
     void complete(Target target, const std::string &userName, Json order, const TreasureShares &shares, std::int64_t balanceFen,
