@@ -220,6 +220,49 @@ TEST_F(OrderRoutesTest, TheDetailOfADealOrderGivesTheUnitPriceAndTheListTheTotal
     }
 }
 
+// The details show the order's "phone" as "手机号码": the buyer's mobile, whoever sells and however it was paid.
+TEST_F(OrderRoutesTest, ANewOrderCarriesTheBuyersMobile)
+{
+    const Json login = api.handle("getUserLogin", {{"userName", "13605390618"}, {"userPassword", kPasswordMd5}});
+    const std::string newcomer = login["data"].value("sessionId", std::string());
+    ASSERT_FALSE(newcomer.empty()) << login.dump();
+    struct Purchase
+    {
+        const char *name;
+        std::string session;
+        const char *phone;
+        const char *path;
+        SampleApi::Args args;
+    };
+    const SampleApi::Args deal = {{"totalFee", "990"}, {"storeId", "1001"}, {"activityId", "10011"}, {"activityCount", "1"}};
+    const SampleApi::Args atStore = {{"totalFee", "3600"}, {"storeId", "1005"}};
+    for (Purchase p : {Purchase{"a deal from the balance", session, "13800138000", "postPayForActivity", deal},
+                       Purchase{"a store payment from the balance", session, "13800138000", "postPayForStore", atStore},
+                       Purchase{"a newcomer's first deal through UnionPay", newcomer, "13605390618", "postPayForActivity", deal},
+                       Purchase{"a newcomer's store payment through UnionPay", newcomer, "13605390618", "postPayForStore", atStore}}) {
+        const bool fromBalance = p.session == session;
+        p.args["sessionId"] = p.session;
+        p.args["accountType"] = fromBalance ? "3" : "2";
+        p.args["useBalance"] = "false";
+        if (!fromBalance && std::string(p.path) == "postPayForActivity")
+            p.args["totalFee"] = "500"; // the first unit at the first-order price
+        const Json paid = api.handle(p.path, p.args);
+        ASSERT_EQ(paid["success"], "0") << p.name << ": " << paid.dump();
+        if (!fromBalance) {
+            const Json notice = api.handle(PaymentRoutes::kNotifyRoute,
+                                           {{"channel", "unionpay"},
+                                            {"prepay_id", paid["data"].value("prepay_id", std::string())},
+                                            {PaymentRoutes::kTokenField, paid["data"].value(PaymentRoutes::kTokenField, std::string())},
+                                            {"result", "success"}});
+            ASSERT_EQ(notice["success"], "0") << p.name << ": " << notice.dump();
+        }
+        const Json row = api.handle("getMyPosts", {{"sessionId", p.session}, {"type", "0"}, {"page", "1"}})["data"]["dataList"][0];
+        const Json detail = api.handle("getOrderDetail", {{"sessionId", p.session}, {"orderId", row["orderId"]}})["data"];
+        EXPECT_EQ(detail["storeId"], p.args["storeId"]) << p.name;
+        EXPECT_EQ(detail["phone"], p.phone) << p.name;
+    }
+}
+
 struct Refusal
 {
     const char *name;

@@ -200,11 +200,11 @@ TEST_F(SampleDataConsistencyTest, AnOrderCostsWhatItsDealCostAndNamesItsStoreAnd
     for (const Json &order : orders) {
         const std::string id = text(order, "orderId");
         EXPECT_TRUE(ids.insert(id).second) << id << " twice";
-        EXPECT_TRUE(profileOf.count(text(order, "userName"))) << id;
+        ASSERT_TRUE(profileOf.count(text(order, "userName"))) << id;
         ASSERT_TRUE(storeById.count(text(order, "storeId"))) << id;
         const Json &store = (*storeById[text(order, "storeId")])["store"];
         EXPECT_EQ(text(order, "storeName"), text(store, "storeName")) << id;
-        EXPECT_EQ(text(order, "phone"), text(store, "phone")) << id;
+        EXPECT_EQ(text(order, "phone"), text(*profileOf[text(order, "userName")], "phone")) << id << ": the buyer's mobile";
         EXPECT_EQ(text(order, "price"), text(order, "totalPrices")) << id;
         const long long total = fenOf(text(order, "totalPrices"));
         EXPECT_GT(total, 0) << id;

@@ -257,11 +257,13 @@ std::optional<PaymentRoutes::Purchase> PaymentRoutes::purchaseFor(Target target,
         problem = "商家不存在";
         return std::nullopt;
     }
+    // The order's "phone" is the buyer's mobile, as it was when they bought (the details show it as "手机号码").
+    const Json *buyer = m_api.profileOf(userName);
     Json order = {{"orderId", ""},
                   {"userName", userName},
                   {"storeId", store->value("storeId", std::string())},
                   {"storeName", store->value("storeName", std::string())},
-                  {"phone", store->value("phone", std::string())},
+                  {"phone", buyer ? buyer->value("phone", std::string()) : std::string()},
                   {"time", time},
                   {"star", "0"},
                   {"content", ""},
