@@ -2,7 +2,6 @@
 
 #include "net/FormEncoding.h"
 #include "net/NetworkAgent.h"
-#include "net/OneShotBody.h"
 
 #include "core/BaseViewController.h"
 #include "core/DictionaryAdditional.h"
@@ -14,6 +13,7 @@
 #include "model/UserInfoModel.h"
 #include "platform/AppSettings.h"
 #include "platform/Hud.h"
+#include "platform/OneShotBody.h"
 #include "platform/TransferDeadline.h"
 
 #include <QHttpMultiPart>

@@ -1,9 +1,9 @@
 #include "net/UploadFaceNetApi.h"
 
-#include "net/OneShotBody.h"
 #include "net/ResponseReader.h"
 
 #include "model/GlobalData.h"
+#include "platform/OneShotBody.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>

@@ -20,6 +20,10 @@ void AlipayService::payOrder(const QString &orderString, const QString &scheme, 
     if (PaymentSandbox::isEnabled() && !orderString.isEmpty()) {
         PaymentSandbox::present(QStringLiteral("alipay"), QStringLiteral("支付宝"), orderString, {},
                                 [scheme](PaymentSandbox::Outcome outcome) {
+                                    // Without the sandbox's answer there is no result to return
+                                    // with: the app follows the payment up from its orders.
+                                    if (outcome == PaymentSandbox::Outcome::Unknown)
+                                        return;
                                     if (outcome == PaymentSandbox::Outcome::Success)
                                         deliverResult(scheme, QStringLiteral("9000"), QString());
                                     else if (outcome == PaymentSandbox::Outcome::Cancel)

@@ -4,6 +4,7 @@
 #include "platform/AppSettings.h"
 #include "platform/CookieStore.h"
 #include "platform/Hud.h"
+#include "platform/OneShotBody.h"
 #include "platform/TransferDeadline.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +43,7 @@ QString resultText(PaymentSandbox::Outcome outcome)
     case PaymentSandbox::Outcome::Failure:
         return QStringLiteral("fail");
     case PaymentSandbox::Outcome::Cancel:
+    case PaymentSandbox::Outcome::Unknown:
         break;
     }
     return QStringLiteral("cancel");
@@ -56,6 +60,32 @@ QString shortened(const QString &reference)
     return reference.size() <= 40 ? reference : QStringLiteral("…") + reference.right(39);
 }
 
+// What the sandbox's answer to a notice says of the payment. A success counts only when the
+// sandbox settled it paid ("state" "paid"; an older sandbox gives no state); an answer that never
+// came leaves a success unknown, as the notice may have settled it before the answer was lost.
+PaymentSandbox::Outcome outcomeOf(PaymentSandbox::Outcome chosen, QNetworkReply *reply, bool sent)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A reply that failed is closed: reading it would only warn.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 && document.isObject();
+    if (chosen != PaymentSandbox::Outcome::Success)
+        return chosen;
+    if (!answered) {
+        // The transport asks to send a request again only after it went out and its connection dropped.
+        const bool wentOut = sent || status != 0 || reply->error() == QNetworkReply::ContentReSendError;
+        return wentOut ? PaymentSandbox::Outcome::Unknown : PaymentSandbox::Outcome::Failure;
+    }
+    const QJsonObject answer = document.object();
+    const QString state = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("state")).toString();
+    const bool paid = answer.value(QStringLiteral("success")).toString() == QLatin1String("0")
+        && (state.isEmpty() || state == QLatin1String("paid"));
+    if (!paid)
+        qInfo("payment sandbox: the success was not accepted; the payment counts as failed");
+    return paid ? PaymentSandbox::Outcome::Success : PaymentSandbox::Outcome::Failure;
+}
+
 void report(const QString &channel, const QString &prepayId, const QMap<QString, QString> &fields,
             PaymentSandbox::Outcome chosen, const PaymentSandbox::Completion &done)
 {
@@ -67,23 +97,33 @@ void report(const QString &channel, const QString &prepayId, const QMap<QString,
         form.addQueryItem(it.key(), it.value());
     QNetworkRequest request{QUrl(PaymentSandbox::notifyUrl())};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = network()->post(request, form.query(QUrl::FullyEncoded).toUtf8());
-    // A sandbox that never finishes its answer must not keep the HUD up: the success then fails.
+    // The notice settles the payment: the transport must not send it again by itself after a
+    // dropped connection, so its body refuses the rewind that would take.
+    auto *body = new OneShotBody(form.query(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply *reply = network()->post(request, body);
+    body->setParent(reply);
+    // A sandbox that never finishes its answer must not keep the HUD up.
     TransferDeadline::arm(reply);
     Hud::showLoading(QStringLiteral("正在通知模拟收银台…"));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, chosen, done] {
+    emit PaymentSandbox::shared().noticeSent(prepayId);
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, chosen, done, prepayId, sent] {
         reply->deleteLater();
         Hud::hide();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        const bool accepted = reply->error() == QNetworkReply::NoError
-            && answer.value(QStringLiteral("success")).toString() == QLatin1String("0");
-        if (chosen == PaymentSandbox::Outcome::Success && !accepted)
-            qInfo("payment sandbox: the success was not accepted; the payment counts as failed");
-        done(chosen == PaymentSandbox::Outcome::Success && !accepted ? PaymentSandbox::Outcome::Failure : chosen);
+        const PaymentSandbox::Outcome outcome = outcomeOf(chosen, reply, *sent);
+        emit PaymentSandbox::shared().noticeEnded(prepayId, outcome);
+        done(outcome);
     });
 }
 
 } // namespace
+
+PaymentSandbox &PaymentSandbox::shared()
+{
+    static PaymentSandbox sandbox;
+    return sandbox;
+}
 
 bool PaymentSandbox::isEnabled()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -13,15 +14,24 @@
 // return URL. The notice carries the app's cookies of the sandbox: the sandbox proves with them
 // that it comes from the payer's own sheet. Tests leave the setting empty and keep their
 // scripted results.
-class PaymentSandbox
+// The notice settles a payment, so it goes out once; when its answer is lost the payment may
+// have been settled all the same, which only the server's orders can tell. The shared instance
+// says when each notice went and how it ended, for the app to follow such a payment up.
+class PaymentSandbox : public QObject
 {
+    Q_OBJECT
 public:
-    // What the user chose on the sheet, as the sandbox settled it.
-    enum class Outcome { Success, Failure, Cancel };
+    // What the user chose on the sheet, as the sandbox settled it; Unknown: a success was
+    // reported but no answer came, so the sandbox may or may not have settled it.
+    enum class Outcome { Success, Failure, Cancel, Unknown };
+    Q_ENUM(Outcome)
     using Completion = std::function<void(Outcome outcome)>;
 
     // The path the choice is reported to, below the sandbox URL.
     static inline const QString kNotifyPath = QStringLiteral("/sandbox/pay/notify");
+
+    // The instance that tells of the notices.
+    static PaymentSandbox &shared();
 
     // Whether the setting names a sandbox the client may reach.
     [[nodiscard]] static bool isEnabled();
@@ -30,10 +40,17 @@ public:
 
     // Shows the sheet of `channel` ("alipay", "wechat", "unionpay", titled `serviceName`) for the
     // prepared payment `prepayId`, reports the choice with `fields` added and calls `done` once:
-    // a success the sandbox did not accept (or could not be told of) ends as a failure. Without a
-    // window (or when not enabled) `done` gets a failure.
+    // a success the sandbox refused (or that never reached it) ends as a failure, one whose
+    // answer was lost as Unknown. Without a window (or when not enabled) `done` gets a failure.
     static void present(const QString &channel, const QString &serviceName, const QString &prepayId,
                         const QMap<QString, QString> &fields, Completion done);
 
-    PaymentSandbox() = delete;
+signals:
+    // The user's choice on the sheet of `prepayId` is on its way to the sandbox.
+    void noticeSent(const QString &prepayId);
+    // The notice of `prepayId` ended with `outcome` (before the stand-in reopens the app).
+    void noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome);
+
+private:
+    PaymentSandbox() = default;
 };

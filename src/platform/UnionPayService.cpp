@@ -19,6 +19,8 @@ bool UnionPayService::startPay(const QString &transactionNumber, const QString &
     if (PaymentSandbox::isEnabled()) {
         PaymentSandbox::present(QStringLiteral("unionpay"), QStringLiteral("银联支付"), transactionNumber, {},
                                 [scheme](PaymentSandbox::Outcome outcome) {
+                                    if (outcome == PaymentSandbox::Outcome::Unknown)
+                                        return; // no result to return with: the app follows it up
                                     deliverResult(scheme, outcome == PaymentSandbox::Outcome::Success ? QStringLiteral("success")
                                                       : outcome == PaymentSandbox::Outcome::Cancel    ? QStringLiteral("cancel")
                                                                                                       : QStringLiteral("fail"));

@@ -55,6 +55,8 @@ bool WeChatApi::sendPayRequest(const WeChatPayRequest &request)
                                                {QStringLiteral("sign"), request.sign}};
         PaymentSandbox::present(QStringLiteral("wechat"), QStringLiteral("微信支付"), request.prepayId, fields,
                                 [scheme](PaymentSandbox::Outcome outcome) {
+                                    if (outcome == PaymentSandbox::Outcome::Unknown)
+                                        return; // no result to return with: the app follows it up
                                     deliverPayResult(scheme, outcome == PaymentSandbox::Outcome::Success ? Success
                                                          : outcome == PaymentSandbox::Outcome::Cancel    ? UserCancel
                                                                                                          : Common);

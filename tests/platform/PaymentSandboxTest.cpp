@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "support/FakeServer.h"
 
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -106,6 +107,8 @@ struct ChoiceCase
     bool sandboxAccepts;
     const char *sent;
     const char *result;
+    // How the sandbox says it settled the payment ("" for an answer without a state).
+    const char *state = "";
 };
 
 class PaymentSandboxChoiceTest : public PaymentSandboxTest, public ::testing::WithParamInterface<ChoiceCase>
@@ -115,7 +118,9 @@ class PaymentSandboxChoiceTest : public PaymentSandboxTest, public ::testing::Wi
 TEST_P(PaymentSandboxChoiceTest, TheChoiceIsReportedAndComesBack)
 {
     const ChoiceCase &c = GetParam();
-    server.setDefaultReply(c.sandboxAccepts ? FakeServer::Reply::ok() : FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("支付单已处理")));
+    const QJsonObject settled = *c.state ? QJsonObject{{QStringLiteral("state"), QString::fromLatin1(c.state)}} : QJsonObject();
+    server.setDefaultReply(c.sandboxAccepts ? FakeServer::Reply::ok(settled)
+                                            : FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("支付单已处理")));
     QObject presenter;
     const QString channel = QString::fromLatin1(c.channel);
     if (channel == QLatin1String("alipay")) {
@@ -149,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PaymentSandboxChoiceTest,
     ::testing::Values(ChoiceCase{"alipaySuccess", "alipay", 0, true, "success", "9000"},
                       ChoiceCase{"alipaySuccessRefused", "alipay", 0, false, "success", "4000"},
+                      ChoiceCase{"alipaySuccessSettledClosed", "alipay", 0, true, "success", "4000", "closed"},
+                      ChoiceCase{"alipaySuccessSettledPaid", "alipay", 0, true, "success", "9000", "paid"},
                       ChoiceCase{"alipayFailure", "alipay", 1, true, "fail", "4000"},
                       ChoiceCase{"alipayCancel", "alipay", 2, true, "cancel", "6001"},
                       ChoiceCase{"wechatSuccess", "wechat", 0, true, "success", "0"},
@@ -167,20 +174,71 @@ TEST_F(PaymentSandboxTest, ASandboxThatCannotBeReachedFailsTheSuccess)
     EXPECT_EQ(item(waitForReturn(), "resultStatus"), QStringLiteral("4000"));
 }
 
-TEST_F(PaymentSandboxTest, ASandboxThatNeverFinishesItsAnswerFailsTheSuccessAtTheDeadline)
+// A success reported whose answer never came may have been settled all the same: the stand-in
+// reopens the app with no result it does not have, and the sandbox says the outcome is unknown.
+struct LostNoticeCase
 {
-    // Never silent for long, never done: only a deadline counted from sending ends the notice.
-    server.setDefaultReply(FakeServer::Reply::ok().trickled(50));
-    Timer::setTimeScale(0.03); // the ten seconds become the deadline's floor of one second
-    AlipayService::shared().payOrder(QStringLiteral("order"), QStringLiteral("pppmmmqqq"), {});
+    const char *name;
+    FakeServer::Reply reply;
+    double timeScale;
+};
+
+void PrintTo(const LostNoticeCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LostNoticeTest : public PaymentSandboxTest, public ::testing::WithParamInterface<LostNoticeCase>
+{
+};
+
+TEST_P(LostNoticeTest, TheNoticeGoesOnceAndItsOutcomeIsUnknown)
+{
+    const LostNoticeCase &row = GetParam();
+    server.setDefaultReply(row.reply);
+    Timer::setTimeScale(row.timeScale);
+    QList<QPair<QString, PaymentSandbox::Outcome>> ended;
+    QStringList sent;
+    QObject context;
+    QObject::connect(&PaymentSandbox::shared(), &PaymentSandbox::noticeSent, &context, [&](const QString &id) { sent << id; });
+    QObject::connect(&PaymentSandbox::shared(), &PaymentSandbox::noticeEnded, &context,
+                     [&](const QString &id, PaymentSandbox::Outcome outcome) { ended << qMakePair(id, outcome); });
+    QStringList warnings;
+    static QStringList *seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg && seen)
+            seen->append(text);
+    });
+    AlipayService::shared().payOrder(QStringLiteral("out_trade_no=\"P7\""), QStringLiteral("pppmmmqqq"), {});
     choose(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return Hud::isVisible(); }, 2000));
     EXPECT_EQ(Hud::currentText(), QStringLiteral("正在通知模拟收银台…"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !returned.isEmpty(); }, 8000)) << "the notice outlived its deadline";
-    EXPECT_EQ(item(returned.first().first, "resultStatus"), QStringLiteral("4000"));
+    EXPECT_EQ(sent, QStringList{QStringLiteral("out_trade_no=\"P7\"")});
+    const bool over = QTest::qWaitFor([&] { return !ended.isEmpty(); }, 8000);
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    ASSERT_TRUE(over) << "the notice outlived its deadline";
+    EXPECT_EQ(ended.first().second, PaymentSandbox::Outcome::Unknown);
     EXPECT_FALSE(Hud::isVisible());
-    EXPECT_EQ(server.requestCount(), 1);
+    QTest::qWait(300);
+    EXPECT_TRUE(returned.isEmpty()) << "a result the stand-in does not have came back";
+    EXPECT_EQ(server.requestCount(), 1) << "the transport sent the notice again by itself";
+    for (const QString &warning : warnings)
+        EXPECT_FALSE(warning.contains(QStringLiteral("device not open"))) << warning.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LostNoticeTest,
+    ::testing::Values(
+        // Never silent for long, never done: only a deadline counted from sending ends the notice
+        // (the ten seconds become the deadline's floor of one second).
+        LostNoticeCase{"neverFinished", FakeServer::Reply::ok().trickled(50), 0.03},
+        // Read whole, then the connection closes without a byte of answer.
+        LostNoticeCase{"connectionDropped", FakeServer::Reply::dropped(), 1.0},
+        // An answer that is not the sandbox's.
+        LostNoticeCase{"notJson", FakeServer::Reply::raw("<html>busy</html>"), 1.0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PaymentSandboxTest, APlainHttpSandboxNeedsTheSwitch)
 {

@@ -1,4 +1,4 @@
-#include "net/OneShotBody.h"
+#include "platform/OneShotBody.h"
 
 #include <algorithm>
 #include <cstring>
