@@ -152,16 +152,6 @@ void GlobalData::setPopToAfterPayVC(ViewController *controller)
     m_popToAfterPayVC = controller;
 }
 
-QObject *GlobalData::openMoneyCheck() const
-{
-    return m_openMoneyCheck.data();
-}
-
-void GlobalData::setOpenMoneyCheck(QObject *check)
-{
-    m_openMoneyCheck = check;
-}
-
 SearchTypeModel *GlobalData::getInfoWithName(const QString &name, QList<SearchTypeModel> &list)
 {
     for (SearchTypeModel &category : list) {

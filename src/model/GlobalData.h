@@ -68,11 +68,6 @@ public:
     [[nodiscard]] ViewController *popToAfterPayVC() const;
     // Registers the page to go back to after a payment (held weakly).
     void setPopToAfterPayVC(ViewController *controller);
-    // What follows up the money request whose outcome is still open, while it does (held
-    // weakly); meanwhile no other money request is sent.
-    [[nodiscard]] QObject *openMoneyCheck() const;
-    // Registers the follow-up of a money request just sent, or none once its outcome is known.
-    void setOpenMoneyCheck(QObject *check);
 
     // The first category of the list with exactly that name, or nullptr.
     [[nodiscard]] static SearchTypeModel *getInfoWithName(const QString &name, QList<SearchTypeModel> &list);
@@ -100,5 +95,4 @@ private:
     QGeoCoordinate m_userLocation;
     QList<SearchTypeModel> m_defaultTypeList;
     QPointer<ViewController> m_popToAfterPayVC;
-    QPointer<QObject> m_openMoneyCheck;
 };

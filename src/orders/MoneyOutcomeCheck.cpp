@@ -1,18 +1,13 @@
 #include "orders/MoneyOutcomeCheck.h"
 
+#include "orders/MoneyGate.h"
+
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
-#include "core/StringUtil.h"
-#include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "platform/Hud.h"
 #include "platform/Timer.h"
 
-#include <QCoreApplication>
-#include <QHash>
-#include <QStringList>
-
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,68 +17,12 @@ const QString kFirstPage = QStringLiteral("1");
 const QString kFundRecords = QStringLiteral("0");
 constexpr qint64 kAllOrders = 0;
 
-qint64 heldBalance()
-{
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    return user ? StringUtil::integerValue(user->balance()) : 0;
-}
-
-QString signedInPhone()
-{
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    return user && GlobalData::sharedInstance()->isSignedIn() ? user->phone() : QString();
-}
-
-// What tells one entry from another. An order's state is left out: it changes (used, refunded)
-// while the order stays the same one.
-QString keyOf(const OrderInfoModel &order)
-{
-    return QStringList{order.orderId(), order.storeId(), order.commodityId(), order.totalPrices(), order.time()}.join(QChar(0x1f));
-}
-
-QString keyOf(const TopUpRecordModel &record)
-{
-    return QStringList{record.time(), record.status(), record.price(), record.comment()}.join(QChar(0x1f));
-}
-
-// The entries of `now` the server did not hold `before`. Entries with the same key are counted,
-// so a record like one held before (the same amount in the same minute) is still found new.
-template <class Entry>
-QList<Entry> unknownBefore(const std::optional<QList<Entry>> &before, const std::optional<QList<Entry>> &now)
-{
-    QHash<QString, int> known;
-    for (const Entry &entry : before.value_or(QList<Entry>()))
-        ++known[keyOf(entry)];
-    QList<Entry> fresh;
-    for (const Entry &entry : now.value_or(QList<Entry>())) {
-        int &count = known[keyOf(entry)];
-        if (count > 0)
-            --count;
-        else
-            fresh.append(entry);
-    }
-    return fresh;
-}
-
 } // namespace
 
-bool MoneyOutcomeCheck::isWithdrawalRecord(const TopUpRecordModel &record)
-{
-    return record.status().contains(QStringLiteral("提现"));
-}
-
-MoneyOutcomeCheck *MoneyOutcomeCheck::open()
-{
-    auto *check = qobject_cast<MoneyOutcomeCheck *>(GlobalData::sharedInstance()->openMoneyCheck());
-    // Another user's money is not this user's to wait for.
-    if (!check || !check->isOpen() || !check->isForSignedInUser())
-        return nullptr;
-    return check;
-}
-
-MoneyOutcomeCheck::MoneyOutcomeCheck(Kind kind, BaseViewController *screen)
+MoneyOutcomeCheck::MoneyOutcomeCheck(Kind kind, const QString &userKey, BaseViewController *screen)
     : QObject(screen)
     , m_kind(kind)
+    , m_user(userKey)
     , m_screen(screen)
     , m_rememberRefresher(new UserInfoRefresher(screen, this))
     , m_lookRefresher(new UserInfoRefresher(static_cast<SessionExpireDelegate *>(this), this))
@@ -117,8 +56,9 @@ QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
     switch (result) {
     case Result::Happened:
         return paying ? QStringLiteral("支付成功") : QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
-    case Result::NothingHappened:
-        return paying ? QStringLiteral("支付未成功,可重新支付") : QStringLiteral("提现未成功,可重新提交");
+    case Result::NotFound:
+        // The looks know only that they found nothing, not that nothing will happen.
+        return paying ? QStringLiteral("未查到这笔支付,可重新支付") : QStringLiteral("未查到这笔提现,可重新提交");
     case Result::Unconfirmed:
         break;
     }
@@ -131,8 +71,8 @@ QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
     switch (result) {
     case Result::Happened:
         return paying ? QStringLiteral("上一笔支付已成功") : QStringLiteral("上一笔提现申请已提交,申请将在1-3个工作日内处理完成");
-    case Result::NothingHappened:
-        return paying ? QStringLiteral("上一笔支付未成功,可重新支付") : QStringLiteral("上一笔提现未成功,可重新提交");
+    case Result::NotFound:
+        return paying ? QStringLiteral("未查到上一笔支付,可重新支付") : QStringLiteral("未查到上一笔提现,可重新提交");
     case Result::Unconfirmed:
         break;
     }
@@ -169,22 +109,25 @@ void MoneyOutcomeCheck::remember(Trace trace)
 {
     stopReading();
     m_trace = std::move(trace);
-    m_phone = signedInPhone();
-    m_before = Look();
+    m_before = MoneyOutcomeVerdict::Holdings();
+    MoneyOutcomeCheck *last = MoneyGate::shared().lastCheckOf(m_user);
+    m_earlier = last && last != this && last->isNotFound() ? last : nullptr;
     if (m_screen)
         m_screen->startLoading();
     startLook(Stage::Remembering);
 }
 
-void MoneyOutcomeCheck::send(BaseNetApi *request)
+bool MoneyOutcomeCheck::send(BaseNetApi *request)
 {
     if (!request)
-        return;
+        return false;
     stopReading();
+    if (!MoneyGate::shared().admit(this)) {
+        request->deleteLater();
+        return false;
+    }
     m_stage = Stage::Sending;
-    // From here on the request may move money: it is followed whatever the user does next.
-    setParent(QCoreApplication::instance());
-    GlobalData::sharedInstance()->setOpenMoneyCheck(this);
+    m_settled.reset();
     request->setParent(this);
     request->setOutcomeFollowedUp(true);
     request->setSessionDelegate(this);
@@ -194,6 +137,53 @@ void MoneyOutcomeCheck::send(BaseNetApi *request)
     // The request is the check's own: its blocks cannot outlive the check.
     request->startWithCompletionBlockWithSuccess([this](BaseNetApi *ended) { requestEnded(ended, true); },
                                                  [this](BaseNetApi *ended) { requestEnded(ended, false); });
+    emit changed();
+    return true;
+}
+
+bool MoneyOutcomeCheck::awaitNotice(const QString &prepayId)
+{
+    if (prepayId.isEmpty())
+        return false;
+    stopReading();
+    if (!MoneyGate::shared().admit(this))
+        return false;
+    m_prepayId = prepayId;
+    m_stage = Stage::AwaitingNotice;
+    m_settled.reset();
+    PaymentSandbox *sandbox = &PaymentSandbox::shared();
+    connect(sandbox, &PaymentSandbox::noticeSent, this, &MoneyOutcomeCheck::noticeSent, Qt::UniqueConnection);
+    connect(sandbox, &PaymentSandbox::noticeEnded, this, &MoneyOutcomeCheck::noticeEnded, Qt::UniqueConnection);
+    return true;
+}
+
+void MoneyOutcomeCheck::noticeSent(const QString &prepayId)
+{
+    if (prepayId != m_prepayId || m_stage != Stage::AwaitingNotice)
+        return;
+    m_stage = Stage::Sending;
+    emit changed();
+}
+
+void MoneyOutcomeCheck::noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome)
+{
+    if (prepayId != m_prepayId || (m_stage != Stage::AwaitingNotice && m_stage != Stage::Sending))
+        return;
+    disconnect(&PaymentSandbox::shared(), nullptr, this, nullptr);
+    switch (outcome) {
+    case PaymentSandbox::Outcome::Success:
+        answeredWith(true);
+        return;
+    case PaymentSandbox::Outcome::Unknown:
+        // The sandbox may have settled the sheet before its answer was lost: its order tells.
+        startCheck();
+        return;
+    case PaymentSandbox::Outcome::Failure:
+    case PaymentSandbox::Outcome::Cancel:
+        // The channel tells its own failure or cancel when it reopens the app.
+        answeredWith(false);
+        return;
+    }
 }
 
 void MoneyOutcomeCheck::requestEnded(BaseNetApi *request, bool gotAnswer)
@@ -206,8 +196,12 @@ void MoneyOutcomeCheck::requestEnded(BaseNetApi *request, bool gotAnswer)
         startCheck();
         return;
     }
+    answeredWith(gotAnswer && request->isCorrectResult());
+}
+
+void MoneyOutcomeCheck::answeredWith(bool correct)
+{
     m_stage = Stage::Idle;
-    const bool correct = gotAnswer && request->isCorrectResult();
     if (correct)
         tellWhereTheUserIs(Result::Happened);
     emit answered(correct);
@@ -223,14 +217,14 @@ void MoneyOutcomeCheck::check()
 void MoneyOutcomeCheck::startCheck()
 {
     stopReading();
-    m_unconfirmed = false;
+    m_settled.reset();
     m_stage = Stage::FirstLook;
     // The lost request's connection is closed by the network thread, and Qt tells the end of a
     // transfer before it asks that thread to close it. Started on the next turn, the first look
     // goes out behind that close: a server that carries out a request only for a sender still
     // there has by then either done it or dropped it.
     m_nextLook = Timer::scheduled(0, false, this, [this] { startLook(Stage::FirstLook); });
-    emit checking();
+    emit changed();
 }
 
 void MoneyOutcomeCheck::stopReading()
@@ -239,8 +233,19 @@ void MoneyOutcomeCheck::stopReading()
         m_nextLook->invalidate();
     if (m_stage == Stage::Remembering && m_screen)
         m_screen->stopLoading();
-    if (m_stage != Stage::Sending)
+    switch (m_stage) {
+    case Stage::Remembering:
+    case Stage::FirstLook:
+    case Stage::Waiting:
+    case Stage::SecondLook:
+    case Stage::LaterLook:
         m_stage = Stage::Idle;
+        break;
+    case Stage::Idle:
+    case Stage::AwaitingNotice:
+    case Stage::Sending:
+        break;
+    }
     m_rememberRefresher->stop();
     m_lookRefresher->stop();
     m_orderNetApi.discard();
@@ -261,9 +266,14 @@ void MoneyOutcomeCheck::screenLeft()
 void MoneyOutcomeCheck::startLook(Stage stage)
 {
     m_stage = stage;
-    m_now = Look();
-    m_now.ordersDone = !m_trace.order;
-    m_now.recordsDone = !m_trace.record;
+    m_now = Reading();
+    const bool remembering = stage == Stage::Remembering;
+    // The reads before a request also look once more for the user's last one not found.
+    const Trace *earlier = remembering && m_earlier ? &m_earlier->m_trace : nullptr;
+    const bool orders = m_trace.order || (earlier && earlier->order);
+    const bool records = m_trace.record || (earlier && earlier->record);
+    m_now.ordersDone = !orders;
+    m_now.recordsDone = !records;
     if (!isForSignedInUser()) {
         // Signed out, or another user: nothing read now could tell of this user's money.
         m_now.userDone = m_now.ordersDone = m_now.recordsDone = true;
@@ -273,7 +283,6 @@ void MoneyOutcomeCheck::startLook(Stage stage)
     // The reads before the request are the page's: its messages, and they end with it. The looks
     // after a lost answer go on without it and show nothing: the page's line (or the HUD's
     // verdict) is the only message while the money may still move.
-    const bool remembering = stage == Stage::Remembering;
     BaseViewController *screen = remembering ? m_screen.data() : nullptr;
     auto prepared = [this, remembering](auto *request) {
         request->setNeedShowError(remembering);
@@ -283,11 +292,11 @@ void MoneyOutcomeCheck::startLook(Stage stage)
     };
     if (!(remembering ? m_rememberRefresher : m_lookRefresher)->refresh())
         m_now.userDone = true;
-    if (m_trace.order) {
+    if (orders) {
         auto ended = [this](MyOrderNetApi *request) { ordersLooked(request); };
         m_orderNetApi.start(screen, prepared(new MyOrderNetApi(kFirstPage, kAllOrders, this)), BaseNetApi::SessionExpiryRole, ended, ended);
     }
-    if (m_trace.record) {
+    if (records) {
         auto ended = [this](TopUpRecordNetApi *request) { recordsLooked(request); };
         m_recordNetApi.start(screen, prepared(new TopUpRecordNetApi(kFirstPage, kFundRecords, this)), BaseNetApi::SessionExpiryRole, ended,
                              ended);
@@ -295,13 +304,17 @@ void MoneyOutcomeCheck::startLook(Stage stage)
     lookEndedWhenDone();
 }
 
+bool MoneyOutcomeCheck::isReading() const
+{
+    return m_stage == Stage::Remembering || m_stage == Stage::FirstLook || m_stage == Stage::SecondLook || m_stage == Stage::LaterLook;
+}
+
 void MoneyOutcomeCheck::userLooked(bool refreshed)
 {
-    if (m_stage == Stage::Idle || m_stage == Stage::Sending || m_stage == Stage::Waiting || m_now.userDone)
+    if (!isReading() || m_now.userDone)
         return;
     m_now.userDone = true;
-    if (refreshed)
-        m_now.balance = heldBalance();
+    m_now.userRefreshed = refreshed;
     lookEndedWhenDone();
 }
 
@@ -311,7 +324,7 @@ void MoneyOutcomeCheck::ordersLooked(MyOrderNetApi *request)
         return;
     m_now.ordersDone = true;
     if (request->isCorrectResult())
-        m_now.orders = request->getOrderList();
+        m_now.holdings.orders = request->getOrderList();
     lookEndedWhenDone();
 }
 
@@ -321,101 +334,116 @@ void MoneyOutcomeCheck::recordsLooked(TopUpRecordNetApi *request)
         return;
     m_now.recordsDone = true;
     if (request->isCorrectResult())
-        m_now.records = request->getTopUpRecords();
+        m_now.holdings.records = request->getTopUpRecords();
     lookEndedWhenDone();
-}
-
-bool MoneyOutcomeCheck::isComplete(const Look &look) const
-{
-    return look.balance && (!m_trace.order || look.orders) && (!m_trace.record || look.records);
 }
 
 bool MoneyOutcomeCheck::isForSignedInUser() const
 {
-    return !m_phone.isEmpty() && signedInPhone() == m_phone;
+    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user;
 }
 
 void MoneyOutcomeCheck::lookEndedWhenDone()
 {
-    if (!m_now.userDone || !m_now.ordersDone || !m_now.recordsDone)
+    if (!isReading() || !m_now.userDone || !m_now.ordersDone || !m_now.recordsDone)
         return;
     const Stage stage = std::exchange(m_stage, Stage::Idle);
-    switch (stage) {
-    case Stage::Remembering: {
-        const bool complete = isComplete(m_now);
-        if (complete)
-            m_before = m_now;
-        if (m_screen)
-            m_screen->stopLoading();
-        emit remembered(complete);
+    if (stage == Stage::Remembering)
+        rememberedAll();
+    else
+        judgeLook(stage);
+}
+
+void MoneyOutcomeCheck::rememberedAll()
+{
+    if (m_screen)
+        m_screen->stopLoading();
+    const MoneyOutcomeVerdict::Holdings &now = m_now.holdings;
+    MoneyOutcomeCheck *earlier = m_earlier;
+    const bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::covers(now, m_trace)
+        && (!earlier || MoneyOutcomeVerdict::covers(now, earlier->m_trace));
+    if (!complete) {
+        emit remembered(Readiness::Unread);
         return;
     }
-    case Stage::FirstLook:
-    case Stage::SecondLook:
-        switch (judge()) {
-        case Verdict::Moved:
+    if (earlier && earlier->isNotFound()
+        && MoneyOutcomeVerdict::judge(earlier->m_before, now, earlier->m_trace) == MoneyOutcomeVerdict::Verdict::Moved) {
+        // The last request reached the server after its looks: it went through, and this one
+        // is not sent (the user decides again, knowing).
+        QPointer<MoneyOutcomeCheck> self(this);
+        earlier->settle(Result::Happened);
+        if (self)
+            emit remembered(Readiness::EarlierMoved);
+        return;
+    }
+    m_before = now;
+    emit remembered(Readiness::Ready);
+}
+
+void MoneyOutcomeCheck::judgeLook(Stage stage)
+{
+    const MoneyOutcomeVerdict::Verdict verdict = MoneyOutcomeVerdict::judge(m_before, m_now.holdings, m_trace);
+    if (stage == Stage::LaterLook) {
+        // A later look only ever brings news that it went through; anything else waits for the next.
+        if (verdict == MoneyOutcomeVerdict::Verdict::Moved)
             settle(Result::Happened);
-            return;
-        case Verdict::Unknown:
-            settle(Result::Unconfirmed);
-            return;
-        case Verdict::Still:
-            if (stage == Stage::SecondLook) {
-                settle(Result::NothingHappened);
-                return;
-            }
-            m_stage = Stage::Waiting;
-            m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { startLook(Stage::SecondLook); });
+        else
+            scheduleLaterLook();
+        return;
+    }
+    switch (verdict) {
+    case MoneyOutcomeVerdict::Verdict::Moved:
+        settle(Result::Happened);
+        return;
+    case MoneyOutcomeVerdict::Verdict::Unanswered:
+        settle(Result::Unconfirmed);
+        return;
+    case MoneyOutcomeVerdict::Verdict::NotFound:
+        if (stage == Stage::SecondLook) {
+            settle(Result::NotFound);
             return;
         }
-        return;
-    case Stage::Idle:
-    case Stage::Sending:
-    case Stage::Waiting:
-        m_stage = stage;
+        m_stage = Stage::Waiting;
+        m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { startLook(Stage::SecondLook); });
         return;
     }
 }
 
-MoneyOutcomeCheck::Verdict MoneyOutcomeCheck::judge() const
+void MoneyOutcomeCheck::scheduleLaterLook()
 {
-    if (!isComplete(m_before) || !isComplete(m_now))
-        return Verdict::Unknown;
-    const QList<OrderInfoModel> newOrders = unknownBefore(m_before.orders, m_now.orders);
-    if (m_trace.order && std::any_of(newOrders.cbegin(), newOrders.cend(), m_trace.order))
-        return Verdict::Moved;
-    const QList<TopUpRecordModel> newRecords = unknownBefore(m_before.records, m_now.records);
-    if (m_trace.record && std::any_of(newRecords.cbegin(), newRecords.cend(), m_trace.record))
-        return Verdict::Moved;
-    // The balance is the second witness: a drop of at least the amount that the other new
-    // records do not account for may be this request's, left under a name not recognised. A new
-    // record of exactly the amount accounts for nothing: it may be this request's own.
-    const qint64 taken = m_trace.balanceTaken;
-    qint64 recorded = 0;
-    for (const TopUpRecordModel &record : newRecords) {
-        const qint64 price = StringUtil::integerValue(record.price());
-        if (price != -taken)
-            recorded += price;
-    }
-    const qint64 unexplained = (*m_now.balance - *m_before.balance) - recorded;
-    if (taken > 0 && unexplained <= -taken)
-        return Verdict::Unknown;
-    return Verdict::Still;
+    if (m_laterLooks >= kLaterLookSeconds.size())
+        return;
+    const double seconds = kLaterLookSeconds.at(m_laterLooks++);
+    m_nextLook = Timer::scheduled(seconds, false, this, [this] { startLook(Stage::LaterLook); });
 }
 
 void MoneyOutcomeCheck::settle(Result result)
 {
+    stopReading();
     m_stage = Stage::Idle;
-    m_unconfirmed = result == Result::Unconfirmed;
+    m_settled = result;
     tellWhereTheUserIs(result);
     emit settled(result);
-    // An unconfirmed outcome stays open: no money request goes until a later check decides.
-    if (result != Result::Unconfirmed)
+    switch (result) {
+    case Result::Happened:
         close();
+        return;
+    case Result::NotFound:
+        // Not final: the request may still reach the server; it is looked for again later.
+        m_laterLooks = 0;
+        scheduleLaterLook();
+        return;
+    case Result::Unconfirmed:
+        // Open: no money request of this user goes until a later check decides.
+        return;
+    }
 }
 
 void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
 {
+    // Another user signed in meanwhile: it is not theirs to hear.
+    if (!isForSignedInUser())
+        return;
     // The page that sent the request tells its own success, and its own line while it is shown;
     // a page that is gone or hidden (another tab) cannot, so the HUD tells the user where they are.
     if (m_screen && (result == Result::Happened || m_screen->isVisible()))
@@ -425,8 +453,5 @@ void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
 
 void MoneyOutcomeCheck::close()
 {
-    GlobalData *global = GlobalData::sharedInstance();
-    if (global->openMoneyCheck() == this)
-        global->setOpenMoneyCheck(nullptr);
-    deleteLater();
+    MoneyGate::shared().release(this);
 }

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "orders/MoneyOutcomeVerdict.h"
+
 #include "core/SessionExpireDelegate.h"
-#include "model/OrderInfoModel.h"
-#include "model/TopUpRecordModel.h"
 #include "net/MyOrderNetApi.h"
 #include "net/ScreenRequest.h"
 #include "net/TopUpRecordNetApi.h"
+#include "platform/PaymentSandbox.h"
 #include "platform/TransferDeadline.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <array>
 #include <optional>
 
 class BaseNetApi;
@@ -21,18 +21,19 @@ class BaseViewController;
 class Timer;
 class UserInfoRefresher;
 
-// Sends one money request (a balance payment or a withdrawal) and follows it to its outcome. The
-// protocol carries no request key, so when the answer is lost the only proof is what the request
-// leaves behind: its own order or fund record, one the server did not hold before the request
-// went. Just before the request goes, the check reads what the server holds (remember); once the
-// answer is lost it looks twice, a request's time apart, since a server that carries out a
-// stalled request late may do so after answering the first look. Nothing counts as not done
-// until both looks agree, with the balance as a second witness.
+// Sends one money request of one user (a balance payment, a withdrawal, or the payment sheet's
+// notice) and follows it to its outcome. The protocol carries no request key, so when the answer
+// is lost the only proof is what the request leaves behind (MoneyOutcomeVerdict). Just before
+// the request goes, the check reads what the server holds (remember); once the answer is lost it
+// looks twice, a request's time apart, since a server that carries out a stalled request late
+// may do so after answering the first look. A check whose looks were answered always decides;
+// it stays unconfirmed only while they go unanswered. "Not found" is not final: the request may
+// still be carried out later, so later looks, and the reading before that user's next money
+// request, look for it again.
 //
-// The page that makes the check owns it while it reads; once the request goes, the check owns it
-// and belongs to the application: it goes on when the user leaves the page, tells its verdict in
-// the HUD when the page is gone or not shown, and stays the open check (open()) until its outcome
-// is known. While a check is open no money request is sent, from any page.
+// The page that makes the check owns it while it reads; once the request goes, MoneyGate owns
+// it: it goes on when the user leaves the page, and tells its verdict in the HUD when the page is
+// gone or not shown.
 class MoneyOutcomeCheck : public QObject, public SessionExpireDelegate
 {
     Q_OBJECT
@@ -41,67 +42,68 @@ public:
     enum class Kind { Payment, Withdrawal };
     // What the check found.
     enum class Result {
-        Happened,        // the request's own order or fund record is there: the money moved
-        NothingHappened, // both looks found nothing of it: the request may be sent again
-        Unconfirmed      // a look got no answer, or the balance may hold the move unrecorded
+        Happened,   // the request's own order or fund record is there: the money moved
+        NotFound,   // the looks found nothing of it: the user may send it again
+        Unconfirmed // a look got no answer: the outcome stays open until one is answered
     };
-    // Whether an order of the user's newest ones is the one the request makes.
-    using OrderMatch = std::function<bool(const OrderInfoModel &)>;
-    // Whether a fund record of the user's newest ones is the one the request leaves.
-    using RecordMatch = std::function<bool(const TopUpRecordModel &)>;
-
-    // What a money request leaves behind when the server carries it out.
-    struct Trace
-    {
-        // The fen it takes from the balance.
-        qint64 balanceTaken = 0;
-        // The order it makes, when it makes one; the newest orders are read for it.
-        OrderMatch order;
-        // Its fund record, when it leaves one that tells; the newest fund records are read for it.
-        RecordMatch record;
+    // How the reads before the request ended.
+    enum class Readiness {
+        Ready,       // everything came: the request may go
+        Unread,      // something did not come: a lost answer could not be judged, so nothing goes
+        EarlierMoved // the user's last request, not found by its looks, was carried out after all
     };
+    using Trace = MoneyOutcomeVerdict::Trace;
 
     // How long after a first look that found nothing the second one starts, in seconds: as long
     // as the server may take over any request, so a request it carried out late is done by then.
     static constexpr double kSecondLookSeconds = TransferDeadline::kRequestSeconds;
+    // When a request that was not found is looked for again, in seconds after the look before:
+    // a request held on its way may reach the server long after the client gave up on it.
+    static constexpr std::array<double, 3> kLaterLookSeconds{30.0, 120.0, 600.0};
 
-    // Whether a fund record is a withdrawal, by its title ("提现").
-    [[nodiscard]] static bool isWithdrawalRecord(const TopUpRecordModel &record);
-    // The check of the signed-in user's money request whose outcome is not known yet (on its
-    // way, being checked, or unconfirmed), or nullptr.
-    [[nodiscard]] static MoneyOutcomeCheck *open();
-
-    // A check of a `kind` request that `screen` is about to send, owned by the screen until then.
-    MoneyOutcomeCheck(Kind kind, BaseViewController *screen);
+    // A check of a `kind` request of the user `userKey` that `screen` is about to send, owned by
+    // the screen until then (MoneyGate::begin makes them).
+    MoneyOutcomeCheck(Kind kind, const QString &userKey, BaseViewController *screen);
     ~MoneyOutcomeCheck() override;
 
-    // Reads, just before the request with `trace` goes, what the server holds for the signed-in
-    // user: the balance and the newest orders or fund records the trace names; the screen shows
-    // its loading panel and the request layer's messages meanwhile. `remembered` tells whether
-    // everything came. The screen leaving its stack stops the reads.
+    // Reads, just before the request with `trace` goes, what the server holds for the user: the
+    // user and the newest orders or fund records the trace names, and what the user's last
+    // request not found needs to be looked for once more; the screen shows its loading panel and
+    // the request layer's messages meanwhile. `remembered` tells how it ended. The screen leaving
+    // its stack stops the reads.
     void remember(Trace trace);
-    // Sends `request` once and takes it: it is followed to its outcome whatever the user does,
-    // and the check is open until that outcome is known. Answers go to `answered`; a lost one
-    // starts the two looks, told by `checking` and `settled`. The layer shows no failure text
-    // for it while the money may still move.
-    void send(BaseNetApi *request);
+    // Sends `request` once and takes it, when the gate lets it go: it is followed to its outcome
+    // whatever the user does. Answers go to `answered`; a lost one starts the looks, told by
+    // `changed` and `settled`. The layer shows no failure text for it while the money may still
+    // move. False (and the request deleted) when the gate held it back.
+    bool send(BaseNetApi *request);
+    // Follows the payment sheet of `prepayId`, whose notice the sandbox sends once the user
+    // chose (PaymentSandbox), when the gate lets it go: a notice whose answer is lost starts the
+    // looks like a lost answer. False when the gate held it back.
+    bool awaitNotice(const QString &prepayId);
     // Starts the two looks again after an unconfirmed result (from any money page).
     void check();
 
     // What the request moves.
     [[nodiscard]] Kind kind() const { return m_kind; }
+    // Whose money it is (MoneyGate::userKeyOf).
+    [[nodiscard]] const QString &userKey() const { return m_user; }
+    // The page that sent the request, while it is on its stack.
+    [[nodiscard]] BaseViewController *screen() const { return m_screen; }
     // Whether the reads before the request run.
     [[nodiscard]] bool isRemembering() const { return m_stage == Stage::Remembering; }
-    // Whether the request is on its way.
+    // Whether the request is on its way (the notice, for a sheet).
     [[nodiscard]] bool isSending() const { return m_stage == Stage::Sending; }
     // Whether a check runs (a look, or the wait between the two).
     [[nodiscard]] bool isChecking() const;
     // Whether the last check could not tell; check() may look again.
-    [[nodiscard]] bool isUnconfirmed() const { return m_stage == Stage::Idle && m_unconfirmed; }
+    [[nodiscard]] bool isUnconfirmed() const { return m_stage == Stage::Idle && m_settled == Result::Unconfirmed; }
+    // Whether the looks found nothing of the request, which may yet be carried out.
+    [[nodiscard]] bool isNotFound() const { return m_settled == Result::NotFound; }
     // Whether the outcome is still open (the request on its way, being checked, or unconfirmed).
     [[nodiscard]] bool isOpen() const;
 
-    // The text of `result` for this kind, on the page or in the HUD.
+    // The text of `result` for this kind, on the page.
     [[nodiscard]] QString verdictText(Result result) const { return verdictText(m_kind, result); }
     // The text of `result` for a request of `kind`.
     [[nodiscard]] static QString verdictText(Kind kind, Result result);
@@ -118,24 +120,23 @@ public:
     void sessionIsExpire(QObject *request) override;
 
 signals:
-    // The reads before the request ended; `complete`: every one came, so the request may go.
-    void remembered(bool complete);
-    // The request's answer came (an envelope): `correct` when it says the money moved.
+    // The reads before the request ended.
+    void remembered(MoneyOutcomeCheck::Readiness readiness);
+    // The request's answer came (an envelope, or the sandbox's answer to the notice): `correct`
+    // when it says the money moved.
     void answered(bool correct);
-    // The request's answer was lost (or the check starts again): the looks begin.
-    void checking();
+    // The request went, or its answer was lost and the looks begin.
+    void changed();
     // The check has ended with `result`; the refreshed user, when it came, is merged already.
     void settled(MoneyOutcomeCheck::Result result);
 
 private:
-    enum class Stage { Idle, Remembering, Sending, FirstLook, Waiting, SecondLook };
-    enum class Verdict { Moved, Still, Unknown };
-    // What one look read; a member is empty until its answer came (or when it was not asked).
-    struct Look
+    enum class Stage { Idle, Remembering, AwaitingNotice, Sending, FirstLook, Waiting, SecondLook, LaterLook };
+    // What one reading asked for and got so far.
+    struct Reading
     {
-        std::optional<qint64> balance;
-        std::optional<QList<OrderInfoModel>> orders;
-        std::optional<QList<TopUpRecordModel>> records;
+        MoneyOutcomeVerdict::Holdings holdings;
+        bool userRefreshed = false;
         bool userDone = false;
         bool ordersDone = false;
         bool recordsDone = false;
@@ -145,19 +146,25 @@ private:
     void stopReading();
     void screenLeft();
     void requestEnded(BaseNetApi *request, bool gotAnswer);
+    void answeredWith(bool correct);
+    void noticeSent(const QString &prepayId);
+    void noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome);
     void startLook(Stage stage);
     void userLooked(bool refreshed);
     void ordersLooked(MyOrderNetApi *request);
     void recordsLooked(TopUpRecordNetApi *request);
+    [[nodiscard]] bool isReading() const;
     void lookEndedWhenDone();
-    [[nodiscard]] bool isComplete(const Look &look) const;
+    void rememberedAll();
+    void judgeLook(Stage stage);
+    void scheduleLaterLook();
     [[nodiscard]] bool isForSignedInUser() const;
-    [[nodiscard]] Verdict judge() const;
     void settle(Result result);
     void tellWhereTheUserIs(Result result);
     void close();
 
     Kind m_kind;
+    QString m_user;
     QPointer<BaseViewController> m_screen;
     // The reads before the request are the screen's (its messages, its life); the looks are not.
     UserInfoRefresher *m_rememberRefresher = nullptr;
@@ -167,10 +174,12 @@ private:
     QPointer<BaseNetApi> m_request;
     QPointer<Timer> m_nextLook;
     Trace m_trace;
-    // Whose money it is: the phone of the user signed in when the reads began.
-    QString m_phone;
+    QString m_prepayId;
     Stage m_stage = Stage::Idle;
-    bool m_unconfirmed = false;
-    Look m_before;
-    Look m_now;
+    std::optional<Result> m_settled;
+    std::size_t m_laterLooks = 0;
+    // The user's last request not found, looked for once more by the reads before this one.
+    QPointer<MoneyOutcomeCheck> m_earlier;
+    MoneyOutcomeVerdict::Holdings m_before;
+    Reading m_now;
 };

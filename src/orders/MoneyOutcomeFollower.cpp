@@ -1,7 +1,11 @@
 #include "orders/MoneyOutcomeFollower.h"
 
+#include "orders/MoneyGate.h"
+
 #include "core/BaseViewController.h"
 #include "net/BaseNetApi.h"
+
+#include <utility>
 
 MoneyOutcomeFollower::MoneyOutcomeFollower(BaseViewController *page)
     : QObject(page)
@@ -9,45 +13,79 @@ MoneyOutcomeFollower::MoneyOutcomeFollower(BaseViewController *page)
 {
 }
 
-void MoneyOutcomeFollower::remember(MoneyOutcomeCheck::Kind kind, MoneyOutcomeCheck::Trace trace)
+bool MoneyOutcomeFollower::remember(MoneyOutcomeCheck::Kind kind, MoneyOutcomeCheck::Trace trace)
 {
-    follow(new MoneyOutcomeCheck(kind, m_page), true);
-    m_check->remember(std::move(trace));
+    abandon();
+    MoneyOutcomeCheck *check = MoneyGate::shared().begin(kind, m_page);
+    if (!check) {
+        followOpen();
+        emit changed(std::nullopt);
+        return false;
+    }
+    m_reading = check;
+    connect(check, &MoneyOutcomeCheck::remembered, this, [this, check](MoneyOutcomeCheck::Readiness readiness) {
+        if (check == m_reading)
+            emit remembered(readiness);
+    });
+    check->remember(std::move(trace));
+    emit changed(std::nullopt);
+    return true;
 }
 
 bool MoneyOutcomeFollower::send(BaseNetApi *request)
 {
-    MoneyOutcomeCheck *check = m_own ? m_check.data() : nullptr;
-    if (!check || MoneyOutcomeCheck::open()) {
+    if (!m_reading) {
         if (request)
             request->deleteLater();
-        abandon();
         return false;
     }
-    check->send(request);
+    // A request the gate holds back is deleted by the check.
+    return startOwn([request](MoneyOutcomeCheck *check) { return check->send(request); });
+}
+
+bool MoneyOutcomeFollower::awaitNotice(const QString &prepayId)
+{
+    return startOwn([&prepayId](MoneyOutcomeCheck *check) { return check->awaitNotice(prepayId); });
+}
+
+bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *)> &start)
+{
+    MoneyOutcomeCheck *check = std::exchange(m_reading, nullptr);
+    if (!check)
+        return false;
+    disconnect(check, &MoneyOutcomeCheck::remembered, this, nullptr);
+    if (!start(check)) {
+        check->deleteLater();
+        followOpen();
+        emit changed(std::nullopt);
+        return false;
+    }
+    follow(check, true);
+    emit changed(std::nullopt);
     return true;
 }
 
 void MoneyOutcomeFollower::abandon()
 {
-    MoneyOutcomeCheck *check = m_check;
     // Only a check whose request never went is the page's to drop.
-    if (!check || !m_own || check->isOpen())
+    MoneyOutcomeCheck *check = std::exchange(m_reading, nullptr);
+    if (!check)
         return;
-    follow(nullptr, false);
+    disconnect(check, nullptr, this, nullptr);
     check->deleteLater();
+    emit changed(std::nullopt);
 }
 
 void MoneyOutcomeFollower::followOpen()
 {
-    MoneyOutcomeCheck *open = MoneyOutcomeCheck::open();
+    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
     if (open && open != m_check)
         follow(open, false);
 }
 
 bool MoneyOutcomeFollower::tappedWhileOpen()
 {
-    MoneyOutcomeCheck *open = MoneyOutcomeCheck::open();
+    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
     if (!open)
         return false;
     followOpen();
@@ -56,39 +94,47 @@ bool MoneyOutcomeFollower::tappedWhileOpen()
     return true;
 }
 
-bool MoneyOutcomeFollower::holdsBack() const
+MoneyOutcomeCheck *MoneyOutcomeFollower::followed() const
 {
-    return MoneyOutcomeCheck::open() || (m_check && m_check->isRemembering());
+    // A request of a user who is not signed in is not this user's to show or wait for.
+    return m_check && m_check->userKey() == MoneyGate::signedInUserKey() ? m_check.data() : nullptr;
 }
 
-bool MoneyOutcomeFollower::isSendingOwn() const
+bool MoneyOutcomeFollower::holdsBack() const
 {
-    return m_own && m_check && m_check->isSending();
+    return MoneyGate::shared().openCheck() || m_reading;
 }
 
 bool MoneyOutcomeFollower::isOutcomeUnknown() const
 {
-    return m_check && (m_check->isChecking() || m_check->isUnconfirmed());
+    MoneyOutcomeCheck *check = followed();
+    return check && (check->isChecking() || check->isUnconfirmed());
 }
 
 bool MoneyOutcomeFollower::checksAgain() const
 {
-    return m_check && m_check->isUnconfirmed();
+    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
+    return open && open->isUnconfirmed();
 }
 
 bool MoneyOutcomeFollower::waits() const
 {
-    return m_check && m_check->isOpen() && !checksAgain() && !isSendingOwn();
+    return holdsBack() && !checksAgain();
 }
 
 QString MoneyOutcomeFollower::line(std::optional<MoneyOutcomeCheck::Result> settled) const
 {
-    if (!m_check)
+    MoneyOutcomeCheck *check = followed();
+    if (!check)
         return QString();
-    if (m_check->isOpen())
-        return m_check->openNotice(m_own);
+    if (check->isOpen())
+        return check->openNotice(m_own);
     // The verdict on another page's request went to the HUD; this page's own stays on the page.
-    return settled && m_own ? m_check->verdictText(*settled) : QString();
+    if (!m_own)
+        return QString();
+    if (settled)
+        return check->verdictText(*settled);
+    return check->isNotFound() ? check->verdictText(MoneyOutcomeCheck::Result::NotFound) : QString();
 }
 
 void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
@@ -99,15 +145,13 @@ void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
     m_own = own;
     if (!check)
         return;
-    if (own)
-        connect(check, &MoneyOutcomeCheck::remembered, this, &MoneyOutcomeFollower::remembered);
     connect(check, &MoneyOutcomeCheck::answered, this, [this](bool correct) {
         if (correct && m_own)
             emit moved();
         else
             emit changed(std::nullopt);
     });
-    connect(check, &MoneyOutcomeCheck::checking, this, [this] { emit changed(std::nullopt); });
+    connect(check, &MoneyOutcomeCheck::changed, this, [this] { emit changed(std::nullopt); });
     connect(check, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) {
         if (result == MoneyOutcomeCheck::Result::Happened && m_own)
             emit moved();

@@ -17,17 +17,21 @@
 #include "platform/ImageNames.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PaymentSandbox.h"
 #include "platform/Screen.h"
 #include "platform/WeChatApi.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString kPayFailed = QStringLiteral("支付失败");
+// A channel's prepare whose answer was lost made nothing: it is a payment not made.
+const QString kPrepareLost = QStringLiteral("支付未成功,可重新支付");
 const QString kCheckAgain = QStringLiteral("重新查询");
 
 // Layout: the header panel, the balance row below it, the channel rows and the confirm button.
@@ -524,7 +528,7 @@ void QVPayNowViewController::confirmAction()
 {
     // One payment at a time: a prepare request the server may already have charged is never
     // stopped for a second one, and a paid page pays nothing more.
-    if (m_paid || m_preparePayNetApi.isRunning() || m_follower->isSendingOwn())
+    if (m_paid || m_preparePayNetApi.isRunning())
         return;
     // The money of a request still open may yet move: nothing is paid before its outcome is
     // known, and an outcome the check could not tell is looked into again.
@@ -557,28 +561,37 @@ void QVPayNowViewController::preparePay(const QString &accountType, PrepareAnswe
         api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, m_activityId, m_activityCount, m_isFirst, this);
     else
         api = new PreparePayNetApi(amount, accountType, m_storeId, m_yueSelected, this);
-    // A channel's prepare makes no order and moves no money (the channel's notice does): a lost
-    // answer to it leaves nothing to find out.
-    if (accountType != PreparePayNetApi::kAccountBalance) {
+    const bool balanceOnly = accountType == PreparePayNetApi::kAccountBalance;
+    // A channel's prepare makes no order and moves no money; the channel's own service settles
+    // it with the server. Only the local payment sandbox's sheet settles it through the client,
+    // by a notice whose answer may be lost like any other.
+    if (!balanceOnly && !PaymentSandbox::isEnabled()) {
         startPrepare(api, std::move(onCorrect));
         return;
     }
-    // A payment from the balance may be carried out although its answer is lost: what the server
-    // holds just before it goes tells this payment's order from any made before. Its success is
-    // the follower's news (moved).
+    // A payment from the balance (or the sheet's notice) may be carried out although its answer
+    // is lost: what the server holds just before it goes tells this payment's order from any
+    // made before. A balance payment's success is the follower's news (moved).
     m_waitingPrepare = api;
-    m_follower->remember(MoneyOutcomeCheck::Kind::Payment, balancePaymentTrace(*total));
+    m_waitingAnswer = std::move(onCorrect);
+    if (!m_follower->remember(MoneyOutcomeCheck::Kind::Payment, paymentTrace(*total, balanceOnly))) {
+        m_waitingPrepare = nullptr;
+        api->deleteLater();
+    }
 }
 
-MoneyOutcomeCheck::Trace QVPayNowViewController::balancePaymentTrace(qint64 total) const
+MoneyOutcomeCheck::Trace QVPayNowViewController::paymentTrace(qint64 total, bool balanceOnly) const
 {
     MoneyOutcomeCheck::Trace trace;
-    trace.balanceTaken = total;
     if (isNonEmptyValue(m_productId)) {
-        // Treasure shares make no order: the fund record of the total paid from the balance tells.
-        trace.record = [total](const TopUpRecordModel &record) {
-            return StringUtil::integerValue(record.price()) == -total && !MoneyOutcomeCheck::isWithdrawalRecord(record);
-        };
+        // Treasure shares make no order: the fund record of what the balance paid tells (a
+        // channel's share leaves none).
+        const qint64 fromBalance = balanceOnly ? total : m_yueSelected ? std::min(balanceFen(), total) : 0;
+        if (fromBalance > 0) {
+            trace.record = [fromBalance](const TopUpRecordModel &record) {
+                return StringUtil::integerValue(record.price()) == -fromBalance && !MoneyOutcomeVerdict::isWithdrawalRecord(record);
+            };
+        }
         return trace;
     }
     const QString storeId = m_storeId;
@@ -590,21 +603,24 @@ MoneyOutcomeCheck::Trace QVPayNowViewController::balancePaymentTrace(qint64 tota
     return trace;
 }
 
-void QVPayNowViewController::remembered(bool complete)
+void QVPayNowViewController::remembered(MoneyOutcomeCheck::Readiness readiness)
 {
     PreparePayNetApi *api = std::exchange(m_waitingPrepare, nullptr);
-    if (!api) {
-        m_follower->abandon();
-        return;
-    }
+    PrepareAnswered onCorrect = std::exchange(m_waitingAnswer, nullptr);
     // Without knowing what the server held, a lost answer could not be told from a payment
-    // made: nothing is sent, as after any failed request.
-    if (!complete || m_paid) {
-        api->deleteLater();
+    // made: nothing is sent, as after any failed request. When the last payment turned out to
+    // have gone through after all, the user decides again knowing it.
+    if (!api || readiness != MoneyOutcomeCheck::Readiness::Ready || m_paid) {
+        if (api)
+            api->deleteLater();
         m_follower->abandon();
+        refreshView();
         return;
     }
-    m_follower->send(api);
+    if (api->type() == PreparePayNetApi::kAccountBalance)
+        m_follower->send(api);
+    else
+        startPrepare(api, std::move(onCorrect));
     refreshView();
 }
 
@@ -617,20 +633,33 @@ void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered
                 prepareLost();
                 return;
             }
-            if (!request->isCorrectResult())
+            if (!request->isCorrectResult()) {
+                m_follower->abandon();
                 return;
+            }
             onCorrect(this, request);
+            // A sheet that never showed sends no notice: nothing is left to follow.
+            m_follower->abandon();
         },
         [this](PreparePayNetApi *request) {
+            m_follower->abandon();
             if (request->isOutcomeUnknown())
                 prepareLost();
         });
 }
 
+void QVPayNowViewController::followSheet(const QString &prepayId)
+{
+    // The sheet's notice is what settles the payment: it is followed from before the sheet shows.
+    if (PaymentSandbox::isEnabled())
+        m_follower->awaitNotice(prepayId);
+}
+
 void QVPayNowViewController::prepareLost()
 {
     // A channel's prepare whose answer is lost is a payment not made: no channel was started with it.
-    m_outcomeLabel->setText(MoneyOutcomeCheck::verdictText(MoneyOutcomeCheck::Kind::Payment, MoneyOutcomeCheck::Result::NothingHappened));
+    m_follower->abandon();
+    m_outcomeLabel->setText(kPrepareLost);
     m_outcomeLabel->show();
     refreshView();
 }
@@ -657,6 +686,7 @@ void QVPayNowViewController::payWithAliPay()
             Hud::showText(kPayFailed);
             return;
         }
+        page->followSheet(*order);
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
@@ -684,6 +714,8 @@ void QVPayNowViewController::payWithWX()
     preparePay(PreparePayNetApi::kAccountWeChat, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> prepayId = api->getPrepayId();
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
+        if (request)
+            page->followSheet(request->prepayId);
         awaitingChannelResult() = page;
         if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
             awaitingChannelResult() = nullptr;
@@ -696,6 +728,8 @@ void QVPayNowViewController::payWithUnit()
 {
     preparePay(PreparePayNetApi::kAccountUnionPay, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> transactionNumber = api->getPrepayId();
+        if (transactionNumber)
+            page->followSheet(*transactionNumber);
         awaitingChannelResult() = page;
         if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
             awaitingChannelResult() = nullptr;

@@ -163,9 +163,10 @@ private:
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
     void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
-    MoneyOutcomeCheck::Trace balancePaymentTrace(qint64 total) const;
-    void remembered(bool complete);
+    MoneyOutcomeCheck::Trace paymentTrace(qint64 total, bool balanceOnly) const;
+    void remembered(MoneyOutcomeCheck::Readiness readiness);
     void startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect);
+    void followSheet(const QString &prepayId);
     void prepareLost();
     void chooseChannel(Channel channel);
     Channel channel() const;
@@ -202,8 +203,10 @@ private:
 
     // The payment this page follows: its own balance payment, or a money request open elsewhere.
     MoneyOutcomeFollower *m_follower = nullptr;
-    // The balance payment made at the tap, sent once the server's holdings before it are read.
+    // The payment made at the tap, sent once the server's holdings before it are read, and what
+    // a channel's correct prepare answer then starts.
     QPointer<PreparePayNetApi> m_waitingPrepare;
+    PrepareAnswered m_waitingAnswer;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     ScreenRequest<PreparePayNetApi> m_preparePayNetApi;
 

@@ -232,19 +232,20 @@ void QVWithDrawViewController::withDrawNet()
     // A withdrawal may be carried out although its answer is lost: what the server holds just
     // before it goes tells this withdrawal's fund record from any made before.
     MoneyOutcomeCheck::Trace trace;
-    trace.balanceTaken = fen;
     trace.record = [fen](const TopUpRecordModel &record) {
-        return StringUtil::integerValue(record.price()) == -fen && MoneyOutcomeCheck::isWithdrawalRecord(record);
+        return StringUtil::integerValue(record.price()) == -fen && MoneyOutcomeVerdict::isWithdrawalRecord(record);
     };
-    m_follower->remember(MoneyOutcomeCheck::Kind::Withdrawal, std::move(trace));
+    if (!m_follower->remember(MoneyOutcomeCheck::Kind::Withdrawal, std::move(trace)))
+        m_waitingAmount = std::nullopt;
 }
 
-void QVWithDrawViewController::remembered(bool complete)
+void QVWithDrawViewController::remembered(MoneyOutcomeCheck::Readiness readiness)
 {
     const std::optional<qint64> fen = std::exchange(m_waitingAmount, std::nullopt);
     // Without knowing what the server held, a lost answer could not be told from a withdrawal
-    // made: nothing is sent, as after any failed request.
-    if (!fen || !complete || m_withdrawn) {
+    // made: nothing is sent, as after any failed request. When the last request turned out to
+    // have gone through after all, the user decides again knowing it.
+    if (!fen || readiness != MoneyOutcomeCheck::Readiness::Ready || m_withdrawn) {
         m_follower->abandon();
         return;
     }

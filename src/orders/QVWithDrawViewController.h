@@ -85,7 +85,7 @@ protected:
 
 private:
     bool isWithdrawing() const;
-    void remembered(bool complete);
+    void remembered(MoneyOutcomeCheck::Readiness readiness);
     void withdrawn();
     void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
 

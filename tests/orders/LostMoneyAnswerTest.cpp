@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,10 +26,12 @@ namespace {
 using Reply = FakeServer::Reply;
 
 const QString kPayChecking = QStringLiteral("支付结果暂未确定,正在查询…");
-const QString kPayNothingHappened = QStringLiteral("支付未成功,可重新支付");
+const QString kPayNothingHappened = QStringLiteral("未查到这笔支付,可重新支付");
+// A lost prepare makes no order and moves no money: that payment was surely not made.
+const QString kPrepareLost = QStringLiteral("支付未成功,可重新支付");
 const QString kPayUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
 const QString kWithdrawChecking = QStringLiteral("提现结果暂未确定,正在查询…");
-const QString kWithdrawNothingHappened = QStringLiteral("提现未成功,可重新提交");
+const QString kWithdrawNothingHappened = QStringLiteral("未查到这笔提现,可重新提交");
 const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未确定,请稍后重新查询");
 const QString kWithdrawn = QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
 const QString kCheckAgain = QStringLiteral("重新查询");
@@ -262,7 +265,7 @@ protected:
 // ---- a money request whose answer is lost -------------------------------------------------------
 
 enum class MoneyPage { Pay, Withdraw, Bind };
-enum class Then { Done, MayRetry, Unknown };
+enum class Then { Done, MayRetry };
 
 struct LostAnswerCase
 {
@@ -341,7 +344,7 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
 
     if (prepare) {
         // A prepare makes no order and moves no money: its lost answer is a payment not made.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible() && outcome->text() == kPayNothingHappened; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome && outcome->isVisible() && outcome->text() == kPrepareLost; }, 5000));
         EXPECT_TRUE(hudShown(BaseNetApi::kConnectFailedText));
         EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
         EXPECT_TRUE(confirm->isEnabled());
@@ -406,17 +409,6 @@ TEST_P(LostAnswerTest, ThePageFindsOutFromTheRequestsOwnTraceAndMovesTheMoneyOnc
         EXPECT_EQ(moves(), 1) << "one move in all";
         break;
     }
-    case Then::Unknown: {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->text() == kCheckAgain; }, 3000));
-        EXPECT_EQ(outcome->text(), paying ? kPayUnconfirmed : kWithdrawUnconfirmed);
-        EXPECT_EQ(nav->topViewController(), page.data()) << "nothing proves the money moved";
-        const int looked = int(requestsTo(QStringLiteral("getUserInfo")).size());
-        tap(confirm);
-        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), looked + 1)) << "checking again looks again";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->isEnabled() && confirm->text() == kCheckAgain; }, 3000));
-        EXPECT_EQ(moneyRequests().size(), 1) << "checking again sends nothing";
-        break;
-    }
     }
     for (const QString &done : {QStringLiteral("支付成功"), kWithdrawn})
         EXPECT_LE(Hud::shownTexts().count(done), 1) << done.toStdString();
@@ -442,9 +434,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Another device moves money meanwhile: the balance is only a second witness.
         LostAnswerCase{"withdrawACreditLandsAsItIsCarriedOut", MoneyPage::Withdraw, "12850", Stall::CarriesOutAtOnce, Meanwhile::Credit, Known::Nothing, Then::Done},
         LostAnswerCase{"withdrawACreditLandsAndNothingMoves", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::Credit, Known::Nothing, Then::MayRetry},
-        LostAnswerCase{"withdrawADebitElsewhereOfTheSameAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown},
+        // A balance moved for a reason the user's own records show is no reason to stay undecided.
+        LostAnswerCase{"withdrawADebitElsewhereOfTheSameAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::MayRetry},
         LostAnswerCase{"withdrawADebitElsewhereOfAnotherAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfAnotherAmount, Known::Nothing, Then::MayRetry},
-        LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::Unknown},
+        LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::MayRetry},
         // The connection drops once the server has read the request: the transport does not
         // send it again by itself, and the page finds out as after any lost answer.
         LostAnswerCase{"payTheConnectionDropsOnceItIsCarriedOut", MoneyPage::Pay, "12850", Stall::DoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::Done},
@@ -512,28 +505,54 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadHoldingsTest,
                                            UnreadCase{"withdrawUserUnread", MoneyPage::Withdraw, "getUserInfo", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(LostMoneyAnswerTest, ACheckThatGetsNoAnswerLetsTheUserCheckAgainButNotWithdraw)
+// A check stays unconfirmed only while its looks go unanswered; once they are, it decides.
+class UnansweredLooksTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<MoneyPage>
 {
+};
+
+TEST_P(UnansweredLooksTest, ACheckThatGetsNoAnswerLetsTheUserCheckAgainButNotPayOrWithdraw)
+{
+    const bool paying = GetParam() == MoneyPage::Pay;
     signInWith(QStringLiteral("12850"));
-    QVWithDrawViewController *page = openWithdrawal();
-    server.setReply(QStringLiteral("withDraw"), Reply::ok().heldUntilReleased());
-    typeInto(page->withMoneyTF(), QStringLiteral("10.50"));
-    tap(page->confirmBtn());
-    ASSERT_TRUE(waitForRequests(QStringLiteral("withDraw"), 1));
-    server.setReply(QStringLiteral("getUserInfo"), Reply::httpStatus(500));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->confirmBtn()->text() == kCheckAgain; }, 5000));
-    EXPECT_EQ(page->outcomeLabel()->text(), kWithdrawUnconfirmed);
-    EXPECT_TRUE(page->isOutcomeUnknown());
-    const int checks = int(requestsTo(QStringLiteral("getUserInfo")).size());
-    setUserAnswer(QStringLiteral("12850"));
-    tap(page->confirmBtn());
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), checks + 2)) << "checking again looks twice";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isOutcomeUnknown(); }, 3000));
-    EXPECT_EQ(page->confirmBtn()->text(), QStringLiteral("确认提现"));
-    EXPECT_EQ(page->outcomeLabel()->text(), kWithdrawNothingHappened);
-    EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1) << "checking again sends no withdrawal";
+    const QString list = paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser");
+    const QString money = paying ? QStringLiteral("postPayForStore") : QStringLiteral("withDraw");
+    server.setReply(list, Reply::ok(listData({})));
+    QPointer<QPushButton> confirm;
+    QPointer<QLabel> outcome;
+    std::function<bool()> unknown;
+    if (paying) {
+        QVPayNowViewController *pay = openStorePayment();
+        confirm = pay->confirmPayBtn();
+        outcome = pay->outcomeLabel();
+        unknown = [pay] { return pay->isOutcomeUnknown(); };
+    } else {
+        QVWithDrawViewController *withdraw = openWithdrawal();
+        confirm = withdraw->confirmBtn();
+        outcome = withdraw->outcomeLabel();
+        unknown = [withdraw] { return withdraw->isOutcomeUnknown(); };
+        typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+    }
+    server.setReply(money, Reply::ok().heldUntilReleased());
+    tap(confirm);
+    ASSERT_TRUE(waitForRequests(money, 1));
+    server.setReply(list, Reply::httpStatus(500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->text() == kCheckAgain; }, 5000));
+    EXPECT_EQ(outcome->text(), paying ? kPayUnconfirmed : kWithdrawUnconfirmed);
+    EXPECT_TRUE(unknown());
+    EXPECT_TRUE(confirm->isEnabled()) << "the user may look again";
+    const int checks = int(requestsTo(list).size());
+    server.setReply(list, Reply::ok(listData({})));
+    tap(confirm);
+    ASSERT_TRUE(waitForRequests(list, checks + 2)) << "checking again looks twice";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !unknown(); }, 3000));
+    EXPECT_EQ(confirm->text(), paying ? QStringLiteral("确认支付") : QStringLiteral("确认提现"));
+    EXPECT_EQ(outcome->text(), paying ? kPayNothingHappened : kWithdrawNothingHappened);
+    EXPECT_EQ(requestsTo(money).size(), 1) << "checking again sends nothing";
     server.release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UnansweredLooksTest, ::testing::Values(MoneyPage::Pay, MoneyPage::Withdraw),
+                         [](const auto &info) { return info.param == MoneyPage::Pay ? std::string("pay") : std::string("withdraw"); });
 
 // ---- a 200 answer that is not a JSON object on the three money pages ----------------------------
 
@@ -748,12 +767,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LeaveDuringCheckTest,
     ::testing::Values(
         LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "上一笔支付已成功", 2},
-        LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "上一笔支付未成功,可重新支付", 1},
+        LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "未查到上一笔支付,可重新支付", 1},
         LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "上一笔支付已成功", 2},
         LeaveCase{"withdrawHeldCarriedOutLate", MoneyPage::Withdraw, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate,
                   "上一笔提现申请已提交,申请将在1-3个工作日内处理完成", 2},
         LeaveCase{"withdrawCheckingDroppedForTheGoneSender", MoneyPage::Withdraw, LeaveWhile::TheCheckRuns, Stall::DropsForAGoneSender,
-                  "上一笔提现未成功,可重新提交", 1}),
+                  "未查到上一笔提现,可重新提交", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -54,8 +54,10 @@ inline void resetStandIns()
     global->setUserLocation(QGeoCoordinate());
     global->setLocationCity(QString());
     global->setPopToAfterPayVC(nullptr);
-    // A money request a test left open is followed up no more: the next test starts with none.
-    delete global->openMoneyCheck();
+    // The money requests a test left open are followed up no more: the next test starts with
+    // none. The gate (in the orders library, which not every test program links) lives below
+    // the shared state under its object name.
+    delete global->findChild<QObject *>(QStringLiteral("moneyGate"), Qt::FindDirectChildrenOnly);
     // Built after the user defaults were emptied, so no templates a test stored are merged in.
     global->setDefaultTypeList(GlobalData().defaultTypeList());
 }
