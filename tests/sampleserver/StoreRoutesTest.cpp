@@ -1,10 +1,13 @@
 #include "Favourites.h"
+#include "PaymentRoutes.h"
 #include "SampleApi.h"
 #include "SampleDatabase.h"
 #include "SampleServer.h"
 #include "StoreRoutes.h"
 #include "RatingRoutes.h"
 #include "sampleserver/support/SampleAccount.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,118 @@ TEST_F(StoreRoutesTest, APaidDealOrderEndsTheFirstOrderPrice)
     EXPECT_EQ(deal("10011", session)["data"]["isFirst"], "1");
     EXPECT_EQ(store("1001", session)["data"]["isFirst"], "1");
     EXPECT_EQ((*dealOf(store("1001", session), "10013"))["isFirst"], "1");
+}
+
+// The "已售N份" figures of store 1001 and its deals 10011 and 10012, as their pages read them.
+struct SoldFigures
+{
+    long long store = 0;
+    long long bought = 0; // deal 10011 on the store page
+    long long other = 0;  // deal 10012 on the store page
+    long long dealPage = 0; // deal 10011 on its own page
+
+    SoldFigures operator-(const SoldFigures &before) const
+    {
+        return {store - before.store, bought - before.bought, other - before.other, dealPage - before.dealPage};
+    }
+    bool operator==(const SoldFigures &) const = default;
+};
+
+void PrintTo(const SoldFigures &f, std::ostream *os)
+{
+    *os << "store " << f.store << ", deal " << f.bought << " (its page " << f.dealPage << "), other deal " << f.other;
+}
+
+// What a purchase of store 1001 is, how it ends, and how much it adds to the figures.
+struct Sale
+{
+    const char *name;
+    const char *path;        // the prepare route
+    const char *accountType; // "3" the balance, "2" UnionPay
+    const char *count;       // units of deal 10011 ("" for a store payment)
+    const char *notice;      // the UnionPay sheet's result ("" for none)
+    bool refunded;
+    SoldFigures grown;
+};
+
+void PrintTo(const Sale &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SoldFigureTest : public StoreRoutesTest, public ::testing::WithParamInterface<Sale>
+{
+protected:
+    SoldFigures figures()
+    {
+        const Json page = store("1001");
+        const auto num = [](const Json &record) { return std::stoll(record.value("num", std::string("-1"))); };
+        return {num(page["data"]), num(*dealOf(page, "10011")), num(*dealOf(page, "10012")), num(deal("10011")["data"])};
+    }
+};
+
+TEST_P(SoldFigureTest, GrowsByTheUnitsOfWhatWasPaid)
+{
+    const Sale &c = GetParam();
+    const std::string session = signIn();
+    const SoldFigures before = figures();
+    ASSERT_EQ(before.bought, before.dealPage);
+    const bool deal = *c.count;
+    SampleApi::Args args = {{"sessionId", session}, {"accountType", c.accountType}, {"useBalance", "false"}, {"storeId", "1001"}};
+    if (deal)
+        args.insert({{"activityId", "10011"}, {"activityCount", c.count}, {"totalFee", std::to_string(990 * std::stoll(c.count))}});
+    else
+        args["totalFee"] = "3600";
+    const Json prepared = api.handle(c.path, args);
+    ASSERT_EQ(prepared["success"], "0") << prepared.dump();
+    if (*c.notice) {
+        const Json notice = api.handle(PaymentRoutes::kNotifyRoute, {{"channel", "unionpay"},
+                                                                     {"prepay_id", prepared["data"].value("prepay_id", std::string())},
+                                                                     {PaymentRoutes::kTokenField, prepared["data"].value(PaymentRoutes::kTokenField, std::string())},
+                                                                     {"result", c.notice}});
+        ASSERT_EQ(notice["success"], "0") << notice.dump();
+    }
+    if (c.refunded) {
+        const std::string orderId = api.orders().ordersOf(kUser).front().value("orderId", std::string());
+        ASSERT_EQ(api.handle("postRefund", {{"sessionId", session}, {"orderId", orderId}})["success"], "0");
+    }
+    EXPECT_EQ(figures() - before, c.grown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoldFigureTest,
+    ::testing::Values(Sale{"twoUnitsFromTheBalance", "postPayForActivity", "3", "2", "", false, {2, 2, 0, 2}},
+                      Sale{"threeUnitsThroughUnionPay", "postPayForActivity", "2", "3", "success", false, {3, 3, 0, 3}},
+                      Sale{"unitsOfACancelledPayment", "postPayForActivity", "2", "3", "cancel", false, {0, 0, 0, 0}},
+                      Sale{"unitsPreparedAndNotYetPaid", "postPayForActivity", "2", "3", "", false, {0, 0, 0, 0}},
+                      Sale{"unitsRefunded", "postPayForActivity", "3", "2", "", true, {0, 0, 0, 0}},
+                      Sale{"aStorePaymentFromTheBalance", "postPayForStore", "3", "", "", false, {1, 0, 0, 0}},
+                      Sale{"aStorePaymentThroughUnionPay", "postPayForStore", "2", "", "success", false, {1, 0, 0, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The figures are the server's state: a restart on the same database keeps them grown.
+TEST(SoldFigureAfterRestart, KeepsWhatWasBought)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = folder.filePath(QStringLiteral("state.db")).toStdString();
+    const auto figures = [](SampleApi &api) {
+        const Json deal = api.handle("getCommodityDetailInfo", {{"commodityId", "10052"}})["data"];
+        return api.handle("getStoreDetailInfo", {{"storeId", "1005"}})["data"].value("num", std::string()) + "/" + deal.value("num", std::string());
+    };
+    std::string grown;
+    {
+        SampleApi api(SampleServer::defaultDataDir(), file);
+        const std::string before = figures(api);
+        const Json login = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
+        const Json paid = api.handle("postPayForActivity", {{"sessionId", login["data"].value("sessionId", std::string())}, {"totalFee", "1980"},
+                                                            {"accountType", "3"}, {"storeId", "1005"}, {"activityId", "10052"}, {"activityCount", "2"}});
+        ASSERT_EQ(paid["success"], "0") << paid.dump();
+        grown = figures(api);
+        ASSERT_NE(grown, before);
+    }
+    SampleApi restarted(SampleServer::defaultDataDir(), file);
+    EXPECT_EQ(figures(restarted), grown);
 }
 
 struct ToggleCase

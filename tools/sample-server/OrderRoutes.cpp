@@ -129,6 +129,7 @@ OrderRoutes::Json OrderRoutes::refund(const Args &args, const Json *user)
     if (!toBalance || !toChannel || *toBalance + *toChannel != *fen)
         return SampleApi::fail("退款失败,请稍后再试");
     m_api.orders().update(orderId, [](Json &held) { held["status"] = "3"; });
+    m_api.storeRoutes().uncountSold(*order);
     if (*toChannel > 0)
         m_api.payments().refundToChannel(
             {channel, order->value(SampleOrders::kPaidPrepayId, std::string()), userName, orderId, *toChannel});

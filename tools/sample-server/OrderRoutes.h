@@ -14,8 +14,9 @@ class SampleApi;
 // the others (refunded and done); any other type gives all. "getOrderDetail" gives one of the
 // user's own orders and refuses another user's; a deal order's "price" there is the price of one
 // unit (the list's is the total paid). "postRefund" refunds one of the user's paid,
-// unused orders: it becomes status "3" and its money goes back the way it was paid: the
-// balance's share to the balance with a fund record, an outside channel's share to that channel.
+// unused orders: it becomes status "3", no longer counts as sold (StoreRoutes::uncountSold), and
+// its money goes back the way it was paid: the balance's share to the balance with a fund record,
+// an outside channel's share to that channel.
 // The routes run under the API's one lock, so this class keeps none of its own.
 class OrderRoutes
 {

@@ -5,6 +5,7 @@
 #include "SampleDatabase.h"
 #include "SampleOrders.h"
 #include "SecureRandom.h"
+#include "StoreRoutes.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -347,6 +348,7 @@ void PaymentRoutes::complete(Target target, const std::string &userName, Json or
     do {
         order["orderId"] = newOrderId();
     } while (!m_api.orders().add(order));
+    m_api.storeRoutes().countSold(order);
 }
 
 std::string PaymentRoutes::prepayIdFor(const std::string &channel, const Pending &pending, const std::string &name)

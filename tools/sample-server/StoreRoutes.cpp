@@ -4,7 +4,10 @@
 #include "RatingRoutes.h"
 #include "SampleApi.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,25 @@ std::string flagOf(bool favourite)
 std::string userNameOf(const StoreRoutes::Json *user)
 {
     return user ? user->value("userName", std::string()) : std::string();
+}
+
+// A whole count of at most 15 digits, as the data's figures and the orders' units are written.
+std::optional<std::int64_t> countOf(const std::string &text)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+// Where the database counts what a store or one of its deals sold through the server.
+std::string storeSoldKey(const std::string &storeId)
+{
+    return "sold:store:" + storeId;
+}
+
+std::string dealSoldKey(const std::string &commodityId)
+{
+    return "sold:deal:" + commodityId;
 }
 
 } // namespace
@@ -90,10 +112,50 @@ StoreRoutes::Json StoreRoutes::dealFor(const Json &deal, const Json &store, cons
         if (!shown.contains(key))
             shown[key] = store.value(from, std::string());
     }
+    shown["num"] = soldFigure(deal.value("num", std::string()), dealSoldKey(deal.value("commodityId", std::string())));
     shown["isFirst"] = hasFirstOrderRight(user) ? "0" : "1";
     shown["favorite"] = flagOf(user && m_favourites.contains(userNameOf(user), Favourites::Kind::Deal,
                                                              deal.value("commodityId", std::string())));
     return shown;
+}
+
+StoreRoutes::Json StoreRoutes::withSold(Json store) const
+{
+    store["num"] = soldFigure(store.value("num", std::string()), storeSoldKey(store.value("storeId", std::string())));
+    return store;
+}
+
+std::string StoreRoutes::soldFigure(const std::string &shown, const std::string &key) const
+{
+    const std::optional<std::int64_t> figure = countOf(shown);
+    const std::optional<std::string> sold = m_api.database().value("SELECT value FROM counters WHERE name = ?", {key});
+    // A figure the data does not give as a count is shown as it is.
+    if (!figure || !sold)
+        return shown;
+    return std::to_string(std::max<std::int64_t>(0, *figure + std::stoll(*sold)));
+}
+
+void StoreRoutes::countSold(const Json &order)
+{
+    addSold(order, 1);
+}
+
+void StoreRoutes::uncountSold(const Json &order)
+{
+    addSold(order, -1);
+}
+
+void StoreRoutes::addSold(const Json &order, std::int64_t sign)
+{
+    const std::optional<std::int64_t> units = countOf(order.value("number", std::string("1")));
+    if (!units)
+        return;
+    std::vector<std::string> keys = {storeSoldKey(order.value("storeId", std::string()))};
+    if (order.value("orderType", std::string()) == "1")
+        keys.push_back(dealSoldKey(order.value("commodityId", std::string())));
+    for (const std::string &key : keys)
+        m_api.database().run("INSERT INTO counters (name, value) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = value + excluded.value",
+                             {key, sign * *units});
 }
 
 StoreRoutes::Json StoreRoutes::storeDetail(const Args &args, const Json *user) const
@@ -103,7 +165,7 @@ StoreRoutes::Json StoreRoutes::storeDetail(const Args &args, const Json *user) c
     if (!entry)
         return SampleApi::fail("商家不存在");
     const Json &store = (*entry)["store"];
-    Json data = store;
+    Json data = withSold(store);
     // The detail's picture list goes on with the store's album.
     std::string pictures = data.value("imageURL", std::string());
     for (const Json &picture : entry->value("album", Json::array())) {
