@@ -1,8 +1,10 @@
+#include "PaymentRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,34 @@ TEST_F(HomeSampleDataTest, StoresCarryWhatTheListsShowAndAPictureTheServerHas)
         EXPECT_LT(std::hypot(lng - centreLng, lat - centreLat), 0.9) << id;
     }
     EXPECT_LE(withoutAddress, 3u);
+}
+
+// A home row shows "￥price" beside a struck-through "门市价:￥shopPrice", as a deal is offered: for
+// a store with deals, they are one of its deals' price and original price, as its page shows them.
+TEST_F(HomeSampleDataTest, AHomeRowOfAStoreWithDealsShowsTheOfferOfOneOfThem)
+{
+    const auto fen = [](const Json &record, const char *key) { return PaymentRoutes::fenFromYuan(record.value(key, std::string())); };
+    std::size_t checked = 0;
+    for (const std::string &city : {kLinyi, kJinan}) {
+        std::vector<Json> rows = allPopular(city);
+        for (const Json &store : api.handle("getRecommendStore", {{"area", city}})["data"]["dataList"])
+            rows.push_back(store);
+        for (const Json &row : rows) {
+            const std::string id = row.value("storeId", std::string());
+            const Json page = api.handle("getStoreDetailInfo", {{"storeId", id}})["data"];
+            const Json &deals = page["commodityList"];
+            if (deals.empty())
+                continue;
+            ++checked;
+            ASSERT_TRUE(fen(row, "price") && fen(row, "shopPrice")) << id << " " << row.dump();
+            const bool offered = std::any_of(deals.begin(), deals.end(), [&](const Json &deal) {
+                return fen(deal, "nowPrice") == fen(row, "price") && fen(deal, "price") == fen(row, "shopPrice");
+            });
+            EXPECT_TRUE(offered) << id << " " << row.value("storeName", std::string()) << ": ￥" << row.value("price", std::string())
+                                 << " 门市价:￥" << row.value("shopPrice", std::string()) << " is none of its deals' offers";
+        }
+    }
+    EXPECT_GT(checked, 60u);
 }
 
 TEST_F(HomeSampleDataTest, 济南市HasItsOwnStoresAndRecommendations)
