@@ -1,7 +1,9 @@
 // Passwords are checked and hashed outside the API's lock, a few at once: while hashes are held
-// every other call is answered, a password call beyond the turns is answered at once without a
-// hash, the wrong-try budgets are spent before a hash starts, and what a hash was made against is
-// looked at again once it is done.
+// every other call is answered, a password call that finds no turn open to it is told at once that
+// the server is busy, without a hash; guesses and sign-ups hold only their share of the turns and an
+// account one turn at a time, so the users' own calls go through whatever else is hashed; the
+// wrong-try budgets are spent before a hash starts, and what a hash was made against is looked at
+// again once it is done.
 #include "PasswordHasher.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+using SampleAccount::kBusy;
 using SampleAccount::kNewPasswordMd5;
 using SampleAccount::kPasswordMd5;
 using SampleAccount::kPhone;
@@ -32,7 +35,8 @@ using Json = SampleApi::Json;
 const std::string kOtherPhone = "13605390618"; // the other sample user, with the same password
 const std::string kThirdMd5 = "96e79218965eb72c92a549dd5a330112"; // "111111"
 const std::string kUsersAddress = "10.0.0.1";
-const std::string kBusy = "服务器繁忙,请稍后再试";
+// Where the other sample user signed in from lately.
+const std::vector<std::string> kOtherUsersAddresses = {"10.0.2.1", "10.0.2.2", "10.0.2.3", "10.0.2.4"};
 // Only a call that is never answered meets it, however slow the machine.
 constexpr auto kNeverAnswered = std::chrono::seconds(30);
 
@@ -104,6 +108,13 @@ bool isWrongGuess(const std::string &password)
     return password == kWrongMd5;
 }
 
+// Holds the wrong guesses and the sign-ups with the third password, which fill the turns a test
+// wants taken; the calls it looks at use the other passwords.
+bool isFiller(const std::string &password)
+{
+    return password == kWrongMd5 || password == kThirdMd5;
+}
+
 // Holds the first check or hash only.
 std::function<bool(const std::string &)> firstOnly()
 {
@@ -134,8 +145,9 @@ public:
     }
 
     // From now on the checks and hashes `holds` names wait for release, `turns` of them at most at once.
-    void holdHashes(std::size_t turns, std::function<bool(const std::string &)> holds)
+    void holdHashes(std::size_t turnCount, std::function<bool(const std::string &)> holds)
     {
+        turns = turnCount;
         api.passwordHasher().setTurns(turns);
         held = std::make_unique<HeldHashing>(api.passwordHasher(), std::move(holds));
     }
@@ -179,14 +191,50 @@ public:
         return signedIn.value("success", std::string()) == "0" ? signedIn["data"].value("sessionId", std::string()) : std::string();
     }
     // Asks for a sign-up code for `phone` and gives the arguments of a sign-up with it.
-    SampleApi::Args signUpArgs(const std::string &phone, const std::string &name)
+    SampleApi::Args signUpArgs(const std::string &phone, const std::string &name, const std::string &password = kPasswordMd5)
     {
         const Json code = api.handle("getMobileCode", {{"mobile", phone}});
         return {{"phone", phone},
                 {"userName", name},
-                {"password", kPasswordMd5},
+                {"password", password},
                 {"code", api.lastSmsCode(phone)},
                 {"sessionId", code["data"].value("sessionId", std::string())}};
+    }
+    // Starts wrong guesses at the owner's account from ever new addresses until they hold every
+    // turn they may take, and shows that one more is refused.
+    void fillGuessTurns()
+    {
+        const int turns = static_cast<int>(api.passwordHasher().guessTurns());
+        for (int i = 0; i < turns; ++i) {
+            startGuess("10.1.0." + std::to_string(i));
+            ASSERT_TRUE(held->waitUntilHeld(i + 1));
+        }
+        EXPECT_EQ(messageOf(answered(startGuess("10.1.1.1"))), kBusy) << "the guesses hold every turn they may take";
+        m_filled = turns;
+    }
+    // Then starts sign-ups of new phones with the third password until guesses and sign-ups hold
+    // every turn they may take, and shows that one more is refused.
+    void fillSignUpTurns()
+    {
+        const SampleApi::Args refused = signUpArgs("13700137999", "refused", kThirdMd5);
+        for (int i = 0; m_filled + 1 < static_cast<int>(turns); ++i) {
+            start("postUserRegisterWeb", signUpArgs("1370013710" + std::to_string(i), "filler" + std::to_string(i), kThirdMd5));
+            ASSERT_TRUE(held->waitUntilHeld(++m_filled));
+        }
+        EXPECT_EQ(messageOf(answer("postUserRegisterWeb", refused)), kBusy) << "the sign-ups hold every turn they may take";
+    }
+    // Gives the other sample user the third password (held with the fillers) and signs them in
+    // from each of their addresses, so that those count as theirs.
+    void signInTheOtherUserEverywhere()
+    {
+        const Json signedIn = signInAnswer(kPasswordMd5, kOtherPhone, kOtherUsersAddresses[0]);
+        ASSERT_EQ(answer("postChangePassword", {{"sessionId", signedIn["data"].value("sessionId", std::string())},
+                                                {"oldPassword", kPasswordMd5},
+                                                {"newPassword", kThirdMd5}},
+                         kOtherUsersAddresses[0])["success"],
+                  "0");
+        for (const std::string &address : kOtherUsersAddresses)
+            ASSERT_EQ(signInAnswer(kThirdMd5, kOtherPhone, address)["success"], "0");
     }
     // Checks a code sent to `phone`, as the recovery page does before it sets a new password.
     void checkPhone(const std::string &phone)
@@ -201,22 +249,26 @@ public:
     SampleServer server;
     SampleApi &api = server.api();
     std::unique_ptr<HeldHashing> held;
+    std::size_t turns = 0;
     std::vector<std::shared_future<Json>> calls;
+
+private:
+    int m_filled = 0; // turns held by the fillers
 };
 
 } // namespace
 
 TEST_F(PasswordHashingTest, WhileGuessesAreHashedReadsAPaymentAndOtherSignInsAreAnswered)
 {
-    // Four turns open to everybody (and one kept), three of them held by guesses.
-    holdHashes(5, isWrongGuess);
+    // Eight turns, four open to guesses, three of them held by guesses.
+    holdHashes(8, isWrongGuess);
     std::vector<std::shared_future<Json>> guesses;
     for (int i = 0; i < 3; ++i)
         guesses.push_back(startGuess("10.1.0." + std::to_string(i)));
     ASSERT_TRUE(held->waitUntilHeld(3));
 
     EXPECT_EQ(answer("getCategoryList", {})["success"], "0");
-    // The owner of the account guessed at signs in with the open turn left, then the other user.
+    // The owner of the account guessed at signs in with the guesses' turn left, then the other user.
     const std::string session = signIn();
     ASSERT_FALSE(session.empty()) << "the owner signs in";
     EXPECT_EQ(signInAnswer(kPasswordMd5, kOtherPhone)["success"], "0") << "the other user signs in";
@@ -236,7 +288,8 @@ TEST_F(PasswordHashingTest, OverHttpAReadAndTheOwnersSignInAreAnsweredWhileGuess
         EXPECT_TRUE(connection.send("GET", "/pmq/app/v3/" + path, params));
         return Json::parse(connection.answerBody(), nullptr, false);
     };
-    holdHashes(4, isWrongGuess);
+    // Three turns open to guesses, two of them held; the owner's first sign-in here takes the third.
+    holdHashes(6, isWrongGuess);
     std::vector<std::shared_future<Json>> guesses;
     for (const std::string from : {"127.0.0.2", "127.0.0.3"})
         guesses.push_back(startCall([get, from] { return get(from, "getUserLogin", {{"userName", kPhone}, {"userPassword", kWrongMd5}}); }));
@@ -253,14 +306,15 @@ TEST_F(PasswordHashingTest, OverHttpAReadAndTheOwnersSignInAreAnsweredWhileGuess
 TEST_F(PasswordHashingTest, GuessesFromEverywhereElseNeverHoldTheUserOutAtTheirOwnAddress)
 {
     ASSERT_FALSE(signIn().empty()) << "the user signs in from their own address";
-    holdHashes(3, isWrongGuess);
+    // Two of the four turns open to guesses, both held.
+    holdHashes(4, isWrongGuess);
     const auto first = startGuess("10.1.0.1");
     const auto second = startGuess("10.1.0.2");
     ASSERT_TRUE(held->waitUntilHeld(2));
 
-    EXPECT_EQ(messageOf(answer("getUserLogin", {{"userName", kPhone}, {"userPassword", kWrongMd5}}, "10.1.0.3")), waitText(1))
+    EXPECT_EQ(messageOf(answer("getUserLogin", {{"userName", kPhone}, {"userPassword", kWrongMd5}}, "10.1.0.3")), kBusy)
         << "a third guess is not checked";
-    EXPECT_EQ(messageOf(signInAnswer(kPasswordMd5, kPhone, "10.0.0.9")), waitText(1)) << "nor the user where they never signed in";
+    EXPECT_EQ(messageOf(signInAnswer(kPasswordMd5, kPhone, "10.0.0.9")), kBusy) << "nor the user where they never signed in";
     EXPECT_EQ(held->calls(), 2);
     const Json own = signInAnswer();
     EXPECT_EQ(own["success"], "0") << "the kept turn serves the user at their own address: " << own.dump();
@@ -274,9 +328,34 @@ struct PasswordCall
     const char *name;
     const char *path;
     SampleApi::Args (*ready)(PasswordHashingTest &test);
-    // What it is told while every turn is taken.
-    std::string busy;
+    std::string peer = kUsersAddress;
 };
+
+const PasswordCall kOwnSignIn{"OwnSignIn", "getUserLogin", [](PasswordHashingTest &test) {
+                                  // Signed in there before: the address is the user's own.
+                                  EXPECT_FALSE(test.signIn().empty());
+                                  return SampleApi::Args{{"userName", kPhone}, {"userPassword", kPasswordMd5}};
+                              }};
+const PasswordCall kSignInElsewhere{"SignInElsewhere", "getUserLogin",
+                                    [](PasswordHashingTest &) {
+                                        return SampleApi::Args{{"userName", kPhone}, {"userPassword", kPasswordMd5}};
+                                    },
+                                    "10.0.0.9"};
+const PasswordCall kPasswordChange{"PasswordChange", "postChangePassword", [](PasswordHashingTest &test) {
+                                       return SampleApi::Args{
+                                           {"sessionId", test.signIn()}, {"oldPassword", kPasswordMd5}, {"newPassword", kNewPasswordMd5}};
+                                   }};
+const PasswordCall kSignUp{"SignUp", "postUserRegisterWeb",
+                           [](PasswordHashingTest &test) { return test.signUpArgs("13700137000", "newcomer"); }};
+const PasswordCall kRecovery{"Recovery", "postFindPassword", [](PasswordHashingTest &test) {
+                                 test.checkPhone(kPhone);
+                                 return SampleApi::Args{{"phone", kPhone}, {"newPassword", kNewPasswordMd5}};
+                             }};
+
+std::string nameOf(const ::testing::TestParamInfo<PasswordCall> &info)
+{
+    return info.param.name;
+}
 
 class PasswordTurnTest : public PasswordHashingTest, public ::testing::WithParamInterface<PasswordCall>
 {
@@ -284,45 +363,109 @@ class PasswordTurnTest : public PasswordHashingTest, public ::testing::WithParam
 
 } // namespace
 
-TEST_P(PasswordTurnTest, ACallBeyondTheTurnsIsAnsweredAtOnceWithoutAHash)
+TEST_P(PasswordTurnTest, ACallFindingEveryTurnOpenToItTakenIsToldTheServerIsBusyAtOnceWithoutAHash)
 {
     const SampleApi::Args args = GetParam().ready(*this);
-    // Two turns open to everybody, both held; the kept one is for sign-ins from the user's own address.
-    holdHashes(3, isWrongGuess);
-    const auto first = startGuess("10.1.0.1");
-    const auto second = startGuess("10.1.0.2", kOtherPhone);
-    ASSERT_TRUE(held->waitUntilHeld(2));
+    ASSERT_EQ(signInAnswer(kPasswordMd5, kOtherPhone, kOtherUsersAddresses[0])["success"], "0");
+    // Three turns: a guess holds the one guesses may take, a sign-up the one between, and the other
+    // user, mistyping at their own address, the last.
+    holdHashes(3, isFiller);
+    fillGuessTurns();
+    fillSignUpTurns();
+    start("getUserLogin", {{"userName", kOtherPhone}, {"userPassword", kWrongMd5}}, kOtherUsersAddresses[0]);
+    ASSERT_TRUE(held->waitUntilHeld(3));
+    const int hashed = held->calls();
 
-    EXPECT_EQ(messageOf(answer(GetParam().path, args)), GetParam().busy);
-    EXPECT_EQ(held->calls(), 2) << "nothing was hashed for it";
+    const Json busy = answer(GetParam().path, args, GetParam().peer);
+    EXPECT_EQ(busy["success"], "1");
+    EXPECT_EQ(messageOf(busy), kBusy) << "the server is busy: nothing was typed wrong";
+    EXPECT_EQ(held->calls(), hashed) << "nothing was hashed for it";
 
     held->release();
-    first.wait();
-    second.wait();
-    const Json later = answer(GetParam().path, args);
+    for (const auto &call : calls)
+        call.wait();
+    const Json later = answer(GetParam().path, args, GetParam().peer);
     EXPECT_EQ(later["success"], "0") << "once a turn is free the same call goes through: " << later.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, PasswordTurnTest,
-    ::testing::Values(
-        PasswordCall{"SignIn", "getUserLogin",
-                     [](PasswordHashingTest &) { return SampleApi::Args{{"userName", kPhone}, {"userPassword", kPasswordMd5}}; },
-                     waitText(1)},
-        PasswordCall{"PasswordChange", "postChangePassword",
-                     [](PasswordHashingTest &test) {
-                         return SampleApi::Args{{"sessionId", test.signIn()}, {"oldPassword", kPasswordMd5}, {"newPassword", kNewPasswordMd5}};
-                     },
-                     waitText(1)},
-        PasswordCall{"SignUp", "postUserRegisterWeb", [](PasswordHashingTest &test) { return test.signUpArgs("13700137000", "newcomer"); },
-                     kBusy},
-        PasswordCall{"Recovery", "postFindPassword",
-                     [](PasswordHashingTest &test) {
-                         test.checkPhone(kPhone);
-                         return SampleApi::Args{{"phone", kPhone}, {"newPassword", kNewPasswordMd5}};
-                     },
-                     kBusy}),
-    [](const ::testing::TestParamInfo<PasswordCall> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, PasswordTurnTest, ::testing::Values(kOwnSignIn, kSignInElsewhere, kPasswordChange, kSignUp, kRecovery),
+                         nameOf);
+
+namespace {
+
+// A call of a user or a sign-up, and whether sign-ups hold every turn they may take besides the guesses.
+struct CrowdedCall
+{
+    const char *name;
+    PasswordCall call;
+    bool signUpsHeld;
+};
+
+class CrowdedTurnsTest : public PasswordHashingTest, public ::testing::WithParamInterface<CrowdedCall>
+{
+};
+
+} // namespace
+
+TEST_P(CrowdedTurnsTest, WhileGuessesHoldEveryTurnTheyMayTakeTheUsersOwnCallsGoThrough)
+{
+    const PasswordCall &call = GetParam().call;
+    const SampleApi::Args args = call.ready(*this);
+    // The fewest turns a server has: one for guesses, one more for sign-ups, the last for users.
+    holdHashes(3, isFiller);
+    fillGuessTurns();
+    if (GetParam().signUpsHeld)
+        fillSignUpTurns();
+
+    const Json answered = answer(call.path, args, call.peer);
+    EXPECT_EQ(answered["success"], "0") << answered.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CrowdedTurnsTest,
+                         ::testing::Values(CrowdedCall{"SignUp", kSignUp, false}, CrowdedCall{"Recovery", kRecovery, false},
+                                           CrowdedCall{"PasswordChange", kPasswordChange, false},
+                                           CrowdedCall{"OwnSignIn", kOwnSignIn, false},
+                                           CrowdedCall{"RecoveryWhileSignUpsHoldTheirs", kRecovery, true},
+                                           CrowdedCall{"PasswordChangeWhileSignUpsHoldTheirs", kPasswordChange, true},
+                                           CrowdedCall{"OwnSignInWhileSignUpsHoldTheirs", kOwnSignIn, true}),
+                         [](const ::testing::TestParamInfo<CrowdedCall> &info) { return std::string(info.param.name); });
+
+namespace {
+
+class OtherAccountTest : public PasswordHashingTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+TEST_P(OtherAccountTest, AnotherAccountsSignInsFromItsOwnAddressesNeverKeepTheOwnerOut)
+{
+    const bool underGuesses = GetParam();
+    ASSERT_FALSE(signIn().empty()) << "the owner signs in from their own address";
+    signInTheOtherUserEverywhere();
+    // The other user's right passwords are held in their checks, the owner's are not.
+    holdHashes(3, isFiller);
+    if (underGuesses)
+        fillGuessTurns();
+    const auto otherUser = start("getUserLogin", {{"userName", kOtherPhone}, {"userPassword", kThirdMd5}}, kOtherUsersAddresses[0]);
+    ASSERT_TRUE(held->waitUntilHeld(underGuesses ? 2 : 1));
+
+    // The same user at their other addresses at once: told the server is busy, never to wait for wrong passwords.
+    for (std::size_t i = 1; i < kOtherUsersAddresses.size(); ++i)
+        EXPECT_EQ(messageOf(signInAnswer(kThirdMd5, kOtherPhone, kOtherUsersAddresses[i])), kBusy) << kOtherUsersAddresses[i];
+    const Json owner = signInAnswer();
+    EXPECT_EQ(owner["success"], "0") << "the owner gets in beside them: " << owner.dump();
+    const Json change = answer("postChangePassword", {{"sessionId", owner["data"].value("sessionId", std::string())},
+                                                      {"oldPassword", kPasswordMd5},
+                                                      {"newPassword", kNewPasswordMd5}});
+    EXPECT_EQ(change["success"], "0") << "and changes the password: " << change.dump();
+
+    held->release();
+    EXPECT_EQ(otherUser.get()["success"], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Guesses, OtherAccountTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "UnderGuesses" : "Quiet"; });
 
 namespace {
 
@@ -395,14 +538,13 @@ TEST_F(PasswordHashingTest, ASignInCheckedAgainstAReplacedPasswordDoesNotSignInW
 
 namespace {
 
-// What replaces the password while a change of it is checked against the old one.
+// What would replace the password while a change of it is checked against the old one.
 enum class Replacement { ChangeFromTheSameSession, ChangeFromAnotherSession, Recovery };
 
 struct ReplacedCase
 {
     const char *name;
     Replacement replacement;
-    const char *success; // what the held change is answered
 };
 
 class ReplacedPasswordTest : public PasswordHashingTest, public ::testing::WithParamInterface<ReplacedCase>
@@ -411,7 +553,7 @@ class ReplacedPasswordTest : public PasswordHashingTest, public ::testing::WithP
 
 } // namespace
 
-TEST_P(ReplacedPasswordTest, AChangeCheckedAgainstAReplacedPasswordDoesNotGoThrough)
+TEST_P(ReplacedPasswordTest, WhileAChangeIsCheckedNoOtherCallOfTheAccountReplacesThePassword)
 {
     const std::string session = signIn();
     const std::string other = signIn();
@@ -432,21 +574,36 @@ TEST_P(ReplacedPasswordTest, AChangeCheckedAgainstAReplacedPasswordDoesNotGoThro
         replaced = answer("postFindPassword", {{"phone", kPhone}, {"newPassword", kNewPasswordMd5}});
         break;
     }
-    ASSERT_EQ(replaced["success"], "0") << replaced.dump();
+    // One call of an account hashes at a time: the other is told to come again, not checked
+    // against a password about to change.
+    EXPECT_EQ(messageOf(replaced), kBusy) << replaced.dump();
 
     held->release();
     const Json change = heldChange.get();
-    EXPECT_EQ(change["success"], GetParam().success) << change.dump();
-    EXPECT_TRUE(signIn(kThirdMd5).empty()) << "the held change did not set its password";
-    EXPECT_FALSE(signIn(kNewPasswordMd5).empty());
+    EXPECT_EQ(change["success"], "0") << change.dump();
+    EXPECT_FALSE(signIn(kThirdMd5).empty()) << "the held change set its password";
+    EXPECT_TRUE(signIn(kNewPasswordMd5).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replacements, ReplacedPasswordTest,
-    ::testing::Values(ReplacedCase{"ChangeFromTheSameSession", Replacement::ChangeFromTheSameSession, "1"}, // the old password is wrong now
-                      ReplacedCase{"ChangeFromAnotherSession", Replacement::ChangeFromAnotherSession, "2"}, // its session ended
-                      ReplacedCase{"Recovery", Replacement::Recovery, "2"}),
-    [](const ::testing::TestParamInfo<ReplacedCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedPasswordTest,
+                         ::testing::Values(ReplacedCase{"ChangeFromTheSameSession", Replacement::ChangeFromTheSameSession},
+                                           ReplacedCase{"ChangeFromAnotherSession", Replacement::ChangeFromAnotherSession},
+                                           ReplacedCase{"Recovery", Replacement::Recovery}),
+                         [](const ::testing::TestParamInfo<ReplacedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PasswordHashingTest, AChangeWhoseSessionEndedWhileItWasCheckedIsRefused)
+{
+    const std::string session = signIn();
+    holdHashes(4, firstOnly());
+    const auto heldChange = start("postChangePassword", {{"sessionId", session}, {"oldPassword", kPasswordMd5}, {"newPassword", kThirdMd5}});
+    ASSERT_TRUE(held->waitUntilHeld(1));
+    ASSERT_EQ(answer("getUserLogout", {{"sessionId", session}})["success"], "0");
+
+    held->release();
+    EXPECT_EQ(heldChange.get()["success"], "2");
+    EXPECT_TRUE(signIn(kThirdMd5).empty()) << "the change was not made";
+    EXPECT_FALSE(signIn().empty());
+}
 
 TEST_F(PasswordHashingTest, ASignUpWhosePhoneWasTakenWhileItsPasswordWasHashedIsRefused)
 {

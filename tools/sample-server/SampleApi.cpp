@@ -45,9 +45,10 @@ constexpr auto kLongestSignInWait = std::chrono::minutes(15);
 // A record of wrong passwords is forgotten this long after its last one.
 constexpr auto kSignInMemory = std::chrono::hours(1);
 const std::string kNotText = "内容含有无法识别的字符,请修改后重试";
+// What a call is told when no hashing turn open to it is free.
 const std::string kBusy = "服务器繁忙,请稍后再试";
-// What a password call is told while every hashing turn is taken, or while the tries of its address
-// being checked may still earn it a wait: either is over within about a second.
+// What a password call is told while the tries of its address being checked may still earn it a
+// wait: that is over within about a second.
 constexpr long long kBusyWaitSeconds = 1;
 // SMS codes an address gets within an hour, whatever the phones: nobody fills the console or the
 // server's memory by asking for codes to ever new numbers.
@@ -736,9 +737,10 @@ SampleApi::Step SampleApi::login(const Args &args)
         return fail("用户名或密码错误");
     }
     // However many guesses come from elsewhere, the user still signs in from their own address.
-    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn(isOwnAddress(account));
+    const auto caller = isOwnAddress(account) ? PasswordHasher::Caller::User : PasswordHasher::Caller::Guess;
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn(caller, account);
     if (!turn)
-        return fail(waitText(kBusyWaitSeconds));
+        return fail(kBusy);
     return checkSignIn(std::move(turn), account, user->passwordHash, password);
 }
 
@@ -1018,11 +1020,12 @@ std::string SampleApi::registrationProblem(const Args &args)
 }
 
 SampleApi::Step SampleApi::withNewPassword(const Args &args, const std::string &passwordKey, std::string (SampleApi::*problemOf)(const Args &),
+                                           PasswordHasher::Caller caller, const std::string &key,
                                            std::function<Json(const std::string &hash)> done)
 {
     if (const std::string problem = (this->*problemOf)(args); !problem.empty())
         return fail(problem);
-    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn(caller, key);
     if (!turn)
         return fail(kBusy);
     PasswordHasher::Job job;
@@ -1041,7 +1044,10 @@ SampleApi::Step SampleApi::withNewPassword(const Args &args, const std::string &
 
 SampleApi::Step SampleApi::registerUser(const Args &args)
 {
-    return withNewPassword(args, "password", &SampleApi::registrationProblem, [this, args](const std::string &hash) {
+    // However many sign-ups are sent with one code, they hash one at a time: a flood of them takes
+    // no more turns than the codes that were sent, a few an hour to a phone and from an address.
+    return withNewPassword(args, "password", &SampleApi::registrationProblem, PasswordHasher::Caller::SignUp, arg(args, "sessionId"),
+                           [this, args](const std::string &hash) {
         m_codeSessions.erase(arg(args, "sessionId"));
         const std::string phone = arg(args, "phone");
         const std::string name = arg(args, "userName");
@@ -1069,7 +1075,11 @@ std::string SampleApi::recoveryProblem(const Args &args)
 
 SampleApi::Step SampleApi::findPassword(const Args &args)
 {
-    return withNewPassword(args, "newPassword", &SampleApi::recoveryProblem, [this, args](const std::string &hash) {
+    // Only the phone's own user reads its code: the recovery is theirs, one at a time with the account's other calls.
+    const User *owner = findUser(arg(args, "phone"));
+    const std::string account = owner ? owner->profile.value("userName", std::string()) : std::string();
+    return withNewPassword(args, "newPassword", &SampleApi::recoveryProblem, PasswordHasher::Caller::User, account,
+                           [this, args](const std::string &hash) {
         const std::string phone = arg(args, "phone");
         verifiedCodeFor(phone)->expiresAt = now();
         User *user = findUser(phone);
@@ -1104,9 +1114,9 @@ SampleApi::Step SampleApi::changePassword(const Args &args)
     const std::string account = user->profile.value("userName", std::string());
     if (const long long wait = passwordWait(account); wait > 0)
         return fail(waitText(wait));
-    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn();
+    std::shared_ptr<PasswordHasher::Turn> turn = m_hasher.tryTurn(PasswordHasher::Caller::User, account);
     if (!turn)
-        return fail(waitText(kBusyWaitSeconds));
+        return fail(kBusy);
     return checkPasswordChange(std::move(turn), args, account, user->passwordHash);
 }
 

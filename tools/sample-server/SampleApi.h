@@ -277,9 +277,10 @@ private:
     Json mobileCodeSignedIn(const Args &args);
     Json checkCode(const Args &args);
     // A call that sets a new password (the argument `passwordKey`): `problemOf` tells what keeps it
-    // from being made, before the hash and again once it is made; `done` makes it with the hash.
+    // from being made, before the hash and again once it is made; it hashes with a turn of
+    // `caller` for `key` (PasswordHasher::tryTurn); `done` makes it with the hash.
     Step withNewPassword(const Args &args, const std::string &passwordKey, std::string (SampleApi::*problemOf)(const Args &),
-                         std::function<Json(const std::string &hash)> done);
+                         PasswordHasher::Caller caller, const std::string &key, std::function<Json(const std::string &hash)> done);
     Step registerUser(const Args &args);
     // Why a sign-up cannot be made ("" when it can); a wrong code counts against the code.
     std::string registrationProblem(const Args &args);
