@@ -144,7 +144,7 @@ TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
         // The client gives up at its deadline (a second at least, whatever the time scale). The
         // server may still carry the payment out, so the page looks into it and says itself what
         // came of it: no failure text until then.
-        EXPECT_TRUE(ScreenDriver::waitUntil([&] { return pay && pay->outcomeLabel()->text() == QStringLiteral("支付未成功,可重新支付"); }, kWaitMs));
+        EXPECT_TRUE(ScreenDriver::waitUntil([&] { return pay && pay->outcomeLabel()->text() == QStringLiteral("未查到这笔支付,可重新支付"); }, kWaitMs));
         EXPECT_FALSE(ScreenDriver::hudTexts().contains(BaseNetApi::kConnectFailedText));
         EXPECT_EQ(top(), pay.data()) << "the pay page stays";
         EXPECT_FALSE(ScreenDriver::hudTexts().contains(QStringLiteral("支付成功")));

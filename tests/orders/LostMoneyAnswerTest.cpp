@@ -1,270 +1,13 @@
-#include "BankCardFixture.h"
-
-#include "model/GlobalData.h"
-#include "net/BaseNetApi.h"
-#include "orders/QVBindBankCardViewController.h"
-#include "orders/QVPayNowViewController.h"
-#include "orders/QVWithDrawViewController.h"
-#include "platform/AlipayService.h"
-#include "platform/Hud.h"
+#include "LostMoneyAnswerFixture.h"
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 
 namespace {
 
-using Reply = FakeServer::Reply;
-
-const QString kPayChecking = QStringLiteral("支付结果暂未确定,正在查询…");
-const QString kPayNothingHappened = QStringLiteral("未查到这笔支付,可重新支付");
-// A lost prepare makes no order and moves no money: that payment was surely not made.
-const QString kPrepareLost = QStringLiteral("支付未成功,可重新支付");
-const QString kPayUnconfirmed = QStringLiteral("支付结果仍未确定,请稍后重新查询");
-const QString kWithdrawChecking = QStringLiteral("提现结果暂未确定,正在查询…");
-const QString kWithdrawNothingHappened = QStringLiteral("未查到这笔提现,可重新提交");
-const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未确定,请稍后重新查询");
-const QString kWithdrawn = QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
-const QString kCheckAgain = QStringLiteral("重新查询");
-const QString kStoreId = QStringLiteral("1001");
-
-QString minuteText(const QDateTime &time)
-{
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-// An order of the store paid, for 29.70 yuan.
-QJsonObject storeOrder(const QString &orderId, const QString &time)
-{
-    return QJsonObject{{QStringLiteral("orderId"), orderId},
-                       {QStringLiteral("storeId"), kStoreId},
-                       {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
-                       {QStringLiteral("orderType"), QStringLiteral("2")},
-                       {QStringLiteral("status"), QStringLiteral("2")},
-                       {QStringLiteral("totalPrices"), QStringLiteral("29.70")},
-                       {QStringLiteral("price"), QStringLiteral("29.70")},
-                       {QStringLiteral("time"), time}};
-}
-
-QJsonObject fundRecord(const QString &status, qint64 fen, const QString &comment)
-{
-    return QJsonObject{{QStringLiteral("time"), minuteText(QDateTime::currentDateTime())},
-                       {QStringLiteral("type"), QStringLiteral("0")},
-                       {QStringLiteral("status"), status},
-                       {QStringLiteral("price"), QString::number(fen)},
-                       {QStringLiteral("comment"), comment}};
-}
-
-QJsonObject listData(const QJsonArray &rows)
-{
-    return QJsonObject{{QStringLiteral("dataList"), rows}, {QStringLiteral("count"), QString::number(rows.size())}};
-}
-
-// How the server meets the first money request of a test; later ones it carries out and answers at once.
-enum class Stall {
-    CarriesOutAtOnce,    // carries it out on arrival; its answer is held past the client's deadline
-    CarriesOutLate,      // holds it, answers the first look's reads, then carries it out whatever
-    DropsForAGoneSender, // holds it, answers the first look's reads, then carries it out only for a sender still there
-    DoneAndDropped,      // carries it out on arrival, then its connection drops without an answer
-    UndoneAndDropped,    // reads it whole, then its connection drops before the server did anything
-};
-// What another device does to the account while the first money request is carried out (or dropped).
-enum class Meanwhile { Nothing, Credit, DebitOfTheAmount, DebitOfAnotherAmount };
-// What the server holds before the money request: nothing of note, an order or a fund record just like the one it makes.
-enum class Known { Nothing, IdenticalOrder, IdenticalOrderInTheServersLaterClock, IdenticalWithdrawal };
-
-// The signed-in user's money as a server keeps it: balance, newest orders and fund records
-// (newest first), and how many money requests it carried out. Read and changed on the server's
-// threads; shared with its handler, which may outlive the test by a moment.
-struct Holdings
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    qint64 balance = 12850;
-    QJsonArray orders;
-    QJsonArray records;
-    int moves = 0;
-    int orderNumber = 0;
-    Stall stall = Stall::CarriesOutAtOnce;
-    Meanwhile meanwhile = Meanwhile::Nothing;
-    // The list the check reads with the balance: "getMyPosts" or "getTopUpListForUser".
-    QString listEndpoint;
-    // From the first money request on: reads of the user and of the list since it came.
-    bool stalled = false;
-    bool resolved = false;
-    int userReads = 0;
-    int listReads = 0;
-    // How many held answers had lost their client when the first look's first read came.
-    std::optional<int> goneAtFirstLook;
-    bool secondLookHeld = false;
-
-    // With the lock held.
-    void carryOut(const RecordedRequest &request)
-    {
-        ++moves;
-        if (request.endpoint == QLatin1String("withDraw")) {
-            const qint64 fen = request.form.value(QStringLiteral("amount")).toLongLong();
-            balance -= fen;
-            records.prepend(fundRecord(QStringLiteral("提现"), -fen, QStringLiteral("提现至中国农业银行(尾号8903)")));
-            return;
-        }
-        const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
-        balance -= fen;
-        orders.prepend(storeOrder(QStringLiteral("20261216%1").arg(++orderNumber, 8, 10, QLatin1Char('0')), minuteText(QDateTime::currentDateTime())));
-        records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
-    }
-    // With the lock held.
-    void otherDevice(qint64 amount)
-    {
-        switch (meanwhile) {
-        case Meanwhile::Nothing:
-            return;
-        case Meanwhile::Credit:
-            balance += 5000;
-            records.prepend(fundRecord(QStringLiteral("退款"), 5000, QStringLiteral("双人套餐退款至余额")));
-            return;
-        case Meanwhile::DebitOfTheAmount:
-            balance -= amount;
-            records.prepend(fundRecord(QStringLiteral("余额支付"), -amount, QStringLiteral("花语鲜花店")));
-            return;
-        case Meanwhile::DebitOfAnotherAmount:
-            balance -= 6800;
-            records.prepend(fundRecord(QStringLiteral("余额支付"), -6800, QStringLiteral("花语鲜花店")));
-            return;
-        }
-    }
-};
-
-class LostMoneyAnswerTest : public BankCardFixture
-{
-protected:
-    // The signed-in user holds `balance`, which the page's own refresh confirms.
-    void signInWith(const QString &balance)
-    {
-        signInUser(QStringLiteral("13800138000"), balance, QStringLiteral("1"));
-        setUserAnswer(balance);
-        server.setReply(QStringLiteral("getBoundBankCard"), Reply::ok(cardData()));
-    }
-    void setUserAnswer(const QString &balance)
-    {
-        server.setReply(QStringLiteral("getUserInfo"), Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}}));
-    }
-    // The server answers from `holdings`: the user, the lists, the card and the money requests.
-    void serve(const std::shared_ptr<Holdings> &holdings)
-    {
-        signInUser(QStringLiteral("13800138000"), QString::number(holdings->balance), QStringLiteral("1"));
-        FakeServer *fake = &server;
-        const QJsonObject card = cardData();
-        server.setHandler([holdings, fake, card](const RecordedRequest &request) { return answer(holdings, *fake, card, request); });
-    }
-    static Reply answer(const std::shared_ptr<Holdings> &holdings, FakeServer &fake, const QJsonObject &card, const RecordedRequest &request)
-    {
-        Holdings &h = *holdings;
-        std::unique_lock<std::mutex> lock(h.mutex);
-        const QString &endpoint = request.endpoint;
-        if (endpoint == QLatin1String("getBoundBankCard"))
-            return Reply::ok(card);
-        const bool isUser = endpoint == QLatin1String("getUserInfo");
-        const bool isList = endpoint == h.listEndpoint;
-        if (isUser || isList) {
-            int look = 0;
-            if (h.stalled) {
-                look = isUser ? ++h.userReads : ++h.listReads;
-                if (look == 1 && !h.goneAtFirstLook)
-                    h.goneAtFirstLook = fake.heldClientsGone();
-            }
-            // The second look comes once the stalled request was carried out or dropped, and
-            // waits for the test to have seen the page before it.
-            if (look == 2 && isList)
-                h.changed.wait_for(lock, std::chrono::seconds(5), [&] { return h.resolved; });
-            const Reply reply = isUser ? Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(h.balance)}})
-                                       : Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records));
-            // The resumed server has answered the first look: only now does it go on with the held request.
-            if (look == 1 && h.userReads >= 1 && h.listReads >= 1)
-                fake.release();
-            if (look == 2 && isList) {
-                h.secondLookHeld = true;
-                return reply.heldUntilReleased();
-            }
-            return reply;
-        }
-        const bool isMoney = endpoint == QLatin1String("withDraw") || endpoint.startsWith(QLatin1String("postPayFor"));
-        if (!isMoney)
-            return Reply::ok();
-        const bool fromBalance = endpoint == QLatin1String("withDraw") || request.form.value(QStringLiteral("accountType")) == QLatin1String("3");
-        const Reply done = fromBalance ? Reply::ok() : Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-2")}});
-        if (h.stalled) {
-            if (fromBalance)
-                h.carryOut(request);
-            return done;
-        }
-        h.stalled = true;
-        const qint64 amount = request.form.value(endpoint == QLatin1String("withDraw") ? QStringLiteral("amount") : QStringLiteral("totalFee")).toLongLong();
-        if (h.stall == Stall::DoneAndDropped || h.stall == Stall::UndoneAndDropped) {
-            if (h.stall == Stall::DoneAndDropped && fromBalance)
-                h.carryOut(request);
-            h.resolved = true;
-            return Reply::dropped();
-        }
-        if (h.stall == Stall::CarriesOutAtOnce && fromBalance) {
-            h.carryOut(request);
-            h.otherDevice(amount);
-        }
-        // The held request may be let go after the test ended: it keeps what it changes.
-        std::shared_ptr<Holdings> held = holdings;
-        const Stall stall = h.stall;
-        return Reply::ok().heldUntilReleased().carryingOut([held, stall, request, amount, fromBalance](bool senderThere) {
-            std::lock_guard<std::mutex> guard(held->mutex);
-            if (stall != Stall::CarriesOutAtOnce) {
-                if (fromBalance && (stall == Stall::CarriesOutLate || senderThere))
-                    held->carryOut(request);
-                held->otherDevice(amount);
-            }
-            held->resolved = true;
-            held->changed.notify_all();
-        });
-    }
-
-    QVPayNowViewController *openStorePayment()
-    {
-        auto *page = new QVPayNowViewController;
-        page->setStoreId(kStoreId);
-        page->setTotalFee(QStringLiteral("29.70"));
-        page->setName(QStringLiteral("老沂蒙火锅"));
-        push(page);
-        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
-        EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
-        return page;
-    }
-    QVWithDrawViewController *openWithdrawal()
-    {
-        auto *page = new QVWithDrawViewController;
-        push(page);
-        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
-        EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
-        return page;
-    }
-    QList<RecordedRequest> moneyRequests() const
-    {
-        QList<RecordedRequest> found = requestsTo(QStringLiteral("withDraw"));
-        found += prepareRequests();
-        return found;
-    }
-    static QString heldBalance() { return GlobalData::sharedInstance()->selfInfo()->balance(); }
-};
+using namespace LostMoney;
 
 // ---- a money request whose answer is lost -------------------------------------------------------
 
-enum class MoneyPage { Pay, Withdraw, Bind };
 enum class Then { Done, MayRetry };
 
 struct LostAnswerCase
@@ -283,7 +26,7 @@ void PrintTo(const LostAnswerCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class LostAnswerTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LostAnswerCase>
+class LostAnswerTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<LostAnswerCase>
 {
 };
 
@@ -462,7 +205,7 @@ void PrintTo(const UnreadCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class UnreadHoldingsTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<UnreadCase>
+class UnreadHoldingsTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<UnreadCase>
 {
 };
 
@@ -506,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadHoldingsTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A check stays unconfirmed only while its looks go unanswered; once they are, it decides.
-class UnansweredLooksTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<MoneyPage>
+class UnansweredLooksTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<MoneyPage>
 {
 };
 
@@ -568,7 +311,7 @@ void PrintTo(const NotJsonCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class NotJsonTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<NotJsonCase>
+class NotJsonTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<NotJsonCase>
 {
 };
 
@@ -652,52 +395,8 @@ void PrintTo(const LeaveCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class LeaveDuringCheckTest : public LostMoneyAnswerTest, public ::testing::WithParamInterface<LeaveCase>
+class LeaveDuringCheckTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<LeaveCase>
 {
-protected:
-    // The page of `row`, pushed without waiting for the layer to be idle: a money request may be open.
-    ViewController *openPage(MoneyPage page)
-    {
-        const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
-        ViewController *opened = nullptr;
-        if (page == MoneyPage::Pay) {
-            auto *pay = new QVPayNowViewController;
-            pay->setStoreId(kStoreId);
-            pay->setTotalFee(QStringLiteral("29.70"));
-            pay->setName(QStringLiteral("老沂蒙火锅"));
-            opened = pay;
-        } else {
-            opened = new QVWithDrawViewController;
-        }
-        push(opened);
-        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 1));
-        return opened;
-    }
-    static QPushButton *confirmOf(ViewController *page)
-    {
-        if (auto *pay = qobject_cast<QVPayNowViewController *>(page))
-            return pay->confirmPayBtn();
-        return static_cast<QVWithDrawViewController *>(page)->confirmBtn();
-    }
-    static QLabel *outcomeOf(ViewController *page)
-    {
-        if (auto *pay = qobject_cast<QVPayNowViewController *>(page))
-            return pay->outcomeLabel();
-        return static_cast<QVWithDrawViewController *>(page)->outcomeLabel();
-    }
-    void startMoneyRequest(ViewController *page)
-    {
-        if (auto *withdraw = qobject_cast<QVWithDrawViewController *>(page))
-            typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
-        tap(confirmOf(page));
-    }
-    void goBack()
-    {
-        QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
-        ASSERT_NE(back, nullptr);
-        tap(back);
-        ASSERT_TRUE(waitUntilBackAtRoot());
-    }
 };
 
 // A lost answer is followed to its end whichever page the user is on: the verdict reaches them

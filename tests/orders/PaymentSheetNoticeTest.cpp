@@ -1,0 +1,208 @@
+// A channel payment through the local payment sandbox: the sheet's notice settles it, so it goes
+// out once, a notice whose answer is lost is followed up from the orders as a lost balance answer
+// is (never told as failed meanwhile), and no second payment goes while that is open.
+#include "LostMoneyAnswerFixture.h"
+
+#include "platform/ActionSheet.h"
+#include "platform/AppSettings.h"
+
+namespace {
+
+using namespace LostMoney;
+
+const QString kNoticePath = QStringLiteral("/sandbox/pay/notify");
+const QString kSheetPaid = QStringLiteral("支付成功");
+
+// How the sandbox meets the first notice; later ones it settles and answers at once.
+enum class Notice {
+    Answered,         // settles it and answers
+    DroppedSettled,   // settles it, then the connection drops without an answer
+    DroppedUnsettled, // reads it whole, then the connection drops before anything was settled
+    HeldSettled,      // settles it; its answer is held past the client's deadline, and so are the looks
+};
+
+enum class Channel { Alipay, WeChat, UnionPay };
+
+// The sandbox and the API of one server: the user (no balance), their orders, the prepare, the notice.
+struct Sheets
+{
+    std::mutex mutex;
+    QJsonArray orders;
+    int notices = 0;
+    Notice first = Notice::Answered;
+
+    int noticesSeen()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return notices;
+    }
+    int ordersMade()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(orders.size());
+    }
+};
+
+struct SheetCase
+{
+    const char *name;
+    Channel channel;
+    Notice notice;
+};
+
+void PrintTo(const SheetCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PaymentSheetNoticeTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<SheetCase>
+{
+protected:
+    void SetUp() override
+    {
+        LostMoneyAnswerFixture::SetUp();
+        AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+        AppSettings::shared().setValue(AppSettings::kPaymentSandboxUrl, QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+        signInUser(QStringLiteral("13800138000"), QStringLiteral("0"), QStringLiteral("1"));
+        std::shared_ptr<Sheets> state = sheets;
+        server.setHandler([state](const RecordedRequest &request) { return answer(*state, request); });
+    }
+    void TearDown() override
+    {
+        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+            sheet->dismiss();
+        server.release();
+        LostMoneyAnswerFixture::TearDown();
+    }
+    static Reply answer(Sheets &s, const RecordedRequest &request)
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const bool looksHeld = s.first == Notice::HeldSettled && s.notices == 1;
+        if (request.endpoint == QLatin1String("getUserInfo"))
+            return Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("0")}});
+        if (request.endpoint == QLatin1String("getMyPosts")) {
+            const Reply list = Reply::ok(listData(s.orders));
+            return looksHeld ? list.heldUntilReleased() : list;
+        }
+        if (request.endpoint == QLatin1String("postPayForStore"))
+            return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-%1").arg(s.notices + 7)}});
+        if (request.path != kNoticePath)
+            return Reply::ok();
+        const Notice fate = ++s.notices == 1 ? s.first : Notice::Answered;
+        const bool settled = fate != Notice::DroppedUnsettled && request.form.value(QStringLiteral("result")) == QLatin1String("success");
+        if (settled)
+            s.orders.prepend(storeOrder(QStringLiteral("2026121621%1").arg(s.orders.size() + 1, 6, 10, QLatin1Char('0')),
+                                        minuteText(QDateTime::currentDateTime())));
+        const Reply paid = Reply::ok(QJsonObject{{QStringLiteral("state"), QStringLiteral("paid")}});
+        switch (fate) {
+        case Notice::Answered:
+            return paid;
+        case Notice::DroppedSettled:
+        case Notice::DroppedUnsettled:
+            return Reply::dropped();
+        case Notice::HeldSettled:
+            return paid.heldUntilReleased();
+        }
+        return paid;
+    }
+    // Confirms on the pay page with `channel` and chooses success on the sheet.
+    void payOnTheSheet(QVPayNowViewController *page, Channel channel)
+    {
+        if (channel == Channel::WeChat)
+            tap(page->weixinSelectBtn());
+        else if (channel == Channel::UnionPay)
+            tap(page->yinlianSelectBtn());
+        tap(page->confirmPayBtn());
+        ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() != nullptr; }, 3000)) << "no sheet";
+        QPushButton *success = ActionSheet::topSheet()->button(0);
+        ASSERT_NE(success, nullptr);
+        tap(success);
+    }
+    static void expectNoFailureTold()
+    {
+        for (const QString &failed : {QStringLiteral("支付失败"), QStringLiteral("订单支付失败"), BaseNetApi::kConnectFailedText})
+            EXPECT_FALSE(Hud::shownTexts().contains(failed)) << failed.toStdString();
+    }
+
+    std::shared_ptr<Sheets> sheets = std::make_shared<Sheets>();
+};
+
+TEST_P(PaymentSheetNoticeTest, TheNoticeGoesOnceAndALostAnswerIsFollowedUpFromTheOrders)
+{
+    const SheetCase &row = GetParam();
+    sheets->first = row.notice;
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    ASSERT_FALSE(page->zhifubaoSelectBtn()->isHidden()) << "with no balance a channel pays";
+    const int ordersReadBefore = int(requestsTo(QStringLiteral("getMyPosts")).size());
+    payOnTheSheet(page, row.channel);
+    EXPECT_GT(requestsTo(QStringLiteral("getMyPosts")).size(), ordersReadBefore) << "the orders were read before the sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1; }, 3000));
+    const int ordersReadAtTheNotice = int(requestsTo(QStringLiteral("getMyPosts")).size());
+
+    if (row.notice == Notice::HeldSettled) {
+        // The notice's answer is lost and the check's looks are held: the page says so, keeps
+        // its button off and pays nothing more.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->outcomeLabel()->text() == kPayChecking; }, 5000))
+            << page->outcomeLabel()->text().toStdString();
+        EXPECT_FALSE(page->confirmPayBtn()->isEnabled());
+        QTest::mouseClick(page->confirmPayBtn(), Qt::LeftButton);
+        ASSERT_FALSE(driver->screenshot(QStringLiteral("sheet-notice-checking-%1").arg(QLatin1String(row.name))).isEmpty());
+        EXPECT_EQ(prepareRequests().size(), 1) << "a second payment went while the first one's notice was open";
+        expectNoFailureTold();
+        // The look is let go once it came.
+        ASSERT_TRUE(waitForRequests(QStringLiteral("getMyPosts"), ordersReadAtTheNotice + 1));
+        server.release();
+    }
+
+    if (row.notice == Notice::DroppedUnsettled) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->outcomeLabel()->text() == kPayNothingHappened; }, 5000))
+            << page->outcomeLabel()->text().toStdString();
+        EXPECT_TRUE(page->confirmPayBtn()->isEnabled());
+        EXPECT_EQ(sheets->ordersMade(), 0);
+        expectNoFailureTold();
+        // The user pays again, once: this notice is answered.
+        payOnTheSheet(page, row.channel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 2; }, 3000));
+    }
+
+    EXPECT_TRUE(hudShown(kSheetPaid, 5000));
+    EXPECT_TRUE(waitUntilBackAtRoot());
+    EXPECT_EQ(sheets->ordersMade(), 1) << "one purchase, one order";
+    EXPECT_EQ(sheets->noticesSeen(), row.notice == Notice::DroppedUnsettled ? 2 : 1) << "the transport sent a notice again by itself";
+    expectNoFailureTold();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaymentSheetNoticeTest,
+                         ::testing::Values(SheetCase{"alipayAnswered", Channel::Alipay, Notice::Answered},
+                                           SheetCase{"alipayDroppedSettled", Channel::Alipay, Notice::DroppedSettled},
+                                           SheetCase{"alipayDroppedUnsettled", Channel::Alipay, Notice::DroppedUnsettled},
+                                           SheetCase{"alipayHeldSettled", Channel::Alipay, Notice::HeldSettled},
+                                           SheetCase{"wechatDroppedSettled", Channel::WeChat, Notice::DroppedSettled},
+                                           SheetCase{"unionpayHeldSettled", Channel::UnionPay, Notice::HeldSettled}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// While a sheet's notice is being followed up, a withdrawal waits for it too.
+TEST_F(PaymentSheetNoticeTest, AWithdrawalWaitsForTheSheetsOpenNotice)
+{
+    sheets->first = Notice::HeldSettled;
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    payOnTheSheet(page, Channel::Alipay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1; }, 3000));
+    const int ordersReadAtTheNotice = int(requestsTo(QStringLiteral("getMyPosts")).size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->outcomeLabel()->text() == kPayChecking; }, 5000));
+    goBack();
+    QPointer<ViewController> withdraw = openPage(MoneyPage::Withdraw);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(withdraw)->text() == QStringLiteral("上一笔支付的结果正在查询,请稍候…"); }, 3000))
+        << outcomeOf(withdraw)->text().toStdString();
+    EXPECT_FALSE(confirmOf(withdraw)->isEnabled());
+    typeInto(static_cast<QVWithDrawViewController *>(withdraw.data())->withMoneyTF(), QStringLiteral("10.50"));
+    QTest::mouseClick(confirmOf(withdraw), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(requestsTo(QStringLiteral("withDraw")).isEmpty());
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getMyPosts"), ordersReadAtTheNotice + 1));
+    server.release();
+    EXPECT_TRUE(hudShown(QStringLiteral("上一笔支付已成功"), 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(withdraw)->isEnabled(); }, 3000));
+}
+
+} // namespace
