@@ -1,12 +1,14 @@
-// An address gets ten SMS codes an hour, whichever phones and routes they go to, and expired codes
-// are dropped with what is noted of them: a flood of codes to ever new numbers fills neither the
-// console nor the server's memory.
+// An address gets ten SMS codes an hour, whichever phones and routes they go to, and a phone five,
+// whoever asks; expired codes are dropped with what is noted of them: a flood of codes to ever new
+// numbers fills neither the console nor the server's memory, and a flood from ever new addresses
+// texts one phone no more than a few times.
 #include "SampleApi.h"
 #include "SampleServer.h"
 #include "sampleserver/support/SampleAccount.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -25,6 +27,11 @@ const std::string kOtherAddress = "10.0.0.2";
 std::string refusal(int minutes)
 {
     return "当前网络获取验证码次数过多,请" + std::to_string(minutes) + "分钟后再试";
+}
+
+std::string phoneRefusal(int minutes)
+{
+    return "该手机号获取验证码次数过多,请" + std::to_string(minutes) + "分钟后再试";
 }
 
 // A phone number of its own for the n-th code.
@@ -71,10 +78,12 @@ struct CodeRoutes
 class SmsCodeRoutesTest : public SmsCodeBoundTest, public ::testing::WithParamInterface<CodeRoutes>
 {
 protected:
-    Json askCode(int n, const std::string &peer)
+    // The n-th code, to a phone of its own unless `phone` is given.
+    Json askCode(int n, const std::string &peer, const std::string &phone = {})
     {
         const bool signUp = GetParam().routes == Routes::SignUp || (GetParam().routes == Routes::Both && n % 2 == 0);
-        return signUp ? signUpCode(phoneNumber(n), peer) : bankCardCode(phoneNumber(n), peer);
+        const std::string to = phone.empty() ? phoneNumber(n) : phone;
+        return signUp ? signUpCode(to, peer) : bankCardCode(to, peer);
     }
 };
 
@@ -96,6 +105,38 @@ TEST_P(SmsCodeRoutesTest, TheEleventhCodeFromOneAddressInAnHourIsRefused)
     EXPECT_EQ(askCode(12, kAddress)["message"], refusal(15));
     clockNow += std::chrono::minutes(15);
     EXPECT_EQ(askCode(13, kAddress)["success"], "0") << "an hour after its codes the address is served again";
+}
+
+TEST_P(SmsCodeRoutesTest, APhoneGetsFiveCodesAnHourFromHoweverManyAddresses)
+{
+    const std::string phone = phoneNumber(500);
+    // A new address asks every minute (the phone's own one-a-minute rule lets each through).
+    const auto address = [](int minute) { return "10.4.0." + std::to_string(minute); };
+    for (int minute = 0; minute < 5; ++minute) {
+        ASSERT_EQ(askCode(minute, address(minute), phone)["success"], "0") << "minute " << minute;
+        clockNow += std::chrono::minutes(1);
+    }
+    const Json refused = askCode(5, address(5), phone);
+    EXPECT_EQ(refused["success"], "1");
+    EXPECT_EQ(refused["message"], phoneRefusal(55));
+    EXPECT_TRUE(refused["data"].is_object()) << refused.dump();
+    const std::size_t kept = api.smsRecordCount();
+    const std::string lastCode = api.lastSmsCode(phone);
+    EXPECT_EQ(askCode(6, "10.4.1.1", phone)["message"], phoneRefusal(55));
+    EXPECT_EQ(api.smsRecordCount(), kept) << "a refused code leaves nothing behind";
+    EXPECT_EQ(api.lastSmsCode(phone), lastCode) << "the code sent last still holds";
+    EXPECT_EQ(askCode(7, "10.4.1.1", phoneNumber(501))["success"], "0") << "another phone is served from there";
+
+    for (int minute = 6; minute < 60; ++minute) {
+        clockNow += std::chrono::minutes(1);
+        ASSERT_EQ(askCode(minute, address(minute), phone)["message"], phoneRefusal(60 - minute)) << "minute " << minute;
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), phone), 5);
+
+    // An hour after its first code the phone is served again.
+    clockNow += std::chrono::minutes(1);
+    EXPECT_EQ(askCode(60, address(60), phone)["success"], "0");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), phone), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(AskedBy, SmsCodeRoutesTest,

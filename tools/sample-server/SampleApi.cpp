@@ -53,7 +53,10 @@ constexpr long long kBusyWaitSeconds = 1;
 // SMS codes an address gets within an hour, whatever the phones: nobody fills the console or the
 // server's memory by asking for codes to ever new numbers.
 constexpr std::size_t kCodesPerAddress = 10;
-constexpr auto kCodeAddressWindow = std::chrono::hours(1);
+// SMS codes a phone gets within an hour, whoever asks: nobody floods a phone from many addresses,
+// nor gets more than a few codes an hour to guess at.
+constexpr std::size_t kCodesPerPhone = 5;
+constexpr auto kCodeWindow = std::chrono::hours(1);
 // How many of the addresses an account last signed in from count as its own.
 constexpr std::size_t kOwnAddresses = 4;
 
@@ -93,6 +96,16 @@ long pageNumber(const std::string &text)
 std::string waitText(long long seconds)
 {
     return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
+}
+
+// The minutes until `times` lets one more code go (0: now) while it holds `bound` of them within the window.
+long long minutesUntilFree(const std::map<std::string, std::deque<SampleApi::WallClock::time_point>> &times, const std::string &key,
+                           std::size_t bound, SampleApi::WallClock::time_point now)
+{
+    const auto it = times.find(key);
+    if (it == times.end() || it->second.size() < bound)
+        return 0;
+    return std::max<long long>(std::chrono::ceil<std::chrono::minutes>(it->second.front() + kCodeWindow - now).count(), 1);
 }
 
 // The key of one account's wrong passwords from one address.
@@ -635,7 +648,8 @@ std::string SampleApi::lastSmsCode(const std::string &phone) const
 std::size_t SampleApi::smsRecordCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_codeSessions.size() + m_lastCodes.size() + m_lastSentAt.size() + m_signedInCodes.size() + m_codesSentFrom.size();
+    return m_codeSessions.size() + m_lastCodes.size() + m_lastSentAt.size() + m_signedInCodes.size() + m_codesSentFrom.size()
+        + m_codesSentTo.size();
 }
 
 PasswordHasher &SampleApi::passwordHasher()
@@ -914,12 +928,12 @@ SampleApi::Json SampleApi::sendCode(const std::string &phone)
         return fail("验证码发送过于频繁,请稍后再试");
     // A call of no known address (one made in the server's own process) is not counted, as at sign-in.
     if (!m_peer.empty()) {
-        std::deque<WallClock::time_point> &sent = m_codesSentFrom[m_peer];
-        if (sent.size() >= kCodesPerAddress) {
-            const auto minutes = std::chrono::ceil<std::chrono::minutes>(sent.front() + kCodeAddressWindow - now()).count();
-            return fail("当前网络获取验证码次数过多,请" + std::to_string(std::max<long long>(minutes, 1)) + "分钟后再试");
-        }
-        sent.push_back(now());
+        if (const long long minutes = minutesUntilFree(m_codesSentFrom, m_peer, kCodesPerAddress, now()); minutes > 0)
+            return fail("当前网络获取验证码次数过多,请" + std::to_string(minutes) + "分钟后再试");
+        if (const long long minutes = minutesUntilFree(m_codesSentTo, phone, kCodesPerPhone, now()); minutes > 0)
+            return fail("该手机号获取验证码次数过多,请" + std::to_string(minutes) + "分钟后再试");
+        m_codesSentFrom[m_peer].push_back(now());
+        m_codesSentTo[phone].push_back(now());
     }
     m_lastSentAt[phone] = now();
     const std::string code = newCode();
@@ -942,11 +956,13 @@ void SampleApi::dropExpiredCodes()
     std::erase_if(m_lastCodes, [&](const auto &entry) { return at >= entry.second.expiresAt; });
     std::erase_if(m_signedInCodes, [&](const auto &entry) { return at >= entry.second.expiresAt; });
     std::erase_if(m_lastSentAt, [&](const auto &entry) { return at - entry.second >= m_codeInterval; });
-    for (auto it = m_codesSentFrom.begin(); it != m_codesSentFrom.end();) {
-        std::deque<WallClock::time_point> &sent = it->second;
-        while (!sent.empty() && at - sent.front() >= kCodeAddressWindow)
-            sent.pop_front();
-        it = sent.empty() ? m_codesSentFrom.erase(it) : std::next(it);
+    for (auto *sentBy : {&m_codesSentFrom, &m_codesSentTo}) {
+        for (auto it = sentBy->begin(); it != sentBy->end();) {
+            std::deque<WallClock::time_point> &sent = it->second;
+            while (!sent.empty() && at - sent.front() >= kCodeWindow)
+                sent.pop_front();
+            it = sent.empty() ? sentBy->erase(it) : std::next(it);
+        }
     }
 }
 

@@ -44,7 +44,7 @@ class WalletRoutes;
 // passwords (at sign-in and as the old one of a change) make the account wait at the address they
 // came from, never at another; a new password ends the user's other sessions. Passwords are checked
 // and hashed outside the lock, a few at once (PasswordHasher), so no other call waits for them. An
-// address gets a few SMS codes an hour, and a phone one a minute. The store catalogue
+// address gets a few SMS codes an hour, and a phone one a minute and a few an hour. The store catalogue
 // and the home page are read from the data directory at every start; users.json, orders.json and
 // the users' lists seed a new database.
 // Thread-safe: the HTTP front calls it from its worker threads.
@@ -361,6 +361,7 @@ private:
     std::map<std::string, WallClock::time_point> m_lastSentAt; // by phone
     std::map<std::string, SignedInCode> m_signedInCodes;
     std::map<std::string, std::deque<WallClock::time_point>> m_codesSentFrom; // by address, within the last hour
+    std::map<std::string, std::deque<WallClock::time_point>> m_codesSentTo; // by phone, within the last hour
     std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
