@@ -88,6 +88,15 @@ protected:
     {
         return api.handle(PaymentRoutes::kNotifyRoute, noticeOf(channel, prepayId, result, tokens[prepayId], std::move(extra)));
     }
+    // Signs the sample user in over HTTP (its session in `sessionId`) and prepares a store payment
+    // of 200 yuan through Alipay, the balance's share with `useBalance`; the prepare's answer.
+    static httplib::Result prepareOverHttp(httplib::Client &client, const std::string &useBalance, std::string &sessionId)
+    {
+        const auto login = client.Get("/pmq/app/v3/getUserLogin?userName=13800138000&userPassword=" + kPasswordMd5);
+        sessionId = login ? SampleApi::Json::parse(login->body)["data"].value("sessionId", std::string()) : std::string();
+        return client.Post("/pmq/app/v3/postPayForStore", httplib::Params{{"sessionId", sessionId}, {"totalFee", "20000"}, {"accountType", "0"},
+                                                                          {"useBalance", useBalance}, {"storeId", "1001"}});
+    }
     // The pairs the phone signs and sends for a WeChat payment.
     static SampleApi::Args weChatPairs(const std::string &prepayId)
     {
@@ -501,11 +510,8 @@ TEST_F(PaymentRoutesTest, ANoticeSentTwiceOverHttpIsAnsweredAsTheFirstAndPaysOnc
     SampleServer server;
     ASSERT_TRUE(server.start());
     httplib::Client client("127.0.0.1", server.port());
-    const auto login = client.Get("/pmq/app/v3/getUserLogin?userName=13800138000&userPassword=" + kPasswordMd5);
-    ASSERT_TRUE(login);
-    const std::string sid = SampleApi::Json::parse(login->body)["data"]["sessionId"];
-    const auto prepared = client.Post("/pmq/app/v3/postPayForStore", httplib::Params{{"sessionId", sid}, {"totalFee", "20000"}, {"accountType", "0"},
-                                                                                     {"useBalance", "true"}, {"storeId", "1001"}});
+    std::string sid;
+    const httplib::Result prepared = prepareOverHttp(client, "true", sid);
     ASSERT_TRUE(prepared);
     const std::string cookie = prepared->get_header_value("Set-Cookie");
     const httplib::Headers sheet = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
@@ -531,11 +537,8 @@ TEST_F(PaymentRoutesTest, OverHttpTheTokenGoesToTheSandboxAsACookie)
     SampleServer server;
     ASSERT_TRUE(server.start());
     httplib::Client client("127.0.0.1", server.port());
-    const auto login = client.Get("/pmq/app/v3/getUserLogin?userName=13800138000&userPassword=" + kPasswordMd5);
-    ASSERT_TRUE(login);
-    const std::string sid = SampleApi::Json::parse(login->body)["data"]["sessionId"];
-    const auto prepared = client.Post("/pmq/app/v3/postPayForStore", httplib::Params{{"sessionId", sid}, {"totalFee", "20000"}, {"accountType", "0"},
-                                                                                     {"useBalance", "false"}, {"storeId", "1001"}});
+    std::string sid;
+    const httplib::Result prepared = prepareOverHttp(client, "false", sid);
     ASSERT_TRUE(prepared);
     const SampleApi::Json answer = SampleApi::Json::parse(prepared->body);
     ASSERT_EQ(answer["success"], "0") << prepared->body;
