@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace {
 
 using SampleAccount::kPhone;
@@ -112,6 +116,60 @@ TEST_F(SignInThrottleTest, ManyAddressesGuessingOneAccountAreSlowedWhileAFreshAd
     EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.2.0.2")["message"], waitText(5));
     EXPECT_EQ(signIn(kPhone, kPasswordMd5, "10.2.0.3")["success"], "0");
     EXPECT_EQ(signIn("13605390618", kPasswordMd5, "10.2.0.4")["success"], "0") << "another account is not slowed";
+}
+
+namespace {
+
+// A name as long as a request line allows, and the same in capitals.
+const std::string kLongName = "nobody" + std::string(7000, 'x');
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// Wrong passwords for one name, then the right one for the same account or name as typed otherwise.
+struct NameCase
+{
+    const char *name;
+    std::string tried;
+    std::string checked;
+};
+
+class SignInNameTest : public SignInThrottleTest, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+} // namespace
+
+TEST_P(SignInNameTest, FiveWrongPasswordsMakeTheNameWaitAtThatAddressAccountOrNot)
+{
+    wrongTimes(5, GetParam().tried, kStranger);
+    EXPECT_EQ(signIn(GetParam().checked, kPasswordMd5, kStranger)["message"], waitText(5));
+    EXPECT_EQ(signIn(GetParam().checked, kWrongMd5, kUsersAddress)["message"], "用户名或密码错误") << "another address is not held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SignInNameTest,
+                         ::testing::Values(NameCase{"Account", kPhone, kUserName}, NameCase{"UnknownName", "nobody", "NoBody"},
+                                           NameCase{"UnknownLongName", kLongName, upper(kLongName)}),
+                         [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SignInThrottleTest, AFloodOfUnknownNamesFromEverNewAddressesKeepsFewRecordsAndTheAccountsWaits)
+{
+    wrongTimes(5, kPhone, kStranger);
+    const auto address = [](int n) { return "10.7." + std::to_string(n / 256) + "." + std::to_string(n % 256); };
+    std::size_t mostEarly = 0;
+    std::size_t mostLater = 0;
+    for (int n = 0; n < 6000; ++n) {
+        ASSERT_EQ(signIn("nobody" + std::to_string(n), kWrongMd5, address(n))["message"], "用户名或密码错误") << n;
+        std::size_t &most = n < 3000 ? mostEarly : mostLater;
+        most = std::max(most, api.signInRecordCount());
+    }
+    EXPECT_LT(mostEarly, 3000u) << "fewer records than names";
+    EXPECT_LE(mostLater, mostEarly) << "and no more as more names come";
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, kStranger)["message"], waitText(5)) << "the account's wait at the stranger's address holds";
+    EXPECT_EQ(signIn(kPhone, kPasswordMd5, kUsersAddress)["success"], "0");
 }
 
 // Over HTTP the address is the one the connection comes from: 127.0.0.2 is another sender than 127.0.0.1.

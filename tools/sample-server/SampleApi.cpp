@@ -98,6 +98,28 @@ std::string waitText(long long seconds)
     return "密码错误次数过多,请" + std::to_string(seconds) + "秒后再试";
 }
 
+// Names that are no account are counted by their digest after this byte, which starts no UTF-8
+// text: no user's name can be taken for one, and their records sort after every account's.
+const std::string kUnknownName = "\xff";
+// How many records of names that are no account are kept at most: they hold back nobody's
+// account, and a flood of ever new names would otherwise grow the server's memory.
+constexpr std::size_t kUnknownNameRecords = 2000;
+// How many records of wrong passwords by account or by address are kept before the forgotten ones
+// are looked for.
+constexpr std::size_t kSignInRecords = 10000;
+
+// What the wrong passwords of `name`, a name that is no account, are counted under: as the name
+// typed in any case, and a few bytes however long it is.
+std::string unknownNameKey(const std::string &name)
+{
+    return kUnknownName + AccountSecrets::digest(lower(name));
+}
+
+bool isUnknownNameKey(const std::string &account)
+{
+    return account.compare(0, kUnknownName.size(), kUnknownName) == 0;
+}
+
 // The minutes until `times` lets one more code go (0: now) while it holds `bound` of them within the window.
 long long minutesUntilFree(const std::map<std::string, std::deque<SampleApi::WallClock::time_point>> &times, const std::string &key,
                            std::size_t bound, SampleApi::WallClock::time_point now)
@@ -652,6 +674,12 @@ std::size_t SampleApi::smsRecordCount() const
         + m_codesSentTo.size();
 }
 
+std::size_t SampleApi::signInRecordCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_signInByAccount.size() + m_signInByAccountAndAddress.size();
+}
+
 PasswordHasher &SampleApi::passwordHasher()
 {
     return m_hasher;
@@ -743,7 +771,7 @@ SampleApi::Step SampleApi::login(const Args &args)
     // Passwords cannot be tried fast: a few wrong ones, then a wait that doubles with each
     // further one, for the account at the address they come from and for that address. While
     // waiting nothing is checked, so the right password is no quicker way out.
-    const std::string account = user ? user->profile.value("userName", std::string()) : lower(name);
+    const std::string account = user ? user->profile.value("userName", std::string()) : unknownNameKey(name);
     if (const long long wait = passwordWait(account); wait > 0)
         return fail(waitText(wait));
     if (!user || !isMd5(password)) {
@@ -855,7 +883,7 @@ void SampleApi::endPasswordCheck(const std::string &account)
 void SampleApi::countWrongPassword(const std::string &account)
 {
     const auto forget = [this](std::map<std::string, SignInFailures> &records) {
-        if (records.size() < 10000)
+        if (records.size() < kSignInRecords)
             return;
         for (auto it = records.begin(); it != records.end();)
             it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil && it->second.checking == 0 ? records.erase(it)
@@ -864,10 +892,20 @@ void SampleApi::countWrongPassword(const std::string &account)
     forget(m_signInByAccountAndAddress);
     forget(m_signInByAddress);
     forget(m_signInByAccount);
-    SignInFailures &everywhere = m_signInByAccount[account];
+    const bool unknownName = isUnknownNameKey(account);
+    if (unknownName && m_unknownNameRecords >= kUnknownNameRecords) {
+        // They sort last, after every account's: the accounts' records stay.
+        m_signInByAccount.erase(m_signInByAccount.lower_bound(kUnknownName), m_signInByAccount.end());
+        m_signInByAccountAndAddress.erase(m_signInByAccountAndAddress.lower_bound(kUnknownName), m_signInByAccountAndAddress.end());
+        m_unknownNameRecords = 0;
+    }
+    const auto [everywhereRecord, newEverywhere] = m_signInByAccount.try_emplace(account);
+    const auto [hereRecord, newHere] = m_signInByAccountAndAddress.try_emplace(accountAndAddress(account, m_peer));
+    if (unknownName)
+        m_unknownNameRecords += (newEverywhere ? 1 : 0) + (newHere ? 1 : 0);
+    SignInFailures &everywhere = everywhereRecord->second;
     countFailure(everywhere, std::numeric_limits<int>::max());
-    countFailure(m_signInByAccountAndAddress[accountAndAddress(account, m_peer)],
-                 everywhere.count >= kAccountUnderAttack ? 1 : kFreeSignInTries);
+    countFailure(hereRecord->second, everywhere.count >= kAccountUnderAttack ? 1 : kFreeSignInTries);
     if (!m_peer.empty())
         countFailure(m_signInByAddress[m_peer], kFreeSignInTriesPerAddress);
 }

@@ -112,6 +112,9 @@ public:
     // How many records the SMS codes keep now: the codes and what is noted of them by phone and
     // by address (expired ones are dropped as new codes go out).
     [[nodiscard]] std::size_t smsRecordCount() const;
+    // How many records of wrong passwords are kept by account, from anywhere and from one address
+    // (names that are no account among them; the records by address alone aside).
+    [[nodiscard]] std::size_t signInRecordCount() const;
     // The hasher that checks and hashes the passwords a few at once (tests replace its functions and its turns).
     [[nodiscard]] PasswordHasher &passwordHasher();
     // Where "sent" SMS texts go (the server's console by default).
@@ -365,6 +368,8 @@ private:
     std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
+    // Records of names that are no account made in the two maps above since they were last dropped.
+    std::size_t m_unknownNameRecords = 0;
     std::map<std::string, std::deque<std::string>> m_ownAddresses; // by account: where it last signed in from
     std::string m_peer; // the address of the call being answered
     std::function<WallClock::time_point()> m_clock;
