@@ -38,6 +38,8 @@ LoginView::LoginView(const QRect &frame, QWidget *parent)
     box->setStyleSheet(QStringLiteral("#inputBox { border: 1px solid %1; border-radius: 8px; background: white; }").arg(Theme::css(Theme::border())));
 
     m_usrNameField = AccountForm::textField(box, QStringLiteral("usrNameField"), QStringLiteral("手机号码"));
+    // No name a sign-in accepts is longer (a user name, or an eleven-digit phone number).
+    m_usrNameField->setMaxLength(kNameMaxLength);
     m_usrNameField->setGeometry(10, 0, W - 75, h);
     auto *separator = ControlUtil::lineView1pxWithFrame(QRect(0, box->height() / 2, box->width(), 1), box);
     separator->setAttribute(Qt::WA_StyledBackground, true);

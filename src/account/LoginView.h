@@ -11,6 +11,9 @@ class LoginView : public BaseView
 {
     Q_OBJECT
 public:
+    // The most characters the name field takes: the longest user name.
+    static constexpr int kNameMaxLength = 15;
+
     // Builds the form for a screen of `frame`; the fields are pre-filled from the stored phone and password.
     explicit LoginView(const QRect &frame, QWidget *parent = nullptr);
 

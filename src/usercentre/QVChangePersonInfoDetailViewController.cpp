@@ -34,6 +34,9 @@
 
 namespace {
 
+// How far a field's text without a caption stands in from its left edge.
+constexpr int kFieldInset = 10;
+
 const QString kWoman = QStringLiteral("女");
 const QString kMan = QStringLiteral("男");
 
@@ -102,6 +105,8 @@ void QVChangePersonInfoDetailViewController::createFieldView()
     field->setObjectName(QStringLiteral("textField"));
     field->setGeometry(0, 20, width, 49);
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The text keeps off the box's rounded edge, as the captions of the other fields do.
+    field->setTextMargins(kFieldInset, 0, 0, 0);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 5px; color: %2; }")
                              .arg(Theme::css(Theme::border()), Theme::css(Theme::textDark())));
     root->installEventFilter(this);

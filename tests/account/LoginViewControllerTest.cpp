@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LoginNameCheckTest,
                          ::testing::Values(NameCase{"Phone", "13800138000", true}, NameCase{"FiveCharacterName", "abc12", true},
                                            NameCase{"FifteenCharacterName", "abcdefghij12345", true},
                                            NameCase{"FourCharacters", "abcd", false}, NameCase{"Empty", "", false},
-                                           NameCase{"Symbol", "abc_123", false}, NameCase{"SixteenCharacters", "abcdefghij123456", false},
+                                           NameCase{"Symbol", "abc_123", false}, NameCase{"SixteenTypedFifteenKept", "abcdefghij123456", true},
                                            NameCase{"Chinese", "用户名称五个", false}),
                          [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
 
@@ -213,6 +213,17 @@ TEST_F(LoginViewControllerTest, FormIsPrefilledFromTheStoredPhoneAndPassword)
     EXPECT_EQ(nameField()->text(), QStringLiteral("13800138000"));
     EXPECT_EQ(passwordField()->text(), QStringLiteral("abc123"));
     saveScreenshot(QStringLiteral("login"));
+}
+
+// Typing on after the remembered number stops at the longest name a sign-in takes.
+TEST_F(LoginViewControllerTest, TheNameFieldTakesNoMoreThanTheLongestName)
+{
+    UserDefaults::standard().setObject(QStringLiteral("13800138000"), QStringLiteral("user_phone"));
+    presentLogin();
+    nameField()->setFocus();
+    nameField()->end(false);
+    QTest::keyClicks(nameField(), QStringLiteral("1380013800013800138000"));
+    EXPECT_EQ(nameField()->text(), QStringLiteral("138001380001380"));
 }
 
 TEST_F(LoginViewControllerTest, WithoutAStoredPhoneThePasswordFieldIsEmptiedOnAppearance)

@@ -186,8 +186,10 @@ TEST_F(WithdrawTest, OneTapOneWithdrawalRequest)
     Timer::setTimeScale(1.0);
     withdraw(page, QStringLiteral("10.50"));
     ASSERT_TRUE(waitForRequests(QStringLiteral("withDraw"), 1));
-    tap(page->confirmBtn());
-    tap(page->confirmBtn());
+    EXPECT_FALSE(page->confirmBtn()->isEnabled()) << "the button looks tappable while its request is out";
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("withdraw-request-out")).isEmpty());
+    QTest::mouseClick(page->confirmBtn(), Qt::LeftButton);
+    QTest::mouseClick(page->confirmBtn(), Qt::LeftButton);
     QTest::qWait(100);
     EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1);
     server.release();
@@ -216,6 +218,7 @@ TEST_F(WithdrawTest, ARefusedWithdrawalKeepsThePageAndTheAmount)
     QTest::qWait(30);
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_EQ(page->withMoneyTF()->text(), QStringLiteral("10.50"));
+    EXPECT_TRUE(page->confirmBtn()->isEnabled());
     tap(page->confirmBtn());
     EXPECT_TRUE(waitForRequests(QStringLiteral("withDraw"), 2)) << "after a refusal the user may try again";
 }

@@ -238,6 +238,26 @@ TEST_F(EditorTest, ACorrectAnswerIsMergedAndThePageGoesBack)
     EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->email(), QStringLiteral("wang@example.com"));
 }
 
+// Where the text of a field starts, in the field.
+int textStart(QLineEdit *field)
+{
+    field->setCursorPosition(0);
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+TEST_F(EditorTest, TheTextKeepsOffTheFieldsLeftEdge)
+{
+    for (const int type : {int(Editor::NickNameType), int(Editor::EmailType), int(Editor::AddressType)}) {
+        QPointer<Editor> editor = open(type);
+        editor->textField()->setText(QStringLiteral("沂蒙山人"));
+        EXPECT_GE(textStart(editor->textField()), 8) << "type " << type;
+        nav->popViewController(false);
+    }
+    // A caption stands before the birthday.
+    Editor *birthday = open(Editor::BirthdayType);
+    EXPECT_GE(textStart(birthday->textField()), 85);
+}
+
 TEST_F(EditorTest, ARefusalOrNoAnswerKeepsThePageAndTheUser)
 {
     server.setReply(QStringLiteral("postChangeEmail"), FakeServer::Reply::envelope(QStringLiteral("1"), QStringLiteral("邮箱已被使用")));
