@@ -12,8 +12,8 @@ class SampleDatabase;
 // The orders of every user, seeded from orders.json and then kept in the server's database. An order is one
 // object holding the fields the client's order records read ("orderId", "orderType" "1" a deal
 // or "2" paid at a store, "status", "storeId", "storeName", "commodityId", "name", "orderName",
-// "imageURL", "price", "number", "totalPrices", "promotionCode", "phone", "time", "star",
-// "content", "isComment") and "userName", its owner, which is never sent to a client.
+// "imageURL", "price", "number", "totalPrices", "promotionCode", "phone" (the buyer's mobile),
+// "time", "star", "content", "isComment") and "userName", its owner, which is never sent to a client.
 // "status" as the client reads it: "1" paid and not yet used, "2" used and waiting for a rating,
 // "3" refunded, "4" done; "star" stays "0" until the order is rated. An order id names one
 // order for ever: nothing replaces an order. Thread-safe.
