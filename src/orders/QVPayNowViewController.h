@@ -25,9 +25,10 @@ class UserInfoRefresher;
 // for the rest. Confirming asks the server to prepare the payment and hands its answer to the
 // chosen channel; a success goes back to the page registered in GlobalData::popToAfterPayVC when
 // it is on this page's own stack, else one step back. All amounts are whole fen, exactly.
-// The opener sets the inputs before pushing it. A balance payment is followed to its outcome by
-// its MoneyOutcomeCheck, which goes on when the user leaves; while a payment's or withdrawal's
-// outcome is open the page pays nothing and says so. Leaving the stack stops the other requests.
+// The opener sets the inputs before pushing it. A balance payment, and with the local payment
+// sandbox the sheet's notice, is followed to its outcome by its MoneyOutcomeCheck, which goes on
+// when the user leaves; while the user's last payment's or withdrawal's outcome is open
+// (MoneyGate) the page pays nothing and says so. Leaving the stack stops the other requests.
 class QVPayNowViewController : public BaseViewController, public QVH5PayPage
 {
     Q_OBJECT
