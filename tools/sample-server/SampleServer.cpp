@@ -194,44 +194,34 @@ void SampleServer::install()
     m_accountRoutes.install(*m_server);
     auto api = [this](const httplib::Request &req, httplib::Response &res) {
         const std::string path = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
-        if (Fault fault; takeFault(path, fault)) {
-            switch (fault) {
-            case Fault::ServerError:
-                res.status = 500;
-                return;
-            case Fault::NotJson:
-                res.set_content("<html><body>502 Bad Gateway</body></html>", "text/html");
-                return;
-            case Fault::TimeOut:
-                hold();
-                res.status = 503;
-                return;
+        answerWithFaults(path, res, [&] {
+            SampleApi::Json answer = m_api.handle(path, argumentsOf(req), req.remote_addr, GuardedHttpServer::isSenderConnected);
+            // A prepared payment's token goes to the sandbox's sheet as a cookie of the sandbox's
+            // own path, which no page script reads; the answer keeps the protocol's fields.
+            if (answer.contains("data") && answer["data"].is_object() && answer["data"].contains(PaymentRoutes::kTokenField)) {
+                const std::string token = answer["data"].value(PaymentRoutes::kTokenField, std::string());
+                answer["data"].erase(PaymentRoutes::kTokenField);
+                const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(PaymentRoutes::kPendingLifetime).count();
+                res.set_header("Set-Cookie", PaymentRoutes::kTokenField + "=" + token + "; Path=/sandbox/pay; Max-Age="
+                                                 + std::to_string(lifetime) + "; HttpOnly; SameSite=Strict");
             }
-        }
-        SampleApi::Json answer = m_api.handle(path, argumentsOf(req), req.remote_addr, GuardedHttpServer::isSenderConnected);
-        // A prepared payment's token goes to the sandbox's sheet as a cookie of the sandbox's
-        // own path, which no page script reads; the answer keeps the protocol's fields.
-        if (answer.contains("data") && answer["data"].is_object() && answer["data"].contains(PaymentRoutes::kTokenField)) {
-            const std::string token = answer["data"].value(PaymentRoutes::kTokenField, std::string());
-            answer["data"].erase(PaymentRoutes::kTokenField);
-            const auto lifetime = std::chrono::duration_cast<std::chrono::seconds>(PaymentRoutes::kPendingLifetime).count();
-            res.set_header("Set-Cookie", PaymentRoutes::kTokenField + "=" + token + "; Path=/sandbox/pay; Max-Age=" + std::to_string(lifetime)
-                                             + "; HttpOnly; SameSite=Strict");
-        }
-        res.set_content(withHost(SampleApi::answerText(answer)), "application/json; charset=utf-8");
+            res.set_content(withHost(SampleApi::answerText(answer)), "application/json; charset=utf-8");
+        });
     };
     const std::string apiPattern = kApiRoot + "([A-Za-z0-9_]*)";
     m_server->Get(apiPattern, api);
     m_server->Post(apiPattern, api);
     // The payment sandbox: the payment stand-ins' sheets report what the user chose here.
     m_server->Post("/" + PaymentRoutes::kNotifyRoute, [this](const httplib::Request &req, httplib::Response &res) {
-        SampleApi::Args args = argumentsOf(req);
-        const std::string token = cookieOf(req, PaymentRoutes::kTokenField);
-        if (!token.empty())
-            args.emplace(PaymentRoutes::kTokenField, token);
-        res.set_content(withHost(SampleApi::answerText(
-                            m_api.handle(PaymentRoutes::kNotifyRoute, args, req.remote_addr, GuardedHttpServer::isSenderConnected))),
-                        "application/json; charset=utf-8");
+        answerWithFaults(PaymentRoutes::kNotifyRoute, res, [&] {
+            SampleApi::Args args = argumentsOf(req);
+            const std::string token = cookieOf(req, PaymentRoutes::kTokenField);
+            if (!token.empty())
+                args.emplace(PaymentRoutes::kTokenField, token);
+            res.set_content(withHost(SampleApi::answerText(
+                                m_api.handle(PaymentRoutes::kNotifyRoute, args, req.remote_addr, GuardedHttpServer::isSenderConnected))),
+                            "application/json; charset=utf-8");
+        });
     });
 
     m_server->Get("/static/(.*)", [this](const httplib::Request &req, httplib::Response &res) {
@@ -375,6 +365,32 @@ bool SampleServer::takeFault(const std::string &path, Fault &fault)
         m_faults.erase(it);
     ++m_faultsMet;
     return true;
+}
+
+void SampleServer::answerWithFaults(const std::string &path, httplib::Response &res, const std::function<void()> &answer)
+{
+    Fault fault = Fault::ServerError;
+    if (!takeFault(path, fault)) {
+        answer();
+        return;
+    }
+    switch (fault) {
+    case Fault::ServerError:
+        res.status = 500;
+        return;
+    case Fault::NotJson:
+        res.set_content("<html><body>502 Bad Gateway</body></html>", "text/html");
+        return;
+    case Fault::TimeOut:
+        hold();
+        res.status = 503;
+        return;
+    case Fault::AnswerHeld:
+        // Done, and the answer kept back past the client's deadline: it learns nothing of it.
+        answer();
+        hold();
+        return;
+    }
 }
 
 void SampleServer::hold()

@@ -13,6 +13,10 @@
 #include <string>
 #include <thread>
 
+namespace httplib {
+struct Response;
+}
+
 class GuardedHttpServer;
 class SamplePages;
 
@@ -68,13 +72,15 @@ public:
         ServerError, // status 500 with an empty body
         NotJson,     // status 200 with a body that is not JSON
         TimeOut,     // no answer until the call is released (releaseHeld) or the server stops
+        AnswerHeld,  // carried out as usual, its answer held until the call is released
     };
-    // The next `times` calls of the API path `path` (relative to the API root, "getUserLogin")
-    // meet `fault`; they never reach the API, so nothing they ask for is done.
+    // The next `times` calls of the API path `path` (relative to the API root, "getUserLogin";
+    // the payment sandbox's notice is PaymentRoutes::kNotifyRoute) meet `fault`; but for an
+    // answer held, they never reach the API, so nothing they ask for is done.
     void failNext(const std::string &path, Fault fault, int times = 1);
     // Switches every pending fault off and lets the held calls go (they end with status 503).
     void clearFaults();
-    // How many calls are held by a time-out fault now.
+    // How many calls are held by a time-out or a held answer now.
     [[nodiscard]] int heldCalls() const;
     // How many calls met a fault since the server was made.
     [[nodiscard]] int faultsMet() const;
@@ -92,6 +98,8 @@ private:
     std::string withHost(std::string text) const;
     // Takes the fault the next call of `path` meets, counted off; false when none.
     bool takeFault(const std::string &path, Fault &fault);
+    // Answers a call of `path` with `answer`, or with the fault switched on for it.
+    void answerWithFaults(const std::string &path, httplib::Response &res, const std::function<void()> &answer);
     void hold();
     void releaseAll();
 
