@@ -277,7 +277,8 @@ TEST(SoldFigureAfterRestart, KeepsWhatWasBought)
         SampleApi api(SampleServer::defaultDataDir(), file);
         const std::string before = figures(api);
         const Json login = api.handle("getUserLogin", {{"userName", "13800138000"}, {"userPassword", kPasswordMd5}});
-        const Json paid = api.handle("postPayForActivity", {{"sessionId", login["data"].value("sessionId", std::string())}, {"totalFee", "1980"},
+        // Two 6-inch cakes of 好运来生日蛋糕 at ¥59 each.
+        const Json paid = api.handle("postPayForActivity", {{"sessionId", login["data"].value("sessionId", std::string())}, {"totalFee", "11800"},
                                                             {"accountType", "3"}, {"storeId", "1005"}, {"activityId", "10052"}, {"activityCount", "2"}});
         ASSERT_EQ(paid["success"], "0") << paid.dump();
         grown = figures(api);
