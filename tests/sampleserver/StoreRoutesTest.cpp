@@ -262,6 +262,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Sale{"aStorePaymentThroughUnionPay", "postPayForStore", "2", "", "success", false, {1, 0, 0, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Every list a store shows in says what its page says it sold: the home's popular and
+// recommended lists, the search and the favourites.
+TEST_F(StoreRoutesTest, EveryListOfAStoreShowsItsGrownSoldFigure)
+{
+    const std::string session = signIn();
+    const auto soldOn = [&](const std::string &path, SampleApi::Args args) {
+        for (int page = 1; page <= 20; ++page) {
+            args["page"] = std::to_string(page);
+            const Json answer = api.handle(path, args);
+            const Json &rows = answer["data"]["dataList"];
+            if (!rows.is_array() || rows.empty())
+                break;
+            for (const Json &row : rows) {
+                if (row.value("storeId", std::string()) == "1002")
+                    return row.value("num", std::string());
+            }
+        }
+        return std::string("not listed");
+    };
+    const auto everyList = [&] {
+        return std::vector<std::string>{soldOn("getPopularList", {{"area", "371200"}}), soldOn("getRecommendStore", {{"area", "371200"}}),
+                                        soldOn("getSearchList", {{"keyword", "兰山自助烤肉城"}, {"area", "371200"}}),
+                                        soldOn("getMyFavorite", {{"sessionId", session}})};
+    };
+    const std::string before = store("1002")["data"].value("num", std::string());
+    ASSERT_EQ(everyList(), std::vector<std::string>(4, before));
+    const Json paid = api.handle("postPayForStore", {{"sessionId", session}, {"accountType", "3"}, {"useBalance", "true"},
+                                                     {"storeId", "1002"}, {"totalFee", "3600"}});
+    ASSERT_EQ(paid["success"], "0") << paid.dump();
+    const std::string after = store("1002")["data"].value("num", std::string());
+    EXPECT_EQ(std::stoll(after), std::stoll(before) + 1);
+    EXPECT_EQ(everyList(), std::vector<std::string>(4, after));
+}
+
 // The figures are the server's state: a restart on the same database keeps them grown.
 TEST(SoldFigureAfterRestart, KeepsWhatWasBought)
 {

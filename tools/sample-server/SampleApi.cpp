@@ -1299,7 +1299,7 @@ SampleApi::Json SampleApi::recommendStores(const Args &args)
     Json list = Json::array();
     for (const Json *entry : storesInArea(arg(args, "area"))) {
         if (entry->value("recommended", false))
-            list.push_back((*entry)["store"]);
+            list.push_back(storeRoutes().withSold((*entry)["store"]));
     }
     return ok(Json{{"dataList", list}});
 }
@@ -1310,7 +1310,7 @@ SampleApi::Json SampleApi::popularStores(const Args &args)
     const std::size_t first = static_cast<std::size_t>(pageNumber(arg(args, "page")) - 1) * kPageSize;
     Json list = Json::array();
     for (std::size_t i = first; i < stores.size() && i < first + kPageSize; ++i)
-        list.push_back((*stores[i])["store"]);
+        list.push_back(storeRoutes().withSold((*stores[i])["store"]));
     return ok(Json{{"dataList", list}, {"count", std::to_string(stores.size())}});
 }
 

@@ -154,12 +154,12 @@ std::vector<const SearchRoutes::Json *> SearchRoutes::storesIn(const std::string
     return found;
 }
 
-SearchRoutes::Json SearchRoutes::page(const std::vector<const Json *> &stores, const Args &args)
+SearchRoutes::Json SearchRoutes::page(const std::vector<const Json *> &stores, const Args &args) const
 {
     const std::size_t first = static_cast<std::size_t>(SampleApi::pageArgument(args) - 1) * kPageSize;
     Json list = Json::array();
     for (std::size_t i = first; i < stores.size() && i < first + kPageSize; ++i)
-        list.push_back((*stores[i])["store"]);
+        list.push_back(m_api.storeRoutes().withSold((*stores[i])["store"]));
     return SampleApi::ok(Json{{"dataList", list}, {"count", std::to_string(stores.size())}});
 }
 
@@ -251,6 +251,6 @@ SearchRoutes::Json SearchRoutes::mapList(const Args &args) const
     }
     Json list = Json::array();
     for (const Json *entry : found)
-        list.push_back((*entry)["store"]);
+        list.push_back(m_api.storeRoutes().withSold((*entry)["store"]));
     return SampleApi::ok(Json{{"dataList", list}, {"count", std::to_string(found.size())}});
 }

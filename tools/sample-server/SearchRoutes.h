@@ -50,7 +50,7 @@ private:
     std::vector<const Json *> storesIn(const std::string &area) const;
     // The stores of the "area" sent that belong to the "type" sent.
     std::vector<const Json *> storesOfType(const Args &args) const;
-    static Json page(const std::vector<const Json *> &stores, const Args &args);
+    Json page(const std::vector<const Json *> &stores, const Args &args) const;
 
     SampleApi &m_api;
 };

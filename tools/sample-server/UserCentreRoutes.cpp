@@ -115,7 +115,7 @@ UserCentreRoutes::Json UserCentreRoutes::favouriteStores(const Args &args, const
         if (!entry)
             continue;
         // A list row needs the store itself, not its deals.
-        Json store = (*entry)["store"];
+        Json store = stores.withSold((*entry)["store"]);
         store.erase("commodityList");
         store["favorite"] = "0";
         list.push_back(std::move(store));
