@@ -127,7 +127,9 @@ TEST_F(HomeSampleDataTest, AHomeRowOfAStoreWithDealsShowsTheOfferOfOneOfThem)
     std::size_t checked = 0;
     for (const std::string &city : {kLinyi, kJinan}) {
         std::vector<Json> rows = allPopular(city);
-        for (const Json &store : api.handle("getRecommendStore", {{"area", city}})["data"]["dataList"])
+        // The answer is kept: a loop over a part of a temporary would read it after it went.
+        const Json recommended = api.handle("getRecommendStore", {{"area", city}});
+        for (const Json &store : recommended["data"]["dataList"])
             rows.push_back(store);
         for (const Json &row : rows) {
             const std::string id = row.value("storeId", std::string());

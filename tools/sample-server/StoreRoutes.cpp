@@ -169,8 +169,11 @@ StoreRoutes::Json StoreRoutes::storeDetail(const Args &args, const Json *user) c
     // The detail's picture list goes on with the store's album.
     std::string pictures = data.value("imageURL", std::string());
     for (const Json &picture : entry->value("album", Json::array())) {
-        if (picture.is_string())
-            pictures += (pictures.empty() ? "" : "|") + picture.get<std::string>();
+        if (!picture.is_string())
+            continue;
+        if (!pictures.empty())
+            pictures += '|';
+        pictures += picture.get<std::string>();
     }
     data["imageURL"] = pictures;
     Json ratings = m_api.ratings().latestRatings(id, kLatestRatings);
