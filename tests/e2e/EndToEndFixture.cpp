@@ -105,6 +105,14 @@ void EndToEndFixture::TearDown()
     server.stop();
 }
 
+void EndToEndFixture::launchReturning()
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
+    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
+    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city_dis"));
+    launch();
+}
+
 void EndToEndFixture::launch()
 {
     // What main does once the QApplication exists.

@@ -41,6 +41,8 @@ protected:
 
     // Starts the client as main does; `installed` leaves the stored state of the run before.
     void launch();
+    // Starts the client of a returning user: the guide seen and 临沂市 chosen before.
+    void launchReturning();
     // Ends the running client as quitting does (the delegate and its window go).
     void quit();
     // Runs `body` as the step `name` unless an earlier step failed; a failure names the step

@@ -12,7 +12,6 @@
 #include "platform/IndexPath.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
-#include "platform/UserDefaults.h"
 #include "platform/TextView.h"
 #include "stores/GradeStoreView.h"
 #include "stores/GradeStoreViewController.h"
@@ -49,10 +48,7 @@ protected:
 
 TEST_F(FaultRoadTest, EachFaultShowsItsTextKeepsWhatWasShownAndARetryGoesOn)
 {
-    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
-    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
-    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city_dis"));
-    launch();
+    launchReturning();
     if (HasFatalFailure())
         return;
 

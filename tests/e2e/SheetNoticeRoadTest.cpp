@@ -8,7 +8,6 @@
 #include "orders/QVSubmitOderViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/Hud.h"
-#include "platform/UserDefaults.h"
 #include "stores/QVActivitiesViewController.h"
 #include "stores/QVRStoreDetailViewController.h"
 
@@ -19,10 +18,7 @@
 // and tells the user it is paid. One order, and the balance untouched.
 TEST_F(EndToEndFixture, ASheetWhoseNoticeAnswerIsLostEndsPaidWithOneOrder)
 {
-    UserDefaults::standard().setBool(true, QStringLiteral("isLaunched"));
-    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city"));
-    UserDefaults::standard().setObject(QStringLiteral("临沂市"), QStringLiteral("select_city_dis"));
-    launch();
+    launchReturning();
     if (HasFatalFailure())
         return;
 
