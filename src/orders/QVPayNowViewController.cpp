@@ -633,18 +633,17 @@ void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered
                 prepareLost();
                 return;
             }
-            if (!request->isCorrectResult()) {
-                m_follower->abandon();
-                return;
-            }
-            onCorrect(this, request);
-            // A sheet that never showed sends no notice: nothing is left to follow.
+            if (request->isCorrectResult())
+                onCorrect(this, request);
+            // A sheet the channel showed is followed from its notice on (followSheet); any other
+            // end of the prepare leaves nothing to follow.
             m_follower->abandon();
         },
         [this](PreparePayNetApi *request) {
-            m_follower->abandon();
             if (request->isOutcomeUnknown())
                 prepareLost();
+            else
+                m_follower->abandon();
         });
 }
 
