@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -171,6 +172,55 @@ TEST_F(SignInThrottleTest, AFloodOfUnknownNamesFromEverNewAddressesKeepsFewRecor
     EXPECT_EQ(signIn(kPhone, kPasswordMd5, kStranger)["message"], waitText(5)) << "the account's wait at the stranger's address holds";
     EXPECT_EQ(signIn(kPhone, kPasswordMd5, kUsersAddress)["success"], "0");
 }
+
+namespace {
+
+// How a name guessed wrong five times is tried again while ever new names fail from ever new
+// addresses: while it waits (turned away, nothing checked), or once more wrong each time its
+// wait is over.
+struct GuessedAgainCase
+{
+    const char *name;
+    std::chrono::minutes pause;
+};
+
+class UnknownNameGuessedAgainTest : public SignInThrottleTest, public ::testing::WithParamInterface<GuessedAgainCase>
+{
+};
+
+} // namespace
+
+TEST_P(UnknownNameGuessedAgainTest, KeepsItsWaitThroughAFloodOfOtherUnknownNames)
+{
+    const std::string guessed = "nobody";
+    wrongTimes(5, guessed, kStranger);
+    const auto address = [](int n) { return "10.8." + std::to_string(n / 256) + "." + std::to_string(n % 256); };
+    std::size_t mostEarly = 0;
+    std::size_t mostLater = 0;
+    // Far more names than records are kept, a few hundred between two tries of the guessed one.
+    constexpr int kOthers = 2500;
+    for (int n = 0; n < kOthers; ++n) {
+        ASSERT_EQ(signIn("other" + std::to_string(n), kWrongMd5, address(n))["message"], "用户名或密码错误") << n;
+        std::size_t &most = n < kOthers / 2 ? mostEarly : mostLater;
+        most = std::max(most, api.signInRecordCount());
+        if (n % 250 != 249)
+            continue;
+        if (GetParam().pause.count() > 0) {
+            clockNow += GetParam().pause;
+            wrongTimes(1, guessed, kStranger);
+        }
+        const std::string held = signIn(guessed, kWrongMd5, kStranger)["message"];
+        ASSERT_EQ(held.rfind("密码错误次数过多", 0), 0u) << "after " << n + 1 << " other names: " << held;
+    }
+    EXPECT_LT(mostEarly, static_cast<std::size_t>(kOthers)) << "fewer records than names";
+    EXPECT_LE(mostLater, mostEarly) << "and no more as more names come";
+    EXPECT_EQ(signIn(guessed, kWrongMd5, kUsersAddress)["message"], "用户名或密码错误") << "another address is not held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tries, UnknownNameGuessedAgainTest,
+                         ::testing::Values(GuessedAgainCase{"WhileItWaits", std::chrono::minutes(0)},
+                                           GuessedAgainCase{"OnceItsWaitIsOver", std::chrono::minutes(16)}),
+                         [](const ::testing::TestParamInfo<GuessedAgainCase> &info) { return std::string(info.param.name); });
 
 // Over HTTP the address is the one the connection comes from: 127.0.0.2 is another sender than 127.0.0.1.
 TEST(SignInThrottleOverHttpTest, WrongPasswordsFrom127002HoldNobodyAt127001)

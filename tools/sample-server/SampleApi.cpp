@@ -99,10 +99,10 @@ std::string waitText(long long seconds)
 }
 
 // Names that are no account are counted by their digest after this byte, which starts no UTF-8
-// text: no user's name can be taken for one, and their records sort after every account's.
+// text: no user's name can be taken for one.
 const std::string kUnknownName = "\xff";
-// How many records of names that are no account are kept at most: they hold back nobody's
-// account, and a flood of ever new names would otherwise grow the server's memory.
+// How many records of names that are no account are kept at most, the latest tried: they hold
+// back nobody's account, and a flood of ever new names would otherwise grow the server's memory.
 constexpr std::size_t kUnknownNameRecords = 2000;
 // How many records of wrong passwords by account or by address are kept before the forgotten ones
 // are looked for.
@@ -772,8 +772,11 @@ SampleApi::Step SampleApi::login(const Args &args)
     // further one, for the account at the address they come from and for that address. While
     // waiting nothing is checked, so the right password is no quicker way out.
     const std::string account = user ? user->profile.value("userName", std::string()) : unknownNameKey(name);
-    if (const long long wait = passwordWait(account); wait > 0)
+    if (const long long wait = passwordWait(account); wait > 0) {
+        // A name still guessed at keeps its wait however many other names come.
+        noteUnknownNameTried(account);
         return fail(waitText(wait));
+    }
     if (!user || !isMd5(password)) {
         countWrongPassword(account);
         return fail("用户名或密码错误");
@@ -864,7 +867,7 @@ void SampleApi::startPasswordCheck(const std::string &account)
 
 void SampleApi::endPasswordCheck(const std::string &account)
 {
-    const auto end = [](std::map<std::string, SignInFailures> &records, const std::string &key) {
+    const auto end = [this](std::map<std::string, SignInFailures> &records, const std::string &key) {
         const auto it = records.find(key);
         if (it == records.end())
             return;
@@ -872,7 +875,7 @@ void SampleApi::endPasswordCheck(const std::string &account)
             --it->second.checking;
         // A record of nothing but checks holds nothing back.
         if (it->second.count == 0 && it->second.checking == 0)
-            records.erase(it);
+            dropSignInRecord(records, it);
     };
     end(m_signInByAccount, account);
     end(m_signInByAccountAndAddress, accountAndAddress(account, m_peer));
@@ -886,28 +889,51 @@ void SampleApi::countWrongPassword(const std::string &account)
         if (records.size() < kSignInRecords)
             return;
         for (auto it = records.begin(); it != records.end();)
-            it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil && it->second.checking == 0 ? records.erase(it)
-                                                                                                                      : std::next(it);
+            it = now() - it->second.last > kSignInMemory && now() >= it->second.waitUntil && it->second.checking == 0
+                ? dropSignInRecord(records, it)
+                : std::next(it);
     };
     forget(m_signInByAccountAndAddress);
     forget(m_signInByAddress);
     forget(m_signInByAccount);
-    const bool unknownName = isUnknownNameKey(account);
-    if (unknownName && m_unknownNameRecords >= kUnknownNameRecords) {
-        // They sort last, after every account's: the accounts' records stay.
-        m_signInByAccount.erase(m_signInByAccount.lower_bound(kUnknownName), m_signInByAccount.end());
-        m_signInByAccountAndAddress.erase(m_signInByAccountAndAddress.lower_bound(kUnknownName), m_signInByAccountAndAddress.end());
-        m_unknownNameRecords = 0;
-    }
-    const auto [everywhereRecord, newEverywhere] = m_signInByAccount.try_emplace(account);
-    const auto [hereRecord, newHere] = m_signInByAccountAndAddress.try_emplace(accountAndAddress(account, m_peer));
-    if (unknownName)
-        m_unknownNameRecords += (newEverywhere ? 1 : 0) + (newHere ? 1 : 0);
-    SignInFailures &everywhere = everywhereRecord->second;
+    SignInFailures &everywhere = m_signInByAccount[account];
     countFailure(everywhere, std::numeric_limits<int>::max());
-    countFailure(hereRecord->second, everywhere.count >= kAccountUnderAttack ? 1 : kFreeSignInTries);
+    countFailure(m_signInByAccountAndAddress[accountAndAddress(account, m_peer)], everywhere.count >= kAccountUnderAttack ? 1 : kFreeSignInTries);
     if (!m_peer.empty())
         countFailure(m_signInByAddress[m_peer], kFreeSignInTriesPerAddress);
+    noteUnknownNameTried(account);
+}
+
+void SampleApi::noteUnknownNameTried(const std::string &account)
+{
+    if (!isUnknownNameKey(account))
+        return;
+    const auto renew = [this](std::map<std::string, SignInFailures> &records, const std::string &key) {
+        const auto it = records.find(key);
+        if (it == records.end())
+            return;
+        m_unknownNamesByTry.erase(it->second.unknownNameTry);
+        it->second.unknownNameTry = ++m_unknownNameTries;
+        m_unknownNamesByTry.emplace(it->second.unknownNameTry, std::pair{&records, key});
+    };
+    renew(m_signInByAccount, account);
+    renew(m_signInByAccountAndAddress, accountAndAddress(account, m_peer));
+    // The names tried longest ago go first: a flood of new names drops only those, never the
+    // wait of a name guessed at lately, nor any account's record.
+    while (m_unknownNamesByTry.size() > kUnknownNameRecords) {
+        const auto [records, key] = m_unknownNamesByTry.begin()->second;
+        if (const auto it = records->find(key); it != records->end())
+            dropSignInRecord(*records, it);
+        else
+            m_unknownNamesByTry.erase(m_unknownNamesByTry.begin());
+    }
+}
+
+std::map<std::string, SampleApi::SignInFailures>::iterator SampleApi::dropSignInRecord(std::map<std::string, SignInFailures> &records,
+                                                                                       std::map<std::string, SignInFailures>::iterator record)
+{
+    m_unknownNamesByTry.erase(record->second.unknownNameTry);
+    return records.erase(record);
 }
 
 void SampleApi::forgetWrongPasswords(const std::string &account)
@@ -918,11 +944,12 @@ void SampleApi::forgetWrongPasswords(const std::string &account)
     // The checks still under way from there are counted when they are done.
     const int checking = it->second.checking;
     if (checking == 0) {
-        m_signInByAccountAndAddress.erase(it);
+        dropSignInRecord(m_signInByAccountAndAddress, it);
         return;
     }
-    it->second = SignInFailures();
-    it->second.checking = checking;
+    it->second.count = 0;
+    it->second.waitUntil = {};
+    it->second.last = {};
 }
 
 bool SampleApi::isOwnAddress(const std::string &account) const

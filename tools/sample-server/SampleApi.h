@@ -228,6 +228,9 @@ private:
         WallClock::time_point last;
         // Passwords being checked now: each counts as wrong until its check is done.
         int checking = 0;
+        // Where a record of a name that is no account stands among those by when the name was
+        // last tried (0: an account's or an address's record).
+        std::uint64_t unknownNameTry = 0;
     };
     // A part of a call that hashes a password: its answer, or the hash to do outside the lock
     // with a turn of the hasher and what is done under the lock once it is done.
@@ -325,6 +328,12 @@ private:
     void countWrongPassword(const std::string &account);
     // The account's right password came from the caller's address: its wrong ones from there are forgotten.
     void forgetWrongPasswords(const std::string &account);
+    // `account`, a name that is no account, was tried from the caller's address: its records become
+    // the newest of such names', and the oldest beyond the bound go.
+    void noteUnknownNameTried(const std::string &account);
+    // Drops a record of wrong passwords, and its place among the unknown names' records.
+    std::map<std::string, SignInFailures>::iterator dropSignInRecord(std::map<std::string, SignInFailures> &records,
+                                                                     std::map<std::string, SignInFailures>::iterator record);
     // Whether the caller's address is one `account` signed in from lately.
     bool isOwnAddress(const std::string &account) const;
     // `account` signed in from the caller's address.
@@ -368,8 +377,10 @@ private:
     std::map<std::string, SignInFailures> m_signInByAccountAndAddress; // by accountAndAddress()
     std::map<std::string, SignInFailures> m_signInByAddress;
     std::map<std::string, SignInFailures> m_signInByAccount; // counted only, never waited on
-    // Records of names that are no account made in the two maps above since they were last dropped.
-    std::size_t m_unknownNameRecords = 0;
+    // The records of names that are no account in the two maps above, by when the name was last
+    // tried, the oldest first: the map of each and its key there.
+    std::map<std::uint64_t, std::pair<std::map<std::string, SignInFailures> *, std::string>> m_unknownNamesByTry;
+    std::uint64_t m_unknownNameTries = 0;
     std::map<std::string, std::deque<std::string>> m_ownAddresses; // by account: where it last signed in from
     std::string m_peer; // the address of the call being answered
     std::function<WallClock::time_point()> m_clock;
