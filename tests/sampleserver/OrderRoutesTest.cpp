@@ -123,9 +123,10 @@ TEST_F(OrderRoutesTest, TheSampleOrdersFillTwoPagesAndReadAsPaid)
 
 TEST_F(OrderRoutesTest, PagesHoldTenOrdersAndAnEmptyPageEndsTheList)
 {
+    // Today's: later than every shipped order, which the server dates to the days before.
     for (int i = 0; i < 12; ++i)
         api.orders().add({{"orderId", "P" + std::to_string(100 + i)}, {"userName", "pmq_sample"}, {"status", "1"},
-                          {"time", "2017-01-01 10:" + std::to_string(10 + i)}});
+                          {"time", SampleApi::localTimeText("%Y-%m-%d") + " 00:" + std::to_string(10 + i)}});
     EXPECT_EQ(idsOf("1", "1").size(), 10U);
     EXPECT_EQ(idsOf("1", "1").front(), "P111");
     const std::vector<std::string> second = idsOf("1", "2");

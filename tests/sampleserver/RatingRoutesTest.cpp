@@ -1,6 +1,7 @@
 #include "RatingRoutes.h"
 #include "SampleApi.h"
 #include "SampleServer.h"
+#include "ShippedHistory.h"
 #include "sampleserver/support/SampleAccount.h"
 
 #include <httplib.h>
@@ -211,7 +212,7 @@ TEST_F(RatingRoutesTest, Store1001DetailListsItsAlbumAndLatestRatings)
         ++count;
     EXPECT_EQ(count, 5u) << pictures;
     ASSERT_EQ(store["dataList"].size(), 3u);
-    EXPECT_EQ(store["dataList"][0]["time"], "2016-08-02 12:00");
+    EXPECT_EQ(store["dataList"][0]["time"], ShippedHistory::moved("2016-08-02 12:00", api.shippedHistoryDays()));
 }
 
 TEST(RatingRoutesServerTest, AvatarsAndAlbumPicturesAreServedAsPictures)

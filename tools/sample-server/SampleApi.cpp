@@ -8,6 +8,7 @@
 #include "RatingRoutes.h"
 #include "SearchRoutes.h"
 #include "SecureRandom.h"
+#include "ShippedHistory.h"
 #include "SmsNotice.h"
 #include "UserCentreRoutes.h"
 #include "StoreRoutes.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -136,6 +138,9 @@ std::string accountAndAddress(const std::string &account, const std::string &add
     return account + '\n' + address;
 }
 
+// Where the database keeps the days its shipped history moves (in "counters").
+const std::string kShippedHistoryDays = "shippedHistoryDays";
+
 // Thrown inside a money call's transaction when its sender is gone: nothing of it is kept.
 struct SenderGone
 {
@@ -150,13 +155,15 @@ std::int64_t nowMs()
 } // namespace
 
 SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile, bool reset,
-                     AccountSecrets::Cost passwordCost)
+                     AccountSecrets::Cost passwordCost, WallClock::time_point startedAt)
     : m_dataDir(std::move(dataDir))
     , m_db(databaseFile, reset)
     , m_orders(m_db)
     , m_funds(m_db)
     , m_passwordCost(passwordCost)
 {
+    // Known before any file is read: each is read with its history dated.
+    m_shippedHistoryDays = shippedHistoryDaysFor(startedAt);
     m_smsSink = SmsNotice::toConsole;
     // The calls that check or hash a password do so outside the lock.
     m_passwordHandlers = {
@@ -346,7 +353,33 @@ SampleApi::Json SampleApi::readFile(const std::string &name)
         m_problems.push_back(name + " is not valid JSON");
         return Json();
     }
+    ShippedHistory::move(value, m_shippedHistoryDays);
     return value;
+}
+
+int SampleApi::shippedHistoryDaysFor(WallClock::time_point startedAt)
+{
+    if (!m_db.keepsWhatItHolds()) {
+        const std::time_t seconds = WallClock::to_time_t(startedAt);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        const std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                              std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+        return ShippedHistory::daysToMove(ShippedHistory::newestIn(m_dataDir), std::chrono::sys_days(day));
+    }
+    // A database an earlier server made holds the shipped history as written: it stays so, and
+    // the files' history with it.
+    if (!m_db.value("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'counters'"))
+        return 0;
+    const std::string kept = m_db.value("SELECT value FROM counters WHERE name = ?", {kShippedHistoryDays}).value_or("0");
+    int days = 0;
+    const auto [end, error] = std::from_chars(kept.data(), kept.data() + kept.size(), days);
+    return error == std::errc() && end == kept.data() + kept.size() ? days : 0;
+}
+
+int SampleApi::shippedHistoryDays() const
+{
+    return m_shippedHistoryDays;
 }
 
 void SampleApi::seed()
@@ -366,6 +399,8 @@ void SampleApi::seed()
     }
     m_orders.reset(readFile("orders.json"));
     m_walletRoutes->seedFunds();
+    // Kept with what it dated: a later start shows the history as this one does.
+    m_db.run("INSERT OR REPLACE INTO counters (name, value) VALUES (?, ?)", {kShippedHistoryDays, m_shippedHistoryDays});
     m_userCentreRoutes->seedFavourites();
 }
 

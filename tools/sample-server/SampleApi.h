@@ -69,8 +69,10 @@ public:
     // users do in the database file `databaseFile` (in memory when empty; thrown away first
     // with `reset`). A new database is seeded from the data; passwords are hashed at `passwordCost`
     // (the servers the tests make by the hundred take the light one, the command-line server not).
+    // The history the data ships with is dated by the start that makes the database, `startedAt`
+    // (ShippedHistory); later starts show it as that one did.
     explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false,
-                       AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Light);
+                       AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Light, WallClock::time_point startedAt = WallClock::now());
     ~SampleApi();
 
     // Answers one API call: `path` is relative to "/pmq/app/v3/", `args` the query or form
@@ -115,6 +117,9 @@ public:
     // How many records of wrong passwords are kept by account, from anywhere and from one address
     // (names that are no account among them; the records by address alone aside).
     [[nodiscard]] std::size_t signInRecordCount() const;
+    // The whole days the shipped history is shown later than the data writes it (0 for a database
+    // an earlier server made, which holds it as written).
+    [[nodiscard]] int shippedHistoryDays() const;
     // The hasher that checks and hashes the passwords a few at once (tests replace its functions and its turns).
     [[nodiscard]] PasswordHasher &passwordHasher();
     // Where "sent" SMS texts go (the server's console by default).
@@ -257,7 +262,10 @@ private:
     void loadUsers();
     // Writes every user whose profile or password changed since it was last written.
     void saveUsers();
+    // A file of the data directory, its shipped history dated (ShippedHistory).
     Json readFile(const std::string &name);
+    // The days the shipped history moves: kept with the database, or found for a new one by `startedAt`.
+    int shippedHistoryDaysFor(WallClock::time_point startedAt);
     std::string newToken(std::size_t length);
     std::string newCode();
     User *findUser(const std::string &nameOrPhone);
@@ -351,6 +359,7 @@ private:
     std::filesystem::path m_dataDir;
     mutable SampleDatabase m_db;
     bool m_newDatabase = false;
+    int m_shippedHistoryDays = 0;
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, PasswordHandler> m_passwordHandlers;

@@ -180,6 +180,17 @@ bool SampleDatabase::hasTables()
     return value("SELECT count(*) FROM sqlite_master").value_or("0") != "0";
 }
 
+bool SampleDatabase::keepsWhatItHolds()
+{
+    const std::lock_guard lock(m_mutex);
+    try {
+        const int version = layoutVersion();
+        return version == kSchemaVersion || (version == 1 && hasTables());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool SampleDatabase::initialise(const std::function<void()> &seed, AccountSecrets::Cost cost)
 {
     const std::lock_guard lock(m_mutex);

@@ -85,6 +85,9 @@ public:
     // of layout 1 is carried over in one transaction (its passwords hashed at `cost`).
     // Whether `seed` ran.
     bool initialise(const std::function<void()> &seed, AccountSecrets::Cost cost = AccountSecrets::Cost::Light);
+    // Whether `initialise` keeps what the file holds (a database of the current layout, or one of
+    // layout 1 it carries over) rather than making a new one.
+    [[nodiscard]] bool keepsWhatItHolds();
     // Runs `work` in one transaction: all of it is committed, or (when it throws) none of it.
     // A transaction started inside another one joins it.
     template <class Work>

@@ -3,6 +3,7 @@
 #include "GuardedHttpServer.h"
 #include "PaymentRoutes.h"
 #include "SamplePages.h"
+#include "ShippedHistory.h"
 
 #include <httplib.h>
 
@@ -125,8 +126,11 @@ SampleServer::SampleServer(std::filesystem::path dataDir, std::filesystem::path 
     m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(kMaxBodyBytes);
     setReadTimeout(kDefaultReadTimeout);
-    std::ifstream community(m_api.dataDir() / "community.json");
-    m_pages = std::make_unique<SamplePages>(m_api, community ? SampleApi::Json::parse(community, nullptr, false) : SampleApi::Json());
+    std::ifstream communityFile(m_api.dataDir() / "community.json");
+    SampleApi::Json community = communityFile ? SampleApi::Json::parse(communityFile, nullptr, false) : SampleApi::Json();
+    // The posts are shipped history too, dated as the API dates the rest.
+    ShippedHistory::move(community, m_api.shippedHistoryDays());
+    m_pages = std::make_unique<SamplePages>(m_api, community);
     install();
 }
 
