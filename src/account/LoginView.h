@@ -11,8 +11,9 @@ class LoginView : public BaseView
 {
     Q_OBJECT
 public:
-    // The most characters the name field takes: the longest user name.
-    static constexpr int kNameMaxLength = 15;
+    // The most characters the name field takes: well past the longest name a sign-in accepts,
+    // so a name typed too long is refused whole, never cut to one that would be sent.
+    static constexpr int kNameMaxLength = 32;
 
     // Builds the form for a screen of `frame`; the fields are pre-filled from the stored phone and password.
     explicit LoginView(const QRect &frame, QWidget *parent = nullptr);

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Names, LoginNameCheckTest,
                          ::testing::Values(NameCase{"Phone", "13800138000", true}, NameCase{"FiveCharacterName", "abc12", true},
                                            NameCase{"FifteenCharacterName", "abcdefghij12345", true},
                                            NameCase{"FourCharacters", "abcd", false}, NameCase{"Empty", "", false},
-                                           NameCase{"Symbol", "abc_123", false}, NameCase{"SixteenTypedFifteenKept", "abcdefghij123456", true},
+                                           NameCase{"Symbol", "abc_123", false}, NameCase{"SixteenCharacters", "abcdefghij123456", false},
+                                           NameCase{"TwentyTwoDigits", "1380013800013800138000", false},
+                                           NameCase{"TwelveDigits", "138001380001", true},
                                            NameCase{"Chinese", "用户名称五个", false}),
                          [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
 
@@ -216,14 +218,19 @@ TEST_F(LoginViewControllerTest, FormIsPrefilledFromTheStoredPhoneAndPassword)
 }
 
 // Typing on after the remembered number stops at the longest name a sign-in takes.
-TEST_F(LoginViewControllerTest, TheNameFieldTakesNoMoreThanTheLongestName)
+TEST_F(LoginViewControllerTest, ANameTypedTooLongIsKeptWholeAndRefusedNeverCutAndSent)
 {
     UserDefaults::standard().setObject(QStringLiteral("13800138000"), QStringLiteral("user_phone"));
     presentLogin();
     nameField()->setFocus();
     nameField()->end(false);
-    QTest::keyClicks(nameField(), QStringLiteral("1380013800013800138000"));
-    EXPECT_EQ(nameField()->text(), QStringLiteral("138001380001380"));
+    // Typed on after the stored phone: the 11 digits become 22, which no sign-in accepts.
+    QTest::keyClicks(nameField(), QStringLiteral("13800138000"));
+    EXPECT_EQ(nameField()->text(), QStringLiteral("1380013800013800138000"));
+    tap(m_login->loginView()->loginBtn());
+    EXPECT_TRUE(hudShown(QStringLiteral("用户名格式不正确")));
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 0) << "a cut name was sent";
 }
 
 TEST_F(LoginViewControllerTest, WithoutAStoredPhoneThePasswordFieldIsEmptiedOnAppearance)
