@@ -13,6 +13,7 @@
 #include "core/Theme.h"
 #include "discovery/MainViewController.h"
 #include "discovery/NearbyViewController.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/WealthViewController.h"
 #include "platform/SystemStyle.h"
@@ -136,6 +137,9 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     ImagePickerLibrary::shared().setSamplePhotos(settings.sampleAlbum() ? &SampleAlbum::photos : nullptr);
     // Web pages open the pay page through this: they sit below the orders folder.
     QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
+    // Money requests the last run left open or not found are followed again from the start:
+    // their owner is held back, and their looks go on once that user signs in.
+    static_cast<void>(MoneyGate::shared());
 }
 
 void AppDelegate::registerForPush()

@@ -36,6 +36,9 @@ public:
     static inline const QString kRecordCity = QStringLiteral("record_city");
     // The ids of the cities chosen last on the city picker, newest first.
     static inline const QString kCommonCitys = QStringLiteral("VDCityPickerCommonCityArray");
+    // The money requests whose outcome is open or not found yet, by user, with what their looks
+    // search for: kept until their looks end, so a restart neither forgets nor repeats them.
+    static inline const QString kMoneyOutcomes = QStringLiteral("money_outcomes");
 
     // Notification names.
 

@@ -114,8 +114,11 @@ std::optional<UserInfoModel> GlobalData::selfInfo() const
 
 void GlobalData::setSelfInfo(const std::optional<UserInfoModel> &selfInfo)
 {
-    QMutexLocker lock(&m_selfInfoMutex);
-    m_selfInfo = selfInfo;
+    {
+        QMutexLocker lock(&m_selfInfoMutex);
+        m_selfInfo = selfInfo;
+    }
+    emit selfInfoChanged();
 }
 
 bool GlobalData::updateSelfInfo(const QJsonObject &dic)

@@ -85,6 +85,10 @@ public:
     // The built-in templates answer for `now`: the later or the earlier variant.
     [[nodiscard]] static QByteArray builtInTemplates(const QDateTime &now);
 
+signals:
+    // Someone signed in or out (setSelfInfo); a merge into the signed-in user tells nothing.
+    void selfInfoChanged();
+
 private:
     void buildDefaultTypeList();
     void mergeTemplates(const QByteArray &text);

@@ -440,6 +440,12 @@ void BaseNetApi::requestCompleteFilter()
     const QJsonObject envelope = document.object();
     const QString success = strForKey(envelope, QStringLiteral("success"));
     if (success == QLatin1String("2")) {
+        // An answer for a session that is no longer the signed-in one (signed out, or another
+        // user signed in since) says nothing of the session now: nobody is signed out for it.
+        const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+        const QString current = user ? user->sessionId() : QString();
+        if (m_startedSessionId.value_or(QString()) != current)
+            return;
         if (SessionExpireDelegate *delegate = sessionDelegate())
             delegate->sessionIsExpire(this);
         return;

@@ -1,7 +1,11 @@
 #include "orders/MoneyGate.h"
 
+#include "orders/MoneyOutcomeStore.h"
+
 #include "model/GlobalData.h"
 #include "model/UserInfoModel.h"
+
+#include <QTimer>
 
 MoneyGate &MoneyGate::shared()
 {
@@ -14,6 +18,32 @@ MoneyGate::MoneyGate(QObject *parent)
     : QObject(parent)
 {
     setObjectName(kObjectName);
+    restore();
+    connect(GlobalData::sharedInstance(), &GlobalData::selfInfoChanged, this, &MoneyGate::resumeSignedInUser);
+    // Whoever asked for the gate is not interrupted by what the last run left to do.
+    QTimer::singleShot(0, this, &MoneyGate::resumeSignedInUser);
+}
+
+void MoneyGate::restore()
+{
+    const MoneyOutcomeStore::Document document = MoneyOutcomeStore::load();
+    for (const QJsonValue &saved : document.followed) {
+        if (MoneyOutcomeCheck *check = MoneyOutcomeCheck::restored(saved.toObject(), this))
+            m_followed.append(check);
+    }
+    for (const QJsonValue &saved : document.known) {
+        if (const auto known = MoneyOutcomeStore::knownFromJson(saved.toObject()))
+            m_known[known->first].append(known->second);
+    }
+}
+
+void MoneyGate::resumeSignedInUser()
+{
+    const QString user = signedInUserKey();
+    if (user.isEmpty())
+        return;
+    for (MoneyOutcomeCheck *check : followedOf(user))
+        check->resume();
 }
 
 QString MoneyGate::userKeyOf(const UserInfoModel &user)
@@ -30,13 +60,28 @@ QString MoneyGate::signedInUserKey()
 
 MoneyOutcomeCheck *MoneyGate::openCheck() const
 {
-    MoneyOutcomeCheck *check = lastCheckOf(signedInUserKey());
-    return check && check->isOpen() ? check : nullptr;
+    for (MoneyOutcomeCheck *check : followedOf(signedInUserKey())) {
+        if (check->isOpen())
+            return check;
+    }
+    return nullptr;
 }
 
-MoneyOutcomeCheck *MoneyGate::lastCheckOf(const QString &userKey) const
+QList<MoneyOutcomeCheck *> MoneyGate::followedOf(const QString &userKey) const
 {
-    return userKey.isEmpty() ? nullptr : m_last.value(userKey).data();
+    QList<MoneyOutcomeCheck *> found;
+    if (userKey.isEmpty())
+        return found;
+    for (const QPointer<MoneyOutcomeCheck> &check : m_followed) {
+        if (check && check->userKey() == userKey)
+            found.append(check);
+    }
+    return found;
+}
+
+QList<MoneyOutcomeVerdict::Known> MoneyGate::knownBeside(const MoneyOutcomeCheck *check) const
+{
+    return check ? m_known.value(check->userKey()) : QList<MoneyOutcomeVerdict::Known>();
 }
 
 MoneyOutcomeCheck *MoneyGate::begin(MoneyOutcomeCheck::Kind kind, BaseViewController *screen)
@@ -51,25 +96,60 @@ bool MoneyGate::admit(MoneyOutcomeCheck *check)
 {
     if (!check || check->userKey().isEmpty())
         return false;
-    MoneyOutcomeCheck *last = lastCheckOf(check->userKey());
-    if (last == check)
+    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
+    if (followed.contains(check))
         return true;
-    if (last && last->isOpen())
-        return false;
-    // A request that was not found is now older than what the new one's reading knows.
-    if (last)
-        last->deleteLater();
-    m_last.insert(check->userKey(), check);
+    for (MoneyOutcomeCheck *other : followed) {
+        if (other->isOpen())
+            return false;
+    }
+    // Requests not found stay followed beside the new one: either may still turn up.
+    m_followed.append(check);
     // From here on the request may move money: it is followed whatever the user does next.
     check->setParent(this);
     return true;
+}
+
+void MoneyGate::noteMoved(MoneyOutcomeCheck *check, bool foundByLooks)
+{
+    if (!check)
+        return;
+    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
+    // Only what another followed request may be judged beside is worth knowing.
+    if (followed.size() > 1 || (followed.size() == 1 && followed.first() != check))
+        m_known[check->userKey()].append(MoneyOutcomeVerdict::Known{check->before(), check->trace()});
+    if (foundByLooks && check->userKey() == signedInUserKey())
+        emit moneyMoved();
 }
 
 void MoneyGate::release(MoneyOutcomeCheck *check)
 {
     if (!check)
         return;
-    if (lastCheckOf(check->userKey()) == check)
-        m_last.remove(check->userKey());
+    m_followed.removeAll(QPointer<MoneyOutcomeCheck>(check));
+    m_followed.removeAll(QPointer<MoneyOutcomeCheck>());
+    // Once nothing of the user is followed, what their other requests left proves nothing more.
+    if (followedOf(check->userKey()).isEmpty())
+        m_known.remove(check->userKey());
+    save();
     check->deleteLater();
+}
+
+void MoneyGate::save()
+{
+    MoneyOutcomeStore::Document document;
+    QSet<QString> users;
+    for (const QPointer<MoneyOutcomeCheck> &check : m_followed) {
+        if (!check || !check->isKept())
+            continue;
+        document.followed.append(check->saved());
+        users.insert(check->userKey());
+    }
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
+        if (!users.contains(it.key()))
+            continue;
+        for (const MoneyOutcomeVerdict::Known &known : it.value())
+            document.known.append(MoneyOutcomeStore::knownToJson(it.key(), known));
+    }
+    MoneyOutcomeStore::save(document);
 }

@@ -3,6 +3,7 @@
 #include "orders/MoneyOutcomeCheck.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,11 +12,13 @@ class BaseViewController;
 class UserInfoModel;
 
 // The one gate every road that moves money passes: balance payments, withdrawals and the
-// payment sheet's notice. It keeps each user's last money request: while its outcome is open
-// (on its way, being checked, or unconfirmed) no other money request of that user goes, from
-// any page; another user neither waits for it nor clears it. A request its looks did not find
-// stays that user's last one, so the reading before their next request still finds it when the
-// server carried it out late. Lives as long as the client's shared state.
+// payment sheet's notice. It follows each user's money requests whose outcome is not known for
+// sure: while one is open (on its way, being checked, or unconfirmed) no other money request of
+// that user goes, from any page; another user neither waits for it nor clears it. Requests its
+// looks did not find stay followed until their last later look, whatever the user sends next, so
+// one carried out late is still told. What it follows is kept on disk (MoneyOutcomeStore): after
+// a restart the owner is held back as before, and the looks go on once that user signs in.
+// Lives as long as the client's shared state.
 class MoneyGate : public QObject
 {
     Q_OBJECT
@@ -23,7 +26,7 @@ public:
     // The gate's object name below GlobalData (tests drop the gate with every request it follows).
     static inline const QString kObjectName = QStringLiteral("moneyGate");
 
-    // The gate of this run.
+    // The gate of this run, made on first use from what the last run left on disk.
     static MoneyGate &shared();
     // Whose money a request moves: the user's name, which stays when the phone number changes
     // (the phone when no name was given); "" for nobody.
@@ -33,21 +36,36 @@ public:
 
     // The signed-in user's money request whose outcome is open, or nullptr.
     [[nodiscard]] MoneyOutcomeCheck *openCheck() const;
-    // The last money request of the user `userKey` (open, waiting for its notice, or not found
-    // by its looks), or nullptr.
-    [[nodiscard]] MoneyOutcomeCheck *lastCheckOf(const QString &userKey) const;
+    // The money requests of the user `userKey` followed now (open, or not found yet), oldest first.
+    [[nodiscard]] QList<MoneyOutcomeCheck *> followedOf(const QString &userKey) const;
+    // The other requests of `check`'s user known to have moved money while it was followed: what
+    // they left proves nothing of `check`.
+    [[nodiscard]] QList<MoneyOutcomeVerdict::Known> knownBeside(const MoneyOutcomeCheck *check) const;
     // A new check of a `kind` request of the signed-in user that `screen` reads for and sends
     // (the screen owns it until then); nullptr when nobody is signed in or that user's last
     // outcome is open.
     [[nodiscard]] MoneyOutcomeCheck *begin(MoneyOutcomeCheck::Kind kind, BaseViewController *screen);
-    // Lets `check`'s request go: the gate takes it as its user's last one (an earlier one that
-    // was not found is let go), unless another request of that user is open; whether it may go.
+    // Lets `check`'s request go: the gate follows it from now on, unless another request of that
+    // user is open; whether it may go.
     [[nodiscard]] bool admit(MoneyOutcomeCheck *check);
-    // `check`'s outcome is known: it is its user's last request no more, and goes.
+    // `check`'s request moved money (its answer said so, or a look found it: `foundByLooks`).
+    void noteMoved(MoneyOutcomeCheck *check, bool foundByLooks);
+    // `check` is followed no more (its outcome is known, or its looks ended), and goes.
     void release(MoneyOutcomeCheck *check);
+    // Writes what the gate follows to disk, now.
+    void save();
+
+signals:
+    // A look found that money of the signed-in user moved: pages that show the balance read it again.
+    void moneyMoved();
 
 private:
     explicit MoneyGate(QObject *parent);
+    void restore();
+    void resumeSignedInUser();
 
-    QHash<QString, QPointer<MoneyOutcomeCheck>> m_last;
+    // Every user's followed requests, oldest first.
+    QList<QPointer<MoneyOutcomeCheck>> m_followed;
+    // By user: requests known to have moved money while others of that user were followed.
+    QHash<QString, QList<MoneyOutcomeVerdict::Known>> m_known;
 };

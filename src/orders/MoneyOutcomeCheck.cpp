@@ -1,10 +1,13 @@
 #include "orders/MoneyOutcomeCheck.h"
 
 #include "orders/MoneyGate.h"
+#include "orders/MoneyOutcomeStore.h"
 
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
+#include "core/StringUtil.h"
 #include "net/BaseNetApi.h"
+#include "platform/Alert.h"
 #include "platform/Hud.h"
 #include "platform/Timer.h"
 
@@ -16,6 +19,20 @@ namespace {
 const QString kFirstPage = QStringLiteral("1");
 const QString kFundRecords = QStringLiteral("0");
 constexpr qint64 kAllOrders = 0;
+
+// How a check is kept on disk.
+const QString kSavedUser = QStringLiteral("user");
+const QString kSavedKind = QStringLiteral("kind");
+const QString kSavedFen = QStringLiteral("fen");
+const QString kSavedTrace = QStringLiteral("trace");
+const QString kSavedBefore = QStringLiteral("before");
+const QString kSavedSentAt = QStringLiteral("sentAt");
+const QString kSavedState = QStringLiteral("state");
+const QString kSavedLaterLooks = QStringLiteral("laterLooks");
+const QLatin1String kSavedPaymentKind("payment");
+const QLatin1String kSavedWithdrawalKind("withdrawal");
+const QLatin1String kSavedOpenState("open");
+const QLatin1String kSavedNotFoundState("notFound");
 
 } // namespace
 
@@ -40,9 +57,81 @@ MoneyOutcomeCheck::~MoneyOutcomeCheck()
     stopReading();
 }
 
+MoneyOutcomeCheck *MoneyOutcomeCheck::restored(const QJsonObject &saved, QObject *parent)
+{
+    const QString kind = saved.value(kSavedKind).toString();
+    const QString user = saved.value(kSavedUser).toString();
+    const QString state = saved.value(kSavedState).toString();
+    const std::optional<Trace> trace = MoneyOutcomeStore::traceFromJson(saved.value(kSavedTrace).toObject());
+    bool fenRead = false;
+    const qint64 fen = saved.value(kSavedFen).toString().toLongLong(&fenRead);
+    if ((kind != kSavedPaymentKind && kind != kSavedWithdrawalKind) || user.isEmpty() || (state != kSavedOpenState && state != kSavedNotFoundState) || !trace
+        || !fenRead)
+        return nullptr;
+    auto *check = new MoneyOutcomeCheck(kind == kSavedPaymentKind ? Kind::Payment : Kind::Withdrawal, user, nullptr);
+    check->setParent(parent);
+    check->m_trace = *trace;
+    check->m_amountFen = fen;
+    check->m_before = MoneyOutcomeStore::holdingsFromJson(saved.value(kSavedBefore).toObject());
+    check->m_sentAt = QDateTime::fromString(saved.value(kSavedSentAt).toString(), Qt::ISODateWithMs);
+    check->m_laterLooks = std::min<std::size_t>(saved.value(kSavedLaterLooks).toInt(), kLaterLookSeconds.size());
+    check->m_admitted = true;
+    check->m_waitsForUser = true;
+    if (state == kSavedOpenState) {
+        check->m_stage = Stage::Restored;
+    } else {
+        check->m_settled = Result::NotFound;
+        check->m_notFoundTold = true;
+    }
+    return check;
+}
+
+QJsonObject MoneyOutcomeCheck::saved() const
+{
+    return QJsonObject{{kSavedUser, m_user},
+                       {kSavedKind, m_kind == Kind::Payment ? kSavedPaymentKind : kSavedWithdrawalKind},
+                       {kSavedFen, QString::number(m_amountFen)},
+                       {kSavedTrace, MoneyOutcomeStore::traceToJson(m_trace)},
+                       {kSavedBefore, MoneyOutcomeStore::holdingsToJson(m_before)},
+                       {kSavedSentAt, m_sentAt.toString(Qt::ISODateWithMs)},
+                       {kSavedState, isNotFound() && !isOpen() ? kSavedNotFoundState : kSavedOpenState},
+                       {kSavedLaterLooks, int(m_laterLooks)}};
+}
+
+bool MoneyOutcomeCheck::isKept() const
+{
+    return m_admitted && m_trace.what != Trace::What::Nothing && (isOpen() || isNotFound());
+}
+
+void MoneyOutcomeCheck::resume()
+{
+    if (!m_waitsForUser || !isForSignedInUser())
+        return;
+    m_waitsForUser = false;
+    if (m_stage == Stage::Restored) {
+        startCheck();
+        return;
+    }
+    // Time went by while the client was stopped: it looks once more now, then at its later times.
+    if (isNotFound() && m_stage == Stage::Idle)
+        startLook(Stage::LaterLook);
+}
+
+void MoneyOutcomeCheck::detachScreen()
+{
+    if (m_stage != Stage::Remembering)
+        screenLeft();
+}
+
+void MoneyOutcomeCheck::keepOnDisk()
+{
+    if (m_admitted)
+        MoneyGate::shared().save();
+}
+
 bool MoneyOutcomeCheck::isChecking() const
 {
-    return m_stage == Stage::FirstLook || m_stage == Stage::Waiting || m_stage == Stage::SecondLook;
+    return m_stage == Stage::FirstLook || m_stage == Stage::Waiting || m_stage == Stage::SecondLook || m_stage == Stage::Restored;
 }
 
 bool MoneyOutcomeCheck::isOpen() const
@@ -59,6 +148,9 @@ QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
     case Result::NotFound:
         // The looks know only that they found nothing, not that nothing will happen.
         return paying ? QStringLiteral("未查到这笔支付,可重新支付") : QStringLiteral("未查到这笔提现,可重新提交");
+    case Result::Untraceable:
+        // Only treasure shares paid wholly through a channel leave nothing the user's lists show.
+        return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
     case Result::Unconfirmed:
         break;
     }
@@ -68,11 +160,14 @@ QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
 QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
 {
     const bool paying = m_kind == Kind::Payment;
+    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
     switch (result) {
     case Result::Happened:
-        return paying ? QStringLiteral("上一笔支付已成功") : QStringLiteral("上一笔提现申请已提交,申请将在1-3个工作日内处理完成");
+        return paying ? QStringLiteral("上一笔支付(¥%1)已成功").arg(amount) : QStringLiteral("上一笔提现(¥%1)已提交成功").arg(amount);
     case Result::NotFound:
         return paying ? QStringLiteral("未查到上一笔支付,可重新支付") : QStringLiteral("未查到上一笔提现,可重新提交");
+    case Result::Untraceable:
+        return QStringLiteral("上一笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
     case Result::Unconfirmed:
         break;
     }
@@ -105,13 +200,17 @@ void MoneyOutcomeCheck::sessionIsExpire(QObject *request)
         BaseViewController::resetSignedInState();
 }
 
-void MoneyOutcomeCheck::remember(Trace trace)
+void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
 {
     stopReading();
     m_trace = std::move(trace);
+    m_amountFen = amountFen;
     m_before = MoneyOutcomeVerdict::Holdings();
-    MoneyOutcomeCheck *last = MoneyGate::shared().lastCheckOf(m_user);
-    m_earlier = last && last != this && last->isNotFound() ? last : nullptr;
+    m_earlier.clear();
+    for (MoneyOutcomeCheck *followed : MoneyGate::shared().followedOf(m_user)) {
+        if (followed != this && followed->isNotFound())
+            m_earlier.append(followed);
+    }
     if (m_screen)
         m_screen->startLoading();
     startLook(Stage::Remembering);
@@ -126,6 +225,8 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
         request->deleteLater();
         return false;
     }
+    m_admitted = true;
+    m_sentAt = QDateTime::currentDateTime();
     m_stage = Stage::Sending;
     m_settled.reset();
     request->setParent(this);
@@ -135,6 +236,8 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
         request->setNetLoadingDelegate(m_screen);
     m_request = request;
     // The request is the check's own: its blocks cannot outlive the check.
+    // On disk before it goes: a kill a moment later must not forget it.
+    keepOnDisk();
     request->startWithCompletionBlockWithSuccess([this](BaseNetApi *ended) { requestEnded(ended, true); },
                                                  [this](BaseNetApi *ended) { requestEnded(ended, false); });
     emit changed();
@@ -148,6 +251,7 @@ bool MoneyOutcomeCheck::awaitNotice(const QString &prepayId)
     stopReading();
     if (!MoneyGate::shared().admit(this))
         return false;
+    m_admitted = true;
     m_prepayId = prepayId;
     m_stage = Stage::AwaitingNotice;
     m_settled.reset();
@@ -161,7 +265,9 @@ void MoneyOutcomeCheck::noticeSent(const QString &prepayId)
 {
     if (prepayId != m_prepayId || m_stage != Stage::AwaitingNotice)
         return;
+    m_sentAt = QDateTime::currentDateTime();
     m_stage = Stage::Sending;
+    keepOnDisk();
     emit changed();
 }
 
@@ -202,8 +308,10 @@ void MoneyOutcomeCheck::requestEnded(BaseNetApi *request, bool gotAnswer)
 void MoneyOutcomeCheck::answeredWith(bool correct)
 {
     m_stage = Stage::Idle;
-    if (correct)
+    if (correct) {
+        MoneyGate::shared().noteMoved(this, false);
         tellWhereTheUserIs(Result::Happened);
+    }
     emit answered(correct);
     close();
 }
@@ -218,6 +326,11 @@ void MoneyOutcomeCheck::startCheck()
 {
     stopReading();
     m_settled.reset();
+    // Nothing a look could find: no look is made, and the outcome is not left open for ever.
+    if (m_trace.what == Trace::What::Nothing) {
+        settle(Result::Untraceable);
+        return;
+    }
     m_stage = Stage::FirstLook;
     // The lost request's connection is closed by the network thread, and Qt tells the end of a
     // transfer before it asks that thread to close it. Started on the next turn, the first look
@@ -244,6 +357,7 @@ void MoneyOutcomeCheck::stopReading()
     case Stage::Idle:
     case Stage::AwaitingNotice:
     case Stage::Sending:
+    case Stage::Restored:
         break;
     }
     m_rememberRefresher->stop();
@@ -268,10 +382,17 @@ void MoneyOutcomeCheck::startLook(Stage stage)
     m_stage = stage;
     m_now = Reading();
     const bool remembering = stage == Stage::Remembering;
-    // The reads before a request also look once more for the user's last one not found.
-    const Trace *earlier = remembering && m_earlier ? &m_earlier->m_trace : nullptr;
-    const bool orders = m_trace.order || (earlier && earlier->order);
-    const bool records = m_trace.record || (earlier && earlier->record);
+    bool orders = MoneyOutcomeVerdict::readsOrders(m_trace);
+    bool records = MoneyOutcomeVerdict::readsRecords(m_trace);
+    // The reads before a request also look once more for the user's requests not found.
+    if (remembering) {
+        for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier)) {
+            if (!earlier)
+                continue;
+            orders = orders || MoneyOutcomeVerdict::readsOrders(earlier->m_trace);
+            records = records || MoneyOutcomeVerdict::readsRecords(earlier->m_trace);
+        }
+    }
     m_now.ordersDone = !orders;
     m_now.recordsDone = !records;
     if (!isForSignedInUser()) {
@@ -359,30 +480,44 @@ void MoneyOutcomeCheck::rememberedAll()
     if (m_screen)
         m_screen->stopLoading();
     const MoneyOutcomeVerdict::Holdings &now = m_now.holdings;
-    MoneyOutcomeCheck *earlier = m_earlier;
-    const bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::covers(now, m_trace)
-        && (!earlier || MoneyOutcomeVerdict::covers(now, earlier->m_trace));
+    bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::covers(now, m_trace);
+    for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier))
+        complete = complete && (!earlier || MoneyOutcomeVerdict::covers(now, earlier->m_trace));
     if (!complete) {
         emit remembered(Readiness::Unread);
         return;
     }
-    if (earlier && earlier->isNotFound()
-        && MoneyOutcomeVerdict::judge(earlier->m_before, now, earlier->m_trace) == MoneyOutcomeVerdict::Verdict::Moved) {
-        // The last request reached the server after its looks: it went through, and this one
-        // is not sent (the user decides again, knowing).
-        QPointer<MoneyOutcomeCheck> self(this);
+    // A request not found that reached the server after its looks went through: this one is not
+    // sent (the user decides again, knowing). Each is judged beside those found before it, so
+    // one new entry is taken for one of them only.
+    QPointer<MoneyOutcomeCheck> self(this);
+    const MoneyOutcomeVerdict::Holdings read = now;
+    const QList<QPointer<MoneyOutcomeCheck>> earlierOnes = std::exchange(m_earlier, {});
+    bool earlierMoved = false;
+    for (const QPointer<MoneyOutcomeCheck> &earlier : earlierOnes) {
+        if (!earlier || !earlier->isNotFound() || earlier->judgeNow(read) != MoneyOutcomeVerdict::Verdict::Moved)
+            continue;
+        earlierMoved = true;
         earlier->settle(Result::Happened);
-        if (self)
-            emit remembered(Readiness::EarlierMoved);
+        if (!self)
+            return;
+    }
+    if (earlierMoved) {
+        emit remembered(Readiness::EarlierMoved);
         return;
     }
-    m_before = now;
+    m_before = read;
     emit remembered(Readiness::Ready);
+}
+
+MoneyOutcomeVerdict::Verdict MoneyOutcomeCheck::judgeNow(const MoneyOutcomeVerdict::Holdings &now) const
+{
+    return MoneyOutcomeVerdict::judge(m_before, now, m_trace, MoneyGate::shared().knownBeside(this));
 }
 
 void MoneyOutcomeCheck::judgeLook(Stage stage)
 {
-    const MoneyOutcomeVerdict::Verdict verdict = MoneyOutcomeVerdict::judge(m_before, m_now.holdings, m_trace);
+    const MoneyOutcomeVerdict::Verdict verdict = judgeNow(m_now.holdings);
     if (stage == Stage::LaterLook) {
         // A later look only ever brings news that it went through; anything else waits for the next.
         if (verdict == MoneyOutcomeVerdict::Verdict::Moved)
@@ -398,6 +533,9 @@ void MoneyOutcomeCheck::judgeLook(Stage stage)
     case MoneyOutcomeVerdict::Verdict::Unanswered:
         settle(Result::Unconfirmed);
         return;
+    case MoneyOutcomeVerdict::Verdict::Untraceable:
+        settle(Result::Untraceable);
+        return;
     case MoneyOutcomeVerdict::Verdict::NotFound:
         if (stage == Stage::SecondLook) {
             settle(Result::NotFound);
@@ -411,30 +549,53 @@ void MoneyOutcomeCheck::judgeLook(Stage stage)
 
 void MoneyOutcomeCheck::scheduleLaterLook()
 {
-    if (m_laterLooks >= kLaterLookSeconds.size())
+    // The last later look found nothing either: the request is followed no more.
+    if (m_laterLooks >= kLaterLookSeconds.size()) {
+        close();
         return;
+    }
     const double seconds = kLaterLookSeconds.at(m_laterLooks++);
-    m_nextLook = Timer::scheduled(seconds, false, this, [this] { startLook(Stage::LaterLook); });
+    m_nextLook = Timer::scheduled(seconds, false, this, [this] {
+        // Its user is not signed in: the look waits for them, as after a restart.
+        if (!isForSignedInUser()) {
+            m_waitsForUser = true;
+            return;
+        }
+        startLook(Stage::LaterLook);
+    });
+    keepOnDisk();
 }
 
 void MoneyOutcomeCheck::settle(Result result)
 {
     stopReading();
     m_stage = Stage::Idle;
+    const bool late = m_notFoundTold;
     m_settled = result;
+    if (result == Result::Happened)
+        MoneyGate::shared().noteMoved(this, true);
     tellWhereTheUserIs(result);
+    if (result == Result::NotFound)
+        m_notFoundTold = true;
+    QPointer<MoneyOutcomeCheck> self(this);
     emit settled(result);
+    if (!self)
+        return;
     switch (result) {
     case Result::Happened:
+    case Result::Untraceable:
         close();
         return;
     case Result::NotFound:
-        // Not final: the request may still reach the server; it is looked for again later.
-        m_laterLooks = 0;
+        // Not final: the request may still reach the server; it is looked for again later,
+        // whatever the user sends meanwhile.
+        if (!late)
+            m_laterLooks = 0;
         scheduleLaterLook();
         return;
     case Result::Unconfirmed:
         // Open: no money request of this user goes until a later check decides.
+        keepOnDisk();
         return;
     }
 }
@@ -445,10 +606,14 @@ void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
     if (!isForSignedInUser())
         return;
     // The page that sent the request tells its own success, and its own line while it is shown;
-    // a page that is gone or hidden (another tab) cannot, so the HUD tells the user where they are.
+    // a page that is gone or hidden (another tab) cannot, so the user is told where they are.
     if (m_screen && (result == Result::Happened || m_screen->isVisible()))
         return;
-    Hud::showText(verdictElsewhereText(result));
+    const QString text = verdictElsewhereText(result);
+    // Money that moved is told so that it cannot pass unseen: it stays until the user closes it.
+    if (result == Result::Happened && Alert::show(text, QString(), {QStringLiteral("知道了")}))
+        return;
+    Hud::showText(text);
 }
 
 void MoneyOutcomeCheck::close()

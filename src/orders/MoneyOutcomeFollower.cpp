@@ -5,15 +5,56 @@
 #include "core/BaseViewController.h"
 #include "net/BaseNetApi.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 #include <utility>
+
+namespace {
+
+const QString kCheckAgain = QStringLiteral("重新查询");
+
+} // namespace
 
 MoneyOutcomeFollower::MoneyOutcomeFollower(BaseViewController *page)
     : QObject(page)
     , m_page(page)
 {
+    connect(&MoneyGate::shared(), &MoneyGate::moneyMoved, this, &MoneyOutcomeFollower::moneyMovedElsewhere);
 }
 
-bool MoneyOutcomeFollower::remember(MoneyOutcomeCheck::Kind kind, MoneyOutcomeCheck::Trace trace)
+bool MoneyOutcomeFollower::mayStart()
+{
+    // Signed out (a session-expiry login dismissed): the tap asks for a sign-in, as any account action does.
+    if (!BaseViewController::isSignedIn()) {
+        if (m_page)
+            m_page->presentLoginCtrl();
+        return false;
+    }
+    // The money of a request still open may yet move: nothing is sent before its outcome is
+    // known, and an outcome the check could not tell is looked into again.
+    if (tappedWhileOpen())
+        return false;
+    return !m_reading;
+}
+
+bool MoneyOutcomeFollower::sendOnceRead(Kind kind, MoneyOutcomeCheck::Trace trace, qint64 amountFen, BaseNetApi *request,
+                                        SendsItself sendsItself)
+{
+    if (!request)
+        return false;
+    // The request is the follower's until it goes: it never outlives the page unsent.
+    request->setParent(this);
+    if (!startReading(kind, std::move(trace), amountFen)) {
+        request->deleteLater();
+        return false;
+    }
+    m_waitingRequest = request;
+    m_sendsItself = std::move(sendsItself);
+    return true;
+}
+
+bool MoneyOutcomeFollower::startReading(Kind kind, MoneyOutcomeCheck::Trace trace, qint64 amountFen)
 {
     abandon();
     MoneyOutcomeCheck *check = MoneyGate::shared().begin(kind, m_page);
@@ -23,24 +64,41 @@ bool MoneyOutcomeFollower::remember(MoneyOutcomeCheck::Kind kind, MoneyOutcomeCh
         return false;
     }
     m_reading = check;
+    m_ownLine.clear();
     connect(check, &MoneyOutcomeCheck::remembered, this, [this, check](MoneyOutcomeCheck::Readiness readiness) {
         if (check == m_reading)
-            emit remembered(readiness);
+            remembered(readiness);
     });
-    check->remember(std::move(trace));
+    check->remember(std::move(trace), amountFen);
     emit changed(std::nullopt);
     return true;
 }
 
-bool MoneyOutcomeFollower::send(BaseNetApi *request)
+void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
 {
-    if (!m_reading) {
+    QPointer<BaseNetApi> request = std::exchange(m_waitingRequest, nullptr);
+    SendsItself sendsItself = std::exchange(m_sendsItself, nullptr);
+    // Without knowing what the server held, a lost answer could not be told from money moved:
+    // nothing is sent, as after any failed request. When an earlier request turned out to have
+    // gone through after all, the user decides again knowing it.
+    if (readiness != MoneyOutcomeCheck::Readiness::Ready) {
         if (request)
             request->deleteLater();
-        return false;
+        abandon();
+        emit changed(std::nullopt);
+        return;
+    }
+    if (!request) {
+        abandon();
+        return;
+    }
+    if (sendsItself) {
+        sendsItself(request);
+        emit changed(std::nullopt);
+        return;
     }
     // A request the gate holds back is deleted by the check.
-    return startOwn([request](MoneyOutcomeCheck *check) { return check->send(request); });
+    startOwn([&request](MoneyOutcomeCheck *check) { return check->send(request); });
 }
 
 bool MoneyOutcomeFollower::awaitNotice(const QString &prepayId)
@@ -67,12 +125,22 @@ bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *
 
 void MoneyOutcomeFollower::abandon()
 {
+    if (m_waitingRequest)
+        m_waitingRequest->deleteLater();
+    m_waitingRequest = nullptr;
+    m_sendsItself = nullptr;
     // Only a check whose request never went is the page's to drop.
     MoneyOutcomeCheck *check = std::exchange(m_reading, nullptr);
     if (!check)
         return;
     disconnect(check, nullptr, this, nullptr);
     check->deleteLater();
+    emit changed(std::nullopt);
+}
+
+void MoneyOutcomeFollower::setOwnLine(const QString &text)
+{
+    m_ownLine = text;
     emit changed(std::nullopt);
 }
 
@@ -122,25 +190,39 @@ bool MoneyOutcomeFollower::waits() const
     return holdsBack() && !checksAgain();
 }
 
-QString MoneyOutcomeFollower::line(std::optional<MoneyOutcomeCheck::Result> settled) const
+QString MoneyOutcomeFollower::line() const
 {
-    MoneyOutcomeCheck *check = followed();
-    if (!check)
+    if (m_reading)
         return QString();
-    if (check->isOpen())
+    MoneyOutcomeCheck *check = followed();
+    if (check && check->isOpen())
         return check->openNotice(m_own);
     // The verdict on another page's request went to the HUD; this page's own stays on the page.
-    if (!m_own)
-        return QString();
-    if (settled)
-        return check->verdictText(*settled);
-    return check->isNotFound() ? check->verdictText(MoneyOutcomeCheck::Result::NotFound) : QString();
+    return m_ownLine;
+}
+
+void MoneyOutcomeFollower::showOn(QLabel *label, QPushButton *confirm, const QString &title, bool usable) const
+{
+    if (label) {
+        const QString text = line();
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    }
+    if (confirm) {
+        confirm->setText(checksAgain() ? kCheckAgain : title);
+        confirm->setEnabled(usable && !waits());
+    }
 }
 
 void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
 {
-    if (m_check)
+    if (m_check && m_check != check) {
         disconnect(m_check, nullptr, this, nullptr);
+        // The page's earlier request, still followed by the gate, is no longer what the page
+        // shows: its news goes to wherever the user is.
+        if (m_own)
+            m_check->detachScreen();
+    }
     m_check = check;
     m_own = own;
     if (!check)
@@ -152,10 +234,14 @@ void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
             emit changed(std::nullopt);
     });
     connect(check, &MoneyOutcomeCheck::changed, this, [this] { emit changed(std::nullopt); });
-    connect(check, &MoneyOutcomeCheck::settled, this, [this](MoneyOutcomeCheck::Result result) {
-        if (result == MoneyOutcomeCheck::Result::Happened && m_own)
+    connect(check, &MoneyOutcomeCheck::settled, this, [this, check](MoneyOutcomeCheck::Result result) {
+        if (result == MoneyOutcomeCheck::Result::Happened && m_own) {
             emit moved();
-        else
-            emit changed(result);
+            return;
+        }
+        // What the page's own request came to stays on its line; an unconfirmed one's line is its open notice.
+        if (m_own && result != MoneyOutcomeCheck::Result::Unconfirmed && result != MoneyOutcomeCheck::Result::Happened)
+            m_ownLine = check->verdictText(result);
+        emit changed(result);
     });
 }

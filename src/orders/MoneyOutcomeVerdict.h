@@ -4,31 +4,39 @@
 #include "model/TopUpRecordModel.h"
 
 #include <QList>
+#include <QString>
 
-#include <functional>
 #include <optional>
 
 // What became of a money request whose answer was lost, told from what the server holds. The
 // protocol carries no request key, so the only proof is what the request leaves behind: its own
 // order or fund record, one the server did not hold before the request went. The balance proves
-// nothing either way: another device may move it, for reasons the user's own records show. The
-// verdict is a plain function of the reading before the request, a reading after it and the
-// request's trace.
+// nothing either way: another device may move it, for reasons the user's own records show. Two
+// requests that look alike are told apart by counting: each entry proves one request, and an
+// entry that a request known to have moved money may have left proves no other. The verdict is
+// a plain function of the reading before the request, a reading after it, the request's trace
+// and the requests known to have moved since.
 class MoneyOutcomeVerdict
 {
 public:
-    // Whether an order of the user's newest ones is the one the request makes.
-    using OrderMatch = std::function<bool(const OrderInfoModel &)>;
-    // Whether a fund record of the user's newest ones is the one the request leaves.
-    using RecordMatch = std::function<bool(const TopUpRecordModel &)>;
-
-    // What a money request leaves behind when the server carries it out.
+    // What a money request leaves behind when the server carries it out, as plain data (it is
+    // kept on disk with the request).
     struct Trace
     {
-        // The order it makes, when it makes one; the newest orders are read for it.
-        OrderMatch order;
-        // Its fund record, when it leaves one that tells; the newest fund records are read for it.
-        RecordMatch record;
+        enum class What {
+            Nothing,      // nothing a look could find (a payment made wholly through a channel's sheet)
+            StorePayment, // a pay-at-store order of that store and total
+            DealPayment,  // a deal order of that deal and total
+            BalanceShare, // a fund record of what the balance paid, which is no withdrawal
+            Withdrawal    // a withdrawal's fund record of that amount
+        };
+        What what = What::Nothing;
+        // The total of the order, or what the fund record takes from the balance, in fen.
+        qint64 fen = 0;
+        QString storeId;
+        QString activityId;
+
+        friend bool operator==(const Trace &, const Trace &) = default;
     };
 
     // What one reading of the server held for the user; a list is empty when it was not asked
@@ -39,14 +47,48 @@ public:
         std::optional<QList<TopUpRecordModel>> records;
     };
 
-    enum class Verdict {
-        Moved,     // the request's own order or record is new since before: the money moved
-        NotFound,  // every list the trace names was read and holds nothing new of it
-        Unanswered // a list the trace names was not read, before or now: nothing can be told
+    // A request of the same user known to have moved money (its answer said so, or a look found
+    // it), with the reading before it went: what it left is no proof of another request.
+    struct Known
+    {
+        Holdings before;
+        Trace trace;
     };
 
-    // The verdict on a request with `trace`, from the reading `before` it went and one made `now`.
-    [[nodiscard]] static Verdict judge(const Holdings &before, const Holdings &now, const Trace &trace);
+    enum class Verdict {
+        Moved,      // an entry of the request's own kind is new since before and no known request's: the money moved
+        NotFound,   // every list the trace names was read and holds nothing new of it
+        Unanswered, // a list the trace names was not read, before or now: nothing can be told
+        Untraceable // the request leaves nothing a look could find: no look can ever tell
+    };
+
+    // The trace of a payment at store `storeId` of `fen`.
+    [[nodiscard]] static Trace storePayment(qint64 fen, const QString &storeId);
+    // The trace of a payment of `fen` for the deal `activityId` of store `storeId`.
+    [[nodiscard]] static Trace dealPayment(qint64 fen, const QString &storeId, const QString &activityId);
+    // The trace of treasure shares of which the balance pays `fromBalanceFen` (they make no
+    // order; what a channel pays leaves nothing the user's lists show).
+    [[nodiscard]] static Trace treasurePayment(qint64 fromBalanceFen);
+    // The trace of a withdrawal of `fen`.
+    [[nodiscard]] static Trace withdrawal(qint64 fen);
+    // The trace of a payment as the pay page makes it: treasure shares when `productId` is
+    // given, else a deal when `activityId` is, else a store payment; `fromBalanceFen` is what
+    // the balance pays of `totalFen`.
+    [[nodiscard]] static Trace payment(const QString &productId, const QString &activityId, const QString &storeId, qint64 totalFen,
+                                       qint64 fromBalanceFen);
+
+    // Whether `order` is one a request with `trace` makes.
+    [[nodiscard]] static bool isMadeBy(const Trace &trace, const OrderInfoModel &order);
+    // Whether `record` is one a request with `trace` leaves.
+    [[nodiscard]] static bool isLeftBy(const Trace &trace, const TopUpRecordModel &record);
+    // Whether a look for `trace` reads the newest orders.
+    [[nodiscard]] static bool readsOrders(const Trace &trace);
+    // Whether a look for `trace` reads the newest fund records.
+    [[nodiscard]] static bool readsRecords(const Trace &trace);
+
+    // The verdict on a request with `trace`, from the reading `before` it went and one made
+    // `now`; `known` are the other requests of the user known to have moved money.
+    [[nodiscard]] static Verdict judge(const Holdings &before, const Holdings &now, const Trace &trace, const QList<Known> &known = {});
     // Whether `holdings` holds every list `trace` names.
     [[nodiscard]] static bool covers(const Holdings &holdings, const Trace &trace);
     // Whether a fund record is a withdrawal, by its title ("提现").

@@ -32,7 +32,6 @@ namespace {
 const QString kPayFailed = QStringLiteral("支付失败");
 // A channel's prepare whose answer was lost made nothing: it is a payment not made.
 const QString kPrepareLost = QStringLiteral("支付未成功,可重新支付");
-const QString kCheckAgain = QStringLiteral("重新查询");
 
 // Layout: the header panel, the balance row below it, the channel rows and the confirm button.
 constexpr int kHeaderHeight = 84;
@@ -61,15 +60,14 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
-    connect(m_follower, &MoneyOutcomeFollower::remembered, this, &QVPayNowViewController::remembered);
     connect(m_follower, &MoneyOutcomeFollower::moved, this, &QVPayNowViewController::paySuceessNoti);
     connect(m_follower, &MoneyOutcomeFollower::changed, this, [this](std::optional<MoneyOutcomeCheck::Result> settled) {
-        showOutcome(settled);
         // The rows follow the balance the check brought.
         if (settled)
             userRefreshed();
         refreshView();
     });
+    connect(m_follower, &MoneyOutcomeFollower::moneyMovedElsewhere, this, &QVPayNowViewController::userInfoNet);
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
 }
@@ -412,7 +410,6 @@ void QVPayNowViewController::viewDidAppear(bool animated)
     userInfoNet();
     // A payment or withdrawal whose outcome is still open holds every money request back.
     m_follower->followOpen();
-    showOutcome();
     refreshView();
 }
 
@@ -448,12 +445,9 @@ void QVPayNowViewController::refreshView()
     m_bottomView->move(0, bottomTopCons());
     const int width = Screen::width();
     m_confirmPayBtn->setGeometry(15, kBalanceTop + kBalanceHeight + confirmBtnTopCons(), width - 30, 44);
-    if (m_follower->checksAgain())
-        m_confirmPayBtn->setText(kCheckAgain);
-    else
-        m_confirmPayBtn->setText(m_leftPayAmount == 0 ? QStringLiteral("确认支付")
-                                                      : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount)));
-    m_confirmPayBtn->setEnabled(totalFen().has_value() && !m_paid && !m_follower->waits());
+    const QString title =
+        m_leftPayAmount == 0 ? QStringLiteral("确认支付") : QStringLiteral("确认支付¥%1").arg(StringUtil::yuanTextFromFen(m_leftPayAmount));
+    m_follower->showOn(m_outcomeLabel, m_confirmPayBtn, title, totalFen().has_value() && !m_paid);
     const QRect confirm = m_confirmPayBtn->geometry();
     m_outcomeLabel->setGeometry(confirm.x(), confirm.bottom() + 11, confirm.width(), 40);
     m_myBalanceLabel->setText(QStringLiteral("我的余额 ¥%1").arg(StringUtil::yuanTextFromFen(balanceFen())));
@@ -530,13 +524,11 @@ void QVPayNowViewController::confirmAction()
     // stopped for a second one, and a paid page pays nothing more.
     if (m_paid || m_preparePayNetApi.isRunning())
         return;
-    // The money of a request still open may yet move: nothing is paid before its outcome is
-    // known, and an outcome the check could not tell is looked into again.
-    if (m_follower->tappedWhileOpen() || m_follower->holdsBack())
+    // Signed out, or a money request of the user still open: the follower does what the tap means.
+    if (!m_follower->mayStart())
         return;
     if (!totalFen())
         return;
-    m_outcomeLabel->hide();
     if (m_leftPayAmount == 0)
         payWithBlance();
     else if (m_zhifubaoSelected)
@@ -572,56 +564,17 @@ void QVPayNowViewController::preparePay(const QString &accountType, PrepareAnswe
     // A payment from the balance (or the sheet's notice) may be carried out although its answer
     // is lost: what the server holds just before it goes tells this payment's order from any
     // made before. A balance payment's success is the follower's news (moved).
-    m_waitingPrepare = api;
-    m_waitingAnswer = std::move(onCorrect);
-    if (!m_follower->remember(MoneyOutcomeCheck::Kind::Payment, paymentTrace(*total, balanceOnly))) {
-        m_waitingPrepare = nullptr;
-        api->deleteLater();
+    const qint64 fromBalance = balanceOnly ? *total : m_yueSelected ? std::min(balanceFen(), *total) : 0;
+    const MoneyOutcomeCheck::Trace trace =
+        MoneyOutcomeVerdict::payment(isNonEmptyValue(m_productId) ? m_productId : QString(), isNonEmptyValue(m_activityId) ? m_activityId : QString(),
+                                     m_storeId, *total, fromBalance);
+    MoneyOutcomeFollower::SendsItself prepares;
+    if (!balanceOnly) {
+        prepares = [this, onCorrect = std::move(onCorrect)](BaseNetApi *request) {
+            startPrepare(static_cast<PreparePayNetApi *>(request), onCorrect);
+        };
     }
-}
-
-MoneyOutcomeCheck::Trace QVPayNowViewController::paymentTrace(qint64 total, bool balanceOnly) const
-{
-    MoneyOutcomeCheck::Trace trace;
-    if (isNonEmptyValue(m_productId)) {
-        // Treasure shares make no order: the fund record of what the balance paid tells (a
-        // channel's share leaves none).
-        const qint64 fromBalance = balanceOnly ? total : m_yueSelected ? std::min(balanceFen(), total) : 0;
-        if (fromBalance > 0) {
-            trace.record = [fromBalance](const TopUpRecordModel &record) {
-                return StringUtil::integerValue(record.price()) == -fromBalance && !MoneyOutcomeVerdict::isWithdrawalRecord(record);
-            };
-        }
-        return trace;
-    }
-    const QString storeId = m_storeId;
-    const QString activityId = isNonEmptyValue(m_activityId) ? m_activityId : QString();
-    trace.order = [total, storeId, activityId](const OrderInfoModel &order) {
-        const std::optional<qint64> price = StringUtil::fenFromYuanText(order.totalPrices());
-        return price && *price == total && order.storeId() == storeId && (activityId.isEmpty() || order.commodityId() == activityId);
-    };
-    return trace;
-}
-
-void QVPayNowViewController::remembered(MoneyOutcomeCheck::Readiness readiness)
-{
-    PreparePayNetApi *api = std::exchange(m_waitingPrepare, nullptr);
-    PrepareAnswered onCorrect = std::exchange(m_waitingAnswer, nullptr);
-    // Without knowing what the server held, a lost answer could not be told from a payment
-    // made: nothing is sent, as after any failed request. When the last payment turned out to
-    // have gone through after all, the user decides again knowing it.
-    if (!api || readiness != MoneyOutcomeCheck::Readiness::Ready || m_paid) {
-        if (api)
-            api->deleteLater();
-        m_follower->abandon();
-        refreshView();
-        return;
-    }
-    if (api->type() == PreparePayNetApi::kAccountBalance)
-        m_follower->send(api);
-    else
-        startPrepare(api, std::move(onCorrect));
-    refreshView();
+    m_follower->sendOnceRead(MoneyOutcomeCheck::Kind::Payment, trace, *total, api, std::move(prepares));
 }
 
 void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect)
@@ -658,18 +611,7 @@ void QVPayNowViewController::prepareLost()
 {
     // A channel's prepare whose answer is lost is a payment not made: no channel was started with it.
     m_follower->abandon();
-    m_outcomeLabel->setText(kPrepareLost);
-    m_outcomeLabel->show();
-    refreshView();
-}
-
-void QVPayNowViewController::showOutcome(std::optional<MoneyOutcomeCheck::Result> settled)
-{
-    if (!m_outcomeLabel)
-        return;
-    const QString line = m_follower->line(settled);
-    m_outcomeLabel->setText(line);
-    m_outcomeLabel->setVisible(!line.isEmpty());
+    m_follower->setOwnLine(kPrepareLost);
 }
 
 void QVPayNowViewController::payWithBlance()
@@ -742,6 +684,8 @@ void QVPayNowViewController::paySuceessNoti()
     if (m_paid)
         return;
     m_paid = true;
+    // A payment being read for is not made now: the page is done.
+    m_follower->abandon();
     if (awaitingChannelResult() == this)
         awaitingChannelResult() = nullptr;
     UserInfoRefresher::refreshAfterMoneyMoved(this);

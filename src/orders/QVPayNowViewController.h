@@ -163,9 +163,6 @@ private:
     enum class Channel { None, Alipay, WeChat, UnionPay };
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
-    void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
-    MoneyOutcomeCheck::Trace paymentTrace(qint64 total, bool balanceOnly) const;
-    void remembered(MoneyOutcomeCheck::Readiness readiness);
     void startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect);
     void followSheet(const QString &prepayId);
     void prepareLost();
@@ -204,10 +201,6 @@ private:
 
     // The payment this page follows: its own balance payment, or a money request open elsewhere.
     MoneyOutcomeFollower *m_follower = nullptr;
-    // The payment made at the tap, sent once the server's holdings before it are read, and what
-    // a channel's correct prepare answer then starts.
-    QPointer<PreparePayNetApi> m_waitingPrepare;
-    PrepareAnswered m_waitingAnswer;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
     ScreenRequest<PreparePayNetApi> m_preparePayNetApi;
 

@@ -31,7 +31,6 @@ constexpr qint64 kWithdrawFieldLimit = 9999999;
 // The widest the holder's name may get before the bank name beside it.
 constexpr int kWithdrawNameMaxWidth = 120;
 const QString kWithdrawConfirmTitle = QStringLiteral("确认提现");
-const QString kWithdrawCheckAgain = QStringLiteral("重新查询");
 
 } // namespace
 
@@ -41,12 +40,12 @@ QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
-    connect(m_follower, &MoneyOutcomeFollower::remembered, this, &QVWithDrawViewController::remembered);
     connect(m_follower, &MoneyOutcomeFollower::moved, this, &QVWithDrawViewController::withdrawn);
-    connect(m_follower, &MoneyOutcomeFollower::changed, this, [this](std::optional<MoneyOutcomeCheck::Result> settled) {
+    connect(m_follower, &MoneyOutcomeFollower::changed, this, [this] {
         refreshWithBalance();
-        showOutcome(settled);
+        showOutcome();
     });
+    connect(m_follower, &MoneyOutcomeFollower::moneyMovedElsewhere, this, &QVWithDrawViewController::userInfoNet);
 }
 
 qint64 QVWithDrawViewController::fenOfAmount(const QString &text)
@@ -195,12 +194,11 @@ QLabel *QVWithDrawViewController::outcomeLabel() const
 
 void QVWithDrawViewController::withDrawAction()
 {
-    // The money of a request still open may yet move: nothing is sent before its outcome is
-    // known, and an outcome the check could not tell is looked into again.
-    if (m_follower->tappedWhileOpen())
-        return;
     // One tap, one request: the server may already be paying out the amount of the first.
-    if (isWithdrawing() || !m_withMoneyTF)
+    if (m_withdrawn || !m_withMoneyTF)
+        return;
+    // Signed out, or a money request of the user still open: the follower does what the tap means.
+    if (!m_follower->mayStart())
         return;
     const QString amount = m_withMoneyTF->text();
     const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
@@ -227,35 +225,16 @@ void QVWithDrawViewController::withDrawNet()
         return;
     // The amount is the one tapped for, whatever the field holds by the time it goes.
     const qint64 fen = fenOfAmount(m_withMoneyTF->text());
-    m_outcomeLabel->hide();
-    m_waitingAmount = fen;
     // A withdrawal may be carried out although its answer is lost: what the server holds just
     // before it goes tells this withdrawal's fund record from any made before.
-    MoneyOutcomeCheck::Trace trace;
-    trace.record = [fen](const TopUpRecordModel &record) {
-        return StringUtil::integerValue(record.price()) == -fen && MoneyOutcomeVerdict::isWithdrawalRecord(record);
-    };
-    if (!m_follower->remember(MoneyOutcomeCheck::Kind::Withdrawal, std::move(trace)))
-        m_waitingAmount = std::nullopt;
-}
-
-void QVWithDrawViewController::remembered(MoneyOutcomeCheck::Readiness readiness)
-{
-    const std::optional<qint64> fen = std::exchange(m_waitingAmount, std::nullopt);
-    // Without knowing what the server held, a lost answer could not be told from a withdrawal
-    // made: nothing is sent, as after any failed request. When the last request turned out to
-    // have gone through after all, the user decides again knowing it.
-    if (!fen || readiness != MoneyOutcomeCheck::Readiness::Ready || m_withdrawn) {
-        m_follower->abandon();
-        return;
-    }
-    m_follower->send(new WithDrawNetApi(QString::number(*fen)));
-    showOutcome();
+    m_follower->sendOnceRead(MoneyOutcomeCheck::Kind::Withdrawal, MoneyOutcomeVerdict::withdrawal(fen), fen,
+                             new WithDrawNetApi(QString::number(fen)));
 }
 
 void QVWithDrawViewController::withdrawn()
 {
     m_withdrawn = true;
+    m_follower->abandon();
     if (m_outcomeLabel)
         m_outcomeLabel->hide();
     UserInfoRefresher::refreshAfterMoneyMoved(this);
@@ -264,15 +243,11 @@ void QVWithDrawViewController::withdrawn()
         nav->popViewController(true);
 }
 
-void QVWithDrawViewController::showOutcome(std::optional<MoneyOutcomeCheck::Result> settled)
+void QVWithDrawViewController::showOutcome()
 {
     if (!m_outcomeLabel || !m_confirmBtn)
         return;
-    const QString line = m_follower->line(settled);
-    m_outcomeLabel->setText(line);
-    m_outcomeLabel->setVisible(!line.isEmpty());
-    m_confirmBtn->setText(m_follower->checksAgain() ? kWithdrawCheckAgain : kWithdrawConfirmTitle);
-    m_confirmBtn->setEnabled(!m_follower->waits());
+    m_follower->showOn(m_outcomeLabel, m_confirmBtn, kWithdrawConfirmTitle, !m_withdrawn);
 }
 
 bool QVWithDrawViewController::textFieldShouldReturn(QLineEdit *textField)

@@ -85,9 +85,8 @@ protected:
 
 private:
     bool isWithdrawing() const;
-    void remembered(MoneyOutcomeCheck::Readiness readiness);
     void withdrawn();
-    void showOutcome(std::optional<MoneyOutcomeCheck::Result> settled = std::nullopt);
+    void showOutcome();
 
     QPointer<QLabel> m_moneyLabel;
     QPointer<QLineEdit> m_withMoneyTF;
@@ -102,8 +101,6 @@ private:
     MoneyOutcomeFollower *m_follower = nullptr;
     ScreenRequest<MyBankNetApi> m_myBankNetApi;
     UserInfoRefresher *m_userInfoRefresher = nullptr;
-    // The fen of the withdrawal tapped for, sent once the server's holdings before it are read.
-    std::optional<qint64> m_waitingAmount;
     // The withdrawal was accepted: the page is on its way out and sends nothing more.
     bool m_withdrawn = false;
 };

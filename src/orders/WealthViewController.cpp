@@ -1,5 +1,7 @@
 #include "orders/WealthViewController.h"
 
+#include "orders/MoneyGate.h"
+
 #include "orders/FoundsDetailViewController.h"
 #include "orders/MyBankCardViewController.h"
 #include "orders/QVBindBankCardViewController.h"
@@ -37,6 +39,11 @@ WealthViewController::WealthViewController(QObject *parent)
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, [this] {
         if (m_wealthView)
             m_wealthView->refreshView();
+    });
+    // Money found to have moved after its answer was lost: the balance shown is read again.
+    connect(&MoneyGate::shared(), &MoneyGate::moneyMoved, this, [this] {
+        if (isViewLoaded())
+            userInfoNet();
     });
 }
 

@@ -74,7 +74,7 @@ TEST_P(LateCarriedOutTest, TheMoneyMovesOnceAndTheUserLearnsItWentThrough)
         EXPECT_TRUE(waitUntilBackAtRoot());
         break;
     case Learns::FromALaterLookElsewhere:
-        EXPECT_TRUE(hudShown(paying ? QStringLiteral("上一笔支付已成功") : QStringLiteral("上一笔提现申请已提交,申请将在1-3个工作日内处理完成"), 5000));
+        EXPECT_TRUE(alertToldAndClosed(paying ? QStringLiteral("上一笔支付(¥29.70)已成功") : QStringLiteral("上一笔提现(¥10.50)已提交成功")));
         break;
     }
     EXPECT_EQ(moneyRequests().size(), 1) << "a second request went for one purchase";
@@ -115,7 +115,7 @@ TEST_F(LostMoneyAnswerFixture, AWithdrawalFindsTheLastPaymentCarriedOutLateAndSe
     QPointer<ViewController> withdraw = openPage(MoneyPage::Withdraw);
     const int ordersRead = int(requestsTo(QStringLiteral("getMyPosts")).size());
     startMoneyRequest(withdraw);
-    EXPECT_TRUE(hudShown(QStringLiteral("上一笔支付已成功")));
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
     EXPECT_GT(requestsTo(QStringLiteral("getMyPosts")).size(), ordersRead) << "the withdrawal's reading looked for the payment";
     EXPECT_TRUE(requestsTo(QStringLiteral("withDraw")).isEmpty()) << "nothing is sent when the last request turned out to have gone through";
     ASSERT_FALSE(withdraw.isNull());

@@ -386,7 +386,7 @@ struct LeaveCase
     MoneyPage page;
     LeaveWhile leave;
     Stall stall;
-    const char *verdict; // the HUD on the page the user went to
+    const char *verdict; // what the page the user went to tells
     int moves;           // once the second request went too
 };
 
@@ -450,7 +450,9 @@ TEST_P(LeaveDuringCheckTest, TheVerdictReachesTheUserAndNothingElseIsSentUntilTh
     EXPECT_FALSE(confirm->isEnabled());
     server.release();
 
-    EXPECT_TRUE(hudShown(QString::fromUtf8(row.verdict), 5000)) << "the verdict reaches the page the user is on";
+    // Money that moved is told by an alert the user closes; a request not found by the HUD.
+    const QString verdict = QString::fromUtf8(row.verdict);
+    EXPECT_TRUE(row.moves == 2 ? alertToldAndClosed(verdict) : hudShown(verdict, 5000)) << "the verdict reaches the page the user is on";
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm && confirm->isEnabled() && !outcome->isVisible(); }, 3000));
     EXPECT_EQ(nav->topViewController(), second.data()) << "the page the user is on stays";
     EXPECT_FALSE(Hud::shownTexts().contains(BaseNetApi::kConnectFailedText));
@@ -465,11 +467,11 @@ TEST_P(LeaveDuringCheckTest, TheVerdictReachesTheUserAndNothingElseIsSentUntilTh
 INSTANTIATE_TEST_SUITE_P(
     Table, LeaveDuringCheckTest,
     ::testing::Values(
-        LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "上一笔支付已成功", 2},
+        LeaveCase{"payHeldCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate, "上一笔支付(¥29.70)已成功", 2},
         LeaveCase{"payHeldDroppedForTheGoneSender", MoneyPage::Pay, LeaveWhile::TheAnswerIsHeld, Stall::DropsForAGoneSender, "未查到上一笔支付,可重新支付", 1},
-        LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "上一笔支付已成功", 2},
+        LeaveCase{"payCheckingCarriedOutLate", MoneyPage::Pay, LeaveWhile::TheCheckRuns, Stall::CarriesOutLate, "上一笔支付(¥29.70)已成功", 2},
         LeaveCase{"withdrawHeldCarriedOutLate", MoneyPage::Withdraw, LeaveWhile::TheAnswerIsHeld, Stall::CarriesOutLate,
-                  "上一笔提现申请已提交,申请将在1-3个工作日内处理完成", 2},
+                  "上一笔提现(¥10.50)已提交成功", 2},
         LeaveCase{"withdrawCheckingDroppedForTheGoneSender", MoneyPage::Withdraw, LeaveWhile::TheCheckRuns, Stall::DropsForAGoneSender,
                   "未查到上一笔提现,可重新提交", 1}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,8 +1,8 @@
 // The verdict on a money request whose answer was lost, as a plain function of what the server
-// held before it went, what it holds now and what the request leaves behind: no server, no timers.
+// held before it went, what it holds now, what the request leaves behind and which requests of
+// the user are known to have moved money: no server, no timers. The traces are the ones the
+// pages build, from the same functions.
 #include "orders/MoneyOutcomeVerdict.h"
-
-#include "core/StringUtil.h"
 
 #include <QJsonObject>
 
@@ -14,14 +14,27 @@ namespace {
 
 using Verdict = MoneyOutcomeVerdict::Verdict;
 using Holdings = MoneyOutcomeVerdict::Holdings;
+using Known = MoneyOutcomeVerdict::Known;
+using Trace = MoneyOutcomeVerdict::Trace;
 
-OrderInfoModel order(const char *orderId, const char *storeId = "1001", const char *total = "29.70", const char *status = "2")
+// A pay-at-store order ("2"), or with `commodityId` a deal order ("1").
+OrderInfoModel order(const char *orderId, const char *storeId = "1001", const char *total = "29.70", const char *status = "2",
+                     const char *commodityId = "")
 {
+    const bool deal = *commodityId != '\0';
     return OrderInfoModel(QJsonObject{{QStringLiteral("orderId"), QString::fromLatin1(orderId)},
                                       {QStringLiteral("storeId"), QString::fromLatin1(storeId)},
                                       {QStringLiteral("totalPrices"), QString::fromLatin1(total)},
                                       {QStringLiteral("status"), QString::fromLatin1(status)},
+                                      {QStringLiteral("orderType"), deal ? QStringLiteral("1") : QStringLiteral("2")},
+                                      {QStringLiteral("commodityId"), QString::fromLatin1(commodityId)},
                                       {QStringLiteral("time"), QStringLiteral("2026-12-16 21:40")}});
+}
+
+// A deal order of three 9.90 units of deal 10011 at store 1001: 29.70 in all.
+OrderInfoModel dealOrder(const char *orderId, const char *commodityId = "10011")
+{
+    return order(orderId, "1001", "29.70", "1", commodityId);
 }
 
 TopUpRecordModel record(const char *status, const char *fen, const char *comment, const char *time = "2026-12-16 21:40")
@@ -32,25 +45,21 @@ TopUpRecordModel record(const char *status, const char *fen, const char *comment
                                         {QStringLiteral("time"), QString::fromLatin1(time)}});
 }
 
-// What a store payment of 29.70 at store 1001 leaves: its order.
-MoneyOutcomeVerdict::Trace storePayment()
+TopUpRecordModel withdrawalRecord(const char *time = "2026-12-16 21:40")
 {
-    MoneyOutcomeVerdict::Trace trace;
-    trace.order = [](const OrderInfoModel &made) {
-        return made.storeId() == QLatin1String("1001") && StringUtil::fenFromYuanText(made.totalPrices()) == 2970;
-    };
-    return trace;
+    return record("提现", "-1000", "提现至中国农业银行(尾号8903)", time);
 }
 
-// What a withdrawal of 10.50 leaves: its fund record.
-MoneyOutcomeVerdict::Trace withdrawal()
-{
-    MoneyOutcomeVerdict::Trace trace;
-    trace.record = [](const TopUpRecordModel &left) {
-        return StringUtil::integerValue(left.price()) == -1050 && MoneyOutcomeVerdict::isWithdrawalRecord(left);
-    };
-    return trace;
-}
+// The pay page's trace of a store payment of 29.70 at store 1001, from the balance.
+const Trace kStorePayment = MoneyOutcomeVerdict::payment(QString(), QString(), QStringLiteral("1001"), 2970, 2970);
+// The pay page's trace of three units of deal 10011 of store 1001, 29.70 in all.
+const Trace kDealPayment = MoneyOutcomeVerdict::payment(QString(), QStringLiteral("10011"), QStringLiteral("1001"), 2970, 2970);
+// A withdrawal of 10.00.
+const Trace kWithdrawal = MoneyOutcomeVerdict::withdrawal(1000);
+// Treasure shares of 5.00, 3.00 of it from the balance.
+const Trace kTreasureShares = MoneyOutcomeVerdict::payment(QStringLiteral("88"), QString(), QString(), 500, 300);
+// Treasure shares paid wholly through a channel's sheet.
+const Trace kTreasureThroughASheet = MoneyOutcomeVerdict::payment(QStringLiteral("88"), QString(), QString(), 500, 0);
 
 Holdings orders(QList<OrderInfoModel> list)
 {
@@ -69,10 +78,11 @@ Holdings records(QList<TopUpRecordModel> list)
 struct VerdictCase
 {
     const char *name;
-    MoneyOutcomeVerdict::Trace trace;
+    Trace trace;
     Holdings before;
     Holdings now;
     Verdict verdict;
+    QList<Known> known = {};
 };
 
 void PrintTo(const VerdictCase &row, std::ostream *os)
@@ -87,7 +97,7 @@ class MoneyOutcomeVerdictTest : public ::testing::TestWithParam<VerdictCase>
 TEST_P(MoneyOutcomeVerdictTest, TheRequestsOwnTraceIsTheOnlyProof)
 {
     const VerdictCase &row = GetParam();
-    EXPECT_EQ(MoneyOutcomeVerdict::judge(row.before, row.now, row.trace), row.verdict);
+    EXPECT_EQ(MoneyOutcomeVerdict::judge(row.before, row.now, row.trace, row.known), row.verdict);
 }
 
 const Holdings kUnread;
@@ -95,33 +105,100 @@ const Holdings kUnread;
 INSTANTIATE_TEST_SUITE_P(
     Table, MoneyOutcomeVerdictTest,
     ::testing::Values(
-        VerdictCase{"itsOwnOrderIsNew", storePayment(), orders({order("A1")}), orders({order("A2"), order("A1")}), Verdict::Moved},
+        VerdictCase{"itsOwnOrderIsNew", kStorePayment, orders({order("A1")}), orders({order("A2"), order("A1")}), Verdict::Moved},
         // An order made before the request is never taken for it, however alike.
-        VerdictCase{"anIdenticalOrderHeldBefore", storePayment(), orders({order("A1")}), orders({order("A1")}), Verdict::NotFound},
-        VerdictCase{"anOrderOfAnotherStore", storePayment(), orders({}), orders({order("B1", "1002")}), Verdict::NotFound},
-        VerdictCase{"anOrderOfAnotherAmount", storePayment(), orders({}), orders({order("B1", "1001", "19.90")}), Verdict::NotFound},
+        VerdictCase{"anIdenticalOrderHeldBefore", kStorePayment, orders({order("A1")}), orders({order("A1")}), Verdict::NotFound},
+        VerdictCase{"anOrderOfAnotherStore", kStorePayment, orders({}), orders({order("B1", "1002")}), Verdict::NotFound},
+        VerdictCase{"anOrderOfAnotherAmount", kStorePayment, orders({}), orders({order("B1", "1001", "19.90")}), Verdict::NotFound},
+        // A deal order of the same store and total is no store payment's, nor the reverse.
+        VerdictCase{"aStorePaymentIsNotProvedByADealOrder", kStorePayment, orders({}), orders({dealOrder("D1")}), Verdict::NotFound},
+        VerdictCase{"aDealIsNotProvedByAStoreOrder", kDealPayment, orders({}), orders({order("S1")}), Verdict::NotFound},
+        VerdictCase{"aDealIsNotProvedByAnotherDeal", kDealPayment, orders({}), orders({dealOrder("D1", "10012")}), Verdict::NotFound},
+        VerdictCase{"aDealsOwnOrder", kDealPayment, orders({order("S1")}), orders({dealOrder("D1"), order("S1")}), Verdict::Moved},
         // An order used since (its state changed) is still the same order.
-        VerdictCase{"anOrderHeldBeforeNowUsed", storePayment(), orders({order("A1", "1001", "29.70", "1")}),
+        VerdictCase{"anOrderHeldBeforeNowUsed", kStorePayment, orders({order("A1", "1001", "29.70", "1")}),
                     orders({order("A1", "1001", "29.70", "2")}), Verdict::NotFound},
         // The newest page moves on: what fell off it is no news, what came on is.
-        VerdictCase{"theOldestFellOffThePage", storePayment(), orders({order("A2"), order("A1")}), orders({order("A3"), order("A2")}),
+        VerdictCase{"theOldestFellOffThePage", kStorePayment, orders({order("A2"), order("A1")}), orders({order("A3"), order("A2")}),
                     Verdict::Moved},
-        VerdictCase{"ordersUnreadBefore", storePayment(), kUnread, orders({order("A2")}), Verdict::Unanswered},
-        VerdictCase{"ordersUnreadNow", storePayment(), orders({}), kUnread, Verdict::Unanswered},
-        VerdictCase{"itsOwnRecord", withdrawal(), records({}), records({record("提现", "-1050", "提现至中国农业银行(尾号8903)")}), Verdict::Moved},
+        VerdictCase{"ordersUnreadBefore", kStorePayment, kUnread, orders({order("A2")}), Verdict::Unanswered},
+        VerdictCase{"ordersUnreadNow", kStorePayment, orders({}), kUnread, Verdict::Unanswered},
+        VerdictCase{"itsOwnRecord", kWithdrawal, records({}), records({withdrawalRecord()}), Verdict::Moved},
         // A record just like one held before (the same amount in the same minute) is still a new one.
-        VerdictCase{"aRecordLikeOneHeldBefore", withdrawal(), records({record("提现", "-1050", "提现至中国农业银行(尾号8903)")}),
-                    records({record("提现", "-1050", "提现至中国农业银行(尾号8903)"), record("提现", "-1050", "提现至中国农业银行(尾号8903)")}),
+        VerdictCase{"aRecordLikeOneHeldBefore", kWithdrawal, records({withdrawalRecord()}), records({withdrawalRecord(), withdrawalRecord()}),
                     Verdict::Moved},
         // The balance moved for reasons the user's own records show: no reason to stay undecided.
-        VerdictCase{"aDebitElsewhereOfTheSameAmount", withdrawal(), records({}), records({record("余额支付", "-1050", "花语鲜花店")}),
+        VerdictCase{"aDebitElsewhereOfTheSameAmount", kWithdrawal, records({}), records({record("余额支付", "-1000", "花语鲜花店")}),
                     Verdict::NotFound},
-        VerdictCase{"aCreditMeanwhile", withdrawal(), records({}), records({record("退款", "5000", "双人套餐退款至余额")}), Verdict::NotFound},
-        VerdictCase{"recordsUnreadNow", withdrawal(), records({}), kUnread, Verdict::Unanswered},
+        VerdictCase{"aCreditMeanwhile", kWithdrawal, records({}), records({record("退款", "5000", "双人套餐退款至余额")}), Verdict::NotFound},
+        VerdictCase{"recordsUnreadNow", kWithdrawal, records({}), kUnread, Verdict::Unanswered},
         // A list the trace does not name need not be read.
-        VerdictCase{"onlyTheNamedListCounts", withdrawal(), records({}), Holdings{std::nullopt, QList<TopUpRecordModel>{}}, Verdict::NotFound},
-        // A request that leaves nothing to find is never found, but never keeps the check open.
-        VerdictCase{"noTraceAtAll", MoneyOutcomeVerdict::Trace{}, kUnread, kUnread, Verdict::NotFound}),
+        VerdictCase{"onlyTheNamedListCounts", kWithdrawal, records({}), Holdings{std::nullopt, QList<TopUpRecordModel>{}}, Verdict::NotFound},
+        VerdictCase{"treasureSharesLeaveTheBalancesShare", kTreasureShares, records({}), records({record("余额支付", "-300", "一元夺宝")}),
+                    Verdict::Moved},
+        VerdictCase{"aWithdrawalIsNoTreasuresShare", kTreasureShares, records({}), records({record("提现", "-300", "")}), Verdict::NotFound},
+        // Shares paid wholly through a channel leave nothing a look could find: no look can tell.
+        VerdictCase{"noTraceAtAll", kTreasureThroughASheet, kUnread, kUnread, Verdict::Untraceable},
+        // Counting: a newer withdrawal of the same amount, known to have gone through, left one
+        // record; it proves nothing of the earlier one.
+        VerdictCase{"theRecordOfANewerKnownRequest", kWithdrawal, records({}), records({withdrawalRecord("2026-12-16 21:41")}), Verdict::NotFound,
+                    {Known{records({}), kWithdrawal}}},
+        // Two records alike, one of them the newer request's: the other is the earlier one's.
+        VerdictCase{"oneMoreThanTheKnownRequestsLeft", kWithdrawal, records({}),
+                    records({withdrawalRecord("2026-12-16 21:42"), withdrawalRecord("2026-12-16 21:41")}), Verdict::Moved,
+                    {Known{records({}), kWithdrawal}}},
+        VerdictCase{"asManyAsTheKnownRequestsLeft", kWithdrawal, records({}),
+                    records({withdrawalRecord("2026-12-16 21:42"), withdrawalRecord("2026-12-16 21:41")}), Verdict::NotFound,
+                    {Known{records({}), kWithdrawal}, Known{records({}), kWithdrawal}}},
+        // A known request of another amount takes nothing of this one's.
+        VerdictCase{"aKnownRequestOfAnotherAmount", kWithdrawal, records({}), records({withdrawalRecord()}), Verdict::Moved,
+                    {Known{records({}), MoneyOutcomeVerdict::withdrawal(2000)}}},
+        // A known request that went before this one's reading left what that reading held.
+        VerdictCase{"aKnownRequestThatWentEarlier", kWithdrawal, records({withdrawalRecord("2026-12-16 21:39")}),
+                    records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:39")}), Verdict::Moved,
+                    {Known{records({}), kWithdrawal}}},
+        // The same counting for orders: a deal bought again, known, and the first one's order.
+        VerdictCase{"theOrderOfANewerKnownPurchase", kDealPayment, orders({}), orders({dealOrder("D2")}), Verdict::NotFound,
+                    {Known{orders({}), kDealPayment}}},
+        VerdictCase{"bothPurchasesOrders", kDealPayment, orders({}), orders({dealOrder("D2"), dealOrder("D1")}), Verdict::Moved,
+                    {Known{orders({}), kDealPayment}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PaymentTraceCase
+{
+    const char *name;
+    const char *productId;
+    const char *activityId;
+    qint64 fromBalance;
+    Trace expected;
+};
+
+void PrintTo(const PaymentTraceCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PaymentTraceTest : public ::testing::TestWithParam<PaymentTraceCase>
+{
+};
+
+// What the pay page's inputs make of a payment's trace.
+TEST_P(PaymentTraceTest, TheTargetDecidesWhatIsLookedFor)
+{
+    const PaymentTraceCase &row = GetParam();
+    EXPECT_EQ(MoneyOutcomeVerdict::payment(QString::fromLatin1(row.productId), QString::fromLatin1(row.activityId), QStringLiteral("1001"),
+                                           2970, row.fromBalance),
+              row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaymentTraceTest,
+    ::testing::Values(PaymentTraceCase{"store", "", "", 2970, MoneyOutcomeVerdict::storePayment(2970, QStringLiteral("1001"))},
+                      PaymentTraceCase{"deal", "", "10011", 0,
+                                       MoneyOutcomeVerdict::dealPayment(2970, QStringLiteral("1001"), QStringLiteral("10011"))},
+                      // Treasure shares win over a deal id, as the prepare request's target does.
+                      PaymentTraceCase{"treasure", "88", "10011", 1200, MoneyOutcomeVerdict::treasurePayment(1200)},
+                      PaymentTraceCase{"treasureThroughASheet", "88", "", 0, Trace{}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MoneyOutcomeVerdict, AWithdrawalRecordIsToldByItsTitle)

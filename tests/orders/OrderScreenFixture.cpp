@@ -7,6 +7,7 @@
 #include "model/GlobalData.h"
 #include "net/UserInfoNetApi.h"
 #include "platform/ActionSheet.h"
+#include "platform/Alert.h"
 #include "platform/AlipayService.h"
 #include "platform/Application.h"
 #include "platform/AppSettings.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 void OrderScreenFixture::SetUp()
 {
@@ -50,6 +53,8 @@ void OrderScreenFixture::TearDown()
     UserInfoRefresher::shared()->stop();
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->dismiss();
+    for (Alert *alert : Alert::visibleAlerts())
+        alert->dismiss();
     tearDownStack();
     Application::shared().setDelegate(nullptr); // deletes the delegate
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
@@ -110,4 +115,15 @@ QList<RecordedRequest> OrderScreenFixture::prepareRequests() const
 bool OrderScreenFixture::hudShown(const QString &text, int timeoutMs)
 {
     return QTest::qWaitFor([&text] { return Hud::shownTexts().contains(text); }, timeoutMs);
+}
+
+bool OrderScreenFixture::alertToldAndClosed(const QString &title, int timeoutMs)
+{
+    auto shown = [&title] {
+        const QList<Alert *> alerts = Alert::visibleAlerts();
+        return std::any_of(alerts.cbegin(), alerts.cend(), [&title](Alert *alert) { return alert->title() == title; });
+    };
+    if (!QTest::qWaitFor(shown, timeoutMs))
+        return false;
+    return driver->tapAlertButton(QStringLiteral("知道了"));
 }

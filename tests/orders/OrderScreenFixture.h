@@ -35,6 +35,8 @@ protected:
     QList<RecordedRequest> prepareRequests() const;
     // Waits for the HUD text, or fails.
     static bool hudShown(const QString &text, int timeoutMs = 3000);
+    // Waits for the alert titled `title`, then closes it with "知道了" as the user does; false when none came.
+    bool alertToldAndClosed(const QString &title, int timeoutMs = 5000);
 
     QPointer<AppDelegate> delegate;
 

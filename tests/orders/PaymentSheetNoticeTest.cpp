@@ -201,7 +201,7 @@ TEST_F(PaymentSheetNoticeTest, AWithdrawalWaitsForTheSheetsOpenNotice)
     EXPECT_TRUE(requestsTo(QStringLiteral("withDraw")).isEmpty());
     ASSERT_TRUE(waitForRequests(QStringLiteral("getMyPosts"), ordersReadAtTheNotice + 1));
     server.release();
-    EXPECT_TRUE(hudShown(QStringLiteral("上一笔支付已成功"), 5000));
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(withdraw)->isEnabled(); }, 3000));
 }
 
