@@ -611,7 +611,8 @@ void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
         return;
     const QString text = verdictElsewhereText(result);
     // Money that moved is told so that it cannot pass unseen: it stays until the user closes it.
-    if (result == Result::Happened && Alert::show(text, QString(), {QStringLiteral("知道了")}))
+    const QString where = m_kind == Kind::Payment ? QStringLiteral("余额已更新,可在我的订单中查看") : QStringLiteral("余额已更新,可在资金明细中查看");
+    if (result == Result::Happened && Alert::show(text, where, {QStringLiteral("知道了")}))
         return;
     Hud::showText(text);
 }

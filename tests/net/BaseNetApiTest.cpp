@@ -373,6 +373,51 @@ TEST_F(RequestLayer, TheSessionIdIsTakenWhenTheRequestStarts)
     EXPECT_EQ(server->lastRequest().query.value(QStringLiteral("sessionId")), QStringLiteral("S-1"));
 }
 
+struct ExpiryCase
+{
+    const char *name;
+    const char *sentWith; // the session signed in when the request started ("" for none)
+    const char *now;      // the session signed in when the answer came (nullptr: signed out)
+    bool told;
+};
+
+void PrintTo(const ExpiryCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ExpiryOfWhichSession : public RequestLayer, public ::testing::WithParamInterface<ExpiryCase>
+{
+};
+
+// An expired-session answer speaks of the session the request was sent with: it signs out only
+// while that session is still the one signed in.
+TEST_P(ExpiryOfWhichSession, OnlyTheSessionItWasSentWithIsExpired)
+{
+    const ExpiryCase &row = GetParam();
+    server->setDefaultReply(FakeServer::Reply::envelope(QStringLiteral("2"), QStringLiteral("expired")).delayed(150));
+    signIn(QString::fromLatin1(row.sentWith));
+    RecordingScreen screen;
+    ScriptedApi api;
+    api.m_withBase = true;
+    api.setSessionDelegate(&screen);
+    bool done = false;
+    api.startWithCompletionBlockWithSuccess([&](BaseNetApi *) { done = true; }, nullptr);
+    if (row.now)
+        signIn(QString::fromLatin1(row.now));
+    else
+        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    ASSERT_TRUE(FakeServer::waitUntil([&] { return done; }));
+    EXPECT_EQ(screen.events.contains(kExpired), row.told) << screen.events.join(QLatin1Char(',')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpiryOfWhichSession,
+                         ::testing::Values(ExpiryCase{"theSameSession", "S-1", "S-1", true},
+                                           ExpiryCase{"anotherUserSignedInSince", "S-1", "S-2", false},
+                                           ExpiryCase{"signedOutSince", "S-1", nullptr, false},
+                                           ExpiryCase{"sentSignedOutAnswersForNobody", "", "S-2", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(RequestLayer, AnEmptySessionIdIsNotSent)
 {
     signIn(QString());

@@ -90,7 +90,7 @@ enum class Stall {
     CarriesOutAfterTheLooks, // holds it while both looks find nothing, then carries it out once the test lets it go
 };
 // What another device does to the account while the first money request is carried out (or dropped).
-enum class Meanwhile { Nothing, Credit, DebitOfTheAmount, DebitOfAnotherAmount };
+enum class Meanwhile { Nothing, Credit, DebitOfTheAmount, DebitOfAnotherAmount, DealOfTheSameStoreAndTotal };
 // What the server holds before the money request: nothing of note, an order or a fund record just like the one it makes.
 enum class Known { Nothing, IdenticalOrder, IdenticalOrderInTheServersLaterClock, IdenticalWithdrawal };
 
@@ -158,6 +158,18 @@ struct Holdings
             balance -= 6800;
             records.prepend(fundRecord(QStringLiteral("余额支付"), -6800, QStringLiteral("花语鲜花店")));
             return;
+        case Meanwhile::DealOfTheSameStoreAndTotal: {
+            // Three 9.90 units of one of the store's deals: an order of its own kind.
+            balance -= amount;
+            QJsonObject deal = storeOrder(QStringLiteral("20261216%1").arg(++orderNumber, 8, 10, QLatin1Char('0')),
+                                          minuteText(QDateTime::currentDateTime()));
+            deal.insert(QStringLiteral("orderType"), QStringLiteral("1"));
+            deal.insert(QStringLiteral("commodityId"), QStringLiteral("10011"));
+            deal.insert(QStringLiteral("number"), QStringLiteral("3"));
+            orders.prepend(deal);
+            records.prepend(fundRecord(QStringLiteral("余额支付"), -amount, QStringLiteral("双人火锅套餐")));
+            return;
+        }
         }
     }
 };

@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         LostAnswerCase{"withdrawADebitElsewhereOfTheSameAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::MayRetry},
         LostAnswerCase{"withdrawADebitElsewhereOfAnotherAmount", MoneyPage::Withdraw, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfAnotherAmount, Known::Nothing, Then::MayRetry},
         LostAnswerCase{"payADebitElsewhereOfTheSameAmount", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DebitOfTheAmount, Known::Nothing, Then::MayRetry},
+        // A deal bought at the same store for the same total is no store payment's proof.
+        LostAnswerCase{"payADealOrderOfTheSameStoreAndTotal", MoneyPage::Pay, "12850", Stall::DropsForAGoneSender, Meanwhile::DealOfTheSameStoreAndTotal, Known::Nothing, Then::MayRetry},
         // The connection drops once the server has read the request: the transport does not
         // send it again by itself, and the page finds out as after any lost answer.
         LostAnswerCase{"payTheConnectionDropsOnceItIsCarriedOut", MoneyPage::Pay, "12850", Stall::DoneAndDropped, Meanwhile::Nothing, Known::Nothing, Then::Done},

@@ -3,7 +3,11 @@
 // whatever their phone number has become meanwhile.
 #include "LostMoneyAnswerFixture.h"
 
+#include "account/LoginViewController.h"
 #include "core/BaseViewController.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -109,5 +113,71 @@ TEST_F(MoneyGateUsersTest, TheHoldFollowsTheUserWhenTheirPhoneNumberChanges)
     EXPECT_TRUE(requestsTo(QStringLiteral("withDraw")).isEmpty()) << "no withdrawal goes while a payment is open";
     server.release();
 }
+
+// A look of the first user's check whose answer says their session expired comes after they
+// signed out and another user signed in: it was sent with the first user's session, so it
+// says nothing of the second one's, who stays signed in; for the check it is a look unanswered.
+TEST_F(MoneyGateUsersTest, AnOldSessionsExpiryDuringALookSignsTheNextUserOutNever)
+{
+    signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), QStringLiteral("SID-A"));
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    server.setHandler([sent](const RecordedRequest &request) {
+        if (request.endpoint == QLatin1String("postPayForStore")) {
+            *sent = true;
+            return Reply::dropped();
+        }
+        if (request.endpoint == QLatin1String("getUserInfo")) {
+            if (*sent)
+                return Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已失效")).heldUntilReleased();
+            return Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("12850")}});
+        }
+        return Reply::ok(listData({}));
+    });
+    QVPayNowViewController *page = openStorePayment();
+    const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 1));
+    // The first look's refresh of the user is on its way, with the first user's session.
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 2, 5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("getUserInfo")).last().arguments().value(QStringLiteral("sessionId")), QStringLiteral("SID-A"));
+    goBack();
+    BaseViewController::resetSignedInState();
+    signInAs(QStringLiteral("pmq_linyi"), QStringLiteral("13605390618"), QStringLiteral("SID-B"));
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0; }, 3000));
+    QTest::qWait(200);
+    ASSERT_TRUE(BaseViewController::isSignedIn()) << "the next user was signed out for the first one's old session";
+    EXPECT_EQ(GlobalData::sharedInstance()->selfInfo()->sessionId(), QStringLiteral("SID-B"));
+    EXPECT_EQ(nav->presentedViewController(), nullptr) << "the login was shown to the next user";
+}
+
+class SignedOutConfirmTest : public MoneyGateUsersTest, public ::testing::WithParamInterface<MoneyPage>
+{
+};
+
+// Signed out while a money page is open (a session-expiry login dismissed): the confirm button
+// asks for a sign-in, as every account action does, and sends nothing.
+TEST_P(SignedOutConfirmTest, TheConfirmButtonOpensTheLogin)
+{
+    LoginViewController::registerAsLoginScreen();
+    signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), QStringLiteral("SID-A"));
+    setUserAnswer(QStringLiteral("12850"));
+    QPointer<ViewController> page = openPage(GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    BaseViewController::resetSignedInState();
+    if (auto *withdraw = qobject_cast<QVWithDrawViewController *>(page.data()))
+        typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
+    ASSERT_TRUE(confirmOf(page)->isEnabled());
+    tap(confirmOf(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->presentedViewController() != nullptr; }, 3000)) << "the tap did nothing";
+    EXPECT_EQ(nav->topViewController(), page.data());
+    EXPECT_TRUE(moneyRequests().isEmpty());
+    EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("余额不足")));
+    nav->dismissViewController(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SignedOutConfirmTest, ::testing::Values(MoneyPage::Pay, MoneyPage::Withdraw),
+                         [](const auto &info) { return info.param == MoneyPage::Pay ? std::string("pay") : std::string("withdraw"); });
 
 } // namespace

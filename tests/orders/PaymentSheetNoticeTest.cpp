@@ -3,6 +3,7 @@
 // is (never told as failed meanwhile), and no second payment goes while that is open.
 #include "LostMoneyAnswerFixture.h"
 
+#include "orders/MoneyGate.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppSettings.h"
 
@@ -84,7 +85,7 @@ protected:
             const Reply list = Reply::ok(listData(s.orders));
             return looksHeld ? list.heldUntilReleased() : list;
         }
-        if (request.endpoint == QLatin1String("postPayForStore"))
+        if (request.endpoint == QLatin1String("postPayForStore") || request.endpoint == QLatin1String("postPayForIndiana"))
             return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-%1").arg(s.notices + 7)}});
         if (request.path != kNoticePath)
             return Reply::ok();
@@ -203,6 +204,36 @@ TEST_F(PaymentSheetNoticeTest, AWithdrawalWaitsForTheSheetsOpenNotice)
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(withdraw)->isEnabled(); }, 3000));
+}
+
+// Treasure shares paid wholly through the sheet make no order and leave no fund record: when the
+// notice's answer is lost no look could find them, so the page says where the user sees them
+// instead of "not found", and invites no repeat.
+TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
+{
+    sheets->first = Notice::DroppedSettled;
+    auto *page = new QVPayNowViewController;
+    page->setProductId(QStringLiteral("88"));
+    page->setSeries(QStringLiteral("202612"));
+    page->setAcount(QStringLiteral("5"));
+    page->setTotalFee(QStringLiteral("5"));
+    page->setName(QStringLiteral("一元夺宝-第202612期"));
+    push(page);
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    QPointer<QVPayNowViewController> shown = page;
+    payOnTheSheet(page, Channel::Alipay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1; }, 3000));
+    const QString untraceable = QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && shown->outcomeLabel()->text() == untraceable; }, 5000))
+        << (shown ? shown->outcomeLabel()->text().toStdString() : std::string("the page went"));
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("sheet-shares-untraceable")).isEmpty());
+    EXPECT_TRUE(shown->outcomeLabel()->isVisible());
+    EXPECT_TRUE(requestsTo(QStringLiteral("getMyPosts")).isEmpty()) << "a look for what leaves no order";
+    EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
+    EXPECT_FALSE(Hud::shownTexts().contains(kPayNothingHappened));
+    expectNoFailureTold();
+    EXPECT_EQ(MoneyGate::shared().openCheck(), nullptr) << "an outcome no look can tell is not left open for ever";
 }
 
 } // namespace

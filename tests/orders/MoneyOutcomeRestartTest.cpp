@@ -1,0 +1,223 @@
+// A money request whose outcome is open or not found when the client is killed is kept on disk
+// for its user: started again, the client holds that user back as before, looks once they sign
+// in, and tells them what became of it; the money moves once. Another user is not held back.
+#include "LostMoneyAnswerFixture.h"
+
+#include "core/AppKeys.h"
+#include "orders/MoneyGate.h"
+#include "platform/Alert.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace LostMoney;
+
+// What the server holds for the two users of the test, and what it does with the first money
+// request: carries it out on arrival with its answer held, or holds it on its way.
+struct Account
+{
+    std::mutex mutex;
+    qint64 balance = 12850;
+    QJsonArray orders;
+    QJsonArray records;
+    int moves = 0;
+    // Whether the looks' lists are held until the test lets them go.
+    bool looksHeld = false;
+    bool firstArrived = false;
+};
+
+enum class AtTheKill {
+    Open,    // carried out on arrival; its answer is still held when the client is killed
+    NotFound // held on its way while the looks found nothing; carried out while the client is stopped
+};
+
+struct RestartCase
+{
+    const char *name;
+    MoneyPage page;
+    AtTheKill atTheKill;
+};
+
+void PrintTo(const RestartCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyOutcomeRestartTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<RestartCase>
+{
+protected:
+    void serveAccount(AtTheKill atTheKill)
+    {
+        signInAs(QStringLiteral("SID-A"));
+        std::shared_ptr<Account> held = account;
+        const QJsonObject card = cardData();
+        server.setHandler([held, atTheKill, card](const RecordedRequest &request) {
+            Account &a = *held;
+            std::lock_guard<std::mutex> lock(a.mutex);
+            const QString &endpoint = request.endpoint;
+            if (endpoint == QLatin1String("getBoundBankCard"))
+                return Reply::ok(card);
+            if (endpoint == QLatin1String("getUserInfo"))
+                return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(a.balance)}});
+            if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser")) {
+                const Reply list = Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? a.orders : a.records));
+                return a.looksHeld ? list.heldUntilReleased() : list;
+            }
+            if (endpoint != QLatin1String("withDraw") && !endpoint.startsWith(QLatin1String("postPayFor")))
+                return Reply::ok();
+            auto carryOut = [held, request] {
+                Account &b = *held;
+                ++b.moves;
+                if (request.endpoint == QLatin1String("withDraw")) {
+                    const qint64 fen = request.form.value(QStringLiteral("amount")).toLongLong();
+                    b.balance -= fen;
+                    b.records.prepend(fundRecord(QStringLiteral("提现"), -fen, QStringLiteral("提现至中国农业银行(尾号8903)")));
+                    return;
+                }
+                const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
+                b.balance -= fen;
+                b.orders.prepend(storeOrder(QStringLiteral("2026121600000%1").arg(b.moves), minuteText(QDateTime::currentDateTime())));
+                b.records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
+            };
+            if (a.firstArrived) {
+                carryOut();
+                return Reply::ok();
+            }
+            a.firstArrived = true;
+            if (atTheKill == AtTheKill::Open) {
+                carryOut();
+                return Reply::ok().heldUntilReleased();
+            }
+            return Reply::ok().heldUntilReleased().carryingOut([held, carryOut](bool) {
+                std::lock_guard<std::mutex> guard(held->mutex);
+                carryOut();
+            });
+        });
+    }
+    // The user signs in with `session`, as a sign-in does.
+    static void signInAs(const QString &session, const QString &userName = QStringLiteral("pmq_sample"))
+    {
+        GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{{QStringLiteral("userName"), userName},
+                                                                            {QStringLiteral("phone"), QStringLiteral("13800138000")},
+                                                                            {QStringLiteral("sessionId"), session},
+                                                                            {QStringLiteral("balance"), QStringLiteral("12850")}}));
+    }
+    // What a kill leaves of the client: what it wrote to disk. Nothing it held in memory goes on
+    // (its checks, their requests and timers, its pages, the signed-in user).
+    void killTheClient()
+    {
+        delete GlobalData::sharedInstance()->findChild<QObject *>(MoneyGate::kObjectName, Qt::FindDirectChildrenOnly);
+        nav->popToRootViewController(false);
+        ASSERT_TRUE(waitUntilBackAtRoot());
+        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    }
+    // The client as it starts again: the gate reads what the last run left.
+    static void startAgain() { static_cast<void>(MoneyGate::shared()); }
+    static bool onDisk()
+    {
+        QFile file(UserDefaults::standard().fileName());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(AppKeys::kMoneyOutcomes.toUtf8());
+    }
+    int movesMade()
+    {
+        std::lock_guard<std::mutex> lock(account->mutex);
+        return account->moves;
+    }
+    void holdTheLooks(bool held)
+    {
+        std::lock_guard<std::mutex> lock(account->mutex);
+        account->looksHeld = held;
+    }
+
+    std::shared_ptr<Account> account = std::make_shared<Account>();
+};
+
+TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgain)
+{
+    const RestartCase &row = GetParam();
+    const bool paying = row.page == MoneyPage::Pay;
+    serveAccount(row.atTheKill);
+    QPointer<ViewController> page = openPage(row.page);
+    startMoneyRequest(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    EXPECT_TRUE(onDisk()) << "a kill now would forget the request";
+    if (row.atTheKill == AtTheKill::NotFound) {
+        const QString notFound = paying ? kPayNothingHappened : kWithdrawNothingHappened;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->text() == notFound; }, 8000));
+        EXPECT_TRUE(onDisk()) << "a request not found is still looked for after a restart";
+    }
+    killTheClient();
+    // While the client is stopped, a request held on its way reaches the server.
+    if (row.atTheKill == AtTheKill::NotFound) {
+        server.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return movesMade() == 1; }, 3000));
+    }
+
+    startAgain();
+    holdTheLooks(true);
+    signInAs(QStringLiteral("SID-A2"));
+    const QString told = paying ? QStringLiteral("上一笔支付(¥29.70)已成功") : QStringLiteral("上一笔提现(¥10.50)已提交成功");
+    if (row.atTheKill == AtTheKill::Open) {
+        // Held back on any money page until the looks are answered; a tap sends nothing.
+        QPointer<ViewController> again = openPage(MoneyPage::Pay);
+        const QString held = paying ? QStringLiteral("上一笔支付的结果正在查询,请稍候…") : QStringLiteral("上一笔提现的结果正在查询,请稍候…");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(again)->text() == held; }, 3000)) << outcomeOf(again)->text().toStdString();
+        EXPECT_FALSE(confirmOf(again)->isEnabled());
+        QTest::mouseClick(confirmOf(again), Qt::LeftButton);
+        ASSERT_FALSE(driver->screenshot(QStringLiteral("restart-held-%1").arg(QLatin1String(row.name))).isEmpty());
+        QTest::qWait(100);
+        EXPECT_EQ(moneyRequests().size(), 1) << "a tap after the restart paid again";
+    }
+    holdTheLooks(false);
+    server.release();
+    EXPECT_TRUE(alertToldAndClosed(told)) << "the user never learnt what became of the request";
+    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
+    EXPECT_FALSE(onDisk()) << "a request whose outcome is known is kept no more";
+    EXPECT_EQ(movesMade(), 1);
+    EXPECT_EQ(moneyRequests().size(), 1);
+    EXPECT_EQ(requestsTo(paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser")).last().arguments().value(QStringLiteral("sessionId")),
+              QStringLiteral("SID-A2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MoneyOutcomeRestartTest,
+                         ::testing::Values(RestartCase{"payOpen", MoneyPage::Pay, AtTheKill::Open},
+                                           RestartCase{"withdrawOpen", MoneyPage::Withdraw, AtTheKill::Open},
+                                           RestartCase{"payNotFound", MoneyPage::Pay, AtTheKill::NotFound},
+                                           RestartCase{"withdrawNotFound", MoneyPage::Withdraw, AtTheKill::NotFound}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// After a restart another user signed in on the client is not held back by the first user's
+// open request, nor does it clear it: the first user is held back once signed in again.
+TEST_F(MoneyOutcomeRestartTest, AnotherUserNeitherWaitsForNorClearsWhatTheLastRunLeftOpen)
+{
+    serveAccount(AtTheKill::Open);
+    QPointer<ViewController> page = openPage(MoneyPage::Pay);
+    startMoneyRequest(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    killTheClient();
+    const qsizetype ordersRead = requestsTo(QStringLiteral("getMyPosts")).size();
+
+    startAgain();
+    holdTheLooks(true);
+    signInAs(QStringLiteral("SID-B"), QStringLiteral("pmq_linyi"));
+    QPointer<ViewController> theirs = openPage(MoneyPage::Pay);
+    EXPECT_FALSE(outcomeOf(theirs)->isVisible()) << outcomeOf(theirs)->text().toStdString();
+    EXPECT_TRUE(confirmOf(theirs)->isEnabled());
+    QTest::qWait(100);
+    EXPECT_EQ(requestsTo(QStringLiteral("getMyPosts")).size(), ordersRead) << "the first user's looks ran for another user";
+    EXPECT_TRUE(onDisk());
+
+    killTheClient();
+    startAgain();
+    signInAs(QStringLiteral("SID-A3"));
+    QPointer<ViewController> again = openPage(MoneyPage::Pay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(again)->text() == QStringLiteral("上一笔支付的结果正在查询,请稍候…"); }, 3000));
+    holdTheLooks(false);
+    server.release();
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
+    EXPECT_EQ(movesMade(), 1);
+}
+
+} // namespace
