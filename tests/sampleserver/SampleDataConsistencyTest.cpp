@@ -347,7 +347,7 @@ TEST_F(SampleDataConsistencyTest, MessagesNameWhatExistsAndNoCardAUserNeverHad)
                 ASSERT_NE(end, std::string::npos) << content;
                 const std::string quoted = content.substr(at + open.size(), end - at - open.size());
                 // Titles of the platform's own pages and activities are quoted too.
-                if (quoted == "月圆人团圆" || quoted == "返利明细" || quoted == "关于我们")
+                if (quoted == "邻里实惠季" || quoted == "我家附近的好店" || quoted == "返利明细" || quoted == "关于我们")
                     continue;
                 EXPECT_TRUE(names.count(quoted) || invited.count(quoted)) << quoted << " in " << content;
             }
