@@ -17,6 +17,7 @@
 #include "stores/GradeStoreView.h"
 #include "stores/GradeStoreViewController.h"
 #include "stores/QVActivitiesViewController.h"
+#include "stores/QVRStoreDetailViewController.h"
 #include "usercentre/KWMyViewController.h"
 #include "core/StringUtil.h"
 #include "net/ActivityDetailNetApi.h"
@@ -446,6 +447,20 @@ void EndToEndFixture::signInOnLoginScreen()
     tapSignIn();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ScreenDriver::waitUntil([&] { return !qobject_cast<LoginViewController *>(top()); }, kWaitMs));
+}
+
+void EndToEndFixture::openTheHotpotDealSignedIn()
+{
+    ASSERT_TRUE(waitForTop<MainViewController>());
+    openPopularStore(QStringLiteral("老沂蒙火锅"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForTop<QVRStoreDetailViewController>());
+    ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅双人套餐")));
+    ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
+    ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
+    signInOnLoginScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForDealOfSignedInUser());
 }
 
 QVActivitiesViewController *EndToEndFixture::waitForDealOfSignedInUser()

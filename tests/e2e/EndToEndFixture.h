@@ -116,6 +116,9 @@ protected:
 
     // On the home tab: scrolls the list down to the popular store `name` and taps its row.
     void openPopularStore(const QString &name);
+    // From the home page: opens 老沂蒙火锅's two-person deal and signs the sample user in through
+    // its "立即购买", until the deal shows as the signed-in user gets it.
+    void openTheHotpotDealSignedIn();
     // On the nearby tab: types `keyword` into the search field and sends it.
     void searchNearby(const QString &keyword);
     // On the login screen: types the sample user's phone and password and taps the login button.

@@ -1,14 +1,12 @@
 #include "EndToEndFixture.h"
 
 #include "core/StringUtil.h"
-#include "discovery/MainViewController.h"
 #include "model/GlobalData.h"
 #include "orders/MoneyGate.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/QVSubmitOderViewController.h"
 #include "platform/Alert.h"
 #include "stores/QVActivitiesViewController.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QPushButton>
 
@@ -22,19 +20,7 @@ TEST_F(EndToEndFixture, APaymentWhoseAnswerALostRunNeverGotIsToldAfterTheRestart
     if (HasFatalFailure())
         return;
 
-    auto openTheDeal = [&] {
-        ASSERT_TRUE(waitForTop<MainViewController>());
-        openPopularStore(QStringLiteral("老沂蒙火锅"));
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitForTop<QVRStoreDetailViewController>());
-        ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅双人套餐")));
-        ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
-        ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
-        signInOnLoginScreen();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitForDealOfSignedInUser());
-    };
-    step("deal page, signed in", openTheDeal);
+    step("deal page, signed in", [&] { openTheHotpotDealSignedIn(); });
 
     const long long balanceBefore = balanceFen();
     const std::size_t ordersBefore = serverOrderCount();

@@ -2,14 +2,12 @@
 
 #include "PaymentRoutes.h"
 
-#include "discovery/MainViewController.h"
 #include "net/BaseNetApi.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/QVSubmitOderViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/Hud.h"
 #include "stores/QVActivitiesViewController.h"
-#include "stores/QVRStoreDetailViewController.h"
 
 #include <QPushButton>
 
@@ -23,16 +21,7 @@ TEST_F(EndToEndFixture, ASheetWhoseNoticeAnswerIsLostEndsPaidWithOneOrder)
         return;
 
     step("deal page, signed in", [&] {
-        ASSERT_TRUE(waitForTop<MainViewController>());
-        openPopularStore(QStringLiteral("老沂蒙火锅"));
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitForTop<QVRStoreDetailViewController>());
-        ASSERT_TRUE(tapWhereShown(QStringLiteral("老沂蒙火锅双人套餐")));
-        ASSERT_TRUE(waitForTop<QVActivitiesViewController>());
-        ASSERT_TRUE(tapText(QStringLiteral("立即购买")));
-        signInOnLoginScreen();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitForDealOfSignedInUser());
+        openTheHotpotDealSignedIn();
     });
 
     const long long balanceBefore = balanceFen();
