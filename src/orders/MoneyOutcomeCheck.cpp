@@ -65,8 +65,9 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(const QJsonObject &saved, QObject
     const std::optional<Trace> trace = MoneyOutcomeStore::traceFromJson(saved.value(kSavedTrace).toObject());
     bool fenRead = false;
     const qint64 fen = saved.value(kSavedFen).toString().toLongLong(&fenRead);
-    if ((kind != kSavedPaymentKind && kind != kSavedWithdrawalKind) || user.isEmpty() || (state != kSavedOpenState && state != kSavedNotFoundState) || !trace
-        || !fenRead)
+    const bool kindRead = kind == kSavedPaymentKind || kind == kSavedWithdrawalKind;
+    const bool stateRead = state == kSavedOpenState || state == kSavedNotFoundState;
+    if (!kindRead || !stateRead || user.isEmpty() || !trace || !fenRead)
         return nullptr;
     auto *check = new MoneyOutcomeCheck(kind == kSavedPaymentKind ? Kind::Payment : Kind::Withdrawal, user, nullptr);
     check->setParent(parent);
@@ -235,9 +236,9 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
     if (m_screen)
         request->setNetLoadingDelegate(m_screen);
     m_request = request;
-    // The request is the check's own: its blocks cannot outlive the check.
     // On disk before it goes: a kill a moment later must not forget it.
     keepOnDisk();
+    // The request is the check's own: its blocks cannot outlive the check.
     request->startWithCompletionBlockWithSuccess([this](BaseNetApi *ended) { requestEnded(ended, true); },
                                                  [this](BaseNetApi *ended) { requestEnded(ended, false); });
     emit changed();

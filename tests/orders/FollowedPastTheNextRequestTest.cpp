@@ -10,6 +10,7 @@
 #include "orders/WealthViewController.h"
 #include "platform/Alert.h"
 #include "platform/AttributedLabel.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ TEST_P(FollowedPastTheNextRequestTest, EachRequestThatMovedMoneyIsToldOnce)
         EXPECT_TRUE(QTest::qWaitFor([&] { return balanceShown() == shownFor(serverBalance()); }, 3000))
             << "the wealth tab shows " << balanceShown().toStdString() << ", the server holds " << serverBalance();
     }
-    // Its later looks end, and the first request is followed no more.
+    // Its later looks end, and the first request is followed no more (on a faster clock where
+    // nothing is let go meanwhile).
+    if (!row.firstArrives)
+        Timer::setTimeScale(0.002);
     EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 12000));
     if (!row.firstArrives) {
         const QList<Alert *> alerts = Alert::visibleAlerts();
