@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace ShippedHistory {
 
@@ -100,16 +103,36 @@ std::string newest(const Json &data)
 
 std::string newestIn(const std::filesystem::path &folder)
 {
-    std::string found;
+    // Every server a process makes from the same files asks again (the tests make hundreds):
+    // the files are read once while their names, sizes and times stay as they were.
+    std::string signature = folder.string();
+    std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() != ".json")
             continue;
-        std::ifstream in(entry.path());
+        std::error_code statError;
+        const auto size = entry.file_size(statError);
+        const auto written = entry.last_write_time(statError).time_since_epoch().count();
+        signature += '\n' + entry.path().filename().string() + ' ' + std::to_string(size) + ' ' + std::to_string(written);
+        files.push_back(entry.path());
+    }
+    static std::mutex mutex;
+    static std::map<std::string, std::string> known;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const auto found = known.find(signature); found != known.end())
+            return found->second;
+    }
+    std::string found;
+    for (const std::filesystem::path &file : files) {
+        std::ifstream in(file);
         const Json data = Json::parse(in, nullptr, false);
         if (const std::string latest = newest(data); latest > found)
             found = latest;
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    known[signature] = found;
     return found;
 }
 
