@@ -7,15 +7,19 @@
 
 #include "BankCardFixture.h"
 
+#include "core/AppKeys.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "orders/QVBindBankCardViewController.h"
 #include "orders/QVPayNowViewController.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVWithDrawViewController.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
+#include "platform/UserDefaults.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,6 +330,23 @@ protected:
         if (auto *withdraw = qobject_cast<QVWithDrawViewController *>(page))
             typeInto(withdraw->withMoneyTF(), QStringLiteral("10.50"));
         tap(confirmOf(page));
+    }
+    // What a kill leaves of the client: what it wrote to disk. Nothing it held in memory goes on
+    // (its checks, their requests and timers, its pages, the signed-in user).
+    void killTheClient()
+    {
+        delete GlobalData::sharedInstance()->findChild<QObject *>(MoneyGate::kObjectName, Qt::FindDirectChildrenOnly);
+        nav->popToRootViewController(false);
+        ASSERT_TRUE(waitUntilBackAtRoot());
+        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
+    }
+    // The client as it starts again: the gate reads what the last run left.
+    static void startAgain() { static_cast<void>(MoneyGate::shared()); }
+    // Whether a followed money request is in the user defaults file on disk (not only in memory).
+    static bool onDisk()
+    {
+        QFile file(UserDefaults::standard().fileName());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(AppKeys::kMoneyOutcomes.toUtf8());
     }
     void goBack()
     {

@@ -3,12 +3,8 @@
 // in, and tells them what became of it; the money moves once. Another user is not held back.
 #include "LostMoneyAnswerFixture.h"
 
-#include "core/AppKeys.h"
 #include "orders/MoneyGate.h"
 #include "platform/Alert.h"
-#include "platform/UserDefaults.h"
-
-#include <QFile>
 
 namespace {
 
@@ -103,22 +99,6 @@ protected:
                                                                             {QStringLiteral("phone"), QStringLiteral("13800138000")},
                                                                             {QStringLiteral("sessionId"), session},
                                                                             {QStringLiteral("balance"), QStringLiteral("12850")}}));
-    }
-    // What a kill leaves of the client: what it wrote to disk. Nothing it held in memory goes on
-    // (its checks, their requests and timers, its pages, the signed-in user).
-    void killTheClient()
-    {
-        delete GlobalData::sharedInstance()->findChild<QObject *>(MoneyGate::kObjectName, Qt::FindDirectChildrenOnly);
-        nav->popToRootViewController(false);
-        ASSERT_TRUE(waitUntilBackAtRoot());
-        GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
-    }
-    // The client as it starts again: the gate reads what the last run left.
-    static void startAgain() { static_cast<void>(MoneyGate::shared()); }
-    static bool onDisk()
-    {
-        QFile file(UserDefaults::standard().fileName());
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(AppKeys::kMoneyOutcomes.toUtf8());
     }
     int movesMade()
     {

@@ -236,4 +236,33 @@ TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
     EXPECT_EQ(MoneyGate::shared().openCheck(), nullptr) << "an outcome no look can tell is not left open for ever";
 }
 
+// The client is killed while a sheet's notice is followed up (settled, its answer held): started
+// again, it holds the user back on any money page and, once they are signed in, finds the order
+// and tells them. One notice, one order, no second payment.
+TEST_F(PaymentSheetNoticeTest, ANoticeFollowedUpAtAKillIsFoundOnceTheUserIsSignedInAgain)
+{
+    sheets->first = Notice::HeldSettled;
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    payOnTheSheet(page, Channel::Alipay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1 && sheets->ordersMade() == 1; }, 3000));
+    EXPECT_TRUE(onDisk()) << "a kill now would forget the notice";
+    killTheClient();
+
+    startAgain();
+    signInUser(QStringLiteral("13800138000"), QStringLiteral("0"), QStringLiteral("1"));
+    QPointer<ViewController> again = openPage(MoneyPage::Pay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(again)->text() == QStringLiteral("上一笔支付的结果正在查询,请稍候…"); }, 3000))
+        << outcomeOf(again)->text().toStdString();
+    EXPECT_FALSE(confirmOf(again)->isEnabled());
+    QTest::mouseClick(confirmOf(again), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(prepareRequests().size(), 1) << "a second payment went after the restart";
+    server.release();
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
+    EXPECT_EQ(sheets->ordersMade(), 1);
+    EXPECT_EQ(sheets->noticesSeen(), 1);
+    expectNoFailureTold();
+    EXPECT_FALSE(onDisk());
+}
+
 } // namespace
