@@ -84,5 +84,14 @@ void UserInfoRefresher::refreshAfterMoneyMoved(BaseViewController *screen)
 {
     UserInfoRefresher *refresher = shared();
     refresher->m_screen = screen;
+    refresher->m_delegate.reset();
+    refresher->refresh();
+}
+
+void UserInfoRefresher::refreshAfterMoneyMoved(SessionExpireDelegate *delegate)
+{
+    UserInfoRefresher *refresher = shared();
+    refresher->m_screen = nullptr;
+    refresher->m_delegate.reset(delegate);
     refresher->refresh();
 }

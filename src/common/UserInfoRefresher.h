@@ -43,6 +43,9 @@ public:
     // screen reads the new balance. The request belongs to the application, not to `screen`
     // (its session-expiry delegate while it lives), so it ends although that page closes at once.
     static void refreshAfterMoneyMoved(BaseViewController *screen);
+    // The same when no page tells of the money that moved (a follow-up found it): `delegate`
+    // (held weakly) answers a session expiry.
+    static void refreshAfterMoneyMoved(SessionExpireDelegate *delegate);
 
 signals:
     // A correct answer was merged into the signed-in user (the balance and profile may have changed).

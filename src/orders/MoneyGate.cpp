@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 MoneyGate &MoneyGate::shared()
 {
     GlobalData *global = GlobalData::sharedInstance();
@@ -110,16 +112,14 @@ bool MoneyGate::admit(MoneyOutcomeCheck *check)
     return true;
 }
 
-void MoneyGate::noteMoved(MoneyOutcomeCheck *check, bool foundByLooks)
+void MoneyGate::noteMoved(MoneyOutcomeCheck *check)
 {
     if (!check)
         return;
     const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
     // Only what another followed request may be judged beside is worth knowing.
-    if (followed.size() > 1 || (followed.size() == 1 && followed.first() != check))
+    if (std::any_of(followed.cbegin(), followed.cend(), [check](MoneyOutcomeCheck *other) { return other != check; }))
         m_known[check->userKey()].append(MoneyOutcomeVerdict::Known{check->before(), check->trace()});
-    if (foundByLooks && check->userKey() == signedInUserKey())
-        emit moneyMoved();
 }
 
 void MoneyGate::release(MoneyOutcomeCheck *check)

@@ -48,16 +48,12 @@ public:
     // Lets `check`'s request go: the gate follows it from now on, unless another request of that
     // user is open; whether it may go.
     [[nodiscard]] bool admit(MoneyOutcomeCheck *check);
-    // `check`'s request moved money (its answer said so, or a look found it: `foundByLooks`).
-    void noteMoved(MoneyOutcomeCheck *check, bool foundByLooks);
+    // `check`'s request moved money (its answer said so, or a look found it).
+    void noteMoved(MoneyOutcomeCheck *check);
     // `check` is followed no more (its outcome is known, or its looks ended), and goes.
     void release(MoneyOutcomeCheck *check);
     // Writes what the gate follows to disk, now.
     void save();
-
-signals:
-    // A look found that money of the signed-in user moved: pages that show the balance read it again.
-    void moneyMoved();
 
 private:
     explicit MoneyGate(QObject *parent);

@@ -310,7 +310,7 @@ void MoneyOutcomeCheck::answeredWith(bool correct)
 {
     m_stage = Stage::Idle;
     if (correct) {
-        MoneyGate::shared().noteMoved(this, false);
+        MoneyGate::shared().noteMoved(this);
         tellWhereTheUserIs(Result::Happened);
     }
     emit answered(correct);
@@ -574,7 +574,7 @@ void MoneyOutcomeCheck::settle(Result result)
     const bool late = m_notFoundTold;
     m_settled = result;
     if (result == Result::Happened)
-        MoneyGate::shared().noteMoved(this, true);
+        MoneyGate::shared().noteMoved(this);
     tellWhereTheUserIs(result);
     if (result == Result::NotFound)
         m_notFoundTold = true;
@@ -611,6 +611,9 @@ void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
     if (m_screen && (result == Result::Happened || m_screen->isVisible()))
         return;
     const QString text = verdictElsewhereText(result);
+    // Money that moved with no page to tell it: every page that shows the balance reads it again.
+    if (result == Result::Happened)
+        UserInfoRefresher::refreshAfterMoneyMoved(static_cast<SessionExpireDelegate *>(this));
     // Money that moved is told so that it cannot pass unseen: it stays until the user closes it.
     const QString where = m_kind == Kind::Payment ? QStringLiteral("余额已更新,可在我的订单中查看") : QStringLiteral("余额已更新,可在资金明细中查看");
     if (result == Result::Happened && Alert::show(text, where, {QStringLiteral("知道了")}))

@@ -20,7 +20,6 @@ MoneyOutcomeFollower::MoneyOutcomeFollower(BaseViewController *page)
     : QObject(page)
     , m_page(page)
 {
-    connect(&MoneyGate::shared(), &MoneyGate::moneyMoved, this, &MoneyOutcomeFollower::moneyMovedElsewhere);
 }
 
 bool MoneyOutcomeFollower::mayStart()

@@ -73,9 +73,6 @@ signals:
     void moved();
     // What the page shows of the request changed; `settled`: the result the check found, if it did.
     void changed(std::optional<MoneyOutcomeCheck::Result> settled);
-    // A look found that money of the user moved, on whichever page it was sent: the balance
-    // shown is read again.
-    void moneyMovedElsewhere();
 
 private:
     bool startReading(Kind kind, MoneyOutcomeCheck::Trace trace, qint64 amountFen);

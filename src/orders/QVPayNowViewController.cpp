@@ -67,7 +67,6 @@ QVPayNowViewController::QVPayNowViewController(QObject *parent)
             userRefreshed();
         refreshView();
     });
-    connect(m_follower, &MoneyOutcomeFollower::moneyMovedElsewhere, this, &QVPayNowViewController::userInfoNet);
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
     connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVPayNowViewController::userRefreshed);
 }

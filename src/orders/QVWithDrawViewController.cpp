@@ -45,7 +45,8 @@ QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
         refreshWithBalance();
         showOutcome();
     });
-    connect(m_follower, &MoneyOutcomeFollower::moneyMovedElsewhere, this, &QVWithDrawViewController::userInfoNet);
+    // After money moved the application's refresh reads the user again: the balance follows it.
+    connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);
 }
 
 qint64 QVWithDrawViewController::fenOfAmount(const QString &text)

@@ -1,7 +1,5 @@
 #include "orders/WealthViewController.h"
 
-#include "orders/MoneyGate.h"
-
 #include "orders/FoundsDetailViewController.h"
 #include "orders/MyBankCardViewController.h"
 #include "orders/QVBindBankCardViewController.h"
@@ -36,15 +34,13 @@ WealthViewController::WealthViewController(QObject *parent)
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("财富中心"));
-    connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, [this] {
+    auto redraw = [this] {
         if (m_wealthView)
             m_wealthView->refreshView();
-    });
-    // Money found to have moved after its answer was lost: the balance shown is read again.
-    connect(&MoneyGate::shared(), &MoneyGate::moneyMoved, this, [this] {
-        if (isViewLoaded())
-            userInfoNet();
-    });
+    };
+    connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, redraw);
+    // After money moved the application's refresh reads the user again: the header follows it.
+    connect(UserInfoRefresher::shared(), &UserInfoRefresher::refreshed, this, redraw);
 }
 
 void WealthViewController::viewDidLoad()
