@@ -35,6 +35,9 @@ public:
         qint64 fen = 0;
         QString storeId;
         QString activityId;
+        // What the balance pays of an order's total, in fen: such a payment also leaves a balance
+        // record of it ("余额支付"); 0 when the balance pays nothing (or for a fund record's own trace).
+        qint64 balanceFen = 0;
 
         friend bool operator==(const Trace &, const Trace &) = default;
     };
