@@ -2,9 +2,12 @@
 
 #include "orders/MoneyOutcomeStore.h"
 
+#include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 #include "model/UserInfoModel.h"
+#include "platform/PaymentSandbox.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,31 +24,27 @@ MoneyGate::MoneyGate(QObject *parent)
 {
     setObjectName(kObjectName);
     restore();
-    connect(GlobalData::sharedInstance(), &GlobalData::selfInfoChanged, this, &MoneyGate::resumeSignedInUser);
-    // Whoever asked for the gate is not interrupted by what the last run left to do.
-    QTimer::singleShot(0, this, &MoneyGate::resumeSignedInUser);
+    // No sheet's notice goes unless the gate follows that sheet for the user signed in now.
+    QPointer<MoneyGate> gate(this);
+    PaymentSandbox::setNoticeGate([gate](const QString &prepayId) { return !gate || gate->mayNotice(prepayId); });
+    // Whoever asked for the gate is not interrupted by what the last run left to do: the checks
+    // read back see who is signed in on the next turn.
+    QTimer::singleShot(0, this, [this] {
+        for (const QPointer<MoneyOutcomeCheck> &check : QList(m_followed)) {
+            if (check)
+                check->sessionChanged();
+        }
+    });
 }
 
 void MoneyGate::restore()
 {
     const MoneyOutcomeStore::Document document = MoneyOutcomeStore::load();
-    for (const QJsonValue &saved : document.followed) {
-        if (MoneyOutcomeCheck *check = MoneyOutcomeCheck::restored(saved.toObject(), this))
+    for (const MoneyOutcomeStore::Record &record : document.followed) {
+        if (MoneyOutcomeCheck *check = MoneyOutcomeCheck::restored(this, record))
             m_followed.append(check);
     }
-    for (const QJsonValue &saved : document.known) {
-        if (const auto known = MoneyOutcomeStore::knownFromJson(saved.toObject()))
-            m_known[known->first].append(known->second);
-    }
-}
-
-void MoneyGate::resumeSignedInUser()
-{
-    const QString user = signedInUserKey();
-    if (user.isEmpty())
-        return;
-    for (MoneyOutcomeCheck *check : followedOf(user))
-        check->resume();
+    m_known = document.known;
 }
 
 QString MoneyGate::userKeyOf(const UserInfoModel &user)
@@ -75,7 +74,7 @@ QList<MoneyOutcomeCheck *> MoneyGate::followedOf(const QString &userKey) const
     if (userKey.isEmpty())
         return found;
     for (const QPointer<MoneyOutcomeCheck> &check : m_followed) {
-        if (check && check->userKey() == userKey)
+        if (check && check->userKey() == userKey && check->stage() != MoneyOutcomeStages::Stage::Done)
             found.append(check);
     }
     return found;
@@ -86,40 +85,74 @@ QList<MoneyOutcomeVerdict::Known> MoneyGate::knownBeside(const MoneyOutcomeCheck
     return check ? m_known.value(check->userKey()) : QList<MoneyOutcomeVerdict::Known>();
 }
 
+QList<MoneyOutcomeVerdict::Known> MoneyGate::pendingBeside(const MoneyOutcomeCheck *check) const
+{
+    QList<MoneyOutcomeVerdict::Known> pending;
+    if (!check)
+        return pending;
+    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+        if (other != check)
+            pending.append(MoneyOutcomeVerdict::Known{other->before(), other->trace()});
+    }
+    return pending;
+}
+
 MoneyOutcomeCheck *MoneyGate::begin(MoneyOutcomeCheck::Kind kind, BaseViewController *screen)
 {
     const QString user = signedInUserKey();
     if (user.isEmpty() || openCheck())
         return nullptr;
-    return new MoneyOutcomeCheck(kind, user, screen);
+    const std::optional<UserInfoModel> self = GlobalData::sharedInstance()->selfInfo();
+    return new MoneyOutcomeCheck(this, kind, user, self ? self->sessionId() : QString(), screen);
 }
 
-bool MoneyGate::admit(MoneyOutcomeCheck *check)
+bool MoneyGate::mayGo(const MoneyOutcomeCheck *check) const
 {
     if (!check || check->userKey().isEmpty())
         return false;
-    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
-    if (followed.contains(check))
-        return true;
-    for (MoneyOutcomeCheck *other : followed) {
-        if (other->isOpen())
+    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+        if (other == check)
+            continue;
+        const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(other->stage(), MoneyOutcomeStages::Event::OtherRequestStarting);
+        if (step.actions & MoneyOutcomeStages::Action::HoldBack)
             return false;
     }
+    return true;
+}
+
+void MoneyGate::admit(MoneyOutcomeCheck *check)
+{
+    if (!check || m_followed.contains(QPointer<MoneyOutcomeCheck>(check)))
+        return;
     // Requests not found stay followed beside the new one: either may still turn up.
     m_followed.append(check);
     // From here on the request may move money: it is followed whatever the user does next.
     check->setParent(this);
-    return true;
+}
+
+void MoneyGate::tellOthers(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event)
+{
+    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+        if (other != check)
+            other->handle(event);
+    }
 }
 
 void MoneyGate::noteMoved(MoneyOutcomeCheck *check)
 {
     if (!check)
         return;
-    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
     // Only what another followed request may be judged beside is worth knowing.
-    if (std::any_of(followed.cbegin(), followed.cend(), [check](MoneyOutcomeCheck *other) { return other != check; }))
+    bool kept = false;
+    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+        if (other == check)
+            continue;
+        const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(other->stage(), MoneyOutcomeStages::Event::OtherRequestMoved);
+        kept = kept || (step.actions & MoneyOutcomeStages::Action::NoteMoved);
+    }
+    if (kept)
         m_known[check->userKey()].append(MoneyOutcomeVerdict::Known{check->before(), check->trace()});
+    tellOthers(check, MoneyOutcomeStages::Event::OtherRequestMoved);
 }
 
 void MoneyGate::release(MoneyOutcomeCheck *check)
@@ -131,6 +164,8 @@ void MoneyGate::release(MoneyOutcomeCheck *check)
     // Once nothing of the user is followed, what their other requests left proves nothing more.
     if (followedOf(check->userKey()).isEmpty())
         m_known.remove(check->userKey());
+    else
+        tellOthers(check, MoneyOutcomeStages::Event::OtherRequestEnded);
     save();
     check->deleteLater();
 }
@@ -142,14 +177,24 @@ void MoneyGate::save()
     for (const QPointer<MoneyOutcomeCheck> &check : m_followed) {
         if (!check || !check->isKept())
             continue;
-        document.followed.append(check->saved());
+        document.followed.append(check->record());
         users.insert(check->userKey());
     }
     for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
-        if (!users.contains(it.key()))
-            continue;
-        for (const MoneyOutcomeVerdict::Known &known : it.value())
-            document.known.append(MoneyOutcomeStore::knownToJson(it.key(), known));
+        if (users.contains(it.key()))
+            document.known.insert(it.key(), it.value());
     }
     MoneyOutcomeStore::save(document);
+}
+
+bool MoneyGate::mayNotice(const QString &prepayId) const
+{
+    return std::any_of(m_followed.cbegin(), m_followed.cend(),
+                       [&prepayId](const QPointer<MoneyOutcomeCheck> &check) { return check && check->mayNotice(prepayId); });
+}
+
+void MoneyGate::sessionIsExpire(QObject *)
+{
+    // The request layer tells only the expiry of the session signed in now.
+    BaseViewController::resetSignedInState();
 }

@@ -1,11 +1,12 @@
 #include "orders/MoneyOutcomeCheck.h"
 
 #include "orders/MoneyGate.h"
-#include "orders/MoneyOutcomeStore.h"
 
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
 #include "core/StringUtil.h"
+#include "model/GlobalData.h"
+#include "model/UserInfoModel.h"
 #include "net/BaseNetApi.h"
 #include "platform/Alert.h"
 #include "platform/Hud.h"
@@ -15,31 +16,31 @@
 
 namespace {
 
+using Action = MoneyOutcomeStages::Action;
+
 // The first page of a list holds its newest entries: what a request just made is there.
 const QString kFirstPage = QStringLiteral("1");
 const QString kFundRecords = QStringLiteral("0");
 constexpr qint64 kAllOrders = 0;
 
-// How a check is kept on disk.
-const QString kSavedUser = QStringLiteral("user");
-const QString kSavedKind = QStringLiteral("kind");
-const QString kSavedFen = QStringLiteral("fen");
-const QString kSavedTrace = QStringLiteral("trace");
-const QString kSavedBefore = QStringLiteral("before");
-const QString kSavedSentAt = QStringLiteral("sentAt");
-const QString kSavedState = QStringLiteral("state");
-const QString kSavedLaterLooks = QStringLiteral("laterLooks");
-const QLatin1String kSavedPaymentKind("payment");
-const QLatin1String kSavedWithdrawalKind("withdrawal");
-const QLatin1String kSavedOpenState("open");
-const QLatin1String kSavedNotFoundState("notFound");
+// The session signed in now ("" for none).
+QString signedInSession()
+{
+    GlobalData *global = GlobalData::sharedInstance();
+    const std::optional<UserInfoModel> user = global->selfInfo();
+    return user && global->isSignedIn() ? user->sessionId() : QString();
+}
 
 } // namespace
 
-MoneyOutcomeCheck::MoneyOutcomeCheck(Kind kind, const QString &userKey, BaseViewController *screen)
+MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const QString &userKey, const QString &sessionId, BaseViewController *screen)
     : QObject(screen)
+    , m_gate(gate)
     , m_kind(kind)
     , m_user(userKey)
+    , m_session(sessionId)
+    , m_seenUser(userKey)
+    , m_seenSession(sessionId)
     , m_screen(screen)
     , m_rememberRefresher(new UserInfoRefresher(screen, this))
     , m_lookRefresher(new UserInfoRefresher(static_cast<SessionExpireDelegate *>(this), this))
@@ -49,7 +50,9 @@ MoneyOutcomeCheck::MoneyOutcomeCheck(Kind kind, const QString &userKey, BaseView
         connect(refresher, &UserInfoRefresher::notRefreshed, this, [this] { userLooked(false); });
     }
     if (screen)
-        connect(screen, &BaseViewController::leftStack, this, &MoneyOutcomeCheck::screenLeft);
+        connect(screen, &BaseViewController::leftStack, this, [this] { handle(Event::PageLeft); });
+    // A sign-out or another user's sign-in reaches the check as soon as it happens, at any stage.
+    connect(GlobalData::sharedInstance(), &GlobalData::selfInfoChanged, this, &MoneyOutcomeCheck::sessionChanged);
 }
 
 MoneyOutcomeCheck::~MoneyOutcomeCheck()
@@ -57,148 +60,197 @@ MoneyOutcomeCheck::~MoneyOutcomeCheck()
     stopReading();
 }
 
-MoneyOutcomeCheck *MoneyOutcomeCheck::restored(const QJsonObject &saved, QObject *parent)
+MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutcomeStore::Record &record)
 {
-    const QString kind = saved.value(kSavedKind).toString();
-    const QString user = saved.value(kSavedUser).toString();
-    const QString state = saved.value(kSavedState).toString();
-    const std::optional<Trace> trace = MoneyOutcomeStore::traceFromJson(saved.value(kSavedTrace).toObject());
-    bool fenRead = false;
-    const qint64 fen = saved.value(kSavedFen).toString().toLongLong(&fenRead);
-    const bool kindRead = kind == kSavedPaymentKind || kind == kSavedWithdrawalKind;
-    const bool stateRead = state == kSavedOpenState || state == kSavedNotFoundState;
-    if (!kindRead || !stateRead || user.isEmpty() || !trace || !fenRead)
+    if (!gate || record.user.isEmpty())
         return nullptr;
-    auto *check = new MoneyOutcomeCheck(kind == kSavedPaymentKind ? Kind::Payment : Kind::Withdrawal, user, nullptr);
-    check->setParent(parent);
-    check->m_trace = *trace;
-    check->m_amountFen = fen;
-    check->m_before = MoneyOutcomeStore::holdingsFromJson(saved.value(kSavedBefore).toObject());
-    check->m_sentAt = QDateTime::fromString(saved.value(kSavedSentAt).toString(), Qt::ISODateWithMs);
-    check->m_laterLooks = std::min<std::size_t>(saved.value(kSavedLaterLooks).toInt(), kLaterLookSeconds.size());
-    check->m_admitted = true;
-    check->m_waitsForUser = true;
-    if (state == kSavedOpenState) {
-        check->m_stage = Stage::Restored;
-    } else {
-        check->m_settled = Result::NotFound;
-        check->m_notFoundTold = true;
+    auto *check = new MoneyOutcomeCheck(gate, record.withdrawal ? Kind::Withdrawal : Kind::Payment, record.user, QString(), nullptr);
+    check->setParent(gate);
+    // Nobody was seen signed in yet: whoever is, is news to it.
+    check->m_seenUser.clear();
+    check->m_trace = record.trace;
+    check->m_amountFen = record.amountFen;
+    check->m_before = record.before;
+    check->m_laterLooks = std::min<std::size_t>(std::max(record.laterLooks, 0), kLaterLookSeconds.size());
+    switch (record.state) {
+    case MoneyOutcomeStore::Record::State::Open:
+        check->m_stage = Stage::Sending;
+        break;
+    case MoneyOutcomeStore::Record::State::NotFound:
+        check->m_stage = Stage::NotFound;
+        break;
+    case MoneyOutcomeStore::Record::State::Shared:
+        check->m_stage = Stage::Shared;
+        break;
+    case MoneyOutcomeStore::Record::State::Unjudgeable:
+        check->m_stage = Stage::Unjudgeable;
+        break;
     }
+    check->handle(Event::Restart);
     return check;
 }
 
-QJsonObject MoneyOutcomeCheck::saved() const
+MoneyOutcomeStore::Record MoneyOutcomeCheck::record() const
 {
-    return QJsonObject{{kSavedUser, m_user},
-                       {kSavedKind, m_kind == Kind::Payment ? kSavedPaymentKind : kSavedWithdrawalKind},
-                       {kSavedFen, QString::number(m_amountFen)},
-                       {kSavedTrace, MoneyOutcomeStore::traceToJson(m_trace)},
-                       {kSavedBefore, MoneyOutcomeStore::holdingsToJson(m_before)},
-                       {kSavedSentAt, m_sentAt.toString(Qt::ISODateWithMs)},
-                       {kSavedState, isNotFound() && !isOpen() ? kSavedNotFoundState : kSavedOpenState},
-                       {kSavedLaterLooks, int(m_laterLooks)}};
+    using State = MoneyOutcomeStore::Record::State;
+    State state = State::Open;
+    switch (m_stage) {
+    case Stage::NotFound:
+    case Stage::LaterLook:
+    case Stage::NotFoundAway:
+        state = State::NotFound;
+        break;
+    case Stage::Shared:
+    case Stage::SharedLook:
+    case Stage::SharedAway:
+        state = State::Shared;
+        break;
+    case Stage::Unjudgeable:
+        state = State::Unjudgeable;
+        break;
+    default:
+        break;
+    }
+    return MoneyOutcomeStore::Record{m_user, m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks)};
 }
 
 bool MoneyOutcomeCheck::isKept() const
 {
-    return m_admitted && m_trace.what != Trace::What::Nothing && (isOpen() || isNotFound());
-}
-
-void MoneyOutcomeCheck::resume()
-{
-    if (!m_waitsForUser || !isForSignedInUser())
-        return;
-    m_waitsForUser = false;
-    if (m_stage == Stage::Restored) {
-        startCheck();
-        return;
-    }
-    // Time went by while the client was stopped: it looks once more now, then at its later times.
-    if (isNotFound() && m_stage == Stage::Idle)
-        startLook(Stage::LaterLook);
-}
-
-void MoneyOutcomeCheck::detachScreen()
-{
-    if (m_stage != Stage::Remembering)
-        screenLeft();
-}
-
-void MoneyOutcomeCheck::keepOnDisk()
-{
-    if (m_admitted)
-        MoneyGate::shared().save();
+    if (!MoneyOutcomeStages::isFollowed(m_stage) || m_stage == Stage::AwaitingNotice)
+        return false;
+    return m_trace.what != Trace::What::Nothing || m_stage == Stage::Unjudgeable;
 }
 
 bool MoneyOutcomeCheck::isChecking() const
 {
-    return m_stage == Stage::FirstLook || m_stage == Stage::Waiting || m_stage == Stage::SecondLook || m_stage == Stage::Restored;
+    return m_stage == Stage::FirstLook || m_stage == Stage::Waiting || m_stage == Stage::SecondLook || m_stage == Stage::OwnerAway;
 }
 
-bool MoneyOutcomeCheck::isOpen() const
+bool MoneyOutcomeCheck::isNotFound() const
 {
-    return isSending() || isChecking() || isUnconfirmed();
-}
-
-QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
-{
-    const bool paying = kind == Kind::Payment;
-    switch (result) {
-    case Result::Happened:
-        return paying ? QStringLiteral("支付成功") : QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
-    case Result::NotFound:
-        // The looks know only that they found nothing, not that nothing will happen.
-        return paying ? QStringLiteral("未查到这笔支付,可重新支付") : QStringLiteral("未查到这笔提现,可重新提交");
-    case Result::Untraceable:
-        // Only treasure shares paid wholly through a channel leave nothing the user's lists show.
-        return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
-    case Result::Unconfirmed:
-        break;
+    switch (m_stage) {
+    case Stage::NotFound:
+    case Stage::LaterLook:
+    case Stage::NotFoundAway:
+    case Stage::Shared:
+    case Stage::SharedLook:
+    case Stage::SharedAway:
+        return true;
+    default:
+        return false;
     }
-    return paying ? QStringLiteral("支付结果仍未确定,请稍后重新查询") : QStringLiteral("提现结果仍未确定,请稍后重新查询");
 }
 
-QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
+bool MoneyOutcomeCheck::isOwnersSession() const
 {
-    const bool paying = m_kind == Kind::Payment;
-    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
-    switch (result) {
-    case Result::Happened:
-        return paying ? QStringLiteral("上一笔支付(¥%1)已成功").arg(amount) : QStringLiteral("上一笔提现(¥%1)已提交成功").arg(amount);
-    case Result::NotFound:
-        return paying ? QStringLiteral("未查到上一笔支付,可重新支付") : QStringLiteral("未查到上一笔提现,可重新提交");
-    case Result::Untraceable:
-        return QStringLiteral("上一笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
-    case Result::Unconfirmed:
-        break;
+    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user && signedInSession() == m_session;
+}
+
+void MoneyOutcomeCheck::sessionChanged()
+{
+    const QString user = MoneyGate::signedInUserKey();
+    const QString session = signedInSession();
+    if (user == m_seenUser && session == m_seenSession)
+        return;
+    m_seenUser = user;
+    m_seenSession = session;
+    if (user.isEmpty()) {
+        handle(Event::SignedOut);
+    } else if (user != m_user) {
+        handle(Event::OtherUserSignedIn);
+    } else {
+        // Whatever goes from now on goes with the session the user signed in with now.
+        m_session = session;
+        handle(Event::OwnerSignedIn);
     }
-    return paying ? QStringLiteral("上一笔支付的结果仍未确定,请稍后重新查询") : QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询");
 }
 
-QString MoneyOutcomeCheck::openNotice(bool sentHere) const
+bool MoneyOutcomeCheck::stillOwnersOrEnded()
 {
-    if (!isOpen())
-        return QString();
-    const bool paying = m_kind == Kind::Payment;
-    if (!sentHere) {
-        const QString what = paying ? QStringLiteral("支付") : QStringLiteral("提现");
-        if (isUnconfirmed())
-            return QStringLiteral("上一笔%1的结果仍未确定,确定前不能再付款或提现").arg(what);
-        return QStringLiteral("上一笔%1的结果正在查询,请稍候…").arg(what);
+    // The signal of a sign-out may not have come yet: what is seen now decides.
+    if (!isOwnersSession())
+        sessionChanged();
+    if (m_stage == Stage::Done)
+        return false;
+    if (isOwnersSession())
+        return true;
+    handle(Event::SignedOut);
+    return false;
+}
+
+void MoneyOutcomeCheck::handle(Event event)
+{
+    const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(m_stage, event);
+    m_stage = step.next;
+    carryOut(step.actions, event);
+}
+
+void MoneyOutcomeCheck::carryOut(MoneyOutcomeStages::Actions actions, Event event)
+{
+    QPointer<MoneyOutcomeCheck> self(this);
+    if (actions & Action::StopReads)
+        stopReading();
+    if (actions & Action::Detach)
+        detach();
+    if (actions & Action::Admit) {
+        if (m_gate)
+            m_gate->admit(this);
     }
-    if (isChecking())
-        return paying ? QStringLiteral("支付结果暂未确定,正在查询…") : QStringLiteral("提现结果暂未确定,正在查询…");
-    if (isUnconfirmed())
-        return verdictText(Result::Unconfirmed);
-    return QString();
-}
-
-void MoneyOutcomeCheck::sessionIsExpire(QObject *request)
-{
-    if (m_screen)
-        m_screen->sessionIsExpire(request);
-    else
-        BaseViewController::resetSignedInState();
+    if (actions & Action::TellReady)
+        emit remembered(Readiness::Ready);
+    if (actions & Action::TellUnread)
+        emit remembered(Readiness::Unread);
+    if (actions & Action::TellEarlier)
+        emit remembered(Readiness::EarlierMoved);
+    if (actions & Action::TellUnsent)
+        emit remembered(Readiness::Unsent);
+    if (actions & Action::TellHeld)
+        emit remembered(Readiness::Held);
+    if (!self)
+        return;
+    if (actions & Action::StartLooks) {
+        // The lost request's connection is closed by the network thread, and Qt tells the end of
+        // a transfer before it asks that thread to close it. Started on the next turn, the first
+        // look goes out behind that close: a server that carries out a request only for a sender
+        // still there has by then either done it or dropped it.
+        m_nextLook = Timer::scheduled(0, false, this, [this] { startLook(); });
+        emit changed();
+    }
+    if (actions & Action::Look)
+        startLook();
+    if (actions & Action::WaitSecondLook)
+        m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { handle(Event::SecondLookDue); });
+    if (actions & Action::TellMoved) {
+        if (m_gate)
+            m_gate->noteMoved(this);
+        tell(Result::Happened, event == Event::Answered);
+    }
+    if (actions & Action::TellRefused)
+        emit answered(false);
+    if (actions & Action::TellNotFound)
+        tell(Result::NotFound);
+    if (actions & Action::TellShared)
+        tell(Result::Shared);
+    if (actions & Action::TellUnconfirmed)
+        tell(Result::Unconfirmed);
+    if (actions & Action::TellUntraceable)
+        tell(Result::Untraceable);
+    if (actions & Action::TellUnjudgeable)
+        tell(Result::Unjudgeable);
+    if (!self)
+        return;
+    if (actions & Action::WaitLaterLook)
+        scheduleLaterLook();
+    if (!self)
+        return;
+    if ((actions & Action::Save) && m_gate)
+        m_gate->save();
+    if (actions & Action::Release) {
+        if (m_gate)
+            m_gate->release(this);
+        else
+            deleteLater();
+    }
 }
 
 void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
@@ -208,13 +260,16 @@ void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
     m_amountFen = amountFen;
     m_before = MoneyOutcomeVerdict::Holdings();
     m_earlier.clear();
-    for (MoneyOutcomeCheck *followed : MoneyGate::shared().followedOf(m_user)) {
-        if (followed != this && followed->isNotFound())
-            m_earlier.append(followed);
+    if (m_gate) {
+        for (MoneyOutcomeCheck *followed : m_gate->followedOf(m_user)) {
+            if (followed != this && followed->isNotFound())
+                m_earlier.append(followed);
+        }
     }
+    m_stage = Stage::Reading;
     if (m_screen)
         m_screen->startLoading();
-    startLook(Stage::Remembering);
+    startLook();
 }
 
 bool MoneyOutcomeCheck::send(BaseNetApi *request)
@@ -222,22 +277,20 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
     if (!request)
         return false;
     stopReading();
-    if (!MoneyGate::shared().admit(this)) {
+    if (m_stage != Stage::Ready || !stillOwnersOrEnded() || !m_gate || !m_gate->mayGo(this)) {
+        if (m_stage == Stage::Ready)
+            handle(Event::HeldBack);
         request->deleteLater();
         return false;
     }
-    m_admitted = true;
-    m_sentAt = QDateTime::currentDateTime();
-    m_stage = Stage::Sending;
-    m_settled.reset();
     request->setParent(this);
     request->setOutcomeFollowedUp(true);
     request->setSessionDelegate(this);
     if (m_screen)
         request->setNetLoadingDelegate(m_screen);
     m_request = request;
-    // On disk before it goes: a kill a moment later must not forget it.
-    keepOnDisk();
+    // On disk before it goes (the step saves): a kill a moment later must not forget it.
+    handle(Event::Send);
     // The request is the check's own: its blocks cannot outlive the check.
     request->startWithCompletionBlockWithSuccess([this](BaseNetApi *ended) { requestEnded(ended, true); },
                                                  [this](BaseNetApi *ended) { requestEnded(ended, false); });
@@ -245,31 +298,44 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
     return true;
 }
 
-bool MoneyOutcomeCheck::awaitNotice(const QString &prepayId)
+void MoneyOutcomeCheck::prepare()
 {
-    if (prepayId.isEmpty())
+    if (m_stage == Stage::Ready && stillOwnersOrEnded())
+        handle(Event::Prepare);
+}
+
+void MoneyOutcomeCheck::prepareEnded()
+{
+    handle(Event::PrepareEnded);
+}
+
+bool MoneyOutcomeCheck::showSheet(const QString &prepayId)
+{
+    if (prepayId.isEmpty() || m_stage != Stage::Preparing || !stillOwnersOrEnded())
         return false;
-    stopReading();
-    if (!MoneyGate::shared().admit(this))
+    if (!m_gate || !m_gate->mayGo(this)) {
+        handle(Event::HeldBack);
         return false;
-    m_admitted = true;
+    }
     m_prepayId = prepayId;
-    m_stage = Stage::AwaitingNotice;
-    m_settled.reset();
     PaymentSandbox *sandbox = &PaymentSandbox::shared();
     connect(sandbox, &PaymentSandbox::noticeSent, this, &MoneyOutcomeCheck::noticeSent, Qt::UniqueConnection);
     connect(sandbox, &PaymentSandbox::noticeEnded, this, &MoneyOutcomeCheck::noticeEnded, Qt::UniqueConnection);
+    handle(Event::SheetShown);
     return true;
+}
+
+bool MoneyOutcomeCheck::mayNotice(const QString &prepayId) const
+{
+    return !m_prepayId.isEmpty() && prepayId == m_prepayId && m_stage == Stage::AwaitingNotice && isOwnersSession();
 }
 
 void MoneyOutcomeCheck::noticeSent(const QString &prepayId)
 {
-    if (prepayId != m_prepayId || m_stage != Stage::AwaitingNotice)
-        return;
-    m_sentAt = QDateTime::currentDateTime();
-    m_stage = Stage::Sending;
-    keepOnDisk();
-    emit changed();
+    if (prepayId == m_prepayId && m_stage == Stage::AwaitingNotice) {
+        handle(Event::NoticeSent);
+        emit changed();
+    }
 }
 
 void MoneyOutcomeCheck::noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome)
@@ -279,16 +345,16 @@ void MoneyOutcomeCheck::noticeEnded(const QString &prepayId, PaymentSandbox::Out
     disconnect(&PaymentSandbox::shared(), nullptr, this, nullptr);
     switch (outcome) {
     case PaymentSandbox::Outcome::Success:
-        answeredWith(true);
+        handle(Event::Answered);
         return;
     case PaymentSandbox::Outcome::Unknown:
         // The sandbox may have settled the sheet before its answer was lost: its order tells.
-        startCheck();
+        handle(Event::Lost);
         return;
     case PaymentSandbox::Outcome::Failure:
     case PaymentSandbox::Outcome::Cancel:
         // The channel tells its own failure or cancel when it reopens the app.
-        answeredWith(false);
+        handle(Event::Refused);
         return;
     }
 }
@@ -299,90 +365,51 @@ void MoneyOutcomeCheck::requestEnded(BaseNetApi *request, bool gotAnswer)
         return;
     m_request = nullptr;
     request->deleteLater();
-    if (request->isOutcomeUnknown()) {
-        startCheck();
-        return;
-    }
-    answeredWith(gotAnswer && request->isCorrectResult());
-}
-
-void MoneyOutcomeCheck::answeredWith(bool correct)
-{
-    m_stage = Stage::Idle;
-    if (correct) {
-        MoneyGate::shared().noteMoved(this);
-        tellWhereTheUserIs(Result::Happened);
-    }
-    emit answered(correct);
-    close();
+    if (request->isOutcomeUnknown())
+        handle(Event::Lost);
+    else
+        handle(gotAnswer && request->isCorrectResult() ? Event::Answered : Event::Refused);
 }
 
 void MoneyOutcomeCheck::check()
 {
-    if (isUnconfirmed())
-        startCheck();
-}
-
-void MoneyOutcomeCheck::startCheck()
-{
-    stopReading();
-    m_settled.reset();
-    // Nothing a look could find: no look is made, and the outcome is not left open for ever.
-    if (m_trace.what == Trace::What::Nothing) {
-        settle(Result::Untraceable);
-        return;
-    }
-    m_stage = Stage::FirstLook;
-    // The lost request's connection is closed by the network thread, and Qt tells the end of a
-    // transfer before it asks that thread to close it. Started on the next turn, the first look
-    // goes out behind that close: a server that carries out a request only for a sender still
-    // there has by then either done it or dropped it.
-    m_nextLook = Timer::scheduled(0, false, this, [this] { startLook(Stage::FirstLook); });
-    emit changed();
+    if (isUnconfirmed() || m_stage == Stage::OwnerAway)
+        handle(Event::CheckAgain);
 }
 
 void MoneyOutcomeCheck::stopReading()
 {
     if (m_nextLook)
         m_nextLook->invalidate();
-    if (m_stage == Stage::Remembering && m_screen)
+    if (m_stage == Stage::Reading && m_screen)
         m_screen->stopLoading();
-    switch (m_stage) {
-    case Stage::Remembering:
-    case Stage::FirstLook:
-    case Stage::Waiting:
-    case Stage::SecondLook:
-    case Stage::LaterLook:
-        m_stage = Stage::Idle;
-        break;
-    case Stage::Idle:
-    case Stage::AwaitingNotice:
-    case Stage::Sending:
-    case Stage::Restored:
-        break;
-    }
     m_rememberRefresher->stop();
     m_lookRefresher->stop();
     m_orderNetApi.discard();
     m_recordNetApi.discard();
 }
 
-void MoneyOutcomeCheck::screenLeft()
+void MoneyOutcomeCheck::detachScreen()
 {
-    // Before the request went nothing is in doubt: the reads end with the page.
-    if (m_stage == Stage::Remembering)
-        stopReading();
-    // The page that is gone hears nothing more; the verdict goes to the HUD.
+    if (MoneyOutcomeStages::isFollowed(m_stage))
+        handle(Event::PageLeft);
+}
+
+void MoneyOutcomeCheck::detach()
+{
+    // The page that is gone (or shows a newer request) hears nothing more; the verdict goes to
+    // wherever the user is.
     if (m_screen)
         disconnect(this, nullptr, m_screen, nullptr);
     m_screen = nullptr;
 }
 
-void MoneyOutcomeCheck::startLook(Stage stage)
+void MoneyOutcomeCheck::startLook()
 {
-    m_stage = stage;
+    if (!MoneyOutcomeStages::isReading(m_stage))
+        return;
     m_now = Reading();
-    const bool remembering = stage == Stage::Remembering;
+    const bool remembering = m_stage == Stage::Reading;
     bool orders = MoneyOutcomeVerdict::readsOrders(m_trace);
     bool records = MoneyOutcomeVerdict::readsRecords(m_trace);
     // The reads before a request also look once more for the user's requests not found.
@@ -394,17 +421,19 @@ void MoneyOutcomeCheck::startLook(Stage stage)
             records = records || MoneyOutcomeVerdict::readsRecords(earlier->m_trace);
         }
     }
-    m_now.ordersDone = !orders;
-    m_now.recordsDone = !records;
-    if (!isForSignedInUser()) {
-        // Signed out, or another user: nothing read now could tell of this user's money.
-        m_now.userDone = m_now.ordersDone = m_now.recordsDone = true;
-        lookEndedWhenDone();
+    // Nothing read under another session could tell of this user's money: a look that cannot
+    // run is a sign-out to the check, which waits for its user.
+    if (!isOwnersSession()) {
+        sessionChanged();
+        if (MoneyOutcomeStages::isReading(m_stage) && !isOwnersSession())
+            handle(Event::SignedOut);
         return;
     }
+    m_now.ordersDone = !orders;
+    m_now.recordsDone = !records;
     // The reads before the request are the page's: its messages, and they end with it. The looks
-    // after a lost answer go on without it and show nothing: the page's line (or the HUD's
-    // verdict) is the only message while the money may still move.
+    // after a lost answer go on without it and show nothing: the page's line (or the verdict told
+    // wherever the user is) is the only message while the money may still move.
     BaseViewController *screen = remembering ? m_screen.data() : nullptr;
     auto prepared = [this, remembering](auto *request) {
         request->setNeedShowError(remembering);
@@ -426,14 +455,9 @@ void MoneyOutcomeCheck::startLook(Stage stage)
     lookEndedWhenDone();
 }
 
-bool MoneyOutcomeCheck::isReading() const
-{
-    return m_stage == Stage::Remembering || m_stage == Stage::FirstLook || m_stage == Stage::SecondLook || m_stage == Stage::LaterLook;
-}
-
 void MoneyOutcomeCheck::userLooked(bool refreshed)
 {
-    if (!isReading() || m_now.userDone)
+    if (!MoneyOutcomeStages::isReading(m_stage) || m_now.userDone)
         return;
     m_now.userDone = true;
     m_now.userRefreshed = refreshed;
@@ -460,20 +484,40 @@ void MoneyOutcomeCheck::recordsLooked(TopUpRecordNetApi *request)
     lookEndedWhenDone();
 }
 
-bool MoneyOutcomeCheck::isForSignedInUser() const
-{
-    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user;
-}
-
 void MoneyOutcomeCheck::lookEndedWhenDone()
 {
-    if (!isReading() || !m_now.userDone || !m_now.ordersDone || !m_now.recordsDone)
+    if (!MoneyOutcomeStages::isReading(m_stage) || !m_now.userDone || !m_now.ordersDone || !m_now.recordsDone)
         return;
-    const Stage stage = std::exchange(m_stage, Stage::Idle);
-    if (stage == Stage::Remembering)
+    // What came is for the session it was asked under only.
+    if (!isOwnersSession()) {
+        startLook();
+        return;
+    }
+    if (m_stage == Stage::Reading) {
         rememberedAll();
-    else
-        judgeLook(stage);
+        return;
+    }
+    const MoneyOutcomeVerdict::Finding finding = judgeNow(m_now.holdings);
+    if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
+        m_shared = finding;
+    handle(eventOf(finding));
+}
+
+MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::Finding &finding)
+{
+    switch (finding.verdict) {
+    case MoneyOutcomeVerdict::Verdict::Moved:
+        return Event::LookMoved;
+    case MoneyOutcomeVerdict::Verdict::Shared:
+        return Event::LookShared;
+    case MoneyOutcomeVerdict::Verdict::NotFound:
+        return Event::LookNotFound;
+    case MoneyOutcomeVerdict::Verdict::Untraceable:
+        return Event::LookUntraceable;
+    case MoneyOutcomeVerdict::Verdict::Unanswered:
+        break;
+    }
+    return Event::LookUnanswered;
 }
 
 void MoneyOutcomeCheck::rememberedAll()
@@ -481,147 +525,184 @@ void MoneyOutcomeCheck::rememberedAll()
     if (m_screen)
         m_screen->stopLoading();
     const MoneyOutcomeVerdict::Holdings &now = m_now.holdings;
-    bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::covers(now, m_trace);
+    bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::holdsAll(now, m_trace);
     for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier))
-        complete = complete && (!earlier || MoneyOutcomeVerdict::covers(now, earlier->m_trace));
+        complete = complete && (!earlier || MoneyOutcomeVerdict::holdsAll(now, earlier->m_trace));
     if (!complete) {
-        emit remembered(Readiness::Unread);
+        handle(Event::ReadsFailed);
         return;
     }
     // A request not found that reached the server after its looks went through: this one is not
-    // sent (the user decides again, knowing). Each is judged beside those found before it, so
+    // sent (the user decides again, knowing). Each is judged beside the user's other requests, so
     // one new entry is taken for one of them only.
     QPointer<MoneyOutcomeCheck> self(this);
     const MoneyOutcomeVerdict::Holdings read = now;
     const QList<QPointer<MoneyOutcomeCheck>> earlierOnes = std::exchange(m_earlier, {});
     bool earlierMoved = false;
     for (const QPointer<MoneyOutcomeCheck> &earlier : earlierOnes) {
-        if (!earlier || !earlier->isNotFound() || earlier->judgeNow(read) != MoneyOutcomeVerdict::Verdict::Moved)
+        if (!earlier || !earlier->isNotFound())
             continue;
-        earlierMoved = true;
-        earlier->settle(Result::Happened);
+        const MoneyOutcomeVerdict::Finding finding = earlier->judgeNow(read);
+        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
+            earlier->m_shared = finding;
+        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Moved)
+            earlierMoved = true;
+        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Moved || finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
+            earlier->handle(eventOf(finding));
         if (!self)
             return;
     }
     if (earlierMoved) {
-        emit remembered(Readiness::EarlierMoved);
+        handle(Event::EarlierFound);
         return;
     }
     m_before = read;
-    emit remembered(Readiness::Ready);
+    handle(Event::ReadsCame);
 }
 
-MoneyOutcomeVerdict::Verdict MoneyOutcomeCheck::judgeNow(const MoneyOutcomeVerdict::Holdings &now) const
+MoneyOutcomeVerdict::Finding MoneyOutcomeCheck::judgeNow(const MoneyOutcomeVerdict::Holdings &now) const
 {
-    return MoneyOutcomeVerdict::judge(m_before, now, m_trace, MoneyGate::shared().knownBeside(this));
-}
-
-void MoneyOutcomeCheck::judgeLook(Stage stage)
-{
-    const MoneyOutcomeVerdict::Verdict verdict = judgeNow(m_now.holdings);
-    if (stage == Stage::LaterLook) {
-        // A later look only ever brings news that it went through; anything else waits for the next.
-        if (verdict == MoneyOutcomeVerdict::Verdict::Moved)
-            settle(Result::Happened);
-        else
-            scheduleLaterLook();
-        return;
-    }
-    switch (verdict) {
-    case MoneyOutcomeVerdict::Verdict::Moved:
-        settle(Result::Happened);
-        return;
-    case MoneyOutcomeVerdict::Verdict::Unanswered:
-        settle(Result::Unconfirmed);
-        return;
-    case MoneyOutcomeVerdict::Verdict::Untraceable:
-        settle(Result::Untraceable);
-        return;
-    case MoneyOutcomeVerdict::Verdict::NotFound:
-        if (stage == Stage::SecondLook) {
-            settle(Result::NotFound);
-            return;
-        }
-        m_stage = Stage::Waiting;
-        m_nextLook = Timer::scheduled(kSecondLookSeconds, false, this, [this] { startLook(Stage::SecondLook); });
-        return;
-    }
+    if (!m_gate)
+        return MoneyOutcomeVerdict::find(m_before, now, m_trace);
+    return MoneyOutcomeVerdict::find(m_before, now, m_trace, m_gate->knownBeside(this), m_gate->pendingBeside(this));
 }
 
 void MoneyOutcomeCheck::scheduleLaterLook()
 {
     // The last later look found nothing either: the request is followed no more.
     if (m_laterLooks >= kLaterLookSeconds.size()) {
-        close();
+        handle(Event::LooksEnded);
         return;
     }
     const double seconds = kLaterLookSeconds.at(m_laterLooks++);
-    m_nextLook = Timer::scheduled(seconds, false, this, [this] {
-        // Its user is not signed in: the look waits for them, as after a restart.
-        if (!isForSignedInUser()) {
-            m_waitsForUser = true;
-            return;
-        }
-        startLook(Stage::LaterLook);
-    });
-    keepOnDisk();
+    m_nextLook = Timer::scheduled(seconds, false, this, [this] { handle(Event::LaterLookDue); });
 }
 
-void MoneyOutcomeCheck::settle(Result result)
+void MoneyOutcomeCheck::tell(Result result, bool answered)
 {
-    stopReading();
-    m_stage = Stage::Idle;
-    const bool late = m_notFoundTold;
-    m_settled = result;
-    if (result == Result::Happened)
-        MoneyGate::shared().noteMoved(this);
-    tellWhereTheUserIs(result);
-    if (result == Result::NotFound)
-        m_notFoundTold = true;
     QPointer<MoneyOutcomeCheck> self(this);
-    emit settled(result);
+    // Another user signed in meanwhile: it is not theirs to hear.
+    const bool owners = isOwnersSession();
+    // The page that sent the request tells its own success, and its own line while it is shown;
+    // a page that is gone or hidden (another tab) cannot, so the user is told where they are.
+    const bool onPage = m_screen && (result == Result::Happened || m_screen->isVisible());
+    if (owners && !onPage) {
+        const QString text = verdictElsewhereText(result);
+        // Money that moved with no page to tell it: every page that shows the balance reads it
+        // again. The gate answers that refresh's session expiry: it outlives this check.
+        if (result == Result::Happened && m_gate)
+            UserInfoRefresher::refreshAfterMoneyMoved(static_cast<SessionExpireDelegate *>(m_gate.data()));
+        // What is told so that it cannot pass unseen stays until the user closes it.
+        const bool stays = result == Result::Happened || result == Result::Shared || result == Result::Unjudgeable;
+        if (!(stays && Alert::show(text, result == Result::Unjudgeable ? QString() : whereText(), {QStringLiteral("知道了")})))
+            Hud::showText(text);
+    }
     if (!self)
         return;
+    if (answered)
+        emit this->answered(true);
+    else
+        emit settled(result);
+}
+
+QString MoneyOutcomeCheck::whereText() const
+{
+    if (m_kind == Kind::Withdrawal || m_trace.what == Trace::What::BalanceShare)
+        return QStringLiteral("余额已更新,可在资金明细中查看");
+    // A payment a channel paid whole did not touch the balance.
+    if (m_trace.balanceFen <= 0)
+        return QStringLiteral("可在我的订单中查看");
+    return QStringLiteral("余额已更新,可在我的订单中查看");
+}
+
+QString MoneyOutcomeCheck::verdictText(Result result) const
+{
+    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
+    const bool paying = m_kind == Kind::Payment;
     switch (result) {
-    case Result::Happened:
-    case Result::Untraceable:
-        close();
-        return;
-    case Result::NotFound:
-        // Not final: the request may still reach the server; it is looked for again later,
-        // whatever the user sends meanwhile.
-        if (!late)
-            m_laterLooks = 0;
-        scheduleLaterLook();
-        return;
-    case Result::Unconfirmed:
-        // Open: no money request of this user goes until a later check decides.
-        keepOnDisk();
-        return;
+    case Result::Shared:
+        return paying ? QStringLiteral("%1笔¥%2的支付中有%3笔已成功,请勿重复支付").arg(m_shared.requests).arg(amount).arg(m_shared.entries)
+                      : QStringLiteral("%1笔¥%2的提现中有%3笔已提交成功,请勿重复提交").arg(m_shared.requests).arg(amount).arg(m_shared.entries);
+    case Result::Unjudgeable:
+        return verdictElsewhereText(result);
+    default:
+        return verdictText(m_kind, result);
     }
 }
 
-void MoneyOutcomeCheck::tellWhereTheUserIs(Result result)
+QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
 {
-    // Another user signed in meanwhile: it is not theirs to hear.
-    if (!isForSignedInUser())
-        return;
-    // The page that sent the request tells its own success, and its own line while it is shown;
-    // a page that is gone or hidden (another tab) cannot, so the user is told where they are.
-    if (m_screen && (result == Result::Happened || m_screen->isVisible()))
-        return;
-    const QString text = verdictElsewhereText(result);
-    // Money that moved with no page to tell it: every page that shows the balance reads it again.
-    if (result == Result::Happened)
-        UserInfoRefresher::refreshAfterMoneyMoved(static_cast<SessionExpireDelegate *>(this));
-    // Money that moved is told so that it cannot pass unseen: it stays until the user closes it.
-    const QString where = m_kind == Kind::Payment ? QStringLiteral("余额已更新,可在我的订单中查看") : QStringLiteral("余额已更新,可在资金明细中查看");
-    if (result == Result::Happened && Alert::show(text, where, {QStringLiteral("知道了")}))
-        return;
-    Hud::showText(text);
+    const bool paying = kind == Kind::Payment;
+    switch (result) {
+    case Result::Happened:
+        return paying ? QStringLiteral("支付成功") : QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
+    case Result::NotFound:
+        // The looks know only that they found nothing, not that nothing will happen.
+        return paying ? QStringLiteral("未查到这笔支付,可重新支付") : QStringLiteral("未查到这笔提现,可重新提交");
+    case Result::Untraceable:
+        // Only treasure shares paid wholly through a channel leave nothing the user's lists show.
+        return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
+    case Result::Shared:
+        return paying ? QStringLiteral("多笔相同金额的支付中有一笔已成功,请勿重复支付") : QStringLiteral("多笔相同金额的提现中有一笔已提交成功,请勿重复提交");
+    case Result::Unjudgeable:
+        return paying ? QStringLiteral("上一笔支付的结果无法在此查询,请在我的订单中查看") : QStringLiteral("上一笔提现的结果无法在此查询,请在资金明细中查看");
+    case Result::Unconfirmed:
+        break;
+    }
+    return paying ? QStringLiteral("支付结果仍未确定,请稍后重新查询") : QStringLiteral("提现结果仍未确定,请稍后重新查询");
 }
 
-void MoneyOutcomeCheck::close()
+QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
 {
-    MoneyGate::shared().release(this);
+    const bool paying = m_kind == Kind::Payment;
+    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
+    switch (result) {
+    case Result::Happened:
+        return paying ? QStringLiteral("上一笔支付(¥%1)已成功").arg(amount) : QStringLiteral("上一笔提现(¥%1)已提交成功").arg(amount);
+    case Result::NotFound:
+        return paying ? QStringLiteral("未查到上一笔支付,可重新支付") : QStringLiteral("未查到上一笔提现,可重新提交");
+    case Result::Shared:
+        return verdictText(result);
+    case Result::Untraceable:
+        return QStringLiteral("上一笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
+    case Result::Unjudgeable:
+        if (m_amountFen <= 0)
+            return verdictText(m_kind, result);
+        return paying ? QStringLiteral("上一笔支付(¥%1)的结果无法在此查询,请在我的订单中查看").arg(amount)
+                      : QStringLiteral("上一笔提现(¥%1)的结果无法在此查询,请在资金明细中查看").arg(amount);
+    case Result::Unconfirmed:
+        break;
+    }
+    return paying ? QStringLiteral("上一笔支付的结果仍未确定,请稍后重新查询") : QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询");
+}
+
+QString MoneyOutcomeCheck::openNotice(bool sentHere) const
+{
+    if (!isOpen())
+        return QString();
+    const bool paying = m_kind == Kind::Payment;
+    if (!sentHere) {
+        const QString what = paying ? QStringLiteral("支付") : QStringLiteral("提现");
+        if (isUnconfirmed())
+            return QStringLiteral("上一笔%1的结果仍未确定,确定前不能再付款或提现").arg(what);
+        return QStringLiteral("上一笔%1的结果正在查询,请稍候…").arg(what);
+    }
+    if (isChecking())
+        return paying ? QStringLiteral("支付结果暂未确定,正在查询…") : QStringLiteral("提现结果暂未确定,正在查询…");
+    if (isUnconfirmed())
+        return verdictText(Result::Unconfirmed);
+    return QString();
+}
+
+QString MoneyOutcomeCheck::unsentText() const
+{
+    return m_kind == Kind::Payment ? QStringLiteral("登录账号已变更,这笔支付未发出") : QStringLiteral("登录账号已变更,这笔提现未提交");
+}
+
+void MoneyOutcomeCheck::sessionIsExpire(QObject *request)
+{
+    if (m_screen)
+        m_screen->sessionIsExpire(request);
+    else
+        BaseViewController::resetSignedInState();
 }

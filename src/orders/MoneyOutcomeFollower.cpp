@@ -16,8 +16,9 @@ const QString kCheckAgain = QStringLiteral("重新查询");
 
 } // namespace
 
-MoneyOutcomeFollower::MoneyOutcomeFollower(BaseViewController *page)
+MoneyOutcomeFollower::MoneyOutcomeFollower(MoneyGate *gate, BaseViewController *page)
     : QObject(page)
+    , m_gate(gate)
     , m_page(page)
 {
 }
@@ -56,7 +57,7 @@ bool MoneyOutcomeFollower::sendOnceRead(Kind kind, MoneyOutcomeCheck::Trace trac
 bool MoneyOutcomeFollower::startReading(Kind kind, MoneyOutcomeCheck::Trace trace, qint64 amountFen)
 {
     abandon();
-    MoneyOutcomeCheck *check = MoneyGate::shared().begin(kind, m_page);
+    MoneyOutcomeCheck *check = m_gate ? m_gate->begin(kind, m_page) : nullptr;
     if (!check) {
         followOpen();
         emit changed(std::nullopt);
@@ -79,11 +80,17 @@ void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
     SendsItself sendsItself = std::exchange(m_sendsItself, nullptr);
     // Without knowing what the server held, a lost answer could not be told from money moved:
     // nothing is sent, as after any failed request. When an earlier request turned out to have
-    // gone through after all, the user decides again knowing it.
+    // gone through after all, the user decides again knowing it. What was read for a user who
+    // is no longer the one signed in goes nowhere, and the page says so.
     if (readiness != MoneyOutcomeCheck::Readiness::Ready) {
+        const QString unsent = m_reading && readiness == MoneyOutcomeCheck::Readiness::Unsent ? m_reading->unsentText() : QString();
         if (request)
             request->deleteLater();
         abandon();
+        if (readiness == MoneyOutcomeCheck::Readiness::Held)
+            followOpen();
+        if (!unsent.isEmpty())
+            m_ownLine = unsent;
         emit changed(std::nullopt);
         return;
     }
@@ -92,6 +99,7 @@ void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
         return;
     }
     if (sendsItself) {
+        m_reading->prepare();
         sendsItself(request);
         emit changed(std::nullopt);
         return;
@@ -102,7 +110,7 @@ void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
 
 bool MoneyOutcomeFollower::awaitNotice(const QString &prepayId)
 {
-    return startOwn([&prepayId](MoneyOutcomeCheck *check) { return check->awaitNotice(prepayId); });
+    return startOwn([&prepayId](MoneyOutcomeCheck *check) { return check->showSheet(prepayId); });
 }
 
 bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *)> &start)
@@ -112,6 +120,9 @@ bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *
         return false;
     disconnect(check, &MoneyOutcomeCheck::remembered, this, nullptr);
     if (!start(check)) {
+        // Held back by another open request (its line tells), or its user is gone (this one's does).
+        if (check->stage() == MoneyOutcomeStages::Stage::Done && !isHeldBack(check))
+            m_ownLine = check->unsentText();
         check->deleteLater();
         followOpen();
         emit changed(std::nullopt);
@@ -143,16 +154,21 @@ void MoneyOutcomeFollower::setOwnLine(const QString &text)
     emit changed(std::nullopt);
 }
 
+bool MoneyOutcomeFollower::isHeldBack(const MoneyOutcomeCheck *check) const
+{
+    return m_gate && BaseViewController::isSignedIn() && MoneyGate::signedInUserKey() == check->userKey() && m_gate->openCheck();
+}
+
 void MoneyOutcomeFollower::followOpen()
 {
-    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
+    MoneyOutcomeCheck *open = m_gate ? m_gate->openCheck() : nullptr;
     if (open && open != m_check)
         follow(open, false);
 }
 
 bool MoneyOutcomeFollower::tappedWhileOpen()
 {
-    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
+    MoneyOutcomeCheck *open = m_gate ? m_gate->openCheck() : nullptr;
     if (!open)
         return false;
     followOpen();
@@ -169,7 +185,7 @@ MoneyOutcomeCheck *MoneyOutcomeFollower::followed() const
 
 bool MoneyOutcomeFollower::holdsBack() const
 {
-    return MoneyGate::shared().openCheck() || m_reading;
+    return (m_gate && m_gate->openCheck()) || m_reading;
 }
 
 bool MoneyOutcomeFollower::isOutcomeUnknown() const
@@ -180,7 +196,7 @@ bool MoneyOutcomeFollower::isOutcomeUnknown() const
 
 bool MoneyOutcomeFollower::checksAgain() const
 {
-    MoneyOutcomeCheck *open = MoneyGate::shared().openCheck();
+    MoneyOutcomeCheck *open = m_gate ? m_gate->openCheck() : nullptr;
     return open && open->isUnconfirmed();
 }
 
@@ -233,6 +249,13 @@ void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
             emit changed(std::nullopt);
     });
     connect(check, &MoneyOutcomeCheck::changed, this, [this] { emit changed(std::nullopt); });
+    // A sheet shown for a user who signed out before choosing: its notice never goes.
+    connect(check, &MoneyOutcomeCheck::remembered, this, [this, check](MoneyOutcomeCheck::Readiness readiness) {
+        if (m_own && readiness == MoneyOutcomeCheck::Readiness::Unsent) {
+            m_ownLine = check->unsentText();
+            emit changed(std::nullopt);
+        }
+    });
     connect(check, &MoneyOutcomeCheck::settled, this, [this, check](MoneyOutcomeCheck::Result result) {
         if (result == MoneyOutcomeCheck::Result::Happened && m_own) {
             emit moved();

@@ -11,6 +11,7 @@
 
 class BaseNetApi;
 class BaseViewController;
+class MoneyGate;
 class QLabel;
 class QPushButton;
 
@@ -27,8 +28,8 @@ public:
     using Kind = MoneyOutcomeCheck::Kind;
     using Result = MoneyOutcomeCheck::Result;
 
-    // A follower for the money page `page` (its parent).
-    explicit MoneyOutcomeFollower(BaseViewController *page);
+    // A follower for the money page `page` (its parent), whose requests pass `gate`.
+    MoneyOutcomeFollower(MoneyGate *gate, BaseViewController *page);
 
     // The confirm tap's first step: whether the page may start a money request now. When it may
     // not, the tap did what it means instead: the login for a signed-out user, a new look into an
@@ -43,7 +44,8 @@ public:
     // False (and the request dropped) when nothing was started.
     bool sendOnceRead(Kind kind, MoneyOutcomeCheck::Trace trace, qint64 amountFen, BaseNetApi *request, SendsItself sendsItself = {});
     // Follows the payment sheet of `prepayId` with the page's own check, once its reads came;
-    // whether it is followed.
+    // whether the sheet may show (not while another request of the user is open, nor once its
+    // user is no longer the one signed in; the line says why).
     bool awaitNotice(const QString &prepayId);
     // Drops the page's own check before its request went (the page is done, or its prepare ended).
     void abandon();
@@ -80,9 +82,12 @@ private:
     bool startOwn(const std::function<bool(MoneyOutcomeCheck *)> &start);
     bool tappedWhileOpen();
     void follow(MoneyOutcomeCheck *check, bool own);
+    // Whether `check` was held back by another open request of its user (rather than left by its user).
+    [[nodiscard]] bool isHeldBack(const MoneyOutcomeCheck *check) const;
     // The followed check, while it is the signed-in user's.
     [[nodiscard]] MoneyOutcomeCheck *followed() const;
 
+    QPointer<MoneyGate> m_gate;
     QPointer<BaseViewController> m_page;
     // The request whose outcome the page shows: its own last one, or another page's open one.
     QPointer<MoneyOutcomeCheck> m_check;

@@ -74,44 +74,60 @@ QList<Entry> newOfTrace(const QList<Entry> &before, const QList<Entry> &now, con
     return fresh;
 }
 
-// Whether the request's own entry is in the list `now`: more of its kind are new since `before`
-// than known requests must have left among them. A known request whose every possible entry is
-// one of those took one of them; one that may have left an entry the request's own reading
-// already held went earlier, and takes none of them.
+// How many entries of the request's own kind are new in the list `now` that none of the known
+// requests took, and how many requests still unknown may have left one of them. A known request
+// whose every possible entry is one of those took one of them; one that may have left an entry
+// the request's own reading already held went earlier, and takes none of them. A request still
+// unknown may have left any new entry like its own (one whose reading before lacks the list, any).
 template <class Entry>
-bool ownEntryIsNew(const MoneyOutcomeVerdict::Holdings &before, const MoneyOutcomeVerdict::Holdings &now,
-                   const MoneyOutcomeVerdict::Trace &trace, const QList<MoneyOutcomeVerdict::Known> &known)
+std::pair<qsizetype, qsizetype> countNew(const MoneyOutcomeVerdict::Holdings &before, const MoneyOutcomeVerdict::Holdings &now,
+                                         const MoneyOutcomeVerdict::Trace &trace, const QList<MoneyOutcomeVerdict::Known> &known,
+                                         const QList<MoneyOutcomeVerdict::Known> &pending)
 {
     const QList<Entry> &held = *listOf(now, static_cast<const Entry *>(nullptr));
     const QList<Entry> fresh = newOfTrace(*listOf(before, static_cast<const Entry *>(nullptr)), held, trace);
     if (fresh.isEmpty())
-        return false;
+        return {0, 0};
     QHash<QString, int> freshKeys;
     for (const Entry &entry : fresh)
         ++freshKeys[keyOf(entry)];
-    qsizetype taken = 0;
-    for (const MoneyOutcomeVerdict::Known &other : known) {
+    auto candidatesOf = [&held](const MoneyOutcomeVerdict::Known &other) -> std::optional<QList<Entry>> {
         const std::optional<QList<Entry>> &otherBefore = listOf(other.before, static_cast<const Entry *>(nullptr));
         if (!otherBefore)
+            return std::nullopt;
+        return newOfTrace(*otherBefore, held, other.trace);
+    };
+    qsizetype taken = 0;
+    for (const MoneyOutcomeVerdict::Known &other : known) {
+        const std::optional<QList<Entry>> candidates = candidatesOf(other);
+        if (!candidates)
             continue;
-        const QList<Entry> candidates = newOfTrace(*otherBefore, held, other.trace);
-        const bool within = std::all_of(candidates.cbegin(), candidates.cend(), [&](const Entry &entry) { return freshKeys.contains(keyOf(entry)); });
-        if (!candidates.isEmpty() && within)
+        const bool within = std::all_of(candidates->cbegin(), candidates->cend(), [&](const Entry &entry) { return freshKeys.contains(keyOf(entry)); });
+        if (!candidates->isEmpty() && within)
             ++taken;
     }
-    return fresh.size() > taken;
+    qsizetype unknown = 0;
+    for (const MoneyOutcomeVerdict::Known &other : pending) {
+        const std::optional<QList<Entry>> candidates = candidatesOf(other);
+        const bool mayHaveLeft = candidates ? std::any_of(candidates->cbegin(), candidates->cend(),
+                                                          [&](const Entry &entry) { return freshKeys.contains(keyOf(entry)); })
+                                            : std::any_of(fresh.cbegin(), fresh.cend(), [&](const Entry &entry) { return leaves(other.trace, entry); });
+        if (mayHaveLeft)
+            ++unknown;
+    }
+    return {fresh.size() - taken, unknown};
 }
 
 } // namespace
 
-MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::storePayment(qint64 fen, const QString &storeId)
+MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::storePayment(qint64 fen, const QString &storeId, qint64 balanceFen)
 {
-    return Trace{Trace::What::StorePayment, fen, storeId, QString()};
+    return Trace{Trace::What::StorePayment, fen, storeId, QString(), std::clamp<qint64>(balanceFen, 0, fen)};
 }
 
-MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::dealPayment(qint64 fen, const QString &storeId, const QString &activityId)
+MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::dealPayment(qint64 fen, const QString &storeId, const QString &activityId, qint64 balanceFen)
 {
-    return Trace{Trace::What::DealPayment, fen, storeId, activityId};
+    return Trace{Trace::What::DealPayment, fen, storeId, activityId, std::clamp<qint64>(balanceFen, 0, fen)};
 }
 
 MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::treasurePayment(qint64 fromBalanceFen)
@@ -132,8 +148,8 @@ MoneyOutcomeVerdict::Trace MoneyOutcomeVerdict::payment(const QString &productId
     if (!productId.isEmpty())
         return treasurePayment(fromBalanceFen);
     if (!activityId.isEmpty())
-        return dealPayment(totalFen, storeId, activityId);
-    return storePayment(totalFen, storeId);
+        return dealPayment(totalFen, storeId, activityId, fromBalanceFen);
+    return storePayment(totalFen, storeId, fromBalanceFen);
 }
 
 bool MoneyOutcomeVerdict::isMadeBy(const Trace &trace, const OrderInfoModel &order)
@@ -159,46 +175,70 @@ bool MoneyOutcomeVerdict::isMadeBy(const Trace &trace, const OrderInfoModel &ord
 
 bool MoneyOutcomeVerdict::isLeftBy(const Trace &trace, const TopUpRecordModel &record)
 {
+    const qint64 debit = -StringUtil::integerValue(record.price());
     switch (trace.what) {
     case Trace::What::BalanceShare:
-        return StringUtil::integerValue(record.price()) == -trace.fen && !isWithdrawalRecord(record);
+        return debit == trace.fen && !isWithdrawalRecord(record);
     case Trace::What::Withdrawal:
-        return StringUtil::integerValue(record.price()) == -trace.fen && isWithdrawalRecord(record);
-    case Trace::What::Nothing:
+        return debit == trace.fen && isWithdrawalRecord(record);
     case Trace::What::StorePayment:
     case Trace::What::DealPayment:
+        // What the balance paid of the order's total leaves a balance record beside the order.
+        return trace.balanceFen > 0 && debit == trace.balanceFen && !isWithdrawalRecord(record);
+    case Trace::What::Nothing:
         break;
     }
     return false;
 }
 
-bool MoneyOutcomeVerdict::readsOrders(const Trace &trace)
+bool MoneyOutcomeVerdict::isProvedByOrder(const Trace &trace)
 {
     return trace.what == Trace::What::StorePayment || trace.what == Trace::What::DealPayment;
 }
 
+bool MoneyOutcomeVerdict::readsOrders(const Trace &trace)
+{
+    return isProvedByOrder(trace);
+}
+
 bool MoneyOutcomeVerdict::readsRecords(const Trace &trace)
 {
-    return trace.what == Trace::What::BalanceShare || trace.what == Trace::What::Withdrawal;
+    return trace.what == Trace::What::BalanceShare || trace.what == Trace::What::Withdrawal || (isProvedByOrder(trace) && trace.balanceFen > 0);
 }
 
 bool MoneyOutcomeVerdict::covers(const Holdings &holdings, const Trace &trace)
 {
+    if (trace.what == Trace::What::Nothing)
+        return true;
+    return isProvedByOrder(trace) ? holdings.orders.has_value() : holdings.records.has_value();
+}
+
+bool MoneyOutcomeVerdict::holdsAll(const Holdings &holdings, const Trace &trace)
+{
     return (!readsOrders(trace) || holdings.orders) && (!readsRecords(trace) || holdings.records);
 }
 
-MoneyOutcomeVerdict::Verdict MoneyOutcomeVerdict::judge(const Holdings &before, const Holdings &now, const Trace &trace,
-                                                        const QList<Known> &known)
+MoneyOutcomeVerdict::Finding MoneyOutcomeVerdict::find(const Holdings &before, const Holdings &now, const Trace &trace,
+                                                       const QList<Known> &known, const QList<Known> &pending)
 {
     if (trace.what == Trace::What::Nothing)
-        return Verdict::Untraceable;
+        return Finding{Verdict::Untraceable};
     if (!covers(before, trace) || !covers(now, trace))
-        return Verdict::Unanswered;
-    if (readsOrders(trace) && ownEntryIsNew<OrderInfoModel>(before, now, trace, known))
-        return Verdict::Moved;
-    if (readsRecords(trace) && ownEntryIsNew<TopUpRecordModel>(before, now, trace, known))
-        return Verdict::Moved;
-    return Verdict::NotFound;
+        return Finding{Verdict::Unanswered};
+    // Counted in the list that proves the request: its order, or its own fund record.
+    const auto [fresh, unknown] = isProvedByOrder(trace) ? countNew<OrderInfoModel>(before, now, trace, known, pending)
+                                                         : countNew<TopUpRecordModel>(before, now, trace, known, pending);
+    if (fresh <= 0)
+        return Finding{Verdict::NotFound};
+    if (fresh > unknown)
+        return Finding{Verdict::Moved};
+    return Finding{Verdict::Shared, int(fresh), int(unknown + 1)};
+}
+
+MoneyOutcomeVerdict::Verdict MoneyOutcomeVerdict::judge(const Holdings &before, const Holdings &now, const Trace &trace,
+                                                        const QList<Known> &known, const QList<Known> &pending)
+{
+    return find(before, now, trace, known, pending).verdict;
 }
 
 bool MoneyOutcomeVerdict::isWithdrawalRecord(const TopUpRecordModel &record)

@@ -12,10 +12,11 @@
 // protocol carries no request key, so the only proof is what the request leaves behind: its own
 // order or fund record, one the server did not hold before the request went. The balance proves
 // nothing either way: another device may move it, for reasons the user's own records show. Two
-// requests that look alike are told apart by counting: each entry proves one request, and an
-// entry that a request known to have moved money may have left proves no other. The verdict is
-// a plain function of the reading before the request, a reading after it, the request's trace
-// and the requests known to have moved since.
+// requests that look alike are told apart by counting: each entry proves one request of all that
+// may have left it, an entry that a request known to have moved money left proves no other, and
+// where the entries are fewer than the requests still unknown that may have left them, which of
+// them moved cannot be told. The verdict is a plain function of the reading before the request,
+// a reading after it, the request's trace and the user's other requests.
 class MoneyOutcomeVerdict
 {
 public:
@@ -50,8 +51,10 @@ public:
         std::optional<QList<TopUpRecordModel>> records;
     };
 
-    // A request of the same user known to have moved money (its answer said so, or a look found
-    // it), with the reading before it went: what it left is no proof of another request.
+    // Another request of the same user, with the reading before it went: one known to have moved
+    // money (its answer said so, or a look found it), whose own entries are no proof of another,
+    // or one whose outcome is not known (on its way, being checked, not found), which may have
+    // left any entry like its own.
     struct Known
     {
         Holdings before;
@@ -59,16 +62,17 @@ public:
     };
 
     enum class Verdict {
-        Moved,      // an entry of the request's own kind is new since before and no known request's: the money moved
+        Moved,      // more entries of the request's own kind are new since before than its other requests can have left: the money moved
+        Shared,     // new entries of its kind, but no more than its other requests still unknown may have left too
         NotFound,   // every list the trace names was read and holds nothing new of it
         Unanswered, // a list the trace names was not read, before or now: nothing can be told
         Untraceable // the request leaves nothing a look could find: no look can ever tell
     };
 
-    // The trace of a payment at store `storeId` of `fen`.
-    [[nodiscard]] static Trace storePayment(qint64 fen, const QString &storeId);
-    // The trace of a payment of `fen` for the deal `activityId` of store `storeId`.
-    [[nodiscard]] static Trace dealPayment(qint64 fen, const QString &storeId, const QString &activityId);
+    // The trace of a payment at store `storeId` of `fen`, `balanceFen` of it from the balance.
+    [[nodiscard]] static Trace storePayment(qint64 fen, const QString &storeId, qint64 balanceFen = 0);
+    // The trace of a payment of `fen` for the deal `activityId` of store `storeId`, `balanceFen` of it from the balance.
+    [[nodiscard]] static Trace dealPayment(qint64 fen, const QString &storeId, const QString &activityId, qint64 balanceFen = 0);
     // The trace of treasure shares of which the balance pays `fromBalanceFen` (they make no
     // order; what a channel pays leaves nothing the user's lists show).
     [[nodiscard]] static Trace treasurePayment(qint64 fromBalanceFen);
@@ -84,16 +88,35 @@ public:
     [[nodiscard]] static bool isMadeBy(const Trace &trace, const OrderInfoModel &order);
     // Whether `record` is one a request with `trace` leaves.
     [[nodiscard]] static bool isLeftBy(const Trace &trace, const TopUpRecordModel &record);
-    // Whether a look for `trace` reads the newest orders.
+    // Whether a request with `trace` leaves an order (a look for it reads the newest orders).
     [[nodiscard]] static bool readsOrders(const Trace &trace);
-    // Whether a look for `trace` reads the newest fund records.
+    // Whether a request with `trace` leaves a fund record (a look for it reads the newest records).
     [[nodiscard]] static bool readsRecords(const Trace &trace);
+    // Whether a request with `trace` is proved by its order (else by its fund record).
+    [[nodiscard]] static bool isProvedByOrder(const Trace &trace);
+
+    // A verdict with what was counted for it.
+    struct Finding
+    {
+        Verdict verdict = Verdict::Unanswered;
+        // For Shared: how many new entries there are for how many requests that may have left them.
+        int entries = 0;
+        int requests = 0;
+    };
 
     // The verdict on a request with `trace`, from the reading `before` it went and one made
-    // `now`; `known` are the other requests of the user known to have moved money.
-    [[nodiscard]] static Verdict judge(const Holdings &before, const Holdings &now, const Trace &trace, const QList<Known> &known = {});
-    // Whether `holdings` holds every list `trace` names.
+    // `now`; `known` are the other requests of the user known to have moved money, `pending` those
+    // whose outcome is not known. Each new entry proves one request of all that may have left it.
+    [[nodiscard]] static Finding find(const Holdings &before, const Holdings &now, const Trace &trace, const QList<Known> &known = {},
+                                      const QList<Known> &pending = {});
+    // The verdict alone.
+    [[nodiscard]] static Verdict judge(const Holdings &before, const Holdings &now, const Trace &trace, const QList<Known> &known = {},
+                                       const QList<Known> &pending = {});
+    // Whether `holdings` holds the list that proves a request with `trace` (its order, or its fund record).
     [[nodiscard]] static bool covers(const Holdings &holdings, const Trace &trace);
+    // Whether `holdings` holds every list a request with `trace` leaves entries in: what the
+    // reading before it must hold, so that what it leaves is told from what others leave.
+    [[nodiscard]] static bool holdsAll(const Holdings &holdings, const Trace &trace);
     // Whether a fund record is a withdrawal, by its title ("提现").
     [[nodiscard]] static bool isWithdrawalRecord(const TopUpRecordModel &record);
 

@@ -1,6 +1,7 @@
 #include "orders/QVPayNowViewController.h"
 
 #include "core/AppKeys.h"
+#include "orders/MoneyGate.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/UPPayUtil.h"
@@ -56,7 +57,7 @@ QPointer<QVPayNowViewController> &awaitingChannelResult()
 
 QVPayNowViewController::QVPayNowViewController(QObject *parent)
     : BaseViewController(parent)
-    , m_follower(new MoneyOutcomeFollower(this))
+    , m_follower(new MoneyOutcomeFollower(&MoneyGate::shared(), this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
@@ -599,11 +600,13 @@ void QVPayNowViewController::startPrepare(PreparePayNetApi *api, PrepareAnswered
         });
 }
 
-void QVPayNowViewController::followSheet(const QString &prepayId)
+bool QVPayNowViewController::followSheet(const QString &prepayId)
 {
-    // The sheet's notice is what settles the payment: it is followed from before the sheet shows.
-    if (PaymentSandbox::isEnabled())
-        m_follower->awaitNotice(prepayId);
+    // The sheet's notice is what settles the payment: it is followed from before the sheet shows,
+    // and no sheet shows while another request of the user is open or once its user is gone.
+    if (!PaymentSandbox::isEnabled())
+        return true;
+    return m_follower->awaitNotice(prepayId);
 }
 
 void QVPayNowViewController::prepareLost()
@@ -626,7 +629,8 @@ void QVPayNowViewController::payWithAliPay()
             Hud::showText(kPayFailed);
             return;
         }
-        page->followSheet(*order);
+        if (!page->followSheet(*order))
+            return;
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
@@ -654,8 +658,8 @@ void QVPayNowViewController::payWithWX()
     preparePay(PreparePayNetApi::kAccountWeChat, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> prepayId = api->getPrepayId();
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
-        if (request)
-            page->followSheet(request->prepayId);
+        if (request && !page->followSheet(request->prepayId))
+            return;
         awaitingChannelResult() = page;
         if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
             awaitingChannelResult() = nullptr;
@@ -668,8 +672,8 @@ void QVPayNowViewController::payWithUnit()
 {
     preparePay(PreparePayNetApi::kAccountUnionPay, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> transactionNumber = api->getPrepayId();
-        if (transactionNumber)
-            page->followSheet(*transactionNumber);
+        if (transactionNumber && !page->followSheet(*transactionNumber))
+            return;
         awaitingChannelResult() = page;
         if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
             awaitingChannelResult() = nullptr;

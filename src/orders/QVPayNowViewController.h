@@ -164,7 +164,7 @@ private:
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
     void startPrepare(PreparePayNetApi *api, PrepareAnswered onCorrect);
-    void followSheet(const QString &prepayId);
+    [[nodiscard]] bool followSheet(const QString &prepayId);
     void prepareLost();
     void chooseChannel(Channel channel);
     Channel channel() const;

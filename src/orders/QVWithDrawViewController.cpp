@@ -1,5 +1,6 @@
 #include "orders/QVWithDrawViewController.h"
 
+#include "orders/MoneyGate.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 
@@ -36,7 +37,7 @@ const QString kWithdrawConfirmTitle = QStringLiteral("确认提现");
 
 QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
     : BaseViewController(parent)
-    , m_follower(new MoneyOutcomeFollower(this))
+    , m_follower(new MoneyOutcomeFollower(&MoneyGate::shared(), this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);

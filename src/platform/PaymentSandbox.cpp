@@ -86,6 +86,12 @@ PaymentSandbox::Outcome outcomeOf(PaymentSandbox::Outcome chosen, QNetworkReply 
     return paid ? PaymentSandbox::Outcome::Success : PaymentSandbox::Outcome::Failure;
 }
 
+PaymentSandbox::NoticeGate &noticeGate()
+{
+    static PaymentSandbox::NoticeGate gate;
+    return gate;
+}
+
 void report(const QString &channel, const QString &prepayId, const QMap<QString, QString> &fields,
             PaymentSandbox::Outcome chosen, const PaymentSandbox::Completion &done)
 {
@@ -125,6 +131,11 @@ PaymentSandbox &PaymentSandbox::shared()
     return sandbox;
 }
 
+void PaymentSandbox::setNoticeGate(NoticeGate gate)
+{
+    noticeGate() = std::move(gate);
+}
+
 bool PaymentSandbox::isEnabled()
 {
     const QString text = AppSettings::shared().value(AppSettings::kPaymentSandboxUrl).trimmed();
@@ -154,6 +165,12 @@ void PaymentSandbox::present(const QString &channel, const QString &serviceName,
                                             const Outcome chosen = index == 0 ? Outcome::Success
                                                 : index == 1                  ? Outcome::Failure
                                                                               : Outcome::Cancel;
+                                            // A payment no longer the signed-in user's to settle is settled by nobody.
+                                            if (noticeGate() && !noticeGate()(prepayId)) {
+                                                qInfo("payment sandbox: the sheet's payer is no longer signed in; no notice goes");
+                                                done(Outcome::Cancel);
+                                                return;
+                                            }
                                             report(channel, prepayId, fields, chosen, done);
                                         });
     if (!sheet) {

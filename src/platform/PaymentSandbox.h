@@ -44,6 +44,11 @@ public:
     // answer was lost as Unknown. Without a window (or when not enabled) `done` gets a failure.
     static void present(const QString &channel, const QString &serviceName, const QString &prepayId,
                         const QMap<QString, QString> &fields, Completion done);
+    // What every notice asks before it goes: whether the payment `prepayId` may still be settled
+    // (its payer is still the one signed in, and the app follows it). A notice refused goes
+    // nowhere and the sheet ends as cancelled. None set: every notice goes.
+    using NoticeGate = std::function<bool(const QString &prepayId)>;
+    static void setNoticeGate(NoticeGate gate);
 
 signals:
     // The user's choice on the sheet of `prepayId` is on its way to the sandbox.

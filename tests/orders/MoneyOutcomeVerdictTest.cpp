@@ -193,7 +193,8 @@ TEST_P(PaymentTraceTest, TheTargetDecidesWhatIsLookedFor)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PaymentTraceTest,
-    ::testing::Values(PaymentTraceCase{"store", "", "", 2970, MoneyOutcomeVerdict::storePayment(2970, QStringLiteral("1001"))},
+    ::testing::Values(PaymentTraceCase{"store", "", "", 2970, MoneyOutcomeVerdict::storePayment(2970, QStringLiteral("1001"), 2970)},
+                      PaymentTraceCase{"storePartlyFromTheBalance", "", "", 1200, MoneyOutcomeVerdict::storePayment(2970, QStringLiteral("1001"), 1200)},
                       PaymentTraceCase{"deal", "", "10011", 0,
                                        MoneyOutcomeVerdict::dealPayment(2970, QStringLiteral("1001"), QStringLiteral("10011"))},
                       // Treasure shares win over a deal id, as the prepare request's target does.

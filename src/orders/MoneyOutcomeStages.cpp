@@ -1,0 +1,316 @@
+#include "orders/MoneyOutcomeStages.h"
+
+#include <optional>
+
+namespace {
+
+using Stage = MoneyOutcomeStages::Stage;
+using Event = MoneyOutcomeStages::Event;
+using Action = MoneyOutcomeStages::Action;
+using Actions = MoneyOutcomeStages::Actions;
+using Step = MoneyOutcomeStages::Step;
+
+Step stay(Stage stage, Actions actions = Action::None)
+{
+    return Step{stage, actions};
+}
+
+// Before the request went: nothing can have moved, so whatever stops the page, or takes the
+// request from the user who tapped for it, ends it with nothing sent.
+Step beforeItWent(Stage stage, Event event)
+{
+    switch (event) {
+    case Event::SignedOut:
+    case Event::OtherUserSignedIn:
+    case Event::OwnerSignedIn:
+        return Step{Stage::Done, Action::StopReads | Action::TellUnsent};
+    case Event::PageLeft:
+    case Event::Restart:
+        return Step{Stage::Done, Action::StopReads};
+    default:
+        return stay(stage);
+    }
+}
+
+// What every stage the gate follows does with the user's other requests and the page.
+std::optional<Step> whileFollowed(Stage stage, Event event)
+{
+    switch (event) {
+    case Event::OtherRequestStarting:
+        return stay(stage, MoneyOutcomeStages::isOpen(stage) ? Actions(Action::HoldBack) : Actions(Action::None));
+    case Event::OtherRequestMoved:
+        return stay(stage, Action::NoteMoved);
+    case Event::OtherRequestEnded:
+        return stay(stage);
+    case Event::PageLeft:
+        return stay(stage, Action::Detach);
+    default:
+        return std::nullopt;
+    }
+}
+
+// A look (the first, the second, or a later one) of a request whose outcome is open.
+Step openLook(Stage stage, Event event)
+{
+    switch (event) {
+    case Event::LookMoved:
+        return Step{Stage::Done, Action::TellMoved | Action::Release};
+    case Event::LookShared:
+        return Step{Stage::Shared, Action::TellShared | Action::WaitLaterLook | Action::Save};
+    case Event::LookNotFound:
+        if (stage == Stage::FirstLook)
+            return Step{Stage::Waiting, Action::WaitSecondLook};
+        return Step{Stage::NotFound, Action::TellNotFound | Action::WaitLaterLook | Action::Save};
+    case Event::LookUnanswered:
+        return Step{Stage::Unconfirmed, Action::TellUnconfirmed | Action::Save};
+    case Event::LookUntraceable:
+        return Step{Stage::Done, Action::TellUntraceable | Action::Release};
+    default:
+        return stay(stage);
+    }
+}
+
+// A request not found (or shared), between its later looks, looking, or waiting for its user.
+Step laterLooks(Stage stage, Event event, Stage rest, Stage looking, Stage away)
+{
+    const bool shared = rest == Stage::Shared;
+    switch (event) {
+    case Event::LookMoved:
+        // Its own later look, or the reads before the user's next request, found it.
+        return Step{Stage::Done, Action::StopReads | Action::TellMoved | Action::Release};
+    case Event::LookShared:
+        if (stage == looking)
+            return Step{Stage::Shared, (shared ? Actions() : Actions(Action::TellShared)) | Action::WaitLaterLook | Action::Save};
+        return Step{Stage::Shared, (shared ? Actions() : Actions(Action::TellShared)) | Action::Save};
+    case Event::LookNotFound:
+    case Event::LookUnanswered:
+        // A later look only ever brings news that it went through; anything else waits for the next.
+        if (stage == looking)
+            return Step{rest, Action::WaitLaterLook | Action::Save};
+        return stay(stage);
+    case Event::LookUntraceable:
+        return Step{Stage::Done, Action::StopReads | Action::Release};
+    case Event::LaterLookDue:
+        return stage == rest ? Step{looking, Action::Look} : stay(stage);
+    case Event::LooksEnded:
+        return stage == rest ? Step{Stage::Done, Action::Release} : stay(stage);
+    case Event::SignedOut:
+    case Event::OtherUserSignedIn:
+        // Between looks the timer goes on; a look that cannot run waits for its user.
+        if (stage == looking)
+            return Step{away, Action::StopReads | Action::Save};
+        return stay(stage);
+    case Event::OwnerSignedIn:
+        if (stage == looking)
+            return Step{looking, Action::StopReads | Action::Look};
+        if (stage == away)
+            return Step{looking, Action::Look};
+        return stay(stage);
+    case Event::Restart:
+        return Step{away, Action::StopReads};
+    default:
+        return stay(stage);
+    }
+}
+
+} // namespace
+
+Step MoneyOutcomeStages::next(Stage stage, Event event)
+{
+    if (isFollowed(stage)) {
+        if (const std::optional<Step> step = whileFollowed(stage, event))
+            return *step;
+    }
+    switch (stage) {
+    case Stage::Reading:
+        switch (event) {
+        case Event::ReadsCame:
+            return Step{Stage::Ready, Action::TellReady};
+        case Event::ReadsFailed:
+            return Step{Stage::Done, Action::TellUnread};
+        case Event::EarlierFound:
+            return Step{Stage::Done, Action::TellEarlier};
+        default:
+            return beforeItWent(stage, event);
+        }
+    case Stage::Ready:
+        switch (event) {
+        case Event::Send:
+            return Step{Stage::Sending, Action::Admit | Action::Save};
+        case Event::Prepare:
+            return stay(Stage::Preparing);
+        case Event::HeldBack:
+            return Step{Stage::Done, Action::TellHeld};
+        default:
+            return beforeItWent(stage, event);
+        }
+    case Stage::Preparing:
+        switch (event) {
+        case Event::SheetShown:
+            // From here the user may pay on the sheet: the gate follows it.
+            return Step{Stage::AwaitingNotice, Action::Admit};
+        case Event::HeldBack:
+            return Step{Stage::Done, Action::TellHeld};
+        case Event::PrepareEnded:
+        case Event::Lost:
+        case Event::Refused:
+            // A prepare moves no money; the page tells how it ended.
+            return Step{Stage::Done, Action::None};
+        default:
+            return beforeItWent(stage, event);
+        }
+    case Stage::AwaitingNotice:
+        switch (event) {
+        case Event::NoticeSent:
+            return Step{Stage::Sending, Action::Save};
+        case Event::Answered:
+            return Step{Stage::Done, Action::TellMoved | Action::Release};
+        case Event::Refused:
+            return Step{Stage::Done, Action::TellRefused | Action::Release};
+        case Event::Lost:
+            return Step{Stage::FirstLook, Action::StartLooks | Action::Save};
+        case Event::SignedOut:
+        case Event::OtherUserSignedIn:
+        case Event::OwnerSignedIn:
+            // Its notice has not gone and now never goes: the sheet was for a user no longer here.
+            return Step{Stage::Done, Action::TellUnsent | Action::Release};
+        case Event::Restart:
+            return Step{Stage::Done, Action::Release};
+        default:
+            return stay(stage);
+        }
+    case Stage::Sending:
+        switch (event) {
+        case Event::Answered:
+            return Step{Stage::Done, Action::TellMoved | Action::Release};
+        case Event::Refused:
+            return Step{Stage::Done, Action::TellRefused | Action::Release};
+        case Event::Lost:
+            return Step{Stage::FirstLook, Action::StartLooks | Action::Save};
+        case Event::Restart:
+            return Step{Stage::OwnerAway, Action::None};
+        default:
+            // On its way it is its user's whoever signs in: only its answer or its looks tell.
+            return stay(stage);
+        }
+    case Stage::FirstLook:
+    case Stage::SecondLook:
+        switch (event) {
+        case Event::SignedOut:
+        case Event::OtherUserSignedIn:
+            return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
+        case Event::OwnerSignedIn:
+            return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
+        case Event::Restart:
+            return Step{Stage::OwnerAway, Action::StopReads};
+        default:
+            return openLook(stage, event);
+        }
+    case Stage::Waiting:
+        switch (event) {
+        case Event::SecondLookDue:
+            return Step{Stage::SecondLook, Action::Look};
+        case Event::SignedOut:
+        case Event::OtherUserSignedIn:
+            return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
+        case Event::OwnerSignedIn:
+            return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
+        case Event::Restart:
+            return Step{Stage::OwnerAway, Action::StopReads};
+        default:
+            return stay(stage);
+        }
+    case Stage::Unconfirmed:
+        switch (event) {
+        case Event::CheckAgain:
+        case Event::OwnerSignedIn:
+            return Step{Stage::FirstLook, Action::StartLooks};
+        case Event::SignedOut:
+        case Event::OtherUserSignedIn:
+            // Looked into again by itself once its user is back, as after a restart.
+            return Step{Stage::OwnerAway, Action::Save};
+        case Event::Restart:
+            return Step{Stage::OwnerAway, Action::None};
+        default:
+            return stay(stage);
+        }
+    case Stage::OwnerAway:
+        switch (event) {
+        case Event::OwnerSignedIn:
+        case Event::CheckAgain:
+            return Step{Stage::FirstLook, Action::StartLooks};
+        default:
+            return stay(stage);
+        }
+    case Stage::NotFound:
+    case Stage::LaterLook:
+    case Stage::NotFoundAway:
+        return laterLooks(stage, event, Stage::NotFound, Stage::LaterLook, Stage::NotFoundAway);
+    case Stage::Shared:
+    case Stage::SharedLook:
+    case Stage::SharedAway:
+        return laterLooks(stage, event, Stage::Shared, Stage::SharedLook, Stage::SharedAway);
+    case Stage::Unjudgeable:
+        // Nothing kept of it can be judged: it neither holds its user back nor counts as not found.
+        if (event == Event::OwnerSignedIn)
+            return Step{Stage::Done, Action::TellUnjudgeable | Action::Release};
+        return stay(stage);
+    case Stage::Done:
+        return stay(stage);
+    }
+    return stay(stage);
+}
+
+bool MoneyOutcomeStages::isOpen(Stage stage)
+{
+    switch (stage) {
+    case Stage::AwaitingNotice:
+    case Stage::Sending:
+    case Stage::FirstLook:
+    case Stage::Waiting:
+    case Stage::SecondLook:
+    case Stage::Unconfirmed:
+    case Stage::OwnerAway:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MoneyOutcomeStages::isFollowed(Stage stage)
+{
+    switch (stage) {
+    case Stage::Reading:
+    case Stage::Ready:
+    case Stage::Preparing:
+    case Stage::Done:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool MoneyOutcomeStages::isReading(Stage stage)
+{
+    return stage == Stage::Reading || stage == Stage::FirstLook || stage == Stage::SecondLook || stage == Stage::LaterLook
+        || stage == Stage::SharedLook;
+}
+
+QString MoneyOutcomeStages::name(Stage stage)
+{
+    static const char *const names[kStageCount] = {"Reading",  "Ready",      "Preparing",  "AwaitingNotice", "Sending",     "FirstLook",
+                                                   "Waiting",  "SecondLook", "Unconfirmed", "OwnerAway",     "NotFound",    "LaterLook",
+                                                   "NotFoundAway", "Shared", "SharedLook", "SharedAway",     "Unjudgeable", "Done"};
+    return QString::fromLatin1(names[int(stage)]);
+}
+
+QString MoneyOutcomeStages::name(Event event)
+{
+    static const char *const names[kEventCount] = {
+        "ReadsCame",     "ReadsFailed",    "EarlierFound", "Send",         "HeldBack",       "Prepare",          "PrepareEnded",
+        "SheetShown",    "NoticeSent",     "Answered",     "Refused",      "Lost",           "LookMoved",        "LookShared",
+        "LookNotFound",  "LookUnanswered", "LookUntraceable", "SecondLookDue", "LaterLookDue", "LooksEnded",     "CheckAgain",
+        "SignedOut",     "OtherUserSignedIn", "OwnerSignedIn", "OtherRequestStarting", "OtherRequestMoved", "OtherRequestEnded",
+        "PageLeft",      "Restart"};
+    return QString::fromLatin1(names[int(event)]);
+}
