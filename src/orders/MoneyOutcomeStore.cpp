@@ -217,17 +217,22 @@ Record followedFrom(const QJsonObject &entry, const QString &user, int version)
         return unjudgeableFrom(entry, user);
     const std::optional<Trace> trace = MoneyOutcomeStore::traceFromJson(entry.value(kTrace).toObject());
     const std::optional<int> laterLooks = laterLooksFrom(entry.value(kLaterLooks));
-    const char *unread = !withdrawal ? "bad kind" : !fen ? "bad amount" : !state ? "bad state" : !trace ? "bad trace" : !laterLooks ? "bad later looks" : nullptr;
+    const char *unread = !withdrawal   ? "bad kind"
+                         : !fen        ? "bad amount"
+                         : !state      ? "bad state"
+                         : !trace      ? "bad trace"
+                         : !laterLooks ? "bad later looks"
+                                       : nullptr;
     if (unread) {
         warnFollowed(QStringLiteral("could not be read (%1)").arg(QLatin1String(unread)));
         return unjudgeableFrom(entry, user);
     }
     const QJsonValue before = entry.value(kBefore);
     const MoneyOutcomeVerdict::Holdings holdings = MoneyOutcomeStore::holdingsFromJson(before.toObject());
-    const char *unjudged = trace->what == Trace::What::Nothing         ? "it leaves nothing a look could find"
-                           : !before.isObject()                         ? "its reading before is missing"
+    const char *unjudged = trace->what == Trace::What::Nothing             ? "it leaves nothing a look could find"
+                           : !before.isObject()                             ? "its reading before is missing"
                            : !MoneyOutcomeVerdict::covers(holdings, *trace) ? "its reading before lacks a list its trace needs"
-                                                                        : nullptr;
+                                                                            : nullptr;
     if (unjudged) {
         warnFollowed(QStringLiteral("cannot be judged (%1)").arg(QLatin1String(unjudged)));
         return unjudgeable(user, *withdrawal, *fen);

@@ -16,7 +16,7 @@
 // it records and gets records back. A record that cannot be read, or that could not be judged
 // (its reading before does not hold what its trace needs), comes back as one to tell its user
 // about and drop, never as one that holds the user for good, frees them to pay twice or proves
-// anything; a requests' known move that cannot be read makes every record of its user such a one.
+// anything; a known move that cannot be read makes every record of its user such a one.
 // The conversions are plain functions, tested without the store.
 class MoneyOutcomeStore
 {
