@@ -238,7 +238,14 @@ class ShippedHistoryStartTest : public ::testing::Test
 protected:
     std::unique_ptr<SampleApi> start(WallClock::time_point at, bool reset = false)
     {
-        return std::make_unique<SampleApi>(SampleServer::defaultDataDir(), databaseFile(), reset, AccountSecrets::Cost::Light, at);
+        return std::make_unique<SampleApi>(dataDir, databaseFile(), reset, AccountSecrets::Cost::Light, at);
+    }
+
+    // Later starts read a copy of the data, which the test may change between them.
+    void useACopyOfTheData()
+    {
+        dataDir = std::filesystem::path(folder.path().toStdString()) / "data";
+        std::filesystem::copy(SampleServer::defaultDataDir(), dataDir, std::filesystem::copy_options::recursive);
     }
 
     std::filesystem::path databaseFile() const { return std::filesystem::path(folder.path().toStdString()) / SampleDatabase::kFileName; }
@@ -251,7 +258,31 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::filesystem::path dataDir = SampleServer::defaultDataDir();
 };
+
+// Every kind of history the sample user is shown.
+std::vector<HistoryKind> historyKinds()
+{
+    return {HistoryKind{"Orders", "getMyPosts", {{{"type", "0"}}}, [] { return writtenAt("orders.json", ""); }},
+                      HistoryKind{"Funds", "getTopUpListForUser", {{{"type", "0"}}}, [] { return writtenAt("wallet.json", "/funds/pmq_sample"); }},
+                      HistoryKind{"Rebates", "getTopUpListForUser", {{{"type", "1"}}},
+                                  [] { return writtenAt("wallet.json", "/rebates/pmq_sample"); }},
+                      HistoryKind{"Messages", "getMyMessage", {{}}, [] { return writtenAt("usercentre.json", "/messages/pmq_sample"); }},
+                      HistoryKind{"Contacts", "getMyContacts", {{}}, [] { return writtenAt("contacts.json", "/contacts/pmq_sample"); }},
+                      HistoryKind{"Invitees", "getIndirectContacts", {{{"phone", "13905391234"}}},
+                                  [] { return writtenAt("contacts.json", "/contacts/pmq_sample/0/invitees"); }},
+                      HistoryKind{"StoreRatings",
+                                  "getRemarkMeByUser",
+                                  {{{"storeId", "1001"}, {"star", "1"}}, {{"storeId", "1001"}, {"star", "2"}}, {{"storeId", "1001"}, {"star", "3"}}},
+                                  [] {
+                                      std::vector<std::string> times = writtenAt("stores.json", "/0/comments");
+                                      for (const std::string &time : writtenAt("ratings.json", "/1001"))
+                                          times.push_back(time);
+                                      return times;
+                                  },
+                                  12}};
+}
 
 class ShippedHistoryKindTest : public ShippedHistoryStartTest, public ::testing::WithParamInterface<HistoryKind>
 {
@@ -290,27 +321,8 @@ TEST_P(ShippedHistoryKindTest, ARestartWeeksLaterShowsItAsTheFirstStartDid)
     EXPECT_EQ(shownTimes(*restarted, GetParam()), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ShippedHistoryKindTest,
-    ::testing::Values(HistoryKind{"Orders", "getMyPosts", {{{"type", "0"}}}, [] { return writtenAt("orders.json", ""); }},
-                      HistoryKind{"Funds", "getTopUpListForUser", {{{"type", "0"}}}, [] { return writtenAt("wallet.json", "/funds/pmq_sample"); }},
-                      HistoryKind{"Rebates", "getTopUpListForUser", {{{"type", "1"}}},
-                                  [] { return writtenAt("wallet.json", "/rebates/pmq_sample"); }},
-                      HistoryKind{"Messages", "getMyMessage", {{}}, [] { return writtenAt("usercentre.json", "/messages/pmq_sample"); }},
-                      HistoryKind{"Contacts", "getMyContacts", {{}}, [] { return writtenAt("contacts.json", "/contacts/pmq_sample"); }},
-                      HistoryKind{"Invitees", "getIndirectContacts", {{{"phone", "13905391234"}}},
-                                  [] { return writtenAt("contacts.json", "/contacts/pmq_sample/0/invitees"); }},
-                      HistoryKind{"StoreRatings",
-                                  "getRemarkMeByUser",
-                                  {{{"storeId", "1001"}, {"star", "1"}}, {{"storeId", "1001"}, {"star", "2"}}, {{"storeId", "1001"}, {"star", "3"}}},
-                                  [] {
-                                      std::vector<std::string> times = writtenAt("stores.json", "/0/comments");
-                                      for (const std::string &time : writtenAt("ratings.json", "/1001"))
-                                          times.push_back(time);
-                                      return times;
-                                  },
-                                  12}),
-    [](const ::testing::TestParamInfo<HistoryKind> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ShippedHistoryKindTest, ::testing::ValuesIn(historyKinds()),
+                         [](const ::testing::TestParamInfo<HistoryKind> &info) { return std::string(info.param.name); });
 
 TEST_F(ShippedHistoryStartTest, AResetDatesTheHistoryAnewByItsOwnStart)
 {
@@ -380,6 +392,29 @@ TEST_P(EarlierServerDatabaseTest, OpensAndShowsTheHistoryAsItHoldsIt)
     EXPECT_EQ(newestFirst(shownTimes(*api, messages)), newestFirst(writtenAt("usercentre.json", "/messages/pmq_sample")));
 }
 
+TEST_P(EarlierServerDatabaseTest, ListsWhatItsUserDoesFirstAndItsShippedRecordsNewestFirst)
+{
+    GetParam().make(databaseFile());
+    const std::unique_ptr<SampleApi> api = start(WallClock::now());
+    const std::string session = sessionOf(*api);
+    ASSERT_EQ(api->handle("postPayForStore", {{"sessionId", session}, {"storeId", "1001"}, {"totalFee", "1234"}, {"accountType", "3"}})["success"],
+              "0");
+    const std::vector<Json> records = api->funds().recordsOf(SampleAccount::kUserName);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().value("price", std::string()), "-1234");
+    // Told apart from what its users added though it says not which rows its seed wrote.
+    const std::vector<std::string> written = newestFirst(writtenAt("wallet.json", "/funds/pmq_sample"));
+    ASSERT_GE(records.size(), written.size() + 1);
+    std::vector<std::string> shipped;
+    for (std::size_t i = records.size() - written.size(); i < records.size(); ++i)
+        shipped.push_back(records[i].value("time", std::string()));
+    EXPECT_EQ(shipped, written);
+    const std::vector<Json> orders = api->orders().ordersOf(SampleAccount::kUserName);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.front().value("totalPrices", std::string()), "12.34");
+    EXPECT_EQ(orders.back().value("time", std::string()), newestFirst(writtenAt("orders.json", "")).back());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Databases, EarlierServerDatabaseTest,
     ::testing::Values(
@@ -397,6 +432,167 @@ INSTANTIATE_TEST_SUITE_P(
                                 ASSERT_EQ(seeded.shippedHistoryDays(), 0);
                             }
                             SampleDatabase database(file);
-                            ASSERT_EQ(database.run("DELETE FROM counters WHERE name = 'shippedHistoryDays'"), 1);
+                            ASSERT_EQ(database.run("DELETE FROM counters WHERE name IN ('shippedHistoryDays', 'shippedOrdersUpTo', "
+                                                   "'shippedFundsUpTo')"),
+                                      3);
                         }}),
     [](const ::testing::TestParamInfo<EarlierDatabase> &info) { return std::string(info.param.name); });
+
+// --- a clock set back, data added later ---
+
+namespace {
+
+// How the clock and the data changed between the start that made the database and a later one.
+struct LaterStartCase
+{
+    const char *name;
+    // How many days ahead of the later start's clock the first start's clock read.
+    int daysAhead;
+    // Whether the data gained a message newer than any it held, after the first start.
+    bool gainsANewerMessage = false;
+};
+
+void PrintTo(const LaterStartCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// Five weeks after the newest time the data writes: dated by the first start, it would be shown
+// weeks ahead.
+const char kNewerMessageTime[] = "2016-11-13 10:00";
+
+void addANewerMessage(const std::filesystem::path &dataDir)
+{
+    const std::filesystem::path file = dataDir / "usercentre.json";
+    Json data;
+    {
+        std::ifstream in(file);
+        data = Json::parse(in);
+    }
+    Json &messages = data["messages"][SampleAccount::kUserName];
+    messages.insert(messages.begin(), Json{{"contact", "订单消费提醒"}, {"content", "您购买的团购已完成消费。"}, {"time", kNewerMessageTime}, {"isRead", "0"}});
+    std::ofstream(file) << data.dump(2);
+}
+
+// The first row of page 1 of a list of the sample user's.
+Json firstRow(SampleApi &api, const std::string &session, const std::string &path, const std::string &type)
+{
+    const Json answer = api.handle(path, {{"sessionId", session}, {"type", type}, {"page", "1"}});
+    EXPECT_EQ(answer["success"], "0") << answer.dump();
+    const Json list = answer["data"].value("dataList", Json::array());
+    return list.empty() ? Json::object() : list.front();
+}
+
+// The shipped orders' and fund records' times as the sample user is shown them.
+std::vector<std::string> keptRowTimes(SampleApi &api)
+{
+    std::vector<std::string> times;
+    for (const HistoryKind &kind : historyKinds()) {
+        if (std::string(kind.name) == "Orders" || std::string(kind.name) == "Funds") {
+            for (const std::string &time : shownTimes(api, kind))
+                times.push_back(time);
+        }
+    }
+    return times;
+}
+
+class LaterStartTest : public ShippedHistoryStartTest, public ::testing::WithParamInterface<LaterStartCase>
+{
+};
+
+} // namespace
+
+TEST_P(LaterStartTest, ShowsNoShippedEntryAfterNowAndTheUsersNewEntriesFirst)
+{
+    const WallClock::time_point now = WallClock::now();
+    useACopyOfTheData();
+    start(now + std::chrono::days(GetParam().daysAhead)).reset();
+    if (GetParam().gainsANewerMessage)
+        addANewerMessage(dataDir);
+
+    std::unique_ptr<SampleApi> api = start(now);
+    ASSERT_FALSE(api->isNewDatabase());
+    const int days = api->shippedHistoryDays();
+    EXPECT_EQ(days % 7, 0) << days;
+    for (const HistoryKind &kind : historyKinds()) {
+        for (const std::string &time : shownTimes(*api, kind))
+            EXPECT_LT(time, timeText(now)) << kind.name << " shown in the future";
+    }
+    for (const std::string &time : writtenAt("community.json", "/posts"))
+        EXPECT_LT(ShippedHistory::moved(time, days), timeText(now)) << "a post written at " << time;
+    if (GetParam().gainsANewerMessage) {
+        const std::vector<std::string> messages = shownTimes(*api, HistoryKind{"Messages", "getMyMessage", {{}}, {}});
+        EXPECT_NE(std::find(messages.begin(), messages.end(), ShippedHistory::moved(kNewerMessageTime, days)), messages.end());
+    }
+    // The orders and records the database holds moved with the files' history, by the same whole weeks.
+    for (const HistoryKind &kind : historyKinds()) {
+        if (std::string(kind.name) != "Orders" && std::string(kind.name) != "Funds")
+            continue;
+        const std::vector<std::string> shown = newestFirst(shownTimes(*api, kind));
+        const std::vector<std::string> written = newestFirst(kind.written());
+        ASSERT_EQ(shown.size(), written.size()) << kind.name;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], ShippedHistory::moved(written[i], days)) << kind.name;
+    }
+    // Dated so for good: a later start shows the rows as this one moved them, and moves them no more.
+    const std::vector<std::string> kept = keptRowTimes(*api);
+    api.reset();
+    api = start(now + kWeek);
+    EXPECT_EQ(api->shippedHistoryDays(), days);
+    EXPECT_EQ(keptRowTimes(*api), kept);
+
+    // A balance payment and a withdrawal lead their lists, where a look after a lost answer reads.
+    api->setSmsSink([](const std::string &, const std::string &) {});
+    const std::string session = sessionOf(*api);
+    ASSERT_EQ(api->handle("postPayForStore", {{"sessionId", session}, {"storeId", "1001"}, {"totalFee", "1234"}, {"accountType", "3"}})["success"],
+              "0");
+    const Json order = firstRow(*api, session, "getMyPosts", "0");
+    EXPECT_EQ(order.value("totalPrices", std::string()), "12.34") << order.dump();
+    EXPECT_EQ(order.value("storeId", std::string()), "1001") << order.dump();
+    const Json payment = firstRow(*api, session, "getTopUpListForUser", "0");
+    EXPECT_EQ(payment.value("status", std::string()), "余额支付") << payment.dump();
+    EXPECT_EQ(payment.value("price", std::string()), "-1234") << payment.dump();
+
+    ASSERT_EQ(api->handle("getCheckCode4ChgMobile", {{"sessionId", session}, {"mobile", SampleAccount::kPhone}})["success"], "0");
+    ASSERT_EQ(api->handle("bindBankCard", {{"sessionId", session}, {"name", "王小明"}, {"cardId", "6228480012345678903"},
+                                           {"certifId", "37130219900520123X"}, {"identifying", api->lastSmsCode(SampleAccount::kPhone)}})["success"],
+              "0");
+    ASSERT_EQ(api->handle("withDraw", {{"sessionId", session}, {"amount", "1000"}})["success"], "0");
+    const Json withdrawal = firstRow(*api, session, "getTopUpListForUser", "0");
+    EXPECT_EQ(withdrawal.value("status", std::string()), "提现") << withdrawal.dump();
+    EXPECT_EQ(withdrawal.value("price", std::string()), "-1000") << withdrawal.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LaterStartTest,
+                         ::testing::Values(LaterStartCase{"OnTheSameDay", 0}, LaterStartCase{"TwoWeeksAfterAClockAhead", 14},
+                                           LaterStartCase{"ThreeWeeksAfterAClockAhead", 21},
+                                           LaterStartCase{"TwentyWeeksAfterAClockAhead", 140},
+                                           LaterStartCase{"AfterTheDataGainedANewerMessage", 0, true},
+                                           LaterStartCase{"AfterAClockAheadAndANewerMessage", 21, true}),
+                         [](const ::testing::TestParamInfo<LaterStartCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ShippedHistoryStartTest, WhatTheUserDidWhileTheClockRanAheadFollowsWhatTheyDoNow)
+{
+    const WallClock::time_point now = WallClock::now();
+    {
+        const std::unique_ptr<SampleApi> ahead = start(now + 20 * kWeek);
+        // Dated by the clock as it read then.
+        const std::string then = timeText(now + 20 * kWeek);
+        ASSERT_TRUE(ahead->orders().add({{"orderId", "AHEAD-1"}, {"userName", SampleAccount::kUserName}, {"status", "1"}, {"time", then}}));
+        ahead->funds().add(SampleAccount::kUserName, Json{{"time", then}, {"type", "0"}, {"status", "充值"}, {"price", "500"}, {"comment", "AHEAD"}});
+    }
+    const std::unique_ptr<SampleApi> api = start(now);
+    const std::string session = sessionOf(*api);
+    ASSERT_EQ(api->handle("postPayForStore", {{"sessionId", session}, {"storeId", "1001"}, {"totalFee", "1234"}, {"accountType", "3"}})["success"],
+              "0");
+    const std::vector<Json> orders = api->orders().ordersOf(SampleAccount::kUserName);
+    ASSERT_GE(orders.size(), 3U);
+    EXPECT_EQ(orders[0].value("totalPrices", std::string()), "12.34");
+    EXPECT_EQ(orders[1].value("orderId", std::string()), "AHEAD-1");
+    EXPECT_LT(orders[2].value("time", std::string()), timeText(now)) << "the shipped ones follow";
+    const std::vector<Json> records = api->funds().recordsOf(SampleAccount::kUserName);
+    ASSERT_GE(records.size(), 3U);
+    EXPECT_EQ(records[0].value("price", std::string()), "-1234");
+    EXPECT_EQ(records[1].value("comment", std::string()), "AHEAD");
+    EXPECT_LT(records[2].value("time", std::string()), timeText(now));
+}

@@ -109,12 +109,11 @@ RatingRoutes::Json RatingRoutes::forClient(const Json &rating)
 std::vector<RatingRoutes::Json> RatingRoutes::ratingsOf(const std::string &storeId) const
 {
     std::vector<Json> all;
-    // What users wrote, the last first, then what the sample data holds.
+    // What users wrote leads in the order it was written, whatever the shipped ratings' dates.
     for (const SampleDatabase::Row &row : m_api.database().rows("SELECT body FROM ratings WHERE storeId = ? ORDER BY seq DESC", {storeId}))
         all.push_back(Json::parse(row[0], nullptr, false));
     if (const auto it = m_ratings.find(storeId); it != m_ratings.end())
         all.insert(all.end(), it->second.begin(), it->second.end());
-    std::stable_sort(all.begin(), all.end(), newerFirst);
     return all;
 }
 
@@ -129,21 +128,28 @@ RatingRoutes::Json RatingRoutes::latestRatings(const std::string &storeId, std::
     return list;
 }
 
-std::vector<RatingRoutes::Json> RatingRoutes::ratingsBy(const std::string &userName) const
+std::vector<RatingRoutes::Json> RatingRoutes::writtenBy(const std::string &userName) const
 {
     std::vector<Json> written;
     if (userName.empty())
         return written;
     for (const SampleDatabase::Row &row : m_api.database().rows("SELECT body FROM ratings WHERE userName = ? ORDER BY seq DESC", {userName}))
         written.push_back(forClient(Json::parse(row[0], nullptr, false)));
+    return written;
+}
+
+std::vector<RatingRoutes::Json> RatingRoutes::shippedBy(const std::string &userName) const
+{
+    std::vector<Json> shipped;
+    if (userName.empty())
+        return shipped;
     for (const auto &[storeId, list] : m_ratings) {
         for (const Json &rating : list) {
             if (rating.value("userName", std::string()) == userName)
-                written.push_back(forClient(rating));
+                shipped.push_back(forClient(rating));
         }
     }
-    std::stable_sort(written.begin(), written.end(), newerFirst);
-    return written;
+    return shipped;
 }
 
 RatingRoutes::Json RatingRoutes::remarks(const Args &args) const

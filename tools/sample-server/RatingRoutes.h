@@ -14,8 +14,8 @@ class SampleApi;
 // classes ("three", "two", "One"); "PostGrade" lets the signed-in user rate a used order of their
 // own once, and the rating joins the store's lists. A store's ratings are its comments in
 // stores.json together with its list in ratings.json and those the users wrote (kept in the
-// server's database), newest first. The routes run under the
-// API's one lock, so this class keeps none of its own.
+// server's database): those the users wrote first, the last first, then the sample data's, newest
+// first. The routes run under the API's one lock, so this class keeps none of its own.
 class RatingRoutes
 {
 public:
@@ -33,8 +33,10 @@ public:
     void install();
     // The newest `count` ratings of a store as a client receives them (empty for an unknown store).
     [[nodiscard]] Json latestRatings(const std::string &storeId, std::size_t count) const;
-    // The ratings `userName` wrote, newest first, as a client receives them.
-    [[nodiscard]] std::vector<Json> ratingsBy(const std::string &userName) const;
+    // The ratings `userName` wrote on this server, the last first, as a client receives them.
+    [[nodiscard]] std::vector<Json> writtenBy(const std::string &userName) const;
+    // The sample data's ratings by `userName`, as a client receives them, in no set order.
+    [[nodiscard]] std::vector<Json> shippedBy(const std::string &userName) const;
     // The class of a rating's star text: "3" good (4 and more), "2" medium (2.5 up to 4), "1" bad.
     [[nodiscard]] static std::string starClass(const std::string &star);
     // The length of a UTF-8 text in UTF-16 units (a character outside the basic plane counts 2).
@@ -43,7 +45,7 @@ public:
 private:
     using Args = std::map<std::string, std::string>;
 
-    // Every rating of a store, newest first.
+    // Every rating of a store: what users wrote, the last first, then the sample data's, newest first.
     std::vector<Json> ratingsOf(const std::string &storeId) const;
     Json remarks(const Args &args) const;
     Json postGrade(const Args &args, const Json *user);

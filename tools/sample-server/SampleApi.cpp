@@ -21,6 +21,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -138,8 +140,53 @@ std::string accountAndAddress(const std::string &account, const std::string &add
     return account + '\n' + address;
 }
 
-// Where the database keeps the days its shipped history moves (in "counters").
+// Where the database keeps the days its shipped history moves, and the last order and fund
+// record the seed wrote (in "counters"): the rows up to them are the shipped history's.
 const std::string kShippedHistoryDays = "shippedHistoryDays";
+const std::string kShippedOrdersUpTo = "shippedOrdersUpTo";
+const std::string kShippedFundsUpTo = "shippedFundsUpTo";
+
+// A whole number kept in "counters", or nothing when none is kept (or no such table).
+std::optional<std::int64_t> keptCounter(SampleDatabase &db, const std::string &name)
+{
+    if (!db.value("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'counters'"))
+        return std::nullopt;
+    const std::optional<std::string> kept = db.value("SELECT value FROM counters WHERE name = ?", {name});
+    if (!kept)
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(kept->data(), kept->data() + kept->size(), value);
+    return error == std::errc() && end == kept->data() + kept->size() ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+void keepCounter(SampleDatabase &db, const std::string &name, std::int64_t value)
+{
+    db.run("INSERT OR REPLACE INTO counters (name, value) VALUES (?, ?)", {name, value});
+}
+
+// The day of `at` on the local calendar.
+std::chrono::sys_days localDay(SampleApi::WallClock::time_point at)
+{
+    const std::time_t seconds = SampleApi::WallClock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return std::chrono::sys_days(std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
+                                                             std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                                             std::chrono::day(static_cast<unsigned>(local.tm_mday))});
+}
+
+// Moves the times of the rows of `table` ("orders" or "funds") up to `upTo` `days` days on.
+void moveRows(SampleDatabase &db, const std::string &table, std::int64_t upTo, int days)
+{
+    for (const SampleDatabase::Row &row : db.rows("SELECT seq, body FROM " + table + " WHERE seq <= ?", {upTo})) {
+        SampleApi::Json body = SampleApi::Json::parse(row[1], nullptr, false);
+        if (!body.is_object())
+            continue;
+        ShippedHistory::move(body, days);
+        db.run("UPDATE " + table + " SET time = ?, body = ? WHERE seq = ?",
+               {body.value("time", std::string()), body.dump(), static_cast<std::int64_t>(std::stoll(row[0]))});
+    }
+}
 
 // Thrown inside a money call's transaction when its sender is gone: nothing of it is kept.
 struct SenderGone
@@ -215,6 +262,10 @@ SampleApi::SampleApi(std::filesystem::path dataDir, const std::filesystem::path 
     m_contactRoutes->install();
     // Seeded once, when the database is new; later starts find what the users left.
     m_newDatabase = m_db.initialise([this] { seed(); }, m_passwordCost);
+    if (!m_newDatabase)
+        keepShippedHistoryDated();
+    m_orders.setShippedUpTo(keptCounter(m_db, kShippedOrdersUpTo).value_or(0));
+    m_funds.setShippedUpTo(keptCounter(m_db, kShippedFundsUpTo).value_or(0));
     loadUsers();
     m_db.run("DELETE FROM sessions WHERE expiresAtMs <= ?", {nowMs()});
 }
@@ -359,22 +410,65 @@ SampleApi::Json SampleApi::readFile(const std::string &name)
 
 int SampleApi::shippedHistoryDaysFor(WallClock::time_point startedAt)
 {
-    if (!m_db.keepsWhatItHolds()) {
-        const std::time_t seconds = WallClock::to_time_t(startedAt);
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        const std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                              std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-        return ShippedHistory::daysToMove(ShippedHistory::newestIn(m_dataDir), std::chrono::sys_days(day));
-    }
+    const std::string newest = ShippedHistory::newestIn(m_dataDir);
+    const int fitting = ShippedHistory::daysToMove(newest, localDay(startedAt));
+    if (!m_db.keepsWhatItHolds())
+        return fitting;
     // A database an earlier server made holds the shipped history as written: it stays so, and
     // the files' history with it.
-    if (!m_db.value("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'counters'"))
-        return 0;
-    const std::string kept = m_db.value("SELECT value FROM counters WHERE name = ?", {kShippedHistoryDays}).value_or("0");
-    int days = 0;
-    const auto [end, error] = std::from_chars(kept.data(), kept.data() + kept.size(), days);
-    return error == std::errc() && end == kept.data() + kept.size() ? days : 0;
+    m_keptHistoryDays = static_cast<int>(keptCounter(m_db, kShippedHistoryDays).value_or(0));
+    if (newest.empty())
+        return m_keptHistoryDays;
+    // The kept dating stands while it shows nothing after now. A clock set back since the
+    // database was made, or data newer than the dating knew, would show entries yet to come:
+    // the history is dated anew to the week before now.
+    return std::min(m_keptHistoryDays, fitting);
+}
+
+void SampleApi::keepShippedHistoryDated()
+{
+    m_db.transaction([this] {
+        m_db.run("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        // A database an earlier server made says not which rows its seed wrote: they are the
+        // shipped ones it still holds (its seed wrote them first, so the last of them ends them).
+        std::optional<std::int64_t> ordersUpTo = keptCounter(m_db, kShippedOrdersUpTo);
+        if (!ordersUpTo) {
+            std::set<std::string> shipped;
+            for (const Json &order : readFile("orders.json")) {
+                if (order.is_object())
+                    shipped.insert(order.value("orderId", std::string()));
+            }
+            ordersUpTo = 0;
+            for (const SampleDatabase::Row &row : m_db.rows("SELECT seq, orderId FROM orders ORDER BY seq")) {
+                if (shipped.count(row[1]))
+                    ordersUpTo = std::stoll(row[0]);
+            }
+            keepCounter(m_db, kShippedOrdersUpTo, *ordersUpTo);
+        }
+        std::optional<std::int64_t> fundsUpTo = keptCounter(m_db, kShippedFundsUpTo);
+        if (!fundsUpTo) {
+            // The seed's records as it wrote them, dated as the database keeps them.
+            std::set<std::string> shipped;
+            for (const auto &[userName, records] : m_walletRoutes->fundSeed()) {
+                for (Json record : records) {
+                    ShippedHistory::move(record, m_keptHistoryDays - m_shippedHistoryDays);
+                    shipped.insert(userName + '\n' + record.dump());
+                }
+            }
+            fundsUpTo = 0;
+            for (const SampleDatabase::Row &row : m_db.rows("SELECT seq, userName, body FROM funds ORDER BY seq")) {
+                if (shipped.count(row[1] + '\n' + Json::parse(row[2], nullptr, false).dump()))
+                    fundsUpTo = std::stoll(row[0]);
+            }
+            keepCounter(m_db, kShippedFundsUpTo, *fundsUpTo);
+        }
+        if (m_shippedHistoryDays == m_keptHistoryDays)
+            return;
+        const int days = m_shippedHistoryDays - m_keptHistoryDays;
+        moveRows(m_db, "orders", *ordersUpTo, days);
+        moveRows(m_db, "funds", *fundsUpTo, days);
+        keepCounter(m_db, kShippedHistoryDays, m_shippedHistoryDays);
+    });
 }
 
 int SampleApi::shippedHistoryDays() const
@@ -399,8 +493,11 @@ void SampleApi::seed()
     }
     m_orders.reset(readFile("orders.json"));
     m_walletRoutes->seedFunds();
-    // Kept with what it dated: a later start shows the history as this one does.
-    m_db.run("INSERT OR REPLACE INTO counters (name, value) VALUES (?, ?)", {kShippedHistoryDays, m_shippedHistoryDays});
+    // Kept with what it dated: a later start shows the history as this one does, and tells
+    // the shipped rows from those its users add.
+    keepCounter(m_db, kShippedHistoryDays, m_shippedHistoryDays);
+    keepCounter(m_db, kShippedOrdersUpTo, std::stoll(m_db.value("SELECT coalesce(max(seq), 0) FROM orders").value_or("0")));
+    keepCounter(m_db, kShippedFundsUpTo, std::stoll(m_db.value("SELECT coalesce(max(seq), 0) FROM funds").value_or("0")));
     m_userCentreRoutes->seedFavourites();
 }
 

@@ -70,7 +70,8 @@ public:
     // with `reset`). A new database is seeded from the data; passwords are hashed at `passwordCost`
     // (the servers the tests make by the hundred take the light one, the command-line server not).
     // The history the data ships with is dated by the start that makes the database, `startedAt`
-    // (ShippedHistory); later starts show it as that one did.
+    // (ShippedHistory); later starts show it as that one did, unless that shows an entry after
+    // their `startedAt`: then it is dated anew by theirs.
     explicit SampleApi(std::filesystem::path dataDir, const std::filesystem::path &databaseFile = {}, bool reset = false,
                        AccountSecrets::Cost passwordCost = AccountSecrets::Cost::Light, WallClock::time_point startedAt = WallClock::now());
     ~SampleApi();
@@ -118,7 +119,7 @@ public:
     // (names that are no account among them; the records by address alone aside).
     [[nodiscard]] std::size_t signInRecordCount() const;
     // The whole days the shipped history is shown later than the data writes it (0 for a database
-    // an earlier server made, which holds it as written).
+    // an earlier server made, which holds it as written, while that shows nothing after now).
     [[nodiscard]] int shippedHistoryDays() const;
     // The hasher that checks and hashes the passwords a few at once (tests replace its functions and its turns).
     [[nodiscard]] PasswordHasher &passwordHasher();
@@ -264,8 +265,12 @@ private:
     void saveUsers();
     // A file of the data directory, its shipped history dated (ShippedHistory).
     Json readFile(const std::string &name);
-    // The days the shipped history moves: kept with the database, or found for a new one by `startedAt`.
+    // The days the shipped history moves: kept with the database while they date nothing after
+    // `startedAt`, else (and for a new database) found by `startedAt`.
     int shippedHistoryDaysFor(WallClock::time_point startedAt);
+    // Moves the shipped rows a kept database holds to the days found at the start, and notes
+    // which rows are shipped in a database that does not say.
+    void keepShippedHistoryDated();
     std::string newToken(std::size_t length);
     std::string newCode();
     User *findUser(const std::string &nameOrPhone);
@@ -360,6 +365,8 @@ private:
     mutable SampleDatabase m_db;
     bool m_newDatabase = false;
     int m_shippedHistoryDays = 0;
+    // The days a kept database held its shipped history moved by.
+    int m_keptHistoryDays = 0;
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, PasswordHandler> m_passwordHandlers;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,13 @@ public:
 
     // Adds a record of `userName`'s.
     void add(const std::string &userName, const Json &record);
-    // Every record of a user, newest first (records of one time in the order they were added, the last first).
+    // Every record of a user: those added after the shipped ones, the last first, then the
+    // shipped ones, newest first (records of one time in the order they were added, the last first).
     [[nodiscard]] std::vector<Json> recordsOf(const std::string &userName) const;
+    // The records up to the `seq`th added are the shipped history's; set before any is listed.
+    void setShippedUpTo(std::int64_t seq);
 
 private:
     SampleDatabase &m_db;
+    std::int64_t m_shippedUpTo = 0;
 };

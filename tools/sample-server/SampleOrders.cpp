@@ -39,13 +39,20 @@ std::optional<SampleOrders::Json> SampleOrders::find(const std::string &orderId)
 
 std::vector<SampleOrders::Json> SampleOrders::ordersOf(const std::string &userName) const
 {
-    // The times are "yyyy-MM-dd HH:mm" texts, so their order is the order of the texts; of two
-    // orders made within one minute the later one leads.
+    // What the user did leads in the order it was done, whatever the clock said then or the
+    // shipped history's dates: the newest is always the first row. The shipped orders follow by
+    // time ("yyyy-MM-dd HH:mm" texts order as the times do).
     std::vector<Json> found;
     for (const SampleDatabase::Row &row :
-         m_db.rows("SELECT body FROM orders WHERE userName = ? ORDER BY time DESC, seq DESC", {userName}))
+         m_db.rows("SELECT body FROM orders WHERE userName = ? ORDER BY seq <= ?, CASE WHEN seq <= ? THEN time END DESC, seq DESC",
+                   {userName, m_shippedUpTo, m_shippedUpTo}))
         found.push_back(parsed(row[0]));
     return found;
+}
+
+void SampleOrders::setShippedUpTo(std::int64_t seq)
+{
+    m_shippedUpTo = seq;
 }
 
 bool SampleOrders::add(const Json &order)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,8 +31,11 @@ public:
     void reset(const Json &orders);
     // The order of that id, or nothing.
     [[nodiscard]] std::optional<Json> find(const std::string &orderId) const;
-    // Every order of a user, newest first (of one time, the one added last first).
+    // Every order of a user: those added after the shipped ones, the last first, then the
+    // shipped ones, newest first (of one time, the one added last first).
     [[nodiscard]] std::vector<Json> ordersOf(const std::string &userName) const;
+    // The orders up to the `seq`th added are the shipped history's; set before any is listed.
+    void setShippedUpTo(std::int64_t seq);
     // Adds an order; false (and nothing changes) when its id is already held.
     bool add(const Json &order);
     // Changes the order of that id in place; false when there is none.
@@ -53,4 +57,5 @@ public:
 
 private:
     SampleDatabase &m_db;
+    std::int64_t m_shippedUpTo = 0;
 };

@@ -141,12 +141,15 @@ UserCentreRoutes::Json UserCentreRoutes::remarks(const Args &args, const Json *u
     if (!user)
         return SampleApi::expired();
     const std::string userName = userNameOf(user);
-    std::vector<Json> all = m_api.ratings().ratingsBy(userName);
+    // What the user wrote here leads, the last first; the sample data's follow, newest first
+    // (times are "yyyy-MM-dd HH:mm" texts, so comparing the texts compares the times).
+    std::vector<Json> shipped = m_api.ratings().shippedBy(userName);
     if (const auto it = m_remarks.find(userName); it != m_remarks.end())
-        all.insert(all.end(), it->second.begin(), it->second.end());
-    // Times are "yyyy-MM-dd HH:mm" texts, so comparing the texts compares the times.
-    std::stable_sort(all.begin(), all.end(), [](const Json &a, const Json &b) {
+        shipped.insert(shipped.end(), it->second.begin(), it->second.end());
+    std::stable_sort(shipped.begin(), shipped.end(), [](const Json &a, const Json &b) {
         return a.value("time", std::string()) > b.value("time", std::string());
     });
+    std::vector<Json> all = m_api.ratings().writtenBy(userName);
+    all.insert(all.end(), shipped.begin(), shipped.end());
     return pageOf(all, args);
 }

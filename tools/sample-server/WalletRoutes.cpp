@@ -38,6 +38,11 @@ void WalletRoutes::seedFunds()
     }
 }
 
+const std::map<std::string, std::vector<WalletRoutes::Json>> &WalletRoutes::fundSeed() const
+{
+    return m_fundSeed;
+}
+
 void WalletRoutes::install()
 {
     m_api.addRoute("getTopUpListForUser", [this](const Args &args, const Json *user) { return records(args, user); });

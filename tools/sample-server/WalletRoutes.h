@@ -29,6 +29,8 @@ public:
     void install();
     // Adds the file's fund records to the API's shared ones (a new database's seed).
     void seedFunds();
+    // The file's fund records of each user, as the seed adds them.
+    [[nodiscard]] const std::map<std::string, std::vector<Json>> &fundSeed() const;
 
 private:
     using Args = std::map<std::string, std::string>;
