@@ -1,10 +1,11 @@
 #include "orders/MoneyOutcomeCheck.h"
 
 #include "orders/MoneyGate.h"
+#include "orders/MoneyOutcomeReading.h"
+#include "orders/MoneyOutcomeTexts.h"
 
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
-#include "core/StringUtil.h"
 #include "model/GlobalData.h"
 #include "model/UserInfoModel.h"
 #include "net/BaseNetApi.h"
@@ -17,11 +18,6 @@
 namespace {
 
 using Action = MoneyOutcomeStages::Action;
-
-// The first page of a list holds its newest entries: what a request just made is there.
-const QString kFirstPage = QStringLiteral("1");
-const QString kFundRecords = QStringLiteral("0");
-constexpr qint64 kAllOrders = 0;
 
 // The session signed in now ("" for none).
 QString signedInSession()
@@ -42,13 +38,9 @@ MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const QString &
     , m_seenUser(userKey)
     , m_seenSession(sessionId)
     , m_screen(screen)
-    , m_rememberRefresher(new UserInfoRefresher(screen, this))
-    , m_lookRefresher(new UserInfoRefresher(static_cast<SessionExpireDelegate *>(this), this))
+    , m_reading(new MoneyOutcomeReading(screen, this, this))
 {
-    for (UserInfoRefresher *refresher : {m_rememberRefresher, m_lookRefresher}) {
-        connect(refresher, &UserInfoRefresher::refreshed, this, [this] { userLooked(true); });
-        connect(refresher, &UserInfoRefresher::notRefreshed, this, [this] { userLooked(false); });
-    }
+    connect(m_reading, &MoneyOutcomeReading::done, this, &MoneyOutcomeCheck::lookEnded);
     if (screen)
         connect(screen, &BaseViewController::leftStack, this, [this] { handle(Event::PageLeft); });
     // A sign-out or another user's sign-in reaches the check as soon as it happens, at any stage.
@@ -383,10 +375,7 @@ void MoneyOutcomeCheck::stopReading()
         m_nextLook->invalidate();
     if (m_stage == Stage::Reading && m_screen)
         m_screen->stopLoading();
-    m_rememberRefresher->stop();
-    m_lookRefresher->stop();
-    m_orderNetApi.discard();
-    m_recordNetApi.discard();
+    m_reading->stop();
 }
 
 void MoneyOutcomeCheck::detachScreen()
@@ -408,7 +397,6 @@ void MoneyOutcomeCheck::startLook()
 {
     if (!MoneyOutcomeStages::isReading(m_stage))
         return;
-    m_now = Reading();
     const bool remembering = m_stage == Stage::Reading;
     bool orders = MoneyOutcomeVerdict::readsOrders(m_trace);
     bool records = MoneyOutcomeVerdict::readsRecords(m_trace);
@@ -429,64 +417,12 @@ void MoneyOutcomeCheck::startLook()
             handle(Event::SignedOut);
         return;
     }
-    m_now.ordersDone = !orders;
-    m_now.recordsDone = !records;
-    // The reads before the request are the page's: its messages, and they end with it. The looks
-    // after a lost answer go on without it and show nothing: the page's line (or the verdict told
-    // wherever the user is) is the only message while the money may still move.
-    BaseViewController *screen = remembering ? m_screen.data() : nullptr;
-    auto prepared = [this, remembering](auto *request) {
-        request->setNeedShowError(remembering);
-        if (!remembering)
-            request->setSessionDelegate(this);
-        return request;
-    };
-    if (!(remembering ? m_rememberRefresher : m_lookRefresher)->refresh())
-        m_now.userDone = true;
-    if (orders) {
-        auto ended = [this](MyOrderNetApi *request) { ordersLooked(request); };
-        m_orderNetApi.start(screen, prepared(new MyOrderNetApi(kFirstPage, kAllOrders, this)), BaseNetApi::SessionExpiryRole, ended, ended);
-    }
-    if (records) {
-        auto ended = [this](TopUpRecordNetApi *request) { recordsLooked(request); };
-        m_recordNetApi.start(screen, prepared(new TopUpRecordNetApi(kFirstPage, kFundRecords, this)), BaseNetApi::SessionExpiryRole, ended,
-                             ended);
-    }
-    lookEndedWhenDone();
+    m_reading->read(orders, records, remembering);
 }
 
-void MoneyOutcomeCheck::userLooked(bool refreshed)
+void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, bool userRefreshed)
 {
-    if (!MoneyOutcomeStages::isReading(m_stage) || m_now.userDone)
-        return;
-    m_now.userDone = true;
-    m_now.userRefreshed = refreshed;
-    lookEndedWhenDone();
-}
-
-void MoneyOutcomeCheck::ordersLooked(MyOrderNetApi *request)
-{
-    if (request != m_orderNetApi.get() || m_now.ordersDone)
-        return;
-    m_now.ordersDone = true;
-    if (request->isCorrectResult())
-        m_now.holdings.orders = request->getOrderList();
-    lookEndedWhenDone();
-}
-
-void MoneyOutcomeCheck::recordsLooked(TopUpRecordNetApi *request)
-{
-    if (request != m_recordNetApi.get() || m_now.recordsDone)
-        return;
-    m_now.recordsDone = true;
-    if (request->isCorrectResult())
-        m_now.holdings.records = request->getTopUpRecords();
-    lookEndedWhenDone();
-}
-
-void MoneyOutcomeCheck::lookEndedWhenDone()
-{
-    if (!MoneyOutcomeStages::isReading(m_stage) || !m_now.userDone || !m_now.ordersDone || !m_now.recordsDone)
+    if (!MoneyOutcomeStages::isReading(m_stage))
         return;
     // What came is for the session it was asked under only.
     if (!isOwnersSession()) {
@@ -494,10 +430,10 @@ void MoneyOutcomeCheck::lookEndedWhenDone()
         return;
     }
     if (m_stage == Stage::Reading) {
-        rememberedAll();
+        rememberedAll(holdings, userRefreshed);
         return;
     }
-    const MoneyOutcomeVerdict::Finding finding = judgeNow(m_now.holdings);
+    const MoneyOutcomeVerdict::Finding finding = judgeNow(holdings);
     if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
         m_shared = finding;
     handle(eventOf(finding));
@@ -520,12 +456,11 @@ MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::F
     return Event::LookUnanswered;
 }
 
-void MoneyOutcomeCheck::rememberedAll()
+void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed)
 {
     if (m_screen)
         m_screen->stopLoading();
-    const MoneyOutcomeVerdict::Holdings &now = m_now.holdings;
-    bool complete = m_now.userRefreshed && MoneyOutcomeVerdict::holdsAll(now, m_trace);
+    bool complete = userRefreshed && MoneyOutcomeVerdict::holdsAll(now, m_trace);
     for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier))
         complete = complete && (!earlier || MoneyOutcomeVerdict::holdsAll(now, earlier->m_trace));
     if (!complete) {
@@ -607,96 +542,29 @@ void MoneyOutcomeCheck::tell(Result result, bool answered)
 
 QString MoneyOutcomeCheck::whereText() const
 {
-    if (m_kind == Kind::Withdrawal || m_trace.what == Trace::What::BalanceShare)
-        return QStringLiteral("余额已更新,可在资金明细中查看");
-    // A payment a channel paid whole did not touch the balance.
-    if (m_trace.balanceFen <= 0)
-        return QStringLiteral("可在我的订单中查看");
-    return QStringLiteral("余额已更新,可在我的订单中查看");
+    return MoneyOutcomeTexts::where(m_kind == Kind::Withdrawal, m_trace);
 }
 
 QString MoneyOutcomeCheck::verdictText(Result result) const
 {
-    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
-    const bool paying = m_kind == Kind::Payment;
-    switch (result) {
-    case Result::Shared:
-        return paying ? QStringLiteral("%1笔¥%2的支付中有%3笔已成功,请勿重复支付").arg(m_shared.requests).arg(amount).arg(m_shared.entries)
-                      : QStringLiteral("%1笔¥%2的提现中有%3笔已提交成功,请勿重复提交").arg(m_shared.requests).arg(amount).arg(m_shared.entries);
-    case Result::Unjudgeable:
-        return verdictElsewhereText(result);
-    default:
-        return verdictText(m_kind, result);
-    }
-}
-
-QString MoneyOutcomeCheck::verdictText(Kind kind, Result result)
-{
-    const bool paying = kind == Kind::Payment;
-    switch (result) {
-    case Result::Happened:
-        return paying ? QStringLiteral("支付成功") : QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
-    case Result::NotFound:
-        // The looks know only that they found nothing, not that nothing will happen.
-        return paying ? QStringLiteral("未查到这笔支付,可重新支付") : QStringLiteral("未查到这笔提现,可重新提交");
-    case Result::Untraceable:
-        // Only treasure shares paid wholly through a channel leave nothing the user's lists show.
-        return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
-    case Result::Shared:
-        return paying ? QStringLiteral("多笔相同金额的支付中有一笔已成功,请勿重复支付") : QStringLiteral("多笔相同金额的提现中有一笔已提交成功,请勿重复提交");
-    case Result::Unjudgeable:
-        return paying ? QStringLiteral("上一笔支付的结果无法在此查询,请在我的订单中查看") : QStringLiteral("上一笔提现的结果无法在此查询,请在资金明细中查看");
-    case Result::Unconfirmed:
-        break;
-    }
-    return paying ? QStringLiteral("支付结果仍未确定,请稍后重新查询") : QStringLiteral("提现结果仍未确定,请稍后重新查询");
+    return MoneyOutcomeTexts::onPage(m_kind == Kind::Withdrawal, result, m_amountFen, m_shared);
 }
 
 QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
 {
-    const bool paying = m_kind == Kind::Payment;
-    const QString amount = StringUtil::yuanTextFromFen(m_amountFen);
-    switch (result) {
-    case Result::Happened:
-        return paying ? QStringLiteral("上一笔支付(¥%1)已成功").arg(amount) : QStringLiteral("上一笔提现(¥%1)已提交成功").arg(amount);
-    case Result::NotFound:
-        return paying ? QStringLiteral("未查到上一笔支付,可重新支付") : QStringLiteral("未查到上一笔提现,可重新提交");
-    case Result::Shared:
-        return verdictText(result);
-    case Result::Untraceable:
-        return QStringLiteral("上一笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
-    case Result::Unjudgeable:
-        if (m_amountFen <= 0)
-            return verdictText(m_kind, result);
-        return paying ? QStringLiteral("上一笔支付(¥%1)的结果无法在此查询,请在我的订单中查看").arg(amount)
-                      : QStringLiteral("上一笔提现(¥%1)的结果无法在此查询,请在资金明细中查看").arg(amount);
-    case Result::Unconfirmed:
-        break;
-    }
-    return paying ? QStringLiteral("上一笔支付的结果仍未确定,请稍后重新查询") : QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询");
+    return MoneyOutcomeTexts::elsewhere(m_kind == Kind::Withdrawal, result, m_amountFen, m_shared);
 }
 
 QString MoneyOutcomeCheck::openNotice(bool sentHere) const
 {
     if (!isOpen())
         return QString();
-    const bool paying = m_kind == Kind::Payment;
-    if (!sentHere) {
-        const QString what = paying ? QStringLiteral("支付") : QStringLiteral("提现");
-        if (isUnconfirmed())
-            return QStringLiteral("上一笔%1的结果仍未确定,确定前不能再付款或提现").arg(what);
-        return QStringLiteral("上一笔%1的结果正在查询,请稍候…").arg(what);
-    }
-    if (isChecking())
-        return paying ? QStringLiteral("支付结果暂未确定,正在查询…") : QStringLiteral("提现结果暂未确定,正在查询…");
-    if (isUnconfirmed())
-        return verdictText(Result::Unconfirmed);
-    return QString();
+    return MoneyOutcomeTexts::open(m_kind == Kind::Withdrawal, sentHere, isChecking(), isUnconfirmed());
 }
 
 QString MoneyOutcomeCheck::unsentText() const
 {
-    return m_kind == Kind::Payment ? QStringLiteral("登录账号已变更,这笔支付未发出") : QStringLiteral("登录账号已变更,这笔提现未提交");
+    return MoneyOutcomeTexts::unsent(m_kind == Kind::Withdrawal);
 }
 
 void MoneyOutcomeCheck::sessionIsExpire(QObject *request)

@@ -5,9 +5,6 @@
 #include "orders/MoneyOutcomeVerdict.h"
 
 #include "core/SessionExpireDelegate.h"
-#include "net/MyOrderNetApi.h"
-#include "net/ScreenRequest.h"
-#include "net/TopUpRecordNetApi.h"
 #include "platform/PaymentSandbox.h"
 #include "platform/TransferDeadline.h"
 
@@ -21,8 +18,8 @@
 class BaseNetApi;
 class BaseViewController;
 class MoneyGate;
+class MoneyOutcomeReading;
 class Timer;
-class UserInfoRefresher;
 
 // Sends one money request of one user and session (a balance payment, a withdrawal, or the
 // payment sheet and its notice) and follows it to its outcome. The protocol carries no request
@@ -144,21 +141,13 @@ public:
     // Whether the outcome is still open: no other money request of its user goes.
     [[nodiscard]] bool isOpen() const { return MoneyOutcomeStages::isOpen(m_stage); }
 
-    // The text of `result` for this kind, on the page.
+    // What the user is told of this request (MoneyOutcomeTexts): `result` on the page, `result`
+    // elsewhere (named by its amount), where what moved is seen, the line while it is open (on
+    // the page that sent it or another), and the line when nothing went because its user left.
     [[nodiscard]] QString verdictText(Result result) const;
-    // The text of `result` for a request of `kind` (Shared and Unjudgeable name the amount: use the member).
-    [[nodiscard]] static QString verdictText(Kind kind, Result result);
-    // The text of `result` where the user is no longer on the page that sent the request: it
-    // names the request by its amount ("上一笔提现(¥10.00)已提交成功"), as it may be told over
-    // the page of a newer one.
     [[nodiscard]] QString verdictElsewhereText(Result result) const;
-    // Where the user sees what moved, by what the request was ("余额已更新,可在资金明细中查看").
     [[nodiscard]] QString whereText() const;
-    // The line a money page shows while the outcome is open: on the page that sent the request,
-    // that it is being checked or could not be told (nothing while it is on its way); on any
-    // other, that an earlier payment or withdrawal is still open.
     [[nodiscard]] QString openNotice(bool sentHere) const;
-    // The page's line when nothing went because its user is no longer the one signed in.
     [[nodiscard]] QString unsentText() const;
 
     // An expired session during the request or the looks: the page that sent it reacts while it
@@ -178,27 +167,14 @@ signals:
     void settled(MoneyOutcomeCheck::Result result);
 
 private:
-    // What one reading asked for and got so far.
-    struct Reading
-    {
-        MoneyOutcomeVerdict::Holdings holdings;
-        bool userRefreshed = false;
-        bool userDone = false;
-        bool ordersDone = false;
-        bool recordsDone = false;
-    };
-
     void carryOut(MoneyOutcomeStages::Actions actions, Event event);
     void stopReading();
     void requestEnded(BaseNetApi *request, bool gotAnswer);
     void noticeSent(const QString &prepayId);
     void noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome);
     void startLook();
-    void userLooked(bool refreshed);
-    void ordersLooked(MyOrderNetApi *request);
-    void recordsLooked(TopUpRecordNetApi *request);
-    void lookEndedWhenDone();
-    void rememberedAll();
+    void lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, bool userRefreshed);
+    void rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed);
     [[nodiscard]] MoneyOutcomeVerdict::Finding judgeNow(const MoneyOutcomeVerdict::Holdings &now) const;
     [[nodiscard]] static Event eventOf(const MoneyOutcomeVerdict::Finding &finding);
     void scheduleLaterLook();
@@ -217,11 +193,8 @@ private:
     QString m_seenUser;
     QString m_seenSession;
     QPointer<BaseViewController> m_screen;
-    // The reads before the request are the screen's (its messages, its life); the looks are not.
-    UserInfoRefresher *m_rememberRefresher = nullptr;
-    UserInfoRefresher *m_lookRefresher = nullptr;
-    ScreenRequest<MyOrderNetApi> m_orderNetApi;
-    ScreenRequest<TopUpRecordNetApi> m_recordNetApi;
+    // The reads before the request (the screen's) and the looks after a lost answer.
+    MoneyOutcomeReading *m_reading = nullptr;
     QPointer<BaseNetApi> m_request;
     QPointer<Timer> m_nextLook;
     Trace m_trace;
@@ -234,5 +207,4 @@ private:
     // The user's requests not found, looked for once more by the reads before this one.
     QList<QPointer<MoneyOutcomeCheck>> m_earlier;
     MoneyOutcomeVerdict::Holdings m_before;
-    Reading m_now;
 };
