@@ -164,6 +164,90 @@ INSTANTIATE_TEST_SUITE_P(
                     {Known{orders({}), kDealPayment}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- counting beside the requests still unknown ----------------------------------------------
+
+using Finding = MoneyOutcomeVerdict::Finding;
+
+// A store payment of 10.00 at store 1001 from the balance: its order and its balance record.
+const Trace kTenFromTheBalanceAtTheStore = MoneyOutcomeVerdict::payment(QString(), QString(), QStringLiteral("1001"), 1000, 1000);
+// Treasure shares of 10.00, all of it from the balance.
+const Trace kTenInSharesFromTheBalance = MoneyOutcomeVerdict::payment(QStringLiteral("88"), QString(), QString(), 1000, 1000);
+
+TopUpRecordModel storeBalanceRecord()
+{
+    return record("余额支付", "-1000", "老沂蒙火锅");
+}
+
+Holdings both(QList<OrderInfoModel> orderList, QList<TopUpRecordModel> recordList)
+{
+    Holdings holdings;
+    holdings.orders = std::move(orderList);
+    holdings.records = std::move(recordList);
+    return holdings;
+}
+
+struct FindingCase
+{
+    const char *name;
+    Trace trace;
+    Holdings before;
+    Holdings now;
+    Verdict verdict;
+    // For Shared: the new entries for how many requests; 0 for the other verdicts.
+    int entries = 0;
+    int requests = 0;
+    QList<Known> known = {};
+    QList<Known> pending = {};
+};
+
+void PrintTo(const FindingCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyOutcomeFindingTest : public ::testing::TestWithParam<FindingCase>
+{
+};
+
+// What the verdict counted is what the user is told ("2笔¥29.70的支付中有1笔已成功"): it is checked with it.
+TEST_P(MoneyOutcomeFindingTest, EachNewEntryProvesOneOfTheRequestsThatMayHaveLeftIt)
+{
+    const FindingCase &row = GetParam();
+    const Finding finding = MoneyOutcomeVerdict::find(row.before, row.now, row.trace, row.known, row.pending);
+    EXPECT_EQ(finding.verdict, row.verdict);
+    EXPECT_EQ(finding.entries, row.entries);
+    EXPECT_EQ(finding.requests, row.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyOutcomeFindingTest,
+    ::testing::Values(
+        // The user paid again while the first payment was unknown: one order, and either may have made it.
+        FindingCase{"oneNewOrderAPendingPaymentMayHaveMade", kStorePayment, orders({}), orders({order("A1")}), Verdict::Shared, 1, 2, {},
+                    {Known{orders({}), kStorePayment}}},
+        FindingCase{"twoNewOrdersForOnePending", kStorePayment, orders({}), orders({order("A2"), order("A1")}), Verdict::Moved, 0, 0, {},
+                    {Known{orders({}), kStorePayment}}},
+        // A pending request whose reading before already held the new order went after it: it did not make it.
+        FindingCase{"aPendingPaymentThatWentLater", kStorePayment, orders({order("A1")}), orders({order("A2"), order("A1")}), Verdict::Moved, 0,
+                    0, {}, {Known{orders({order("A2"), order("A1")}), kStorePayment}}},
+        FindingCase{"aPendingPaymentOfAnotherAmount", kStorePayment, orders({}), orders({order("A1")}), Verdict::Moved, 0, 0, {},
+                    {Known{orders({}), MoneyOutcomeVerdict::payment(QString(), QString(), QStringLiteral("1001"), 1990, 1990)}}},
+        // A balance store payment leaves its order and a balance record: the record is no proof of shares.
+        FindingCase{"aKnownBalanceStorePaymentsOwnRecord", kTenInSharesFromTheBalance, both({}, {}),
+                    both({order("S1", "1001", "10.00")}, {storeBalanceRecord()}), Verdict::NotFound, 0, 0,
+                    {Known{both({}, {}), kTenFromTheBalanceAtTheStore}}},
+        FindingCase{"aPendingBalanceStorePaymentsRecord", kTenInSharesFromTheBalance, both({}, {}),
+                    both({order("S1", "1001", "10.00")}, {storeBalanceRecord()}), Verdict::Shared, 1, 2, {},
+                    {Known{both({}, {}), kTenFromTheBalanceAtTheStore}}},
+        // Shares of their own beside the store payment's record: two records, one each.
+        FindingCase{"sharesOwnRecordBesideTheStorePayments", kTenInSharesFromTheBalance, both({}, {}),
+                    both({order("S1", "1001", "10.00")}, {record("余额支付", "-1000", "一元夺宝", "2026-12-16 21:41"), storeBalanceRecord()}),
+                    Verdict::Moved, 0, 0, {Known{both({}, {}), kTenFromTheBalanceAtTheStore}}},
+        // The order alone proves a balance store payment; its balance record is only read to tell it from others'.
+        FindingCase{"recordsUnreadForABalanceStorePayment", kStorePayment, orders({}), orders({order("A1")}), Verdict::Moved},
+        FindingCase{"recordsUnreadOnlyNowForABalanceStorePayment", kStorePayment, both({}, {}), orders({order("A1")}), Verdict::Moved}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct PaymentTraceCase
 {
     const char *name;
