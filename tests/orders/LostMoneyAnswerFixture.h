@@ -8,6 +8,7 @@
 #include "BankCardFixture.h"
 
 #include "core/AppKeys.h"
+#include "core/StringUtil.h"
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "orders/QVBindBankCardViewController.h"
@@ -57,16 +58,16 @@ inline QString minuteText(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// An order of the store paid, for 29.70 yuan.
-inline QJsonObject storeOrder(const QString &orderId, const QString &time)
+// An order of the store paid, for `total` yuan.
+inline QJsonObject storeOrder(const QString &orderId, const QString &time, const QString &total = QStringLiteral("29.70"))
 {
     return QJsonObject{{QStringLiteral("orderId"), orderId},
                        {QStringLiteral("storeId"), kStoreId},
                        {QStringLiteral("storeName"), QStringLiteral("老沂蒙火锅")},
                        {QStringLiteral("orderType"), QStringLiteral("2")},
                        {QStringLiteral("status"), QStringLiteral("2")},
-                       {QStringLiteral("totalPrices"), QStringLiteral("29.70")},
-                       {QStringLiteral("price"), QStringLiteral("29.70")},
+                       {QStringLiteral("totalPrices"), total},
+                       {QStringLiteral("price"), total},
                        {QStringLiteral("time"), time}};
 }
 
@@ -141,7 +142,13 @@ struct Holdings
         }
         const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
         balance -= fen;
-        orders.prepend(storeOrder(QStringLiteral("20261216%1").arg(++orderNumber, 8, 10, QLatin1Char('0')), minuteText(QDateTime::currentDateTime())));
+        // Treasure shares make no order: the balance's record of them is all they leave.
+        if (request.endpoint == QLatin1String("postPayForIndiana")) {
+            records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("一元夺宝")));
+            return;
+        }
+        orders.prepend(storeOrder(QStringLiteral("20261216%1").arg(++orderNumber, 8, 10, QLatin1Char('0')), minuteText(QDateTime::currentDateTime()),
+                                  StringUtil::yuanTextFromFen(fen)));
         records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
     }
     // With the lock held.
