@@ -1,0 +1,241 @@
+// A money request belongs to the user and session that tapped for it: nothing read for one user
+// goes once another (or nobody) is signed in, neither a request nor a sheet nor its notice.
+#include "LostMoneyAnswerFixture.h"
+
+#include "core/BaseViewController.h"
+#include "orders/MoneyGate.h"
+#include "platform/ActionSheet.h"
+#include "platform/AlipayService.h"
+#include "platform/AppSettings.h"
+#include "platform/PaymentSandbox.h"
+#include "platform/Timer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace LostMoney;
+
+const QString kUnsentPayment = QStringLiteral("登录账号已变更,这笔支付未发出");
+const QString kUnsentWithdrawal = QStringLiteral("登录账号已变更,这笔提现未提交");
+const QString kSessionA = QStringLiteral("SID-A");
+const QString kSessionA2 = QStringLiteral("SID-A2");
+const QString kSessionB = QStringLiteral("SID-B");
+
+class MoneyRequestOwnerTest : public LostMoneyAnswerFixture
+{
+protected:
+    void SetUp() override
+    {
+        LostMoneyAnswerFixture::SetUp();
+        server.setReply(QStringLiteral("getMyPosts"), Reply::ok(listData({})));
+        server.setReply(QStringLiteral("getTopUpListForUser"), Reply::ok(listData({})));
+        setUserAnswer(QStringLiteral("12850"));
+    }
+    void TearDown() override
+    {
+        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+            sheet->dismiss();
+        server.release();
+        LostMoneyAnswerFixture::TearDown();
+    }
+    // Signs `userName` in locally with its own session, as a sign-in does.
+    static void signInAs(const QString &userName, const QString &phone, const QString &session)
+    {
+        GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{{QStringLiteral("userName"), userName},
+                                                                            {QStringLiteral("phone"), phone},
+                                                                            {QStringLiteral("sessionId"), session},
+                                                                            {QStringLiteral("balance"), QStringLiteral("12850")}}));
+    }
+    static void signInA(const QString &session) { signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), session); }
+    static void signInB() { signInAs(QStringLiteral("pmq_linyi"), QStringLiteral("13605390618"), kSessionB); }
+    static QString sessionOf(const RecordedRequest &request) { return request.arguments().value(QStringLiteral("sessionId")); }
+    QList<RecordedRequest> moneyRequestsWith(const QString &session) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : moneyRequests()) {
+            if (sessionOf(request) == session)
+                found.append(request);
+        }
+        return found;
+    }
+    // The local payment sandbox's sheet stands in for the channels, its notice sent to this server.
+    void enableTheSandbox()
+    {
+        AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
+        AppSettings::shared().setValue(AppSettings::kPaymentSandboxUrl, QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+    }
+    int notices() const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : server.requests())
+            count += request.path == PaymentSandbox::kNotifyPath ? 1 : 0;
+        return count;
+    }
+    static bool aSheetShows()
+    {
+        return !ActionSheet::visibleSheets().isEmpty();
+    }
+    // The sandbox names its sheet; any other sheet is not a payment's.
+    static bool sandboxSheetShown()
+    {
+        const QList<ActionSheet *> sheets = ActionSheet::visibleSheets();
+        return std::any_of(sheets.cbegin(), sheets.cend(),
+                           [](const ActionSheet *sheet) { return sheet->objectName() == QLatin1String("paymentSandboxSheet"); });
+    }
+    // Whether `endpoint`'s requests since `from` all went with `session` (and at least one did).
+    bool allWentWith(const QString &endpoint, qsizetype from, const QString &session) const
+    {
+        const QList<RecordedRequest> sent = requestsTo(endpoint).mid(from);
+        return !sent.isEmpty() && std::all_of(sent.cbegin(), sent.cend(), [&](const RecordedRequest &r) { return sessionOf(r) == session; });
+    }
+
+    std::shared_ptr<Holdings> holdings = std::make_shared<Holdings>();
+};
+
+// ---- nothing read for one user goes once another is signed in ----------------------------------
+
+struct ReadsHeldCase
+{
+    const char *name;
+    MoneyPage page;
+    // The read before the request whose answer is slow.
+    const char *slowRead;
+    // Whether another user signs in once the first signed out.
+    bool anotherSignsIn;
+};
+
+void PrintTo(const ReadsHeldCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyRequestOwnerReadsTest : public MoneyRequestOwnerTest, public ::testing::WithParamInterface<ReadsHeldCase>
+{
+};
+
+TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
+{
+    const ReadsHeldCase &row = GetParam();
+    const bool paying = row.page == MoneyPage::Pay;
+    signInA(kSessionA);
+    QPointer<ViewController> page = openPage(row.page);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+
+    const QString slow = QString::fromUtf8(row.slowRead);
+    const Reply usual = slow == QLatin1String("getUserInfo") ? Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("12850")}})
+                                                             : Reply::ok(listData({}));
+    const int readsBefore = int(requestsTo(slow).size());
+    server.setReply(slow, usual.heldUntilReleased());
+    startMoneyRequest(page);
+    ASSERT_TRUE(waitForRequests(slow, readsBefore + 1));
+    EXPECT_EQ(sessionOf(requestsTo(slow).last()), kSessionA);
+
+    // While the read is on its way the user signs out, and maybe another signs in.
+    BaseViewController::resetSignedInState();
+    if (row.anotherSignsIn)
+        signInB();
+    server.setReply(slow, usual);
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 3000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !moneyRequests().isEmpty(); }, 500))
+        << "a request read for the first user went with session " << sessionOf(moneyRequests().first()).toStdString();
+    EXPECT_TRUE(moneyRequestsWith(kSessionB).isEmpty());
+
+    const QString unsent = paying ? kUnsentPayment : kUnsentWithdrawal;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->isVisible() && outcomeOf(page)->text() == unsent; }, 3000))
+        << (page ? outcomeOf(page)->text().toStdString() : std::string("the page went"));
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-unsent-%1").arg(QLatin1String(row.name))).isEmpty());
+
+    // Whoever is signed in next pays or withdraws as usual, once, under their own session.
+    const QString next = row.anotherSignsIn ? kSessionB : kSessionA2;
+    if (!row.anotherSignsIn)
+        signInA(kSessionA2);
+    QPointer<ViewController> theirs = openPage(row.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(theirs)->isEnabled(); }, 3000));
+    EXPECT_FALSE(outcomeOf(theirs)->isVisible()) << outcomeOf(theirs)->text().toStdString();
+    startMoneyRequest(theirs);
+    EXPECT_TRUE(hudShown(paying ? QStringLiteral("支付成功") : kWithdrawn));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    EXPECT_EQ(sessionOf(moneyRequests().first()), next);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return moneyRequests().size() > 1; }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyRequestOwnerReadsTest,
+    ::testing::Values(ReadsHeldCase{"payUserSlowAnotherSignsIn", MoneyPage::Pay, "getUserInfo", true},
+                      ReadsHeldCase{"payOrdersSlowAnotherSignsIn", MoneyPage::Pay, "getMyPosts", true},
+                      ReadsHeldCase{"withdrawUserSlowAnotherSignsIn", MoneyPage::Withdraw, "getUserInfo", true},
+                      ReadsHeldCase{"withdrawRecordsSlowAnotherSignsIn", MoneyPage::Withdraw, "getTopUpListForUser", true},
+                      ReadsHeldCase{"payOrdersSlowOnlySignedOut", MoneyPage::Pay, "getMyPosts", false},
+                      ReadsHeldCase{"withdrawUserSlowOnlySignedOut", MoneyPage::Withdraw, "getUserInfo", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- nor a sheet, nor its notice ----------------------------------------------------------------
+
+enum class SwitchedWhile { ThePrepareIsOnItsWay, TheSheetShows };
+
+struct SheetOwnerCase
+{
+    const char *name;
+    SwitchedWhile switched;
+};
+
+void PrintTo(const SheetOwnerCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyRequestOwnerSheetTest : public MoneyRequestOwnerTest, public ::testing::WithParamInterface<SheetOwnerCase>
+{
+};
+
+TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
+{
+    const SheetOwnerCase &row = GetParam();
+    enableTheSandbox();
+    signInA(kSessionA);
+    // No balance: the channel pays it all, through the sandbox's sheet.
+    setUserAnswer(QStringLiteral("0"));
+    const Reply prepared = Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-31")}});
+    server.setReply(QStringLiteral("postPayForStore"), row.switched == SwitchedWhile::ThePrepareIsOnItsWay ? prepared.heldUntilReleased() : prepared);
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    ASSERT_FALSE(page->zhifubaoSelectBtn()->isHidden()) << "with no balance a channel pays";
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 1));
+    EXPECT_EQ(sessionOf(prepareRequests().first()), kSessionA);
+
+    if (row.switched == SwitchedWhile::ThePrepareIsOnItsWay) {
+        BaseViewController::resetSignedInState();
+        signInB();
+        server.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 3000));
+        EXPECT_FALSE(QTest::qWaitFor(aSheetShows, 500)) << "the first user's sheet showed to the next one";
+        EXPECT_FALSE(sandboxSheetShown());
+        EXPECT_TRUE(AlipayService::shared().orders().isEmpty()) << "the channel was started for a user no longer signed in";
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor(aSheetShows, 3000)) << "no sheet";
+        EXPECT_TRUE(sandboxSheetShown());
+        BaseViewController::resetSignedInState();
+        signInB();
+        ActionSheet *sheet = ActionSheet::topSheet();
+        ASSERT_NE(sheet, nullptr);
+        QPushButton *success = sheet->button(0);
+        ASSERT_NE(success, nullptr);
+        ASSERT_EQ(success->text(), QStringLiteral("模拟支付成功"));
+        tap(success);
+    }
+    EXPECT_FALSE(QTest::qWaitFor([&] { return notices() > 0; }, 500)) << "a notice settled the first user's payment under the next one";
+    EXPECT_EQ(prepareRequests().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->outcomeLabel()->text() == kUnsentPayment; }, 3000))
+        << (page ? page->outcomeLabel()->text().toStdString() : std::string("the page went"));
+    EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MoneyRequestOwnerSheetTest,
+                         ::testing::Values(SheetOwnerCase{"preparedLateForTheNextUser", SwitchedWhile::ThePrepareIsOnItsWay},
+                                           SheetOwnerCase{"chosenOnTheSheetByTheNextUser", SwitchedWhile::TheSheetShows}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
