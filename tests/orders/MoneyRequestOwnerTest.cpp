@@ -1,5 +1,6 @@
 // A money request belongs to the user and session that tapped for it: nothing read for one user
-// goes once another (or nobody) is signed in, neither a request nor a sheet nor its notice.
+// goes once another (or nobody) is signed in, neither a request nor a sheet nor its notice; a
+// look that could not run while its user was away runs once they are back.
 #include "LostMoneyAnswerFixture.h"
 
 #include "core/BaseViewController.h"
@@ -237,5 +238,73 @@ INSTANTIATE_TEST_SUITE_P(Table, MoneyRequestOwnerSheetTest,
                          ::testing::Values(SheetOwnerCase{"preparedLateForTheNextUser", SwitchedWhile::ThePrepareIsOnItsWay},
                                            SheetOwnerCase{"chosenOnTheSheetByTheNextUser", SwitchedWhile::TheSheetShows}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a look that could not run looks again once its user is back ---------------------------------
+
+struct BackAgainCase
+{
+    const char *name;
+    Stall stall;
+    // What the user is told once the looks went, by an alert when the money moved.
+    const char *told;
+    bool moved;
+};
+
+void PrintTo(const BackAgainCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyRequestOwnerLookAgainTest : public MoneyRequestOwnerTest, public ::testing::WithParamInterface<BackAgainCase>
+{
+};
+
+TEST_P(MoneyRequestOwnerLookAgainTest, TheLooksGoWithTheNewSessionWithoutATap)
+{
+    const BackAgainCase &row = GetParam();
+    holdings->stall = row.stall;
+    holdings->listEndpoint = QStringLiteral("getTopUpListForUser");
+    serve(holdings);
+    signInA(kSessionA);
+    QPointer<ViewController> page = openPage(MoneyPage::Withdraw);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    startMoneyRequest(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    EXPECT_EQ(sessionOf(moneyRequests().first()), kSessionA);
+    const qsizetype listsBefore = requestsTo(holdings->listEndpoint).size();
+
+    // While its answer is held the user leaves the page, signs out, and another signs in; the
+    // client gives up on the answer meanwhile.
+    goBack();
+    BaseViewController::resetSignedInState();
+    signInB();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldClientsGone() == 1; }, 5000)) << "the client kept waiting for the answer";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return requestsTo(holdings->listEndpoint).size() > listsBefore; }, 300))
+        << "a look went while its user was away";
+
+    // The other user signs out and the first signs in again with a new session: the looks go by themselves.
+    BaseViewController::resetSignedInState();
+    signInA(kSessionA2);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(holdings->mutex);
+        return holdings->secondLookHeld;
+    }, 8000)) << "no look went once the user was back";
+    EXPECT_TRUE(allWentWith(holdings->listEndpoint, listsBefore, kSessionA2));
+    server.release();
+
+    const QString told = QString::fromUtf8(row.told);
+    EXPECT_TRUE(row.moved ? alertToldAndClosed(told) : hudShown(told, 5000)) << "the verdict never reached the user";
+    EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询")));
+    EXPECT_EQ(MoneyGate::shared().openCheck(), nullptr) << "the outcome stayed open";
+    EXPECT_TRUE(allWentWith(holdings->listEndpoint, listsBefore, kSessionA2));
+    EXPECT_EQ(moneyRequests().size(), 1);
+    EXPECT_EQ(holdings->movesMade(), row.moved ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyRequestOwnerLookAgainTest,
+    ::testing::Values(BackAgainCase{"carriedOut", Stall::CarriesOutLate, "上一笔提现(¥10.50)已提交成功", true},
+                      BackAgainCase{"notCarriedOut", Stall::DropsForAGoneSender, "未查到上一笔提现,可重新提交", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
