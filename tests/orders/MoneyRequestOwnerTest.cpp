@@ -1,6 +1,7 @@
 // A money request belongs to the user and session that tapped for it: nothing read for one user
 // goes once another (or nobody) is signed in, neither a request nor a sheet nor its notice; a
-// look that could not run while its user was away runs once they are back.
+// look that could not run while its user was away runs once they are back; no sheet shows while
+// another request of the user is open.
 #include "LostMoneyAnswerFixture.h"
 
 #include "core/BaseViewController.h"
@@ -306,5 +307,66 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BackAgainCase{"carriedOut", Stall::CarriesOutLate, "上一笔提现(¥10.50)已提交成功", true},
                       BackAgainCase{"notCarriedOut", Stall::DropsForAGoneSender, "未查到上一笔提现,可重新提交", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- no sheet past the gate --------------------------------------------------------------------
+
+// A sheet's prepare answered while a withdrawal sent meanwhile from a page above is open: the
+// sheet does not show, and the pay page says what holds it back.
+TEST_F(MoneyRequestOwnerTest, NoSheetShowsWhileAWithdrawalSentMeanwhileIsOpen)
+{
+    enableTheSandbox();
+    holdings->balance = 2000;
+    holdings->stall = Stall::UndoneAndDropped;
+    holdings->listEndpoint = QStringLiteral("getTopUpListForUser");
+    signInUser(QStringLiteral("13800138000"), QString::number(holdings->balance), QStringLiteral("1"));
+    FakeServer *fake = &server;
+    const QJsonObject card = cardData();
+    const std::shared_ptr<Holdings> held = holdings;
+    // The prepare's answer waits for the server's first release: the withdrawal's first look.
+    server.setHandler([held, fake, card](const RecordedRequest &request) {
+        if (request.endpoint == QLatin1String("postPayForStore"))
+            return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-32")}}).heldUntilReleased();
+        if (request.endpoint == QLatin1String("getMyPosts"))
+            return Reply::ok(listData({}));
+        return answer(held, *fake, card, request);
+    });
+    // The prepare's deadline well past what the withdrawal takes.
+    Timer::setTimeScale(0.3);
+    QPointer<QVPayNowViewController> pay = openStorePayment();
+    ASSERT_FALSE(pay->zhifubaoSelectBtn()->isHidden()) << "a channel pays what the balance does not";
+    tap(pay->confirmPayBtn());
+    ASSERT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 1));
+    EXPECT_EQ(prepareRequests().first().form.value(QStringLiteral("accountType")), PreparePayNetApi::kAccountAlipay);
+    EXPECT_EQ(prepareRequests().first().form.value(QStringLiteral("totalFee")), QStringLiteral("2970"));
+
+    QPointer<ViewController> withdraw = openPage(MoneyPage::Withdraw);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(withdraw)->isEnabled(); }, 3000));
+    startMoneyRequest(withdraw);
+    ASSERT_TRUE(waitForRequests(QStringLiteral("withDraw"), 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomeOf(withdraw)->text() == kWithdrawChecking; }, 5000)) << outcomeOf(withdraw)->text().toStdString();
+
+    // The prepare is answered while the withdrawal's outcome is open.
+    const QString open = QStringLiteral("上一笔提现的结果正在查询,请稍候…");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pay && pay->outcomeLabel()->text() == open; }, 5000))
+        << "the pay page says " << (pay ? pay->outcomeLabel()->text().toStdString() : std::string("nothing, it went"));
+    EXPECT_FALSE(QTest::qWaitFor(aSheetShows, 300)) << "a sheet showed while the withdrawal's outcome was open";
+    EXPECT_FALSE(sandboxSheetShown());
+    EXPECT_TRUE(AlipayService::shared().orders().isEmpty());
+    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1);
+
+    // Back on the pay page the user reads why, and cannot pay meanwhile.
+    QWidget *back = driver->findByName(QStringLiteral("navigationBackButton"));
+    ASSERT_NE(back, nullptr);
+    tap(back);
+    ASSERT_TRUE(waitUntilTop(pay));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pay && pay->outcomeLabel()->isVisible(); }, 3000));
+    ASSERT_FALSE(pay.isNull());
+    EXPECT_EQ(pay->outcomeLabel()->text(), open);
+    EXPECT_FALSE(pay->confirmPayBtn()->isEnabled());
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-no-sheet-past-the-gate")).isEmpty());
+    EXPECT_FALSE(aSheetShows());
+    EXPECT_EQ(prepareRequests().size(), 1);
+}
 
 } // namespace
