@@ -1,7 +1,8 @@
 // A money request belongs to the user and session that tapped for it: nothing read for one user
 // goes once another (or nobody) is signed in, neither a request nor a sheet nor its notice; a
 // look that could not run while its user was away runs once they are back; no sheet shows while
-// another request of the user is open.
+// another request of the user is open; and the expiry of the user's own session told by the
+// refresh after a found move signs them out.
 #include "LostMoneyAnswerFixture.h"
 
 #include "core/BaseViewController.h"
@@ -367,6 +368,40 @@ TEST_F(MoneyRequestOwnerTest, NoSheetShowsWhileAWithdrawalSentMeanwhileIsOpen)
     ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-no-sheet-past-the-gate")).isEmpty());
     EXPECT_FALSE(aSheetShows());
     EXPECT_EQ(prepareRequests().size(), 1);
+}
+
+// ---- the user's own expiry after a found move ---------------------------------------------------
+
+// A payment found by a look after the user left its page: the refresh that follows is told the
+// signed-in session expired, and the user is signed out as on any expiry.
+TEST_F(MoneyRequestOwnerTest, TheOwnExpiryOfTheRefreshAfterAFoundMoveSignsTheUserOut)
+{
+    holdings->stall = Stall::CarriesOutAtOnce;
+    holdings->listEndpoint = QStringLiteral("getMyPosts");
+    serve(holdings);
+    FakeServer *fake = &server;
+    const QJsonObject card = cardData();
+    const std::shared_ptr<Holdings> held = holdings;
+    // Every read of the user after the look's own is told the session expired.
+    server.setHandler([held, fake, card](const RecordedRequest &request) {
+        if (request.endpoint == QLatin1String("getUserInfo")) {
+            std::unique_lock<std::mutex> lock(held->mutex);
+            if (held->userReads >= 1)
+                return Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已失效"));
+        }
+        return answer(held, *fake, card, request);
+    });
+    QVPayNowViewController *page = openStorePayment();
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    goBack();
+
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功"))) << "the look did not find the payment";
+    EXPECT_EQ(holdings->movesMade(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GlobalData::sharedInstance()->isSignedIn(); }, 3000))
+        << "the user stayed signed in on a session the server said expired";
+    EXPECT_EQ(sessionOf(requestsTo(QStringLiteral("getUserInfo")).last()), kSession);
+    EXPECT_EQ(moneyRequests().size(), 1);
 }
 
 } // namespace
