@@ -99,14 +99,16 @@ protected:
 
 // ---- nothing read for one user goes once another is signed in ----------------------------------
 
+// Who is signed in once the first user signed out, while the read is on its way.
+enum class Next { AnotherUser, Nobody, TheSameUserAgain };
+
 struct ReadsHeldCase
 {
     const char *name;
     MoneyPage page;
     // The read before the request whose answer is slow.
     const char *slowRead;
-    // Whether another user signs in once the first signed out.
-    bool anotherSignsIn;
+    Next next;
 };
 
 void PrintTo(const ReadsHeldCase &row, std::ostream *os)
@@ -135,10 +137,12 @@ TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
     ASSERT_TRUE(waitForRequests(slow, readsBefore + 1));
     EXPECT_EQ(sessionOf(requestsTo(slow).last()), kSessionA);
 
-    // While the read is on its way the user signs out, and maybe another signs in.
+    // While the read is on its way the user signs out, and maybe someone signs in, even they.
     BaseViewController::resetSignedInState();
-    if (row.anotherSignsIn)
+    if (row.next == Next::AnotherUser)
         signInB();
+    if (row.next == Next::TheSameUserAgain)
+        signInA(kSessionA2);
     server.setReply(slow, usual);
     server.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 3000));
@@ -152,8 +156,8 @@ TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
     ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-unsent-%1").arg(QLatin1String(row.name))).isEmpty());
 
     // Whoever is signed in next pays or withdraws as usual, once, under their own session.
-    const QString next = row.anotherSignsIn ? kSessionB : kSessionA2;
-    if (!row.anotherSignsIn)
+    const QString next = row.next == Next::AnotherUser ? kSessionB : kSessionA2;
+    if (row.next == Next::Nobody)
         signInA(kSessionA2);
     QPointer<ViewController> theirs = openPage(row.page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmOf(theirs)->isEnabled(); }, 3000));
@@ -167,12 +171,15 @@ TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MoneyRequestOwnerReadsTest,
-    ::testing::Values(ReadsHeldCase{"payUserSlowAnotherSignsIn", MoneyPage::Pay, "getUserInfo", true},
-                      ReadsHeldCase{"payOrdersSlowAnotherSignsIn", MoneyPage::Pay, "getMyPosts", true},
-                      ReadsHeldCase{"withdrawUserSlowAnotherSignsIn", MoneyPage::Withdraw, "getUserInfo", true},
-                      ReadsHeldCase{"withdrawRecordsSlowAnotherSignsIn", MoneyPage::Withdraw, "getTopUpListForUser", true},
-                      ReadsHeldCase{"payOrdersSlowOnlySignedOut", MoneyPage::Pay, "getMyPosts", false},
-                      ReadsHeldCase{"withdrawUserSlowOnlySignedOut", MoneyPage::Withdraw, "getUserInfo", false}),
+    ::testing::Values(ReadsHeldCase{"payUserSlowAnotherSignsIn", MoneyPage::Pay, "getUserInfo", Next::AnotherUser},
+                      ReadsHeldCase{"payOrdersSlowAnotherSignsIn", MoneyPage::Pay, "getMyPosts", Next::AnotherUser},
+                      ReadsHeldCase{"withdrawUserSlowAnotherSignsIn", MoneyPage::Withdraw, "getUserInfo", Next::AnotherUser},
+                      ReadsHeldCase{"withdrawRecordsSlowAnotherSignsIn", MoneyPage::Withdraw, "getTopUpListForUser", Next::AnotherUser},
+                      ReadsHeldCase{"payOrdersSlowOnlySignedOut", MoneyPage::Pay, "getMyPosts", Next::Nobody},
+                      ReadsHeldCase{"withdrawUserSlowOnlySignedOut", MoneyPage::Withdraw, "getUserInfo", Next::Nobody},
+                      // A session the user tapped with no more: what was read under it sends nothing either.
+                      ReadsHeldCase{"payOrdersSlowSignedInAgain", MoneyPage::Pay, "getMyPosts", Next::TheSameUserAgain},
+                      ReadsHeldCase{"withdrawRecordsSlowSignedInAgain", MoneyPage::Withdraw, "getTopUpListForUser", Next::TheSameUserAgain}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- nor a sheet, nor its notice ----------------------------------------------------------------
