@@ -173,7 +173,10 @@ bool MoneyOutcomeCheck::stillOwnersOrEnded()
 void MoneyOutcomeCheck::handle(Event event)
 {
     const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(m_stage, event);
-    m_stage = step.next;
+    const Stage from = std::exchange(m_stage, step.next);
+    // The page's loading panel shows while its reads run, and no longer, however they end.
+    if (from == Stage::Reading && m_stage != Stage::Reading && m_screen)
+        m_screen->stopLoading();
     carryOut(step.actions, event);
 }
 
@@ -458,8 +461,6 @@ MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::F
 
 void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed)
 {
-    if (m_screen)
-        m_screen->stopLoading();
     bool complete = userRefreshed && MoneyOutcomeVerdict::holdsAll(now, m_trace);
     for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier))
         complete = complete && (!earlier || MoneyOutcomeVerdict::holdsAll(now, earlier->m_trace));

@@ -153,6 +153,8 @@ TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
     const QString unsent = paying ? kUnsentPayment : kUnsentWithdrawal;
     ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->isVisible() && outcomeOf(page)->text() == unsent; }, 3000))
         << (page ? outcomeOf(page)->text().toStdString() : std::string("the page went"));
+    // The reads ended with the sign-out: their loading panel went with them.
+    EXPECT_EQ(page->view()->findChild<QWidget *>(QStringLiteral("loadingView")), nullptr) << "the reads' loading panel stayed up";
     ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-unsent-%1").arg(QLatin1String(row.name))).isEmpty());
 
     // Whoever is signed in next pays or withdraws as usual, once, under their own session.
