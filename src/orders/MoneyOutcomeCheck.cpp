@@ -197,8 +197,12 @@ void MoneyOutcomeCheck::carryOut(MoneyOutcomeStages::Actions actions, Event even
         emit remembered(Readiness::Unread);
     if (actions & Action::TellEarlier)
         emit remembered(Readiness::EarlierMoved);
-    if (actions & Action::TellUnsent)
+    if (actions & Action::TellUnsent) {
+        // A sheet shown for the user who left is not left for the next one to choose on.
+        if (!m_prepayId.isEmpty())
+            PaymentSandbox::cancelSheet(m_prepayId);
         emit remembered(Readiness::Unsent);
+    }
     if (actions & Action::TellHeld)
         emit remembered(Readiness::Held);
     if (!self)

@@ -23,6 +23,10 @@
 
 namespace {
 
+const QString kSheetName = QStringLiteral("paymentSandboxSheet");
+// Which payment a sheet on screen is for.
+const char *const kPrepayIdProperty = "prepayId";
+
 QNetworkAccessManager *network()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -178,5 +182,14 @@ void PaymentSandbox::present(const QString &channel, const QString &serviceName,
         QTimer::singleShot(0, QCoreApplication::instance(), [done] { done(Outcome::Failure); });
         return;
     }
-    sheet->setObjectName(QStringLiteral("paymentSandboxSheet"));
+    sheet->setObjectName(kSheetName);
+    sheet->setProperty(kPrepayIdProperty, prepayId);
+}
+
+void PaymentSandbox::cancelSheet(const QString &prepayId)
+{
+    for (ActionSheet *sheet : ActionSheet::visibleSheets()) {
+        if (sheet->objectName() == kSheetName && sheet->property(kPrepayIdProperty).toString() == prepayId)
+            sheet->tapButton(sheet->cancelButtonIndex());
+    }
 }

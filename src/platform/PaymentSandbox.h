@@ -49,6 +49,8 @@ public:
     // nowhere and the sheet ends as cancelled. None set: every notice goes.
     using NoticeGate = std::function<bool(const QString &prepayId)>;
     static void setNoticeGate(NoticeGate gate);
+    // Closes the sheet of `prepayId` as its cancel does, if it still shows (its payer is gone).
+    static void cancelSheet(const QString &prepayId);
 
 signals:
     // The user's choice on the sheet of `prepayId` is on its way to the sandbox.

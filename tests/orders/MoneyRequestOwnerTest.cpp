@@ -229,14 +229,13 @@ TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
     } else {
         ASSERT_TRUE(QTest::qWaitFor(aSheetShows, 3000)) << "no sheet";
         EXPECT_TRUE(sandboxSheetShown());
+        QPointer<ActionSheet> sheet = ActionSheet::topSheet();
+        ASSERT_NE(sheet, nullptr);
         BaseViewController::resetSignedInState();
         signInB();
-        ActionSheet *sheet = ActionSheet::topSheet();
-        ASSERT_NE(sheet, nullptr);
-        QPushButton *success = sheet->button(0);
-        ASSERT_NE(success, nullptr);
-        ASSERT_EQ(success->text(), QStringLiteral("模拟支付成功"));
-        tap(success);
+        // The first user's sheet is not left for the next one to choose on: it closes as cancelled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isOnScreen(); }, 3000)) << "the first user's sheet stayed for the next one";
+        EXPECT_FALSE(sandboxSheetShown());
     }
     EXPECT_FALSE(QTest::qWaitFor([&] { return notices() > 0; }, 500)) << "a notice settled the first user's payment under the next one";
     EXPECT_EQ(prepareRequests().size(), 1);
@@ -247,7 +246,7 @@ TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
 
 INSTANTIATE_TEST_SUITE_P(Table, MoneyRequestOwnerSheetTest,
                          ::testing::Values(SheetOwnerCase{"preparedLateForTheNextUser", SwitchedWhile::ThePrepareIsOnItsWay},
-                                           SheetOwnerCase{"chosenOnTheSheetByTheNextUser", SwitchedWhile::TheSheetShows}),
+                                           SheetOwnerCase{"theSheetClosesForTheNextUser", SwitchedWhile::TheSheetShows}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- a look that could not run looks again once its user is back ---------------------------------
