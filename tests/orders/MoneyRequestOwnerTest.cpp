@@ -317,6 +317,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BackAgainCase{"notCarriedOut", Stall::DropsForAGoneSender, "未查到上一笔提现,可重新提交", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A payment not found whose later look falls due while another user is signed in: the look
+// waits for its user (nothing is read under the other user's session), and runs under the
+// session they sign in with again, finding the payment carried out meanwhile.
+TEST_F(MoneyRequestOwnerTest, ALaterLookDueWhileAnotherUserIsSignedInWaitsForItsUser)
+{
+    holdings->stall = Stall::CarriesOutAfterTheLooks;
+    holdings->listEndpoint = QStringLiteral("getMyPosts");
+    serve(holdings);
+    signInA(kSessionA);
+    QPointer<ViewController> page = openPage(MoneyPage::Pay);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    startMoneyRequest(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->text() == kPayNothingHappened; }, 8000))
+        << (page ? outcomeOf(page)->text().toStdString() : std::string("the page went"));
+    goBack();
+
+    BaseViewController::resetSignedInState();
+    signInB();
+    const qsizetype listsBefore = requestsTo(holdings->listEndpoint).size();
+    // The later look's time comes and goes (on a faster clock) while the other user is signed in.
+    Timer::setTimeScale(0.01);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return requestsTo(holdings->listEndpoint).size() > listsBefore; }, 1500))
+        << "a later look went with session " << sessionOf(requestsTo(holdings->listEndpoint).last()).toStdString();
+    EXPECT_FALSE(MoneyGate::shared().followedOf(QStringLiteral("pmq_sample")).isEmpty()) << "the payment was dropped while its user was away";
+
+    // Only now does the payment reach the server, which carries it out.
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdings->movesMade() == 1; }, 3000));
+    BaseViewController::resetSignedInState();
+    signInA(kSessionA2);
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功"))) << "the user was never told once back";
+    EXPECT_TRUE(allWentWith(holdings->listEndpoint, listsBefore, kSessionA2));
+    EXPECT_EQ(moneyRequests().size(), 1);
+    EXPECT_EQ(holdings->movesMade(), 1);
+}
+
 // ---- no sheet past the gate --------------------------------------------------------------------
 
 // A sheet's prepare answered while a withdrawal sent meanwhile from a page above is open: the
