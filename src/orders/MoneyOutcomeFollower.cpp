@@ -119,9 +119,14 @@ bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *
     if (!check)
         return false;
     disconnect(check, &MoneyOutcomeCheck::remembered, this, nullptr);
-    if (!start(check)) {
-        // Held back by another open request (its line tells), or its user is gone (this one's does).
-        if (check->stage() == MoneyOutcomeStages::Stage::Done && !isHeldBack(check))
+    // Why it did not go: held back by another open request (whose line tells), or its user is gone.
+    std::optional<MoneyOutcomeCheck::Readiness> why;
+    const QMetaObject::Connection told =
+        connect(check, &MoneyOutcomeCheck::remembered, this, [&why](MoneyOutcomeCheck::Readiness readiness) { why = readiness; });
+    const bool started = start(check);
+    disconnect(told);
+    if (!started) {
+        if (why == MoneyOutcomeCheck::Readiness::Unsent)
             m_ownLine = check->unsentText();
         check->deleteLater();
         followOpen();
@@ -152,11 +157,6 @@ void MoneyOutcomeFollower::setOwnLine(const QString &text)
 {
     m_ownLine = text;
     emit changed(std::nullopt);
-}
-
-bool MoneyOutcomeFollower::isHeldBack(const MoneyOutcomeCheck *check) const
-{
-    return m_gate && BaseViewController::isSignedIn() && MoneyGate::signedInUserKey() == check->userKey() && m_gate->openCheck();
 }
 
 void MoneyOutcomeFollower::followOpen()

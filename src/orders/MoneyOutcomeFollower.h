@@ -82,8 +82,6 @@ private:
     bool startOwn(const std::function<bool(MoneyOutcomeCheck *)> &start);
     bool tappedWhileOpen();
     void follow(MoneyOutcomeCheck *check, bool own);
-    // Whether `check` was held back by another open request of its user (rather than left by its user).
-    [[nodiscard]] bool isHeldBack(const MoneyOutcomeCheck *check) const;
     // The followed check, while it is the signed-in user's.
     [[nodiscard]] MoneyOutcomeCheck *followed() const;
 
