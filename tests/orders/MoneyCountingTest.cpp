@@ -48,7 +48,8 @@ class SeenLines : public QObject
 {
 public:
     explicit SeenLines(QLabel *label)
-        : m_label(label)
+        : m_watched(label)
+        , m_label(label)
     {
         label->installEventFilter(this);
     }
@@ -57,12 +58,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && event->type() == QEvent::Paint)
+        // Compared as a plain object: while the label is being destroyed it is no QLabel any more.
+        if (watched == m_watched && event->type() == QEvent::Paint && m_label)
             m_seen.insert(m_label->text());
         return false;
     }
 
 private:
+    const QObject *m_watched;
     QPointer<QLabel> m_label;
     QSet<QString> m_seen;
 };
