@@ -110,14 +110,15 @@ bool MoneyGate::mayGo(const MoneyOutcomeCheck *check) const
 {
     if (!check || check->userKey().isEmpty())
         return false;
-    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
-        if (other == check)
-            continue;
-        const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(other->stage(), MoneyOutcomeStages::Event::OtherRequestStarting);
-        if (step.actions & MoneyOutcomeStages::Action::HoldBack)
-            return false;
-    }
-    return true;
+    return !anyOtherDoes(check, MoneyOutcomeStages::Event::OtherRequestStarting, MoneyOutcomeStages::Action::HoldBack);
+}
+
+bool MoneyGate::anyOtherDoes(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event, MoneyOutcomeStages::Action action) const
+{
+    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
+    return std::any_of(followed.cbegin(), followed.cend(), [&](const MoneyOutcomeCheck *other) {
+        return other != check && (MoneyOutcomeStages::next(other->stage(), event).actions & action);
+    });
 }
 
 void MoneyGate::admit(MoneyOutcomeCheck *check)
@@ -143,14 +144,7 @@ void MoneyGate::noteMoved(MoneyOutcomeCheck *check)
     if (!check)
         return;
     // Only what another followed request may be judged beside is worth knowing.
-    bool kept = false;
-    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
-        if (other == check)
-            continue;
-        const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(other->stage(), MoneyOutcomeStages::Event::OtherRequestMoved);
-        kept = kept || (step.actions & MoneyOutcomeStages::Action::NoteMoved);
-    }
-    if (kept)
+    if (anyOtherDoes(check, MoneyOutcomeStages::Event::OtherRequestMoved, MoneyOutcomeStages::Action::NoteMoved))
         m_known[check->userKey()].append(MoneyOutcomeVerdict::Known{check->before(), check->trace()});
     tellOthers(check, MoneyOutcomeStages::Event::OtherRequestMoved);
 }

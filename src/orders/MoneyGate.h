@@ -72,6 +72,8 @@ private:
     explicit MoneyGate(QObject *parent);
     void restore();
     void tellOthers(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event);
+    // Whether another followed request of `check`'s user does `action` on `event`, by the stages' table.
+    [[nodiscard]] bool anyOtherDoes(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event, MoneyOutcomeStages::Action action) const;
 
     // Every user's followed requests, oldest first.
     QList<QPointer<MoneyOutcomeCheck>> m_followed;
