@@ -81,7 +81,7 @@ protected:
             }
             for (const QPointer<GestureRecognizer> &recognizer : QList(m_tracking)) {
                 if (recognizer)
-                    recognizer->beginTouch(global);
+                    recognizer->beginTouch(global, time);
             }
             break;
         case QEvent::MouseMove:
@@ -89,7 +89,7 @@ protected:
                 break;
             for (const QPointer<GestureRecognizer> &recognizer : QList(m_tracking)) {
                 if (recognizer && !recognizer->isFinished()) {
-                    recognizer->setLocation(global);
+                    recognizer->follow(global, time);
                     recognizer->moved(global);
                 }
             }
@@ -97,7 +97,7 @@ protected:
         default:
             for (const QPointer<GestureRecognizer> &recognizer : QList(m_tracking)) {
                 if (recognizer && !recognizer->isFinished()) {
-                    recognizer->setLocation(global);
+                    recognizer->follow(global, time);
                     recognizer->released(global);
                 }
             }
@@ -182,15 +182,26 @@ void GestureRecognizer::setLocation(const QPointF &global)
     m_location = global;
 }
 
-void GestureRecognizer::beginTouch(const QPointF &global)
+quint64 GestureRecognizer::eventTime() const
+{
+    return m_eventTime;
+}
+
+void GestureRecognizer::beginTouch(const QPointF &global, quint64 time)
 {
     // A recognition waiting for another recogniser keeps waiting through new touches.
     if (m_waiting)
         return;
     if (isFinished())
         reset();
-    setLocation(global);
+    follow(global, time);
     pressed(global);
+}
+
+void GestureRecognizer::follow(const QPointF &global, quint64 time)
+{
+    setLocation(global);
+    m_eventTime = time;
 }
 
 void GestureRecognizer::recognize(State state)

@@ -63,10 +63,14 @@ protected:
     bool isWaitingForDependency() const;
     // Remembers the touch position that locationInView() reports.
     void setLocation(const QPointF &global);
+    // When the touch event being handled happened, in milliseconds of the events' own clock
+    // (which need not be the run loop's: a busy loop handles an event later than it happened).
+    quint64 eventTime() const;
 
 private:
     friend class GestureArena;
-    void beginTouch(const QPointF &global);
+    void beginTouch(const QPointF &global, quint64 time);
+    void follow(const QPointF &global, quint64 time);
     void dependencyFailed(GestureRecognizer *other);
     void dependencyRecognized(GestureRecognizer *other);
     void otherRecognized(GestureRecognizer *other);
@@ -77,5 +81,6 @@ private:
     bool m_enabled = true;
     bool m_waiting = false;
     QPointF m_location;
+    quint64 m_eventTime = 0;
     QList<QPointer<GestureRecognizer>> m_requiredToFail;
 };

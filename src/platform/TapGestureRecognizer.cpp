@@ -1,10 +1,21 @@
 #include "platform/TapGestureRecognizer.h"
 
+#include "platform/Dispatch.h"
 #include "platform/Timer.h"
 
 #include <QLineF>
 
 #include <algorithm>
+
+namespace {
+
+// Seconds the recogniser waits for the next tap, before the time scale.
+double nextTapWait()
+{
+    return std::max(TapGestureRecognizer::kMaximumTapInterval, TapGestureRecognizer::kMinimumRealTapInterval / Timer::timeScale());
+}
+
+} // namespace
 
 TapGestureRecognizer::TapGestureRecognizer(QWidget *view)
     : GestureRecognizer(view)
@@ -34,11 +45,36 @@ void TapGestureRecognizer::stopWaitingForNextTap()
     if (m_nextTapTimer)
         m_nextTapTimer->invalidate();
     m_nextTapTimer = nullptr;
+    m_waitRanOut = false;
+}
+
+void TapGestureRecognizer::waitRanOut()
+{
+    m_nextTapTimer = nullptr;
+    // A loop that was busy runs a wait that fell due before the touches that came meanwhile:
+    // one more turn lets them come first, and their own times say whether they were in time.
+    m_waitRanOut = true;
+    Dispatch::mainAsync(this, [this] {
+        if (m_waitRanOut) {
+            m_waitRanOut = false;
+            fail();
+        }
+    });
 }
 
 void TapGestureRecognizer::pressed(const QPointF &global)
 {
+    // Once the wait has run out, only the press's own time can still make it the next tap; a
+    // time before the lift says nothing, and the wait's verdict stands.
+    const quint64 at = eventTime();
+    const bool tooLate = m_waitRanOut && (at < m_liftedAt || at - m_liftedAt > quint64(Timer::scaledMilliseconds(nextTapWait())));
     stopWaitingForNextTap();
+    if (tooLate) {
+        // The pause was too long: the gesture ends as if the wait had had its say first, and
+        // this press begins the next one.
+        fail();
+        reset();
+    }
     if (m_taps == 0)
         m_firstTapAt = global;
     else if (QLineF(m_firstTapAt, global).length() > kAllowableTapDistance) {
@@ -69,9 +105,6 @@ void TapGestureRecognizer::released(const QPointF &global)
         recognize(State::Ended);
         return;
     }
-    const double wait = std::max(kMaximumTapInterval, kMinimumRealTapInterval / Timer::timeScale());
-    m_nextTapTimer = Timer::scheduled(wait, false, this, [this] {
-        m_nextTapTimer = nullptr;
-        fail();
-    });
+    m_liftedAt = eventTime();
+    m_nextTapTimer = Timer::scheduled(nextTapWait(), false, this, [this] { waitRanOut(); });
 }

@@ -7,7 +7,8 @@
 class Timer;
 
 // A tap, or several taps in quick succession at about the same place: recognised when the last
-// required tap is lifted. A touch that moves too far, or a pause too long between the taps, fails it.
+// required tap is lifted. A touch that moves too far, or a pause too long between the taps, fails it;
+// a press that reaches a busy loop after the wait has run out is judged by its own time.
 class TapGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
@@ -38,10 +39,13 @@ protected:
 
 private:
     void stopWaitingForNextTap();
+    void waitRanOut();
 
     int m_required = 1;
     int m_taps = 0;
     bool m_down = false;
+    bool m_waitRanOut = false;
+    quint64 m_liftedAt = 0;
     QPointF m_pressAt;
     QPointF m_firstTapAt;
     QPointer<Timer> m_nextTapTimer;

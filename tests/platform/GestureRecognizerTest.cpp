@@ -10,11 +10,16 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -217,3 +222,67 @@ TEST_F(GestureFixture, TouchesOnTheContentOfAScrollViewReachItsRecognizersAndDra
     EXPECT_GT(scroll->contentOffset().x(), 0) << "the drag still moves the content";
     EXPECT_EQ(singles, 0);
 }
+
+namespace {
+
+struct LateTapsCase
+{
+    const char *name;
+    // The pause before each tap after the first, from lifting the one before, in waits for the next tap.
+    std::vector<double> pauses;
+    int doubles;
+    int singles;
+};
+
+void PrintTo(const LateTapsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// The first tap comes at once; the next ones reach the loop late, on a round of timers in which
+// the wait for the next tap, begun by the first tap, has already fallen due.
+class LateTapsTest : public GestureFixture, public ::testing::WithParamInterface<LateTapsCase>
+{
+protected:
+    void sendTap(quint64 pressedAt)
+    {
+        const QPointF local = area->rect().center();
+        const QPointF global = area->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        press.setTimestamp(pressedAt);
+        release.setTimestamp(pressedAt + kHeld);
+        QApplication::sendEvent(area, &press);
+        QApplication::sendEvent(area, &release);
+    }
+
+    static constexpr quint64 kHeld = 10;
+};
+
+} // namespace
+
+TEST_P(LateTapsTest, TapsThatReachABusyLoopLateCountByTheirOwnTimes)
+{
+    const LateTapsCase &row = GetParam();
+    const int wait = Timer::scaledMilliseconds(TapGestureRecognizer::kMaximumTapInterval);
+    quint64 at = 50000;
+    sendTap(at);
+    QTimer::singleShot(3 * wait, area, [&] {
+        for (const double pause : row.pauses) {
+            at += kHeld + quint64(pause * wait);
+            sendTap(at);
+        }
+    });
+    // The loop is busy past both timers; its next round runs them in the order they fell due.
+    QThread::msleep(4 * wait);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_EQ(doubles, row.doubles);
+    EXPECT_EQ(singles, row.singles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, LateTapsTest,
+                         ::testing::Values(LateTapsCase{"SecondTapInTime", {0.5}, 1, 0},
+                                           LateTapsCase{"SecondTapTooLate", {5.0}, 0, 2},
+                                           LateTapsCase{"SecondTapTooLateAndAThirdInTime", {5.0, 0.5}, 1, 1}),
+                         [](const ::testing::TestParamInfo<LateTapsCase> &info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 #include "platform/Images.h"
 #include "platform/PageView.h"
 #include "platform/PhotoAlbum.h"
+#include "platform/ScrollView.h"
 #include "platform/Timer.h"
 #include "platform/ZoomableImageView.h"
 #include "stores/ImageThumbailCell.h"
@@ -143,9 +144,15 @@ protected:
     }
     void swipe(int dx)
     {
-        PageView *pager = browser()->pageView();
+        QPointer<PageView> pager = browser()->pageView();
         driver->drag(pager, QPointF(187 - dx / 2, 333), QPointF(187 + dx / 2, 333), 4, true);
-        ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+        ASSERT_TRUE(atRest(pager));
+    }
+    // Waits until `view` has stopped moving; false when it went away meanwhile (its browser closed).
+    static bool atRest(ScrollView *view)
+    {
+        const QPointer<ScrollView> watched(view);
+        return ScreenDriver::waitUntil([watched] { return !watched || !watched->isScrolling(); }) && watched;
     }
     QString position() const { return browser() ? browser()->indicatorLabel()->text() : QString(); }
     int requestsFor(const QString &path) const
@@ -232,10 +239,10 @@ TEST_F(AlbumFixture, TheWheelOverAPhotoTurnsToAWholePhotoAndTheCounterFollows)
     open(6);
     openBrowser(1);
     EXPECT_EQ(position(), QStringLiteral("2/6"));
-    PageView *pager = browser()->pageView();
+    QPointer<PageView> pager = browser()->pageView();
     ASSERT_TRUE(pageLoaded());
     ASSERT_TRUE(driver->wheel(shownPage()->view(), -1));
-    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+    ASSERT_TRUE(atRest(pager));
     const qreal width = pager->viewport()->width();
     EXPECT_DOUBLE_EQ(pager->contentOffset().x(), 2 * width) << "no half of two photos";
     EXPECT_EQ(position(), QStringLiteral("3/6"));
@@ -244,7 +251,7 @@ TEST_F(AlbumFixture, TheWheelOverAPhotoTurnsToAWholePhotoAndTheCounterFollows)
     // Back the other way, two notches at once: still one whole photo.
     ASSERT_TRUE(driver->wheel(shownPage()->view(), 1));
     ASSERT_TRUE(driver->wheel(shownPage()->view(), 1));
-    ASSERT_TRUE(ScreenDriver::waitUntilAtRest(pager));
+    ASSERT_TRUE(atRest(pager));
     EXPECT_DOUBLE_EQ(pager->contentOffset().x(), width);
     EXPECT_EQ(position(), QStringLiteral("2/6"));
 }
@@ -254,17 +261,20 @@ TEST_F(AlbumFixture, ADoubleTapZoomsAroundTheTapAndASecondGoesBack)
     open(5);
     openBrowser(0);
     ASSERT_TRUE(pageLoaded());
-    ZoomableImageView *page = shownPage()->scrollView();
+    // Weakly held: a double tap taken for a single tap closes the browser, and the page with it.
+    QPointer<ZoomableImageView> page = shownPage()->scrollView();
     const qreal fitted = page->fittedScale();
     EXPECT_DOUBLE_EQ(fitted, 0.5) << "750 points wide on a 375-point screen";
     EXPECT_DOUBLE_EQ(page->zoomScale(), fitted);
     const QPoint at = page->viewport()->mapTo(window.get(), QPoint(100, 333));
     driver->doubleTapAt(at);
-    ASSERT_TRUE(ScreenDriver::waitUntil([page] { return page->zoomScale() > 0.6 && !page->isScrolling(); }));
+    ASSERT_TRUE(ScreenDriver::waitUntil([page] { return !page || (page->zoomScale() > 0.6 && !page->isScrolling()); }));
+    ASSERT_FALSE(page.isNull()) << "the first double tap closed the browser";
     EXPECT_NEAR(page->zoomScale(), std::min(3 * fitted, 2.0), 1e-6);
     screenshot(QStringLiteral("browser-zoomed"));
     driver->doubleTapAt(at);
-    ASSERT_TRUE(ScreenDriver::waitUntil([page, fitted] { return std::abs(page->zoomScale() - fitted) < 1e-6 && !page->isScrolling(); }));
+    ASSERT_TRUE(ScreenDriver::waitUntil([page, fitted] { return !page || (std::abs(page->zoomScale() - fitted) < 1e-6 && !page->isScrolling()); }));
+    ASSERT_FALSE(page.isNull()) << "the second double tap closed the browser";
     ScreenDriver::processEvents(150);
     EXPECT_TRUE(browser()) << "double taps are no single tap";
 }

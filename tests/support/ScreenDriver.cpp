@@ -206,6 +206,14 @@ bool ScreenDriver::doubleTap(QWidget *widget)
 
 void ScreenDriver::doubleTapAt(const QPoint &point)
 {
+    // Two clicks of QTest are stamped half a second apart on purpose, so that they never pair up:
+    // a double tap is sent as one, its taps stamped as a finger makes them, whenever the loop sees them.
+    if (m_window) {
+        if (QWindow *handle = m_window->windowHandle()) {
+            QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, point);
+            return;
+        }
+    }
     tapAt(point);
     tapAt(point);
 }
@@ -546,7 +554,9 @@ void ScreenDriver::wheelAt(const QPoint &point, int notches, Qt::Orientation ori
 
 bool ScreenDriver::waitUntilAtRest(ScrollView *view, int timeoutMs)
 {
-    return waitUntil([view] { return !view || !view->isScrolling(); }, timeoutMs);
+    // The view may go while it is waited for (its screen closed): that ends the wait.
+    const QPointer<ScrollView> watched(view);
+    return waitUntil([watched] { return !watched || !watched->isScrolling(); }, timeoutMs);
 }
 
 bool ScreenDriver::scrollToRow(TableView *table, const IndexPath &indexPath)
