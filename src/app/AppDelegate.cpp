@@ -136,10 +136,11 @@ void AppDelegate::startServices(const QVariantMap &launchOptions)
     // The photo library shows the sample photos only when the settings ask for them (run.sh does).
     ImagePickerLibrary::shared().setSamplePhotos(settings.sampleAlbum() ? &SampleAlbum::photos : nullptr);
     // Web pages open the pay page through this: they sit below the orders folder.
-    QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
+    QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController(MoneyGate::running()); });
     // Money requests the last run left open or not found are followed again from the start:
-    // their owner is held back, and their looks go on once that user signs in.
-    static_cast<void>(MoneyGate::shared());
+    // their owner is held back, and their looks go on once that user signs in. The money pages
+    // are handed this gate; nothing else makes one.
+    MoneyGate::start();
 }
 
 void AppDelegate::registerForPush()

@@ -11,6 +11,7 @@
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/Screen.h"
+#include "platform/Window.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -147,8 +148,22 @@ void BaseViewController::sessionIsExpire(QObject *)
 
 void BaseViewController::presentLoginCtrl()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
+    presentLoginFrom(navigationController());
+}
+
+void BaseViewController::signOutForExpiredSession()
+{
+    resetSignedInState();
+    // No screen asked: the login goes over whatever is shown, unless it is the login already.
+    Window *window = Window::keyWindow();
+    ViewController *top = window ? window->topViewController() : nullptr;
+    if (top && top->objectName() != kLoginNavigationName)
+        presentLoginFrom(top);
+}
+
+void BaseViewController::presentLoginFrom(ViewController *from)
+{
+    if (!from)
         return;
     ViewController *login = loginFactory() ? loginFactory()() : nullptr;
     if (!login) {
@@ -157,7 +172,8 @@ void BaseViewController::presentLoginCtrl()
         login->setTitle(QStringLiteral("登录"));
     }
     auto *wrapper = new NavigationController(login);
-    navigation->presentViewController(wrapper, true, [] {});
+    wrapper->setObjectName(kLoginNavigationName);
+    from->presentViewController(wrapper, true, [] {});
     // A screen already shown over this one keeps its place (a second tap while the login screen
     // is up): the login screen made for nothing goes.
     if (!wrapper->parent())

@@ -76,6 +76,11 @@ public:
 
     // The local sign-out shared by logout and session expiry: no user, push alias "un_valid_Alias", session cookies deleted.
     static void resetSignedInState();
+    // A session expiry no screen answers for (a request that outlived its page): the local
+    // sign-out, then the login over whatever screen is shown.
+    static void signOutForExpiredSession();
+    // The object name of the navigation stack the login is presented in.
+    static inline const QString kLoginNavigationName = QStringLiteral("loginNavigation");
     // Whether a user with a session id is signed in (the test before every account action).
     [[nodiscard]] static bool isSignedIn();
     // Registers what presentLoginCtrl presents.
@@ -84,6 +89,7 @@ public:
     [[nodiscard]] static int placeholderSide();
 
 private:
+    static void presentLoginFrom(ViewController *from);
     ImageView *makePlaceholder(const QString &imageName, const QString &objectName);
 
     bool m_needNav = true;

@@ -455,7 +455,7 @@ void BaseNetApi::requestCompleteFilter()
         return;
     }
     const QJsonValue message = envelope.value(QStringLiteral("message"));
-    if (m_needShowError && message.isString()) {
+    if (m_needShowError && message.isString() && isForSessionNow()) {
         const QString text = StringUtil::convertUnicodeToString(message.toString());
         if (isNonEmptyValue(text))
             Hud::showText(text);
@@ -464,7 +464,18 @@ void BaseNetApi::requestCompleteFilter()
 
 bool BaseNetApi::showsFailureText() const
 {
-    return m_needShowError && !(m_outcomeFollowedUp && m_outcomeUnknown);
+    return m_needShowError && !(m_outcomeFollowedUp && m_outcomeUnknown) && isForSessionNow();
+}
+
+bool BaseNetApi::isForSessionNow() const
+{
+    // What the answer to a request of a session says is that session's user's: nothing of it is
+    // shown once they signed out, or another user (or they again, with a new session) signed in.
+    const QString started = m_startedSessionId.value_or(QString());
+    if (started.isEmpty())
+        return true;
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    return user && user->sessionId() == started;
 }
 
 void BaseNetApi::requestFailedFilter()

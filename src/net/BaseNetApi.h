@@ -182,6 +182,8 @@ private:
     void startHook();
     void stopHook();
     [[nodiscard]] bool showsFailureText() const;
+    // Whether the session the request went under is the one signed in now (or it went under none).
+    [[nodiscard]] bool isForSessionNow() const;
 
     bool m_isCorrectResult = false;
     bool m_needShowError = true;

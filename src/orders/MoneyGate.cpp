@@ -12,11 +12,15 @@
 
 #include <algorithm>
 
-MoneyGate &MoneyGate::shared()
+MoneyGate *MoneyGate::start()
 {
-    GlobalData *global = GlobalData::sharedInstance();
-    auto *gate = global->findChild<MoneyGate *>(kObjectName, Qt::FindDirectChildrenOnly);
-    return gate ? *gate : *new MoneyGate(global);
+    MoneyGate *gate = running();
+    return gate ? gate : new MoneyGate(GlobalData::sharedInstance());
+}
+
+MoneyGate *MoneyGate::running()
+{
+    return GlobalData::sharedInstance()->findChild<MoneyGate *>(kObjectName, Qt::FindDirectChildrenOnly);
 }
 
 MoneyGate::MoneyGate(QObject *parent)
@@ -24,11 +28,12 @@ MoneyGate::MoneyGate(QObject *parent)
 {
     setObjectName(kObjectName);
     restore();
-    // No sheet's notice goes unless the gate follows that sheet for the user signed in now.
+    // No sheet's notice goes unless the gate follows that sheet for the user signed in now; once
+    // the gate is gone nothing vouches for a sheet, so none goes.
     QPointer<MoneyGate> gate(this);
-    PaymentSandbox::setNoticeGate([gate](const QString &prepayId) { return !gate || gate->mayNotice(prepayId); });
-    // Whoever asked for the gate is not interrupted by what the last run left to do: the checks
-    // read back see who is signed in on the next turn.
+    PaymentSandbox::setNoticeGate([gate](const QString &prepayId) { return gate && gate->mayNotice(prepayId); });
+    // The client's start is not interrupted by what the last run left to do: the checks read
+    // back see who is signed in on the next turn.
     QTimer::singleShot(0, this, [this] {
         for (const QPointer<MoneyOutcomeCheck> &check : QList(m_followed)) {
             if (check)
@@ -90,8 +95,9 @@ QList<MoneyOutcomeVerdict::Known> MoneyGate::pendingBeside(const MoneyOutcomeChe
     QList<MoneyOutcomeVerdict::Known> pending;
     if (!check)
         return pending;
+    // Only a request that went (or whose notice did) can have left an entry: a sheet nobody chose on left none.
     for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
-        if (other != check)
+        if (other != check && MoneyOutcomeStages::mayHaveMoved(other->stage()))
             pending.append(MoneyOutcomeVerdict::Known{other->before(), other->trace()});
     }
     return pending;
@@ -189,6 +195,7 @@ bool MoneyGate::mayNotice(const QString &prepayId) const
 
 void MoneyGate::sessionIsExpire(QObject *)
 {
-    // The request layer tells only the expiry of the session signed in now.
-    BaseViewController::resetSignedInState();
+    // The request layer tells only the expiry of the session signed in now: its user is signed
+    // out and asked to sign in again, over whatever screen shows.
+    BaseViewController::signOutForExpiredSession();
 }

@@ -29,8 +29,11 @@ public:
     // The gate's object name below GlobalData (tests drop the gate with every request it follows).
     static inline const QString kObjectName = QStringLiteral("moneyGate");
 
-    // The gate of this run, made on first use from what the last run left on disk.
-    static MoneyGate &shared();
+    // Makes the gate of this run below GlobalData from what the last run left on disk; the one
+    // made already, if any. Called once as the client starts.
+    static MoneyGate *start();
+    // The gate of this run once started, or nullptr: nothing makes it but start().
+    [[nodiscard]] static MoneyGate *running();
     // Whose money a request moves: the user's name, which stays when the phone number changes
     // (the phone when no name was given); "" for nobody.
     [[nodiscard]] static QString userKeyOf(const UserInfoModel &user);
@@ -44,8 +47,8 @@ public:
     // The other requests of `check`'s user known to have moved money while it was followed: what
     // they left proves nothing of `check`.
     [[nodiscard]] QList<MoneyOutcomeVerdict::Known> knownBeside(const MoneyOutcomeCheck *check) const;
-    // The other requests of `check`'s user followed now, whose outcome is not known: any of them
-    // may have left an entry like `check`'s.
+    // The other requests of `check`'s user followed now that may have moved money, whose outcome
+    // is not known: any of them may have left an entry like `check`'s.
     [[nodiscard]] QList<MoneyOutcomeVerdict::Known> pendingBeside(const MoneyOutcomeCheck *check) const;
     // A new check of a `kind` request of the signed-in user that `screen` reads for and sends
     // (the screen owns it until then); nullptr when nobody is signed in or that user's last

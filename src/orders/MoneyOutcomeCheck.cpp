@@ -64,73 +64,24 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutco
     check->m_amountFen = record.amountFen;
     check->m_before = record.before;
     check->m_laterLooks = std::min<std::size_t>(std::max(record.laterLooks, 0), kLaterLookSeconds.size());
-    switch (record.state) {
-    case MoneyOutcomeStore::Record::State::Open:
-        check->m_stage = Stage::Sending;
-        break;
-    case MoneyOutcomeStore::Record::State::NotFound:
-        check->m_stage = Stage::NotFound;
-        break;
-    case MoneyOutcomeStore::Record::State::Shared:
-        check->m_stage = Stage::Shared;
-        break;
-    case MoneyOutcomeStore::Record::State::Unjudgeable:
-        check->m_stage = Stage::Unjudgeable;
-        break;
-    }
-    check->handle(Event::Restart);
+    check->handle(MoneyOutcomeStages::readBackEvent(record.state));
     return check;
 }
 
 MoneyOutcomeStore::Record MoneyOutcomeCheck::record() const
 {
-    using State = MoneyOutcomeStore::Record::State;
-    State state = State::Open;
-    switch (m_stage) {
-    case Stage::NotFound:
-    case Stage::LaterLook:
-    case Stage::NotFoundAway:
-        state = State::NotFound;
-        break;
-    case Stage::Shared:
-    case Stage::SharedLook:
-    case Stage::SharedAway:
-        state = State::Shared;
-        break;
-    case Stage::Unjudgeable:
-        state = State::Unjudgeable;
-        break;
-    default:
-        break;
-    }
+    const MoneyOutcomeStore::Record::State state = MoneyOutcomeStages::keptAs(m_stage).value_or(MoneyOutcomeStore::Record::State::Open);
     return MoneyOutcomeStore::Record{m_user, m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks)};
+}
+
+BaseViewController *MoneyOutcomeCheck::screen() const
+{
+    return m_screen;
 }
 
 bool MoneyOutcomeCheck::isKept() const
 {
-    if (!MoneyOutcomeStages::isFollowed(m_stage) || m_stage == Stage::AwaitingNotice)
-        return false;
-    return m_trace.what != Trace::What::Nothing || m_stage == Stage::Unjudgeable;
-}
-
-bool MoneyOutcomeCheck::isChecking() const
-{
-    return m_stage == Stage::FirstLook || m_stage == Stage::Waiting || m_stage == Stage::SecondLook || m_stage == Stage::OwnerAway;
-}
-
-bool MoneyOutcomeCheck::isNotFound() const
-{
-    switch (m_stage) {
-    case Stage::NotFound:
-    case Stage::LaterLook:
-    case Stage::NotFoundAway:
-    case Stage::Shared:
-    case Stage::SharedLook:
-    case Stage::SharedAway:
-        return true;
-    default:
-        return false;
-    }
+    return MoneyOutcomeStages::keptAs(m_stage).has_value();
 }
 
 bool MoneyOutcomeCheck::isOwnersSession() const
@@ -175,8 +126,12 @@ void MoneyOutcomeCheck::handle(Event event)
     const MoneyOutcomeStages::Step step = MoneyOutcomeStages::next(m_stage, event);
     const Stage from = std::exchange(m_stage, step.next);
     // The page's loading panel shows while its reads run, and no longer, however they end.
-    if (from == Stage::Reading && m_stage != Stage::Reading && m_screen)
-        m_screen->stopLoading();
+    if (m_screen && (from == Stage::Reading) != (m_stage == Stage::Reading)) {
+        if (m_stage == Stage::Reading)
+            m_screen->startLoading();
+        else
+            m_screen->stopLoading();
+    }
     carryOut(step.actions, event);
 }
 
@@ -265,10 +220,7 @@ void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
                 m_earlier.append(followed);
         }
     }
-    m_stage = Stage::Reading;
-    if (m_screen)
-        m_screen->startLoading();
-    startLook();
+    handle(Event::ReadsStart);
 }
 
 bool MoneyOutcomeCheck::send(BaseNetApi *request)
@@ -339,7 +291,7 @@ void MoneyOutcomeCheck::noticeSent(const QString &prepayId)
 
 void MoneyOutcomeCheck::noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome)
 {
-    if (prepayId != m_prepayId || (m_stage != Stage::AwaitingNotice && m_stage != Stage::Sending))
+    if (prepayId != m_prepayId || (m_stage != Stage::AwaitingNotice && m_stage != Stage::Sending && m_stage != Stage::SendingAway))
         return;
     disconnect(&PaymentSandbox::shared(), nullptr, this, nullptr);
     switch (outcome) {
@@ -465,37 +417,38 @@ MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::F
 
 void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed)
 {
-    bool complete = userRefreshed && MoneyOutcomeVerdict::holdsAll(now, m_trace);
-    for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier))
-        complete = complete && (!earlier || MoneyOutcomeVerdict::holdsAll(now, earlier->m_trace));
-    if (!complete) {
+    if (!userRefreshed || !MoneyOutcomeVerdict::holdsAll(now, m_trace)) {
         handle(Event::ReadsFailed);
         return;
     }
-    // A request not found that reached the server after its looks went through: this one is not
-    // sent (the user decides again, knowing). Each is judged beside the user's other requests, so
-    // one new entry is taken for one of them only.
+    // Each of the user's requests not found is looked for once more in what came, judged beside
+    // the user's other requests so that one new entry is taken for one of them only. What it
+    // finds is news to that request when it went through (its user is told where they are), and
+    // what that is to this one is this one's event: a request that may have moved money after
+    // all stops this one, and the user decides again, knowing.
     QPointer<MoneyOutcomeCheck> self(this);
     const MoneyOutcomeVerdict::Holdings read = now;
     const QList<QPointer<MoneyOutcomeCheck>> earlierOnes = std::exchange(m_earlier, {});
-    bool earlierMoved = false;
     for (const QPointer<MoneyOutcomeCheck> &earlier : earlierOnes) {
         if (!earlier || !earlier->isNotFound())
             continue;
         const MoneyOutcomeVerdict::Finding finding = earlier->judgeNow(read);
+        const Event look = eventOf(finding);
+        const Event found = MoneyOutcomeStages::earlierEvent(earlier->stage(), look);
         if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
             earlier->m_shared = finding;
-        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Moved)
-            earlierMoved = true;
-        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Moved || finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
-            earlier->handle(eventOf(finding));
+        // What it found of itself counts for it only when something turned up: its own later
+        // looks keep their times.
+        if (look == Event::LookMoved || look == Event::LookShared)
+            earlier->handle(look);
+        if (!self)
+            return;
+        handle(found);
         if (!self)
             return;
     }
-    if (earlierMoved) {
-        handle(Event::EarlierFound);
+    if (m_stage != Stage::Reading)
         return;
-    }
     m_before = read;
     handle(Event::ReadsCame);
 }
@@ -552,12 +505,12 @@ QString MoneyOutcomeCheck::whereText() const
 
 QString MoneyOutcomeCheck::verdictText(Result result) const
 {
-    return MoneyOutcomeTexts::onPage(m_kind == Kind::Withdrawal, result, m_amountFen, m_shared);
+    return MoneyOutcomeTexts::onPage(m_kind == Kind::Withdrawal, result, m_amountFen, m_trace, m_shared);
 }
 
 QString MoneyOutcomeCheck::verdictElsewhereText(Result result) const
 {
-    return MoneyOutcomeTexts::elsewhere(m_kind == Kind::Withdrawal, result, m_amountFen, m_shared);
+    return MoneyOutcomeTexts::elsewhere(m_kind == Kind::Withdrawal, result, m_amountFen, m_trace, m_shared);
 }
 
 QString MoneyOutcomeCheck::openNotice(bool sentHere) const
@@ -567,15 +520,10 @@ QString MoneyOutcomeCheck::openNotice(bool sentHere) const
     return MoneyOutcomeTexts::open(m_kind == Kind::Withdrawal, sentHere, isChecking(), isUnconfirmed());
 }
 
-QString MoneyOutcomeCheck::unsentText() const
-{
-    return MoneyOutcomeTexts::unsent(m_kind == Kind::Withdrawal);
-}
-
 void MoneyOutcomeCheck::sessionIsExpire(QObject *request)
 {
     if (m_screen)
         m_screen->sessionIsExpire(request);
     else
-        BaseViewController::resetSignedInState();
+        BaseViewController::signOutForExpiredSession();
 }

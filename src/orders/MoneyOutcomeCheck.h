@@ -56,7 +56,7 @@ public:
     enum class Readiness {
         Ready,        // everything came: the request may go
         Unread,       // something did not come: a lost answer could not be judged, so nothing goes
-        EarlierMoved, // a request of the user not found by its looks was carried out after all
+        EarlierMoved, // a request of the user not found by its looks may have moved money after all
         Unsent,       // the user who tapped is no longer the one signed in: nothing goes
         Held          // another request of the user is open: nothing goes
     };
@@ -127,28 +127,27 @@ public:
     // What the server held just before the request went.
     [[nodiscard]] const MoneyOutcomeVerdict::Holdings &before() const { return m_before; }
     // The page that sent the request, while it is on its stack.
-    [[nodiscard]] BaseViewController *screen() const { return m_screen; }
+    [[nodiscard]] BaseViewController *screen() const;
     // Whether the reads before the request run.
     [[nodiscard]] bool isRemembering() const { return m_stage == Stage::Reading; }
     // Whether the request is on its way (the notice, for a sheet).
     [[nodiscard]] bool isSending() const { return m_stage == Stage::Sending; }
     // Whether a check runs (a look, or the wait between the two), or waits for its user to sign in to run.
-    [[nodiscard]] bool isChecking() const;
+    [[nodiscard]] bool isChecking() const { return MoneyOutcomeStages::isChecking(m_stage); }
     // Whether the last check could not tell; check() may look again.
     [[nodiscard]] bool isUnconfirmed() const { return m_stage == Stage::Unconfirmed; }
     // Whether the looks found nothing of the request (or not which of several), which may yet be carried out.
-    [[nodiscard]] bool isNotFound() const;
+    [[nodiscard]] bool isNotFound() const { return MoneyOutcomeStages::isNotFound(m_stage); }
     // Whether the outcome is still open: no other money request of its user goes.
     [[nodiscard]] bool isOpen() const { return MoneyOutcomeStages::isOpen(m_stage); }
 
     // What the user is told of this request (MoneyOutcomeTexts): `result` on the page, `result`
-    // elsewhere (named by its amount), where what moved is seen, the line while it is open (on
-    // the page that sent it or another), and the line when nothing went because its user left.
+    // elsewhere (named by its amount), where what moved is seen, and the line while it is open
+    // (on the page that sent it or another).
     [[nodiscard]] QString verdictText(Result result) const;
     [[nodiscard]] QString verdictElsewhereText(Result result) const;
     [[nodiscard]] QString whereText() const;
     [[nodiscard]] QString openNotice(bool sentHere) const;
-    [[nodiscard]] QString unsentText() const;
 
     // An expired session during the request or the looks: the page that sent it reacts while it
     // lives, else the user is signed out here. The request layer tells only an expiry of the
@@ -200,7 +199,7 @@ private:
     Trace m_trace;
     qint64 m_amountFen = 0;
     QString m_prepayId;
-    Stage m_stage = Stage::Reading;
+    Stage m_stage = Stage::New;
     std::size_t m_laterLooks = 0;
     // What the last look counted when it could not tell which request moved.
     MoneyOutcomeVerdict::Finding m_shared;

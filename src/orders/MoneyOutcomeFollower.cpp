@@ -2,7 +2,10 @@
 
 #include "orders/MoneyGate.h"
 
+#include "orders/MoneyOutcomeTexts.h"
+
 #include "core/BaseViewController.h"
+#include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 
 #include <QLabel>
@@ -21,6 +24,11 @@ MoneyOutcomeFollower::MoneyOutcomeFollower(MoneyGate *gate, BaseViewController *
     , m_gate(gate)
     , m_page(page)
 {
+    // Why the page's last request did not go is told by who is signed in when it shows.
+    connect(GlobalData::sharedInstance(), &GlobalData::selfInfoChanged, this, [this] {
+        if (m_unsent)
+            emit changed(std::nullopt);
+    });
 }
 
 bool MoneyOutcomeFollower::mayStart()
@@ -65,6 +73,7 @@ bool MoneyOutcomeFollower::startReading(Kind kind, MoneyOutcomeCheck::Trace trac
     }
     m_reading = check;
     m_ownLine.clear();
+    m_unsent.reset();
     connect(check, &MoneyOutcomeCheck::remembered, this, [this, check](MoneyOutcomeCheck::Readiness readiness) {
         if (check == m_reading)
             remembered(readiness);
@@ -83,14 +92,14 @@ void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
     // gone through after all, the user decides again knowing it. What was read for a user who
     // is no longer the one signed in goes nowhere, and the page says so.
     if (readiness != MoneyOutcomeCheck::Readiness::Ready) {
-        const QString unsent = m_reading && readiness == MoneyOutcomeCheck::Readiness::Unsent ? m_reading->unsentText() : QString();
+        const QPointer<MoneyOutcomeCheck> reading = m_reading;
+        if (reading && readiness == MoneyOutcomeCheck::Readiness::Unsent)
+            setUnsent(reading);
         if (request)
             request->deleteLater();
         abandon();
         if (readiness == MoneyOutcomeCheck::Readiness::Held)
             followOpen();
-        if (!unsent.isEmpty())
-            m_ownLine = unsent;
         emit changed(std::nullopt);
         return;
     }
@@ -127,7 +136,7 @@ bool MoneyOutcomeFollower::startOwn(const std::function<bool(MoneyOutcomeCheck *
     disconnect(told);
     if (!started) {
         if (why == MoneyOutcomeCheck::Readiness::Unsent)
-            m_ownLine = check->unsentText();
+            setUnsent(check);
         check->deleteLater();
         followOpen();
         emit changed(std::nullopt);
@@ -156,6 +165,7 @@ void MoneyOutcomeFollower::abandon()
 void MoneyOutcomeFollower::setOwnLine(const QString &text)
 {
     m_ownLine = text;
+    m_unsent.reset();
     emit changed(std::nullopt);
 }
 
@@ -212,8 +222,16 @@ QString MoneyOutcomeFollower::line() const
     MoneyOutcomeCheck *check = followed();
     if (check && check->isOpen())
         return check->openNotice(m_own);
+    if (m_unsent)
+        return MoneyOutcomeTexts::unsent(m_unsent->withdrawal, MoneyGate::signedInUserKey() == m_unsent->user);
     // The verdict on another page's request went to the HUD; this page's own stays on the page.
     return m_ownLine;
+}
+
+void MoneyOutcomeFollower::setUnsent(const MoneyOutcomeCheck *check)
+{
+    m_ownLine.clear();
+    m_unsent = Unsent{check->kind() == Kind::Withdrawal, check->userKey()};
 }
 
 void MoneyOutcomeFollower::showOn(QLabel *label, QPushButton *confirm, const QString &title, bool usable) const
@@ -252,7 +270,7 @@ void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
     // A sheet shown for a user who signed out before choosing: its notice never goes.
     connect(check, &MoneyOutcomeCheck::remembered, this, [this, check](MoneyOutcomeCheck::Readiness readiness) {
         if (m_own && readiness == MoneyOutcomeCheck::Readiness::Unsent) {
-            m_ownLine = check->unsentText();
+            setUnsent(check);
             emit changed(std::nullopt);
         }
     });
@@ -262,8 +280,10 @@ void MoneyOutcomeFollower::follow(MoneyOutcomeCheck *check, bool own)
             return;
         }
         // What the page's own request came to stays on its line; an unconfirmed one's line is its open notice.
-        if (m_own && result != MoneyOutcomeCheck::Result::Unconfirmed && result != MoneyOutcomeCheck::Result::Happened)
+        if (m_own && result != MoneyOutcomeCheck::Result::Unconfirmed && result != MoneyOutcomeCheck::Result::Happened) {
             m_ownLine = check->verdictText(result);
+            m_unsent.reset();
+        }
         emit changed(result);
     });
 }

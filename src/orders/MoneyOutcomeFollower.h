@@ -82,6 +82,8 @@ private:
     bool startOwn(const std::function<bool(MoneyOutcomeCheck *)> &start);
     bool tappedWhileOpen();
     void follow(MoneyOutcomeCheck *check, bool own);
+    // Nothing of the page's own request went: its user's sign-in was gone.
+    void setUnsent(const MoneyOutcomeCheck *check);
     // The followed check, while it is the signed-in user's.
     [[nodiscard]] MoneyOutcomeCheck *followed() const;
 
@@ -92,6 +94,13 @@ private:
     bool m_own = false;
     // What the line says of the page's own last request once its check is done with it.
     QString m_ownLine;
+    // Or that it did not go because the sign-in it was for was gone (whose, to tell why).
+    struct Unsent
+    {
+        bool withdrawal = false;
+        QString user;
+    };
+    std::optional<Unsent> m_unsent;
     // The page's own next request while its reads run, and what goes once they came.
     QPointer<MoneyOutcomeCheck> m_reading;
     QPointer<BaseNetApi> m_waitingRequest;

@@ -1,5 +1,6 @@
 #include "orders/MoneyOutcomeStages.h"
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -25,7 +26,6 @@ Step beforeItWent(Stage stage, Event event)
     case Event::OwnerSignedIn:
         return Step{Stage::Done, Action::StopReads | Action::TellUnsent};
     case Event::PageLeft:
-    case Event::Restart:
         return Step{Stage::Done, Action::StopReads};
     default:
         return stay(stage);
@@ -47,6 +47,12 @@ std::optional<Step> whileFollowed(Stage stage, Event event)
     default:
         return std::nullopt;
     }
+}
+
+bool isLook(Event event)
+{
+    return event == Event::LookMoved || event == Event::LookShared || event == Event::LookNotFound || event == Event::LookUnanswered
+        || event == Event::LookUntraceable;
 }
 
 // A look (the first, the second, or a later one) of a request whose outcome is open.
@@ -74,6 +80,9 @@ Step openLook(Stage stage, Event event)
 Step laterLooks(Stage stage, Event event, Stage rest, Stage looking, Stage away)
 {
     const bool shared = rest == Stage::Shared;
+    // Nothing is looked at for a user who is away, and nothing is told them until they are back.
+    if (stage == away && isLook(event))
+        return stay(stage);
     switch (event) {
     case Event::LookMoved:
         // Its own later look, or the reads before the user's next request, found it.
@@ -106,8 +115,6 @@ Step laterLooks(Stage stage, Event event, Stage rest, Stage looking, Stage away)
         if (stage == away)
             return Step{looking, Action::Look};
         return stay(stage);
-    case Event::Restart:
-        return Step{away, Action::StopReads};
     default:
         return stay(stage);
     }
@@ -122,13 +129,33 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return *step;
     }
     switch (stage) {
+    case Stage::New:
+        switch (event) {
+        case Event::ReadsStart:
+            return Step{Stage::Reading, Action::Look};
+        // Read back after a restart, nothing runs: whatever it waits for waits for its user.
+        case Event::ReadBackOpen:
+            return stay(Stage::OwnerAway);
+        case Event::ReadBackNotFound:
+            return stay(Stage::NotFoundAway);
+        case Event::ReadBackShared:
+            return stay(Stage::SharedAway);
+        case Event::ReadBackUnjudgeable:
+            return stay(Stage::Unjudgeable);
+        default:
+            return stay(stage);
+        }
     case Stage::Reading:
         switch (event) {
         case Event::ReadsCame:
             return Step{Stage::Ready, Action::TellReady};
         case Event::ReadsFailed:
+        case Event::EarlierUnanswered:
+            // Without all of it, a lost answer could not be judged: nothing goes.
             return Step{Stage::Done, Action::TellUnread};
-        case Event::EarlierFound:
+        case Event::EarlierMoved:
+        case Event::EarlierShared:
+            // An earlier request may have moved money after all: the user decides again, knowing.
             return Step{Stage::Done, Action::TellEarlier};
         default:
             return beforeItWent(stage, event);
@@ -174,8 +201,6 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
         case Event::OwnerSignedIn:
             // Its notice has not gone and now never goes: the sheet was for a user no longer here.
             return Step{Stage::Done, Action::TellUnsent | Action::Release};
-        case Event::Restart:
-            return Step{Stage::Done, Action::Release};
         default:
             return stay(stage);
         }
@@ -187,12 +212,33 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return Step{Stage::Done, Action::TellRefused | Action::Release};
         case Event::Lost:
             return Step{Stage::FirstLook, Action::StartLooks | Action::Save};
-        case Event::Restart:
-            return Step{Stage::OwnerAway, Action::None};
+        case Event::SignedOut:
+        case Event::OtherUserSignedIn:
+            // Its answer is its user's news, not the news of whoever is signed in when it comes.
+            return stay(Stage::SendingAway);
         default:
-            // On its way it is its user's whoever signs in: only its answer or its looks tell.
+            // The same user signed in again: the answer is still theirs to hear.
             return stay(stage);
         }
+    case Stage::SendingAway:
+        switch (event) {
+        case Event::OwnerSignedIn:
+            return stay(Stage::Sending);
+        case Event::Answered:
+            // Kept open on disk: a restart before its user is back looks for it again.
+            return stay(Stage::MovedAway);
+        case Event::Refused:
+            // No money moved: nobody is told of a refusal that was for a session gone.
+            return Step{Stage::Done, Action::Release};
+        case Event::Lost:
+            return Step{Stage::OwnerAway, Action::Save};
+        default:
+            return stay(stage);
+        }
+    case Stage::MovedAway:
+        if (event == Event::OwnerSignedIn)
+            return Step{Stage::Done, Action::TellMoved | Action::Release};
+        return stay(stage);
     case Stage::FirstLook:
     case Stage::SecondLook:
         switch (event) {
@@ -201,8 +247,6 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
         case Event::OwnerSignedIn:
             return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
-        case Event::Restart:
-            return Step{Stage::OwnerAway, Action::StopReads};
         default:
             return openLook(stage, event);
         }
@@ -215,8 +259,6 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
         case Event::OwnerSignedIn:
             return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
-        case Event::Restart:
-            return Step{Stage::OwnerAway, Action::StopReads};
         default:
             return stay(stage);
         }
@@ -229,8 +271,6 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
         case Event::OtherUserSignedIn:
             // Looked into again by itself once its user is back, as after a restart.
             return Step{Stage::OwnerAway, Action::Save};
-        case Event::Restart:
-            return Step{Stage::OwnerAway, Action::None};
         default:
             return stay(stage);
         }
@@ -266,6 +306,7 @@ bool MoneyOutcomeStages::isOpen(Stage stage)
     switch (stage) {
     case Stage::AwaitingNotice:
     case Stage::Sending:
+    case Stage::SendingAway:
     case Stage::FirstLook:
     case Stage::Waiting:
     case Stage::SecondLook:
@@ -280,6 +321,7 @@ bool MoneyOutcomeStages::isOpen(Stage stage)
 bool MoneyOutcomeStages::isFollowed(Stage stage)
 {
     switch (stage) {
+    case Stage::New:
     case Stage::Reading:
     case Stage::Ready:
     case Stage::Preparing:
@@ -296,21 +338,123 @@ bool MoneyOutcomeStages::isReading(Stage stage)
         || stage == Stage::SharedLook;
 }
 
+bool MoneyOutcomeStages::isChecking(Stage stage)
+{
+    return stage == Stage::FirstLook || stage == Stage::Waiting || stage == Stage::SecondLook || stage == Stage::OwnerAway;
+}
+
+bool MoneyOutcomeStages::isNotFound(Stage stage)
+{
+    switch (stage) {
+    case Stage::NotFound:
+    case Stage::LaterLook:
+    case Stage::NotFoundAway:
+    case Stage::Shared:
+    case Stage::SharedLook:
+    case Stage::SharedAway:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MoneyOutcomeStages::mayHaveMoved(Stage stage)
+{
+    // A sheet whose notice has not gone moved nothing: only its notice can. Nothing is judged
+    // beside what was kept but cannot be judged: its reading before is not known.
+    return isFollowed(stage) && stage != Stage::AwaitingNotice && stage != Stage::Unjudgeable;
+}
+
+std::optional<MoneyOutcomeStages::Kept> MoneyOutcomeStages::keptAs(Stage stage)
+{
+    switch (stage) {
+    case Stage::New:
+    case Stage::Reading:
+    case Stage::Ready:
+    case Stage::Preparing:
+    case Stage::AwaitingNotice:
+    case Stage::Done:
+        return std::nullopt;
+    case Stage::NotFound:
+    case Stage::LaterLook:
+    case Stage::NotFoundAway:
+        return Kept::NotFound;
+    case Stage::Shared:
+    case Stage::SharedLook:
+    case Stage::SharedAway:
+        return Kept::Shared;
+    case Stage::Unjudgeable:
+        return Kept::Unjudgeable;
+    case Stage::Sending:
+    case Stage::SendingAway:
+    case Stage::MovedAway:
+    case Stage::FirstLook:
+    case Stage::Waiting:
+    case Stage::SecondLook:
+    case Stage::Unconfirmed:
+    case Stage::OwnerAway:
+        // Whatever it was on its way to, after a restart its looks tell.
+        return Kept::Open;
+    }
+    return std::nullopt;
+}
+
+MoneyOutcomeStages::Event MoneyOutcomeStages::readBackEvent(Kept kept)
+{
+    switch (kept) {
+    case Kept::Open:
+        return Event::ReadBackOpen;
+    case Kept::NotFound:
+        return Event::ReadBackNotFound;
+    case Kept::Shared:
+        return Event::ReadBackShared;
+    case Kept::Unjudgeable:
+        break;
+    }
+    return Event::ReadBackUnjudgeable;
+}
+
+MoneyOutcomeStages::Event MoneyOutcomeStages::earlierEvent(Stage earlierStage, Event look)
+{
+    // News is what the earlier request's own step tells its user.
+    const Actions told = next(earlierStage, look).actions;
+    if (told & Action::TellMoved)
+        return Event::EarlierMoved;
+    if (told & Action::TellShared)
+        return Event::EarlierShared;
+    switch (look) {
+    case Event::LookNotFound:
+        return Event::EarlierNotFound;
+    case Event::LookUnanswered:
+        return Event::EarlierUnanswered;
+    case Event::LookUntraceable:
+        return Event::EarlierUntraceable;
+    default:
+        return Event::EarlierSharedAgain;
+    }
+}
+
 QString MoneyOutcomeStages::name(Stage stage)
 {
-    static const char *const names[kStageCount] = {"Reading",  "Ready",      "Preparing",  "AwaitingNotice", "Sending",     "FirstLook",
-                                                   "Waiting",  "SecondLook", "Unconfirmed", "OwnerAway",     "NotFound",    "LaterLook",
-                                                   "NotFoundAway", "Shared", "SharedLook", "SharedAway",     "Unjudgeable", "Done"};
+    static const char *const names[] = {
+        "New",         "Reading",   "Ready",      "Preparing",   "AwaitingNotice", "Sending",     "SendingAway",
+        "MovedAway",   "FirstLook", "Waiting",    "SecondLook",  "Unconfirmed",    "OwnerAway",   "NotFound",
+        "LaterLook",   "NotFoundAway", "Shared",  "SharedLook",  "SharedAway",     "Unjudgeable", "Done"};
+    static_assert(std::size(names) == kStageCount, "a name for every stage");
     return QString::fromLatin1(names[int(stage)]);
 }
 
 QString MoneyOutcomeStages::name(Event event)
 {
-    static const char *const names[kEventCount] = {
-        "ReadsCame",     "ReadsFailed",    "EarlierFound", "Send",         "HeldBack",       "Prepare",          "PrepareEnded",
-        "SheetShown",    "NoticeSent",     "Answered",     "Refused",      "Lost",           "LookMoved",        "LookShared",
-        "LookNotFound",  "LookUnanswered", "LookUntraceable", "SecondLookDue", "LaterLookDue", "LooksEnded",     "CheckAgain",
-        "SignedOut",     "OtherUserSignedIn", "OwnerSignedIn", "OtherRequestStarting", "OtherRequestMoved", "OtherRequestEnded",
-        "PageLeft",      "Restart"};
+    static const char *const names[] = {
+        "ReadsStart",        "ReadsCame",        "ReadsFailed",          "EarlierMoved",      "EarlierShared",
+        "EarlierSharedAgain", "EarlierNotFound", "EarlierUnanswered",    "EarlierUntraceable", "Send",
+        "HeldBack",          "Prepare",          "PrepareEnded",         "SheetShown",        "NoticeSent",
+        "Answered",          "Refused",          "Lost",                 "LookMoved",         "LookShared",
+        "LookNotFound",      "LookUnanswered",   "LookUntraceable",      "SecondLookDue",     "LaterLookDue",
+        "LooksEnded",        "CheckAgain",       "SignedOut",            "OtherUserSignedIn", "OwnerSignedIn",
+        "OtherRequestStarting", "OtherRequestMoved", "OtherRequestEnded", "PageLeft",         "ReadBackOpen",
+        "ReadBackNotFound",  "ReadBackShared",   "ReadBackUnjudgeable"};
+    static_assert(std::size(names) == kEventCount, "a name for every event");
     return QString::fromLatin1(names[int(event)]);
 }

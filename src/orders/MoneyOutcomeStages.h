@@ -1,22 +1,31 @@
 #pragma once
 
+#include "orders/MoneyOutcomeStore.h"
+
 #include <QFlags>
 #include <QString>
+
+#include <optional>
 
 // The stages one money request goes through, from the reads before it to its last look, as a
 // plain function: (stage, event) to (next stage, what to do). MoneyOutcomeCheck keeps the
 // requests and timers and does what the step says; everything it may meet on the way (an
-// answer, a look, a sign-out, another user, the user's other requests, the page leaving, a
-// restart) is an event here, so none can come that a stage did not expect.
+// answer, a look, what the reads before it find of the user's earlier requests, a sign-out,
+// another user, the user's other requests, the page leaving, a restart) is an event here, so
+// none can come that a stage did not expect; and what the check asks of where it is (whether it
+// is open, checking, not found, kept on disk and as what) is asked of the table too.
 class MoneyOutcomeStages
 {
 public:
     enum class Stage {
+        New,            // made, nothing read yet: the page's reads start it, or it is read back from disk
         Reading,        // the reads before the request; nothing went (the page's)
         Ready,          // the reads came; the page sends the request or prepares a sheet
         Preparing,      // a channel's prepare is on its way: it moves no money by itself
         AwaitingNotice, // the sheet shows; its notice has not gone
         Sending,        // the request (or the sheet's notice) is on its way
+        SendingAway,    // on its way, but its user signed out: its answer is theirs, told once they are back
+        MovedAway,      // its answer said the money moved while its user was away: told once they are back
         FirstLook,      // its answer was lost: the first look
         Waiting,        // between the two looks
         SecondLook,     // the second look
@@ -34,9 +43,16 @@ public:
     static constexpr int kStageCount = int(Stage::Done) + 1;
 
     enum class Event {
+        ReadsStart,          // the page reads what the server holds before the request goes
         ReadsCame,           // everything the reads before asked for came
         ReadsFailed,         // something the reads before asked for did not come
-        EarlierFound,        // the reads before found one of the user's earlier requests carried out
+        // What the reads before found of one of the user's earlier requests not found (earlierEvent):
+        EarlierMoved,        // it went through after all: news to its user
+        EarlierShared,       // one of several alike went through, which is not known: news to its user
+        EarlierSharedAgain,  // as it was when its user was last told: nothing new
+        EarlierNotFound,     // still nothing of it
+        EarlierUnanswered,   // what would tell of it did not come
+        EarlierUntraceable,  // nothing could ever tell of it
         Send,                // the page sends the request (the gate let it go)
         HeldBack,            // the gate holds it back: another request of its user is open
         Prepare,             // the page sends a channel's prepare
@@ -62,16 +78,20 @@ public:
         OtherRequestMoved,   // another request of its user moved money
         OtherRequestEnded,   // another request of its user is followed no more
         PageLeft,            // the page that sent it shows it no more
-        Restart              // the client starts again with it read back from disk
+        // The client starts again with it read back from disk, kept as (keptAs):
+        ReadBackOpen,        // open
+        ReadBackNotFound,    // not found
+        ReadBackShared,      // one of several alike
+        ReadBackUnjudgeable  // what was kept cannot be judged
     };
-    static constexpr int kEventCount = int(Event::Restart) + 1;
+    static constexpr int kEventCount = int(Event::ReadBackUnjudgeable) + 1;
 
     enum class Action {
         None = 0,
         StopReads = 1 << 0,      // stop what is being read, and the timers
         TellReady = 1 << 1,      // the page may send: the reads came
         TellUnread = 1 << 2,     // the page sends nothing: a read did not come
-        TellEarlier = 1 << 3,    // the page sends nothing: an earlier request was carried out after all
+        TellEarlier = 1 << 3,    // the page sends nothing: an earlier request may have moved money after all
         TellUnsent = 1 << 4,     // the page sends nothing: its user is no longer the one signed in
         Admit = 1 << 5,          // the gate follows it from now on (kept on disk)
         StartLooks = 1 << 6,     // the first look goes, on the next turn
@@ -110,6 +130,25 @@ public:
     [[nodiscard]] static bool isFollowed(Stage stage);
     // Whether a request in `stage` reads something now.
     [[nodiscard]] static bool isReading(Stage stage);
+    // Whether a request in `stage` is being checked (a look, the wait between the two), or waits
+    // for its user to sign in to be.
+    [[nodiscard]] static bool isChecking(Stage stage);
+    // Whether the looks found nothing of a request in `stage` (or not which of several), which may
+    // yet be carried out: the reads before the user's next request look for it once more.
+    [[nodiscard]] static bool isNotFound(Stage stage);
+    // Whether a request in `stage` may have moved money: it went (or its notice did). Any entry
+    // like its own may be its.
+    [[nodiscard]] static bool mayHaveMoved(Stage stage);
+
+    // What a request in `stage` is kept on disk as; nothing when it is not kept (it did not go,
+    // its notice has not gone, or it is done with).
+    using Kept = MoneyOutcomeStore::Record::State;
+    [[nodiscard]] static std::optional<Kept> keptAs(Stage stage);
+    // The event a request read back from disk as `kept` starts with.
+    [[nodiscard]] static Event readBackEvent(Kept kept);
+    // What the reads before a request make of `look`, a finding on one of the user's earlier
+    // requests, now in `earlierStage`: news (it tells its user of money moved) or not.
+    [[nodiscard]] static Event earlierEvent(Stage earlierStage, Event look);
 
     // The names used in logs and tests.
     [[nodiscard]] static QString name(Stage stage);

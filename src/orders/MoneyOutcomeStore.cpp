@@ -190,19 +190,22 @@ std::optional<int> versionOf(const QJsonObject &root)
 }
 
 // What is left of a request that cannot be followed: whose it is and what it was, to tell them.
-Record unjudgeable(const QString &user, bool withdrawal, qint64 amountFen)
+// The trace is kept when it could be read: it names where its user looks for it.
+Record unjudgeable(const QString &user, bool withdrawal, qint64 amountFen, const Trace &trace = Trace())
 {
     Record record;
     record.user = user;
     record.withdrawal = withdrawal;
     record.amountFen = amountFen;
+    record.trace = trace;
     record.state = State::Unjudgeable;
     return record;
 }
 
 Record unjudgeableFrom(const QJsonObject &entry, const QString &user)
 {
-    return unjudgeable(user, withdrawalFrom(entry.value(kKind)).value_or(false), fenFrom(entry.value(kFen)).value_or(0));
+    return unjudgeable(user, withdrawalFrom(entry.value(kKind)).value_or(false), fenFrom(entry.value(kFen)).value_or(0),
+                       MoneyOutcomeStore::traceFromJson(entry.value(kTrace).toObject()).value_or(Trace()));
 }
 
 // A followed entry of a known version naming `user`; what cannot be read or judged comes back
@@ -235,7 +238,7 @@ Record followedFrom(const QJsonObject &entry, const QString &user, int version)
                                                                             : nullptr;
     if (unjudged) {
         warnFollowed(QStringLiteral("cannot be judged (%1)").arg(QLatin1String(unjudged)));
-        return unjudgeable(user, *withdrawal, *fen);
+        return unjudgeable(user, *withdrawal, *fen, *trace);
     }
     Record record;
     record.user = user;
@@ -377,7 +380,7 @@ MoneyOutcomeStore::Document MoneyOutcomeStore::fromJson(const QByteArray &json)
     }
     for (Record &record : document.followed) {
         if (untrusted.contains(record.user) && record.state != State::Unjudgeable)
-            record = unjudgeable(record.user, record.withdrawal, record.amountFen);
+            record = unjudgeable(record.user, record.withdrawal, record.amountFen, record.trace);
     }
     return document;
 }

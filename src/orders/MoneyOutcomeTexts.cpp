@@ -2,7 +2,8 @@
 
 #include "core/StringUtil.h"
 
-QString MoneyOutcomeTexts::onPage(bool withdrawal, Result result, qint64 amountFen, const MoneyOutcomeVerdict::Finding &shared)
+QString MoneyOutcomeTexts::onPage(bool withdrawal, Result result, qint64 amountFen, const MoneyOutcomeVerdict::Trace &trace,
+                                  const MoneyOutcomeVerdict::Finding &shared)
 {
     const QString amount = StringUtil::yuanTextFromFen(amountFen);
     switch (result) {
@@ -19,14 +20,15 @@ QString MoneyOutcomeTexts::onPage(bool withdrawal, Result result, qint64 amountF
         // Only treasure shares paid wholly through a channel leave nothing the user's lists show.
         return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
     case Result::Unjudgeable:
-        return elsewhere(withdrawal, result, amountFen, shared);
+        return elsewhere(withdrawal, result, amountFen, trace, shared);
     case Result::Unconfirmed:
         break;
     }
     return withdrawal ? QStringLiteral("提现结果仍未确定,请稍后重新查询") : QStringLiteral("支付结果仍未确定,请稍后重新查询");
 }
 
-QString MoneyOutcomeTexts::elsewhere(bool withdrawal, Result result, qint64 amountFen, const MoneyOutcomeVerdict::Finding &shared)
+QString MoneyOutcomeTexts::elsewhere(bool withdrawal, Result result, qint64 amountFen, const MoneyOutcomeVerdict::Trace &trace,
+                                     const MoneyOutcomeVerdict::Finding &shared)
 {
     const QString amount = StringUtil::yuanTextFromFen(amountFen);
     switch (result) {
@@ -35,15 +37,17 @@ QString MoneyOutcomeTexts::elsewhere(bool withdrawal, Result result, qint64 amou
     case Result::NotFound:
         return withdrawal ? QStringLiteral("未查到上一笔提现,可重新提交") : QStringLiteral("未查到上一笔支付,可重新支付");
     case Result::Shared:
-        return onPage(withdrawal, result, amountFen, shared);
+        return onPage(withdrawal, result, amountFen, trace, shared);
     case Result::Untraceable:
         return QStringLiteral("上一笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
-    case Result::Unjudgeable:
-        // What was kept of it cannot be read whole: the amount is named only when it could be.
-        if (amountFen <= 0)
-            return withdrawal ? QStringLiteral("上一笔提现的结果无法在此查询,请在资金明细中查看") : QStringLiteral("上一笔支付的结果无法在此查询,请在我的订单中查看");
-        return withdrawal ? QStringLiteral("上一笔提现(¥%1)的结果无法在此查询,请在资金明细中查看").arg(amount)
-                          : QStringLiteral("上一笔支付(¥%1)的结果无法在此查询,请在我的订单中查看").arg(amount);
+    case Result::Unjudgeable: {
+        // What was kept of it cannot be read whole: the amount is named only when it could be,
+        // the place by what it was.
+        const QString what = withdrawal ? QStringLiteral("上一笔提现") : QStringLiteral("上一笔支付");
+        const QString named = amountFen <= 0 ? what : QStringLiteral("%1(¥%2)").arg(what, amount);
+        const QString place = inFundRecords(withdrawal, trace) ? QStringLiteral("资金明细") : QStringLiteral("我的订单");
+        return QStringLiteral("%1的结果无法在此查询,请在%2中查看").arg(named, place);
+    }
     case Result::Unconfirmed:
         break;
     }
@@ -52,8 +56,7 @@ QString MoneyOutcomeTexts::elsewhere(bool withdrawal, Result result, qint64 amou
 
 QString MoneyOutcomeTexts::where(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace)
 {
-    // Treasure shares make no order: their record is among the fund records, as a withdrawal's is.
-    if (withdrawal || trace.what == MoneyOutcomeVerdict::Trace::What::BalanceShare)
+    if (inFundRecords(withdrawal, trace))
         return QStringLiteral("余额已更新,可在资金明细中查看");
     // A payment a channel paid whole did not touch the balance.
     if (trace.balanceFen <= 0)
@@ -72,11 +75,18 @@ QString MoneyOutcomeTexts::open(bool withdrawal, bool sentHere, bool checking, b
     if (checking)
         return withdrawal ? QStringLiteral("提现结果暂未确定,正在查询…") : QStringLiteral("支付结果暂未确定,正在查询…");
     if (unconfirmed)
-        return onPage(withdrawal, Result::Unconfirmed, 0, {});
+        return onPage(withdrawal, Result::Unconfirmed, 0, {}, {});
     return QString();
 }
 
-QString MoneyOutcomeTexts::unsent(bool withdrawal)
+QString MoneyOutcomeTexts::unsent(bool withdrawal, bool signedInAgain)
 {
-    return withdrawal ? QStringLiteral("登录账号已变更,这笔提现未提交") : QStringLiteral("登录账号已变更,这笔支付未发出");
+    const QString why = signedInAgain ? QStringLiteral("您已重新登录") : QStringLiteral("登录账号已变更");
+    return why + (withdrawal ? QStringLiteral(",这笔提现未提交") : QStringLiteral(",这笔支付未发出"));
+}
+
+bool MoneyOutcomeTexts::inFundRecords(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace)
+{
+    // Treasure shares make no order: their record is among the fund records, as a withdrawal's is.
+    return withdrawal || trace.what == MoneyOutcomeVerdict::Trace::What::BalanceShare;
 }

@@ -1,7 +1,6 @@
 #include "orders/QVPayNowViewController.h"
 
 #include "core/AppKeys.h"
-#include "orders/MoneyGate.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/UPPayUtil.h"
@@ -53,11 +52,18 @@ QPointer<QVPayNowViewController> &awaitingChannelResult()
     return page;
 }
 
+// The session signed in now ("" for none).
+QString signedInSession()
+{
+    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
+    return user && GlobalData::sharedInstance()->isSignedIn() ? user->sessionId() : QString();
+}
+
 } // namespace
 
-QVPayNowViewController::QVPayNowViewController(QObject *parent)
+QVPayNowViewController::QVPayNowViewController(MoneyGate *gate, QObject *parent)
     : BaseViewController(parent)
-    , m_follower(new MoneyOutcomeFollower(&MoneyGate::shared(), this))
+    , m_follower(new MoneyOutcomeFollower(gate, this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     setTitle(QStringLiteral("支付订单"));
@@ -282,7 +288,8 @@ void QVPayNowViewController::viewDidLoad()
         if (awaitingChannelResult() != this)
             return;
         awaitingChannelResult() = nullptr;
-        paySuceessNoti();
+        if (isChannelPayersSession())
+            paySuceessNoti();
     });
 }
 
@@ -631,11 +638,12 @@ void QVPayNowViewController::payWithAliPay()
         }
         if (!page->followSheet(*order))
             return;
+        page->m_channelSession = signedInSession();
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
         AlipayService::shared().payOrder(*order, AppKeys::kReturnScheme, [weakPage](const QVariantMap &result) {
-            if (!weakPage)
+            if (!weakPage || !weakPage->isChannelPayersSession())
                 return;
             if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {
                 weakPage->paySuceessNoti();
@@ -660,6 +668,7 @@ void QVPayNowViewController::payWithWX()
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
         if (request && !page->followSheet(request->prepayId))
             return;
+        page->m_channelSession = signedInSession();
         awaitingChannelResult() = page;
         if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
             awaitingChannelResult() = nullptr;
@@ -674,12 +683,20 @@ void QVPayNowViewController::payWithUnit()
         const std::optional<QString> transactionNumber = api->getPrepayId();
         if (transactionNumber && !page->followSheet(*transactionNumber))
             return;
+        page->m_channelSession = signedInSession();
         awaitingChannelResult() = page;
         if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
             awaitingChannelResult() = nullptr;
             Hud::showText(kPayFailed);
         }
     });
+}
+
+bool QVPayNowViewController::isChannelPayersSession() const
+{
+    // What the channel returns with is the news of the session that paid: nothing of it is told
+    // once that user signed out or another signed in (the payment's check tells its own user).
+    return m_channelSession == signedInSession();
 }
 
 void QVPayNowViewController::paySuceessNoti()

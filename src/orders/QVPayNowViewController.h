@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class MoneyGate;
 class MoneyOutcomeFollower;
 class QLabel;
 class QPushButton;
@@ -37,8 +38,8 @@ public:
     static constexpr int kBottomTopDefault = 151;
     static constexpr int kConfirmTopDefault = 227;
 
-    // An empty pay page titled "支付订单".
-    explicit QVPayNowViewController(QObject *parent = nullptr);
+    // An empty pay page titled "支付订单", whose payments pass `gate` (none goes without one).
+    explicit QVPayNowViewController(MoneyGate *gate, QObject *parent = nullptr);
 
     // The one-yuan-treasure product id (a treasure payment when present).
     QString productId() const;
@@ -160,6 +161,7 @@ public:
     void paySuceessNoti();
 
 private:
+    [[nodiscard]] bool isChannelPayersSession() const;
     enum class Channel { None, Alipay, WeChat, UnionPay };
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
@@ -198,6 +200,8 @@ private:
     qint64 m_leftPayAmount = 0;
     // A payment of this page succeeded: confirms and later successes are ignored.
     bool m_paid = false;
+    // The session an outside payment was started under.
+    QString m_channelSession;
 
     // The payment this page follows: its own balance payment, or a money request open elsewhere.
     MoneyOutcomeFollower *m_follower = nullptr;

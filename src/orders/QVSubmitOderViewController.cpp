@@ -1,5 +1,6 @@
 #include "orders/QVSubmitOderViewController.h"
 
+#include "orders/MoneyGate.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/QVPayNowViewController.h"
 
@@ -219,7 +220,7 @@ void QVSubmitOderViewController::submitAction()
     NavigationController *nav = navigationController();
     if (!sum || !nav)
         return;
-    auto *pay = new QVPayNowViewController;
+    auto *pay = new QVPayNowViewController(MoneyGate::running());
     pay->setPayType(0);
     pay->setStoreId(m_activityInfo.storeId());
     pay->setTotalFee(*sum);

@@ -1,6 +1,5 @@
 #include "orders/QVWithDrawViewController.h"
 
-#include "orders/MoneyGate.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
 
@@ -35,9 +34,9 @@ const QString kWithdrawConfirmTitle = QStringLiteral("确认提现");
 
 } // namespace
 
-QVWithDrawViewController::QVWithDrawViewController(QObject *parent)
+QVWithDrawViewController::QVWithDrawViewController(MoneyGate *gate, QObject *parent)
     : BaseViewController(parent)
-    , m_follower(new MoneyOutcomeFollower(&MoneyGate::shared(), this))
+    , m_follower(new MoneyOutcomeFollower(gate, this))
     , m_userInfoRefresher(new UserInfoRefresher(this, this))
 {
     connect(m_userInfoRefresher, &UserInfoRefresher::refreshed, this, &QVWithDrawViewController::refreshWithBalance);

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class MoneyGate;
 class MoneyOutcomeFollower;
 class QLabel;
 class QLineEdit;
@@ -27,8 +28,9 @@ class QVWithDrawViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    // The page; the card is asked for when the view loads, the user refreshed on every appearance.
-    explicit QVWithDrawViewController(QObject *parent = nullptr);
+    // The page, whose withdrawals pass `gate` (none goes without one); the card is asked for when
+    // the view loads, the user refreshed on every appearance.
+    explicit QVWithDrawViewController(MoneyGate *gate, QObject *parent = nullptr);
 
     // Builds the page and asks for the card.
     void viewDidLoad() override;

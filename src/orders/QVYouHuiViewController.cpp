@@ -1,5 +1,6 @@
 #include "orders/QVYouHuiViewController.h"
 
+#include "orders/MoneyGate.h"
 #include "orders/PayPageStyle_p.h"
 #include "orders/QVPayNowViewController.h"
 
@@ -146,7 +147,7 @@ void QVYouHuiViewController::submitAction()
     NavigationController *nav = navigationController();
     if (!nav)
         return;
-    auto *pay = new QVPayNowViewController;
+    auto *pay = new QVPayNowViewController(MoneyGate::running());
     pay->setPayType(0);
     pay->setStoreId(m_storeInfo.storeId());
     pay->setTotalFee(amount);

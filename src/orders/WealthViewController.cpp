@@ -1,6 +1,7 @@
 #include "orders/WealthViewController.h"
 
 #include "orders/FoundsDetailViewController.h"
+#include "orders/MoneyGate.h"
 #include "orders/MyBankCardViewController.h"
 #include "orders/QVBindBankCardViewController.h"
 #include "orders/QVWithDrawViewController.h"
@@ -102,7 +103,7 @@ void WealthViewController::openPage(WealthView::Page page)
         if (cards < 1)
             opened = new QVBindBankCardViewController;
         else
-            opened = new QVWithDrawViewController;
+            opened = new QVWithDrawViewController(MoneyGate::running());
         break;
     }
     case WealthView::Page::RebateRecords:

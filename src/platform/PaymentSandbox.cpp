@@ -169,10 +169,10 @@ void PaymentSandbox::present(const QString &channel, const QString &serviceName,
                                             const Outcome chosen = index == 0 ? Outcome::Success
                                                 : index == 1                  ? Outcome::Failure
                                                                               : Outcome::Cancel;
-                                            // A payment no longer the signed-in user's to settle is settled by nobody.
+                                            // A payment no longer the signed-in user's to settle is settled by
+                                            // nobody, and its channel tells nobody of it: no result comes back.
                                             if (noticeGate() && !noticeGate()(prepayId)) {
                                                 qInfo("payment sandbox: the sheet's payer is no longer signed in; no notice goes");
-                                                done(Outcome::Cancel);
                                                 return;
                                             }
                                             report(channel, prepayId, fields, chosen, done);
@@ -190,6 +190,6 @@ void PaymentSandbox::cancelSheet(const QString &prepayId)
 {
     for (ActionSheet *sheet : ActionSheet::visibleSheets()) {
         if (sheet->objectName() == kSheetName && sheet->property(kPrepayIdProperty).toString() == prepayId)
-            sheet->tapButton(sheet->cancelButtonIndex());
+            sheet->dismiss();
     }
 }

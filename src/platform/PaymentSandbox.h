@@ -46,10 +46,12 @@ public:
                         const QMap<QString, QString> &fields, Completion done);
     // What every notice asks before it goes: whether the payment `prepayId` may still be settled
     // (its payer is still the one signed in, and the app follows it). A notice refused goes
-    // nowhere and the sheet ends as cancelled. None set: every notice goes.
+    // nowhere and the sheet ends with no result: the channel tells nothing of a payer who left.
+    // None set: every notice goes.
     using NoticeGate = std::function<bool(const QString &prepayId)>;
     static void setNoticeGate(NoticeGate gate);
-    // Closes the sheet of `prepayId` as its cancel does, if it still shows (its payer is gone).
+    // Closes the sheet of `prepayId`, if it still shows (its payer is gone): nobody chose on it,
+    // so no result comes back.
     static void cancelSheet(const QString &prepayId);
 
 signals:

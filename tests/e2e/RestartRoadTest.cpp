@@ -61,6 +61,8 @@ TEST_F(EndToEndFixture, APaymentWhoseAnswerALostRunNeverGotIsToldAfterTheRestart
         ASSERT_TRUE(driver->tapAlertButton(QStringLiteral("知道了")));
         EXPECT_EQ(serverOrderCount(), ordersBefore + 1) << "one order for one purchase";
         EXPECT_EQ(balanceFen(), balanceBefore - StringUtil::fenFromYuanText(total).value_or(0));
-        EXPECT_TRUE(MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty());
+        // The start-up started the gate again, from what the stopped run left on disk.
+        ASSERT_NE(MoneyGate::running(), nullptr);
+        EXPECT_TRUE(MoneyGate::running()->followedOf(MoneyGate::signedInUserKey()).isEmpty());
     });
 }

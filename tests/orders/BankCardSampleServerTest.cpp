@@ -11,6 +11,7 @@
 #include "orders/FoundsDetailView.h"
 #include "orders/FoundsDetailViewController.h"
 #include "orders/MoneyDetailTableViewCell.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVPayNowViewController.h"
 #include "orders/QVWithDrawViewController.h"
 #include "orders/WealthView.h"
@@ -116,7 +117,7 @@ TEST_F(WalletSampleServerTest, BindWithdrawAndUnbind)
     EXPECT_EQ(bankCardNum(), QStringLiteral("1"));
 
     ASSERT_EQ(serverBalance(), "12850");
-    auto *withdraw = new QVWithDrawViewController;
+    auto *withdraw = new QVWithDrawViewController(MoneyGate::running());
     push(withdraw);
     ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->moneyLabel()->text() == QStringLiteral("128.50元"); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return withdraw->cardIdLabel()->text() == shownCard; }, 3000));
@@ -172,7 +173,7 @@ TEST_F(WalletSampleServerTest, TheWealthTabFollowsAWithdrawalAndAPayment)
     ASSERT_TRUE(waitUntilTop(tab));
 
     // The sample deal at its price, 9.90 from the balance (the sample user had its first order).
-    auto *pay = new QVPayNowViewController;
+    auto *pay = new QVPayNowViewController(MoneyGate::running());
     pay->setStoreId(QStringLiteral("1001"));
     pay->setActivityId(QStringLiteral("10011"));
     pay->setActivityCount(QStringLiteral("1"));

@@ -83,7 +83,9 @@ TEST_P(FollowedPastTheNextRequestTest, EachRequestThatMovedMoneyIsToldOnce)
     // nothing is let go meanwhile).
     if (!row.firstArrives)
         Timer::setTimeScale(0.002);
-    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 12000));
+    MoneyGate *gate = MoneyGate::running();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 12000));
     if (!row.firstArrives) {
         const QList<Alert *> alerts = Alert::visibleAlerts();
         EXPECT_TRUE(alerts.isEmpty()) << "the newer request's money was taken for the first one's";

@@ -278,7 +278,7 @@ protected:
 
     QVPayNowViewController *openStorePayment()
     {
-        auto *page = new QVPayNowViewController;
+        auto *page = new QVPayNowViewController(MoneyGate::running());
         page->setStoreId(kStoreId);
         page->setTotalFee(QStringLiteral("29.70"));
         page->setName(QStringLiteral("老沂蒙火锅"));
@@ -289,7 +289,7 @@ protected:
     }
     QVWithDrawViewController *openWithdrawal()
     {
-        auto *page = new QVWithDrawViewController;
+        auto *page = new QVWithDrawViewController(MoneyGate::running());
         push(page);
         EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
         EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
@@ -308,13 +308,13 @@ protected:
         const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
         ViewController *opened = nullptr;
         if (page == MoneyPage::Pay) {
-            auto *pay = new QVPayNowViewController;
+            auto *pay = new QVPayNowViewController(MoneyGate::running());
             pay->setStoreId(kStoreId);
             pay->setTotalFee(QStringLiteral("29.70"));
             pay->setName(QStringLiteral("老沂蒙火锅"));
             opened = pay;
         } else {
-            opened = new QVWithDrawViewController;
+            opened = new QVWithDrawViewController(MoneyGate::running());
         }
         push(opened);
         EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 1));
@@ -348,7 +348,7 @@ protected:
         GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     }
     // The client as it starts again: the gate reads what the last run left.
-    static void startAgain() { static_cast<void>(MoneyGate::shared()); }
+    static void startAgain() { MoneyGate::start(); }
     // Whether a followed money request is in the user defaults file on disk (not only in memory).
     static bool onDisk()
     {

@@ -151,7 +151,7 @@ protected:
     QVPayNowViewController *openPayPage(const std::function<void(QVPayNowViewController *)> &configure)
     {
         const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
-        auto *page = new QVPayNowViewController;
+        auto *page = new QVPayNowViewController(MoneyGate::running());
         configure(page);
         push(page);
         EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 1));
@@ -261,7 +261,9 @@ TEST_F(MoneyCountingTest, AKnownRequestsOwnRecordIsNotTakenAsAnothersProof)
 
     // The shares' later looks run to their end, on a faster clock.
     Timer::setTimeScale(0.002);
-    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 12000));
+    MoneyGate *gate = MoneyGate::running();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 12000));
     EXPECT_FALSE(alertTitled(QStringLiteral("上一笔支付(¥10.00)已成功"))) << "the store payment's balance record was taken for the shares'";
     EXPECT_TRUE(Alert::visibleAlerts().isEmpty());
     EXPECT_EQ(Hud::shownTexts().count(kPaid), 1);
@@ -421,6 +423,13 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"aBadTrace",
                    R"({"version":2,"followed":[{"user":"pmq_sample","kind":"payment","fen":"2970","trace":{"what":"storePayment","fen":"a lot"},"before":{"orders":[],"records":[]},"state":"open","laterLooks":0}],"known":[]})",
                    kWithTheAmount},
+        // Treasure shares make no order: what cannot be judged of them is looked for among the fund records.
+        StoredCase{"treasureSharesBeforeMissing",
+                   R"({"version":2,"followed":[{"user":"pmq_sample","kind":"payment","fen":"200","trace":{"what":"balanceShare","fen":"200","storeId":"","activityId":"301","balanceFen":"0"},"state":"notFound","laterLooks":1}],"known":[]})",
+                   "上一笔支付(¥2.00)的结果无法在此查询,请在资金明细中查看"},
+        StoredCase{"aWithdrawalBeforeMissing",
+                   R"({"version":2,"followed":[{"user":"pmq_sample","kind":"withdrawal","fen":"1050","trace":{"what":"withdrawal","fen":"1050","storeId":"","activityId":"","balanceFen":"0"},"state":"open","laterLooks":0}],"known":[]})",
+                   "上一笔提现(¥10.50)的结果无法在此查询,请在资金明细中查看"},
         StoredCase{"theAmountUnreadable",
                    R"({"version":2,"followed":[{"user":"pmq_sample","kind":"payment","fen":2970,"trace":{"what":"storePayment","fen":"2970","storeId":"1001","activityId":"","balanceFen":"2970"},"before":{"orders":[],"records":[]},"state":"open","laterLooks":0}],"known":[]})",
                    "上一笔支付的结果无法在此查询,请在我的订单中查看"},

@@ -153,7 +153,9 @@ TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgai
     holdTheLooks(false);
     server.release();
     EXPECT_TRUE(alertToldAndClosed(told)) << "the user never learnt what became of the request";
-    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::shared().followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
+    MoneyGate *gate = MoneyGate::running();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
     EXPECT_FALSE(onDisk()) << "a request whose outcome is known is kept no more";
     EXPECT_EQ(movesMade(), 1);
     EXPECT_EQ(moneyRequests().size(), 1);
@@ -197,6 +199,30 @@ TEST_F(MoneyOutcomeRestartTest, AnotherUserNeitherWaitsForNorClearsWhatTheLastRu
     holdTheLooks(false);
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
+    EXPECT_EQ(movesMade(), 1);
+}
+
+// The gate is made once, as the client starts: a start while one runs hands back that gate, so
+// what the last run left is read back once and followed by one gate alone.
+TEST_F(MoneyOutcomeRestartTest, AStartWhileTheGateRunsHandsBackThatGate)
+{
+    serveAccount(AtTheKill::Open);
+    QPointer<ViewController> page = openPage(MoneyPage::Pay);
+    startMoneyRequest(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
+    killTheClient();
+    EXPECT_EQ(MoneyGate::running(), nullptr) << "a gate outlived the kill";
+
+    MoneyGate *gate = MoneyGate::start();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(MoneyGate::running(), gate);
+    EXPECT_EQ(MoneyGate::start(), gate) << "a second start made a second gate";
+    EXPECT_EQ(GlobalData::sharedInstance()->findChildren<MoneyGate *>().size(), 1);
+    signInAs(QStringLiteral("SID-A2"));
+    EXPECT_EQ(gate->followedOf(MoneyGate::signedInUserKey()).size(), 1) << "what the last run left is not followed once";
+    server.release();
+    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
     EXPECT_EQ(movesMade(), 1);
 }
 

@@ -40,8 +40,26 @@ bool isBeforeItWent(Stage stage)
 
 bool isAway(Stage stage)
 {
-    return stage == Stage::OwnerAway || stage == Stage::NotFoundAway || stage == Stage::SharedAway;
+    return stage == Stage::OwnerAway || stage == Stage::NotFoundAway || stage == Stage::SharedAway || stage == Stage::SendingAway
+        || stage == Stage::MovedAway;
 }
+
+bool isReadBack(Event event)
+{
+    return event == Event::ReadBackOpen || event == Event::ReadBackNotFound || event == Event::ReadBackShared
+        || event == Event::ReadBackUnjudgeable;
+}
+
+bool isEarlierFinding(Event event)
+{
+    return event == Event::EarlierMoved || event == Event::EarlierShared || event == Event::EarlierSharedAgain
+        || event == Event::EarlierNotFound || event == Event::EarlierUnanswered || event == Event::EarlierUntraceable;
+}
+
+// Everything that tells the user something.
+const Actions kTells = Action::TellReady | Action::TellUnread | Action::TellEarlier | Action::TellUnsent | Action::TellMoved
+    | Action::TellRefused | Action::TellNotFound | Action::TellShared | Action::TellUnconfirmed | Action::TellUntraceable
+    | Action::TellHeld | Action::TellUnjudgeable;
 
 bool isSessionChange(Event event)
 {
@@ -97,6 +115,19 @@ TEST_P(EveryEventInEveryStage, KeepsTheRulesOfAMoneyRequest)
         EXPECT_EQ(actions, Actions(Action::None));
         return;
     }
+    // A check just made waits for its page's reads, or is read back from disk; nothing else reaches it.
+    if (stage == Stage::New) {
+        if (event == Event::ReadsStart) {
+            EXPECT_EQ(step.next, Stage::Reading);
+            EXPECT_TRUE(actions & Action::Look);
+        } else if (!isReadBack(event)) {
+            EXPECT_EQ(step.next, stage);
+            EXPECT_EQ(actions, Actions(Action::None));
+        }
+    } else if (isReadBack(event) || event == Event::ReadsStart) {
+        EXPECT_EQ(step.next, stage);
+        EXPECT_EQ(actions, Actions(Action::None));
+    }
     // A request the gate follows never goes back to before it went, and is released exactly
     // when it is done with; one that had not gone has nobody but its page to release it.
     if (MoneyOutcomeStages::isFollowed(stage)) {
@@ -135,12 +166,33 @@ TEST_P(EveryEventInEveryStage, KeepsTheRulesOfAMoneyRequest)
             EXPECT_EQ(step.next, stage);
         }
     }
-    // A restart leaves nothing running: what may have moved waits for its user.
-    if (event == Event::Restart) {
-        EXPECT_FALSE(actions & (Action::Look | Action::StartLooks | Action::TellMoved));
-        if (mayHaveMoved(stage)) {
-            EXPECT_TRUE(isAway(step.next)) << MoneyOutcomeStages::name(step.next).toStdString();
+    // Read back after a restart, nothing runs: whatever may have moved waits for its user.
+    if (isReadBack(event) && stage == Stage::New) {
+        EXPECT_EQ(actions, Actions(Action::None));
+        EXPECT_TRUE(isAway(step.next) || step.next == Stage::Unjudgeable) << MoneyOutcomeStages::name(step.next).toStdString();
+    }
+    // What the reads before a request find of the user's earlier ones reaches only a request whose
+    // reads run: news that one may have moved money stops it, with nothing sent.
+    if (isEarlierFinding(event)) {
+        if (stage != Stage::Reading) {
+            EXPECT_EQ(step.next, stage);
+            EXPECT_EQ(actions, Actions(Action::None));
+        } else if (event == Event::EarlierMoved || event == Event::EarlierShared) {
+            EXPECT_EQ(step.next, Stage::Done);
+            EXPECT_TRUE(actions & Action::TellEarlier);
+        } else {
+            EXPECT_FALSE(actions & (Action::TellReady | Action::TellEarlier));
         }
+    }
+    if (actions & Action::TellEarlier) {
+        EXPECT_TRUE(stage == Stage::Reading && (event == Event::EarlierMoved || event == Event::EarlierShared));
+    }
+    // A request's news is its user's: nothing of it is told while they are away, whatever comes.
+    if (isAway(stage) && event != Event::OwnerSignedIn) {
+        EXPECT_EQ(actions & kTells, Actions()) << MoneyOutcomeStages::name(step.next).toStdString();
+    }
+    if (MoneyOutcomeStages::mayHaveMoved(stage) && (event == Event::SignedOut || event == Event::OtherUserSignedIn)) {
+        EXPECT_EQ(actions & kTells, Actions());
     }
     // A look never runs for a user who is not signed in: a sign-out stops every read.
     if ((event == Event::SignedOut || event == Event::OtherUserSignedIn) && MoneyOutcomeStages::isReading(stage)) {
@@ -149,13 +201,26 @@ TEST_P(EveryEventInEveryStage, KeepsTheRulesOfAMoneyRequest)
     if (event == Event::SignedOut || event == Event::OtherUserSignedIn) {
         EXPECT_FALSE(actions & (Action::Look | Action::StartLooks));
     }
-    // Its user back, whatever waited for them runs by itself.
+    // Its user back, whatever waited for them runs by itself, or is told them; an answer still on
+    // its way is theirs to hear.
     if (event == Event::OwnerSignedIn && isAway(stage)) {
-        EXPECT_TRUE(actions & (Action::Look | Action::StartLooks));
+        if (stage == Stage::SendingAway) {
+            EXPECT_EQ(step.next, Stage::Sending);
+        } else {
+            EXPECT_TRUE(actions & (Action::Look | Action::StartLooks | Action::TellMoved));
+        }
     }
-    // Money is told moved only on its own answer or its own entry.
+    // Money is told moved only on its own answer or its own entry, once its user is there.
     if (actions & Action::TellMoved) {
-        EXPECT_TRUE(event == Event::Answered || event == Event::LookMoved);
+        EXPECT_TRUE(event == Event::Answered || event == Event::LookMoved || (stage == Stage::MovedAway && event == Event::OwnerSignedIn));
+    }
+    // Whatever is kept on disk is read back as it was kept; what is not kept could not have moved money.
+    if (const std::optional<MoneyOutcomeStages::Kept> kept = MoneyOutcomeStages::keptAs(stage)) {
+        const Stage readBack = MoneyOutcomeStages::next(Stage::New, MoneyOutcomeStages::readBackEvent(*kept)).next;
+        EXPECT_EQ(MoneyOutcomeStages::keptAs(readBack), kept);
+        EXPECT_EQ(MoneyOutcomeStages::isOpen(readBack), MoneyOutcomeStages::isOpen(stage) || stage == Stage::MovedAway);
+    } else {
+        EXPECT_FALSE(MoneyOutcomeStages::mayHaveMoved(stage));
     }
     // "Not found" only after both looks found nothing: the user may then send it again.
     if (actions & Action::TellNotFound) {
@@ -208,7 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepCase{"readsCame", Stage::Reading, Event::ReadsCame, Stage::Ready, Action::TellReady},
         StepCase{"aReadFailed", Stage::Reading, Event::ReadsFailed, Stage::Done, Action::TellUnread},
-        StepCase{"anEarlierRequestFound", Stage::Reading, Event::EarlierFound, Stage::Done, Action::TellEarlier},
+        StepCase{"readsStart", Stage::New, Event::ReadsStart, Stage::Reading, Action::Look},
+        StepCase{"anEarlierRequestMoved", Stage::Reading, Event::EarlierMoved, Stage::Done, Action::TellEarlier},
+        StepCase{"anEarlierRequestShared", Stage::Reading, Event::EarlierShared, Stage::Done, Action::TellEarlier},
+        StepCase{"anEarlierRequestSharedAsTold", Stage::Reading, Event::EarlierSharedAgain, Stage::Reading, Action::None},
+        StepCase{"anEarlierRequestStillNotFound", Stage::Reading, Event::EarlierNotFound, Stage::Reading, Action::None},
+        StepCase{"anEarlierRequestUnread", Stage::Reading, Event::EarlierUnanswered, Stage::Done, Action::TellUnread},
         StepCase{"signedOutDuringTheReads", Stage::Reading, Event::SignedOut, Stage::Done, Action::StopReads | Action::TellUnsent},
         StepCase{"pageLeftDuringTheReads", Stage::Reading, Event::PageLeft, Stage::Done, Action::StopReads},
         StepCase{"sent", Stage::Ready, Event::Send, Stage::Sending, Action::Admit | Action::Save},
@@ -223,7 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"answered", Stage::Sending, Event::Answered, Stage::Done, Action::TellMoved | Action::Release},
         StepCase{"refused", Stage::Sending, Event::Refused, Stage::Done, Action::TellRefused | Action::Release},
         StepCase{"lost", Stage::Sending, Event::Lost, Stage::FirstLook, Action::StartLooks | Action::Save},
-        StepCase{"signedOutOnItsWay", Stage::Sending, Event::SignedOut, Stage::Sending, Action::None},
+        StepCase{"signedOutOnItsWay", Stage::Sending, Event::SignedOut, Stage::SendingAway, Action::None},
+        StepCase{"signedInAgainOnItsWay", Stage::Sending, Event::OwnerSignedIn, Stage::Sending, Action::None},
+        StepCase{"answeredWhileItsUserIsAway", Stage::SendingAway, Event::Answered, Stage::MovedAway, Action::None},
+        StepCase{"refusedWhileItsUserIsAway", Stage::SendingAway, Event::Refused, Stage::Done, Action::Release},
+        StepCase{"lostWhileItsUserIsAway", Stage::SendingAway, Event::Lost, Stage::OwnerAway, Action::Save},
+        StepCase{"backBeforeTheAnswer", Stage::SendingAway, Event::OwnerSignedIn, Stage::Sending, Action::None},
+        StepCase{"movedToldOnceItsUserIsBack", Stage::MovedAway, Event::OwnerSignedIn, Stage::Done, Action::TellMoved | Action::Release},
+        StepCase{"movedNotToldToAnother", Stage::MovedAway, Event::OtherUserSignedIn, Stage::MovedAway, Action::None},
         StepCase{"firstLookFindsNothing", Stage::FirstLook, Event::LookNotFound, Stage::Waiting, Action::WaitSecondLook},
         StepCase{"secondLookDue", Stage::Waiting, Event::SecondLookDue, Stage::SecondLook, Action::Look},
         StepCase{"secondLookFindsNothing", Stage::SecondLook, Event::LookNotFound, Stage::NotFound,
@@ -250,8 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"aLaterLookWithItsUserAway", Stage::LaterLook, Event::SignedOut, Stage::NotFoundAway, Action::StopReads | Action::Save},
         StepCase{"aLaterLookOnceTheyAreBack", Stage::NotFoundAway, Event::OwnerSignedIn, Stage::LaterLook, Action::Look},
         StepCase{"theLooksEnd", Stage::NotFound, Event::LooksEnded, Stage::Done, Action::Release},
-        StepCase{"restartedOpen", Stage::Sending, Event::Restart, Stage::OwnerAway, Action::None},
-        StepCase{"restartedNotFound", Stage::NotFound, Event::Restart, Stage::NotFoundAway, Action::StopReads},
+        StepCase{"restartedOpen", Stage::New, Event::ReadBackOpen, Stage::OwnerAway, Action::None},
+        StepCase{"restartedNotFound", Stage::New, Event::ReadBackNotFound, Stage::NotFoundAway, Action::None},
+        StepCase{"restartedShared", Stage::New, Event::ReadBackShared, Stage::SharedAway, Action::None},
+        StepCase{"restartedUnjudgeable", Stage::New, Event::ReadBackUnjudgeable, Stage::Unjudgeable, Action::None},
         StepCase{"unjudgeableToldOnceItsUserIsBack", Stage::Unjudgeable, Event::OwnerSignedIn, Stage::Done,
                  Action::TellUnjudgeable | Action::Release},
         StepCase{"anotherRequestWhileOpen", Stage::Unconfirmed, Event::OtherRequestStarting, Stage::Unconfirmed, Action::HoldBack},
@@ -328,11 +407,25 @@ INSTANTIATE_TEST_SUITE_P(
              Action::TellMoved | Action::Release},
         // Killed while open, started again, its user signs in: the two looks run again.
         Walk{"killedWhileOpen",
-             Stage::FirstLook,
-             {Event::Restart, Event::OwnerSignedIn, Event::LookMoved},
+             Stage::New,
+             {Event::ReadBackOpen, Event::OwnerSignedIn, Event::LookMoved},
              Stage::Done,
              Action::StartLooks | Action::TellMoved | Action::Release,
              Action::TellNotFound},
+        // Answered while another user is signed in: nothing is told to them, nor on the way back.
+        Walk{"answeredForAUserWhoLeft",
+             Stage::Sending,
+             {Event::PageLeft, Event::SignedOut, Event::OtherUserSignedIn, Event::Answered, Event::OtherRequestStarting, Event::SignedOut},
+             Stage::MovedAway,
+             Action::Detach,
+             Action::TellMoved | Action::TellRefused | Action::Release},
+        // Refused while another user is signed in: no money moved, nobody is told.
+        Walk{"refusedForAUserWhoLeft",
+             Stage::Sending,
+             {Event::OtherUserSignedIn, Event::Refused, Event::OwnerSignedIn},
+             Stage::Done,
+             Action::Release,
+             Action::TellRefused | Action::TellMoved},
         // A second answer after the first, or a late timer after the end, changes nothing.
         Walk{"answeredTwice",
              Stage::Sending,
@@ -340,6 +433,43 @@ INSTANTIATE_TEST_SUITE_P(
              Stage::Done,
              Action::TellMoved,
              Action::StartLooks}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What the reads before a request make of a finding on one of the user's earlier requests: news
+// exactly when that request's own step tells its user something moved.
+struct EarlierCase
+{
+    const char *name;
+    Stage earlier;
+    Event look;
+    Event found;
+};
+
+void PrintTo(const EarlierCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class EarlierFindingTest : public ::testing::TestWithParam<EarlierCase>
+{
+};
+
+TEST_P(EarlierFindingTest, IsNewsOnlyWhenItsUserIsToldOfIt)
+{
+    const EarlierCase &row = GetParam();
+    EXPECT_EQ(MoneyOutcomeStages::name(MoneyOutcomeStages::earlierEvent(row.earlier, row.look)), MoneyOutcomeStages::name(row.found));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlierFindingTest,
+    ::testing::Values(EarlierCase{"notFoundNowMoved", Stage::NotFound, Event::LookMoved, Event::EarlierMoved},
+                      EarlierCase{"notFoundNowShared", Stage::NotFound, Event::LookShared, Event::EarlierShared},
+                      EarlierCase{"lookingNowShared", Stage::LaterLook, Event::LookShared, Event::EarlierShared},
+                      EarlierCase{"sharedNowMoved", Stage::Shared, Event::LookMoved, Event::EarlierMoved},
+                      EarlierCase{"sharedAsItsUserWasTold", Stage::Shared, Event::LookShared, Event::EarlierSharedAgain},
+                      EarlierCase{"sharedLookingAsTold", Stage::SharedLook, Event::LookShared, Event::EarlierSharedAgain},
+                      EarlierCase{"stillNotFound", Stage::NotFound, Event::LookNotFound, Event::EarlierNotFound},
+                      EarlierCase{"unread", Stage::NotFound, Event::LookUnanswered, Event::EarlierUnanswered}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MoneyOutcomeStages, OpenStagesAreFollowed)

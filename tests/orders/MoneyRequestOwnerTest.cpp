@@ -8,10 +8,12 @@
 #include "core/BaseViewController.h"
 #include "orders/MoneyGate.h"
 #include "platform/ActionSheet.h"
+#include "platform/Alert.h"
 #include "platform/AlipayService.h"
 #include "platform/AppSettings.h"
 #include "platform/PaymentSandbox.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +24,9 @@ using namespace LostMoney;
 
 const QString kUnsentPayment = QStringLiteral("登录账号已变更,这笔支付未发出");
 const QString kUnsentWithdrawal = QStringLiteral("登录账号已变更,这笔提现未提交");
+// The same user signed in again: what changed is the sign-in, not the account.
+const QString kSignedInAgainPayment = QStringLiteral("您已重新登录,这笔支付未发出");
+const QString kSignedInAgainWithdrawal = QStringLiteral("您已重新登录,这笔提现未提交");
 const QString kSessionA = QStringLiteral("SID-A");
 const QString kSessionA2 = QStringLiteral("SID-A2");
 const QString kSessionB = QStringLiteral("SID-B");
@@ -150,7 +155,8 @@ TEST_P(MoneyRequestOwnerReadsTest, NothingGoesAndTheNextUserPaysOnce)
         << "a request read for the first user went with session " << sessionOf(moneyRequests().first()).toStdString();
     EXPECT_TRUE(moneyRequestsWith(kSessionB).isEmpty());
 
-    const QString unsent = paying ? kUnsentPayment : kUnsentWithdrawal;
+    const bool again = row.next == Next::TheSameUserAgain;
+    const QString unsent = paying ? (again ? kSignedInAgainPayment : kUnsentPayment) : (again ? kSignedInAgainWithdrawal : kUnsentWithdrawal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->isVisible() && outcomeOf(page)->text() == unsent; }, 3000))
         << (page ? outcomeOf(page)->text().toStdString() : std::string("the page went"));
     // The reads ended with the sign-out: their loading panel went with them.
@@ -187,11 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- nor a sheet, nor its notice ----------------------------------------------------------------
 
 enum class SwitchedWhile { ThePrepareIsOnItsWay, TheSheetShows };
+enum class SheetChannel { Alipay, WeChat, UnionPay };
 
 struct SheetOwnerCase
 {
     const char *name;
     SwitchedWhile switched;
+    SheetChannel channel = SheetChannel::Alipay;
 };
 
 void PrintTo(const SheetOwnerCase &row, std::ostream *os)
@@ -214,6 +222,10 @@ TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
     server.setReply(QStringLiteral("postPayForStore"), row.switched == SwitchedWhile::ThePrepareIsOnItsWay ? prepared.heldUntilReleased() : prepared);
     QPointer<QVPayNowViewController> page = openStorePayment();
     ASSERT_FALSE(page->zhifubaoSelectBtn()->isHidden()) << "with no balance a channel pays";
+    if (row.channel == SheetChannel::WeChat)
+        tap(page->weixinSelectBtn());
+    if (row.channel == SheetChannel::UnionPay)
+        tap(page->yinlianSelectBtn());
     tap(page->confirmPayBtn());
     ASSERT_TRUE(waitForRequests(QStringLiteral("postPayForStore"), 1));
     EXPECT_EQ(sessionOf(prepareRequests().first()), kSessionA);
@@ -233,9 +245,13 @@ TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
         ASSERT_NE(sheet, nullptr);
         BaseViewController::resetSignedInState();
         signInB();
-        // The first user's sheet is not left for the next one to choose on: it closes as cancelled.
+        // The first user's sheet is not left for the next one to choose on: it closes, and as
+        // nobody chose on it, its channel returns with nothing to tell.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isOnScreen(); }, 3000)) << "the first user's sheet stayed for the next one";
         EXPECT_FALSE(sandboxSheetShown());
+        QTest::qWait(300);
+        for (const QString &told : {QStringLiteral("用户中途取消"), QStringLiteral("支付失败"), QStringLiteral("支付取消"), QStringLiteral("订单支付失败")})
+            EXPECT_FALSE(Hud::shownTexts().contains(told)) << "the next user was told " << told.toStdString();
     }
     EXPECT_FALSE(QTest::qWaitFor([&] { return notices() > 0; }, 500)) << "a notice settled the first user's payment under the next one";
     EXPECT_EQ(prepareRequests().size(), 1);
@@ -246,8 +262,139 @@ TEST_P(MoneyRequestOwnerSheetTest, NoSheetShowsAndNoNoticeGoes)
 
 INSTANTIATE_TEST_SUITE_P(Table, MoneyRequestOwnerSheetTest,
                          ::testing::Values(SheetOwnerCase{"preparedLateForTheNextUser", SwitchedWhile::ThePrepareIsOnItsWay},
-                                           SheetOwnerCase{"theSheetClosesForTheNextUser", SwitchedWhile::TheSheetShows}),
+                                           SheetOwnerCase{"theSheetClosesForTheNextUser", SwitchedWhile::TheSheetShows},
+                                           SheetOwnerCase{"theWeChatSheetClosesForTheNextUser", SwitchedWhile::TheSheetShows, SheetChannel::WeChat},
+                                           SheetOwnerCase{"theUnionPaySheetClosesForTheNextUser", SwitchedWhile::TheSheetShows, SheetChannel::UnionPay}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a request's answer is told to its own user only ---------------------------------------------
+
+// How the money request goes: from the balance (or a withdrawal), or through a channel's sheet.
+enum class Road { Balance, Sheet };
+
+struct AnswerAwayCase
+{
+    const char *name;
+    MoneyPage page;
+    Road road;
+    // Whether the user leaves the page before signing out.
+    bool leavesThePage;
+    // The server's refusal, or nullptr when it carries the request out.
+    const char *refusal;
+    // What the user is told once back: by an alert when the page is gone, else on the page (HUD);
+    // nullptr for nothing.
+    const char *toldBack;
+};
+
+void PrintTo(const AnswerAwayCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyRequestOwnerAnswerTest : public MoneyRequestOwnerTest, public ::testing::WithParamInterface<AnswerAwayCase>
+{
+};
+
+// A's request is on its way, its answer (or its sheet's notice's) held by the server; A signs out
+// and B signs in; the answer comes within the client's deadline. B is shown nothing of it, and A,
+// signing in again, is told what moved, as a look found while they were away would be.
+TEST_P(MoneyRequestOwnerAnswerTest, NothingOfItIsShownToTheNextUserAndItsOwnIsToldOnceBack)
+{
+    const AnswerAwayCase &row = GetParam();
+    const bool sheet = row.road == Road::Sheet;
+    if (sheet)
+        enableTheSandbox();
+    holdings->balance = sheet ? 0 : 12850;
+    const std::shared_ptr<Holdings> held = holdings;
+    const QJsonObject card = cardData();
+    const QString refusal = row.refusal ? QString::fromUtf8(row.refusal) : QString();
+    server.setHandler([held, card, refusal](const RecordedRequest &request) {
+        std::lock_guard<std::mutex> lock(held->mutex);
+        const QString &endpoint = request.endpoint;
+        if (endpoint == QLatin1String("getBoundBankCard"))
+            return Reply::ok(card);
+        if (endpoint == QLatin1String("getUserInfo"))
+            return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(held->balance)}});
+        if (endpoint == QLatin1String("getMyPosts"))
+            return Reply::ok(listData(held->orders));
+        if (endpoint == QLatin1String("getTopUpListForUser"))
+            return Reply::ok(listData(held->records));
+        const bool balance = endpoint == QLatin1String("withDraw") || request.form.value(QStringLiteral("accountType")) == QLatin1String("3");
+        if (endpoint.startsWith(QLatin1String("postPayFor")) && !balance)
+            return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-41")}});
+        const bool notice = request.path == PaymentSandbox::kNotifyPath;
+        if (!balance && !notice)
+            return Reply::ok();
+        if (!refusal.isEmpty())
+            return Reply::envelope(QStringLiteral("1"), refusal).heldUntilReleased();
+        if (notice) {
+            ++held->moves;
+            held->orders.prepend(storeOrder(QStringLiteral("2026121719000041"), minuteText(QDateTime::currentDateTime())));
+            return Reply::ok(QJsonObject{{QStringLiteral("state"), QStringLiteral("paid")}}).heldUntilReleased();
+        }
+        held->carryOut(request);
+        return Reply::ok().heldUntilReleased();
+    });
+    signInA(kSessionA);
+    QPointer<ViewController> page = openPage(row.page);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    if (sheet) {
+        tap(confirmOf(page));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() != nullptr; }, 3000)) << "no sheet";
+        tap(ActionSheet::topSheet()->button(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices() == 1; }, 3000));
+    } else {
+        startMoneyRequest(page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1 && server.heldCount() == 1; }, 3000));
+    }
+
+    if (row.leavesThePage)
+        goBack();
+    BaseViewController::resetSignedInState();
+    signInB();
+    const int hudBefore = int(Hud::shownTexts().size());
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 3000));
+    QTest::qWait(300);
+    const QStringList shownToB = Hud::shownTexts().mid(hudBefore);
+    EXPECT_TRUE(shownToB.isEmpty()) << "the next user was shown " << shownToB.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Alert::visibleAlerts().isEmpty()) << "the next user was told " << Alert::topAlert()->title().toStdString();
+    if (!row.leavesThePage) {
+        ASSERT_FALSE(page.isNull()) << "the first user's page closed under the next one";
+        EXPECT_EQ(nav->topViewController(), page.data()) << "the first user's page closed under the next one";
+    }
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-answer-away-%1").arg(QLatin1String(row.name))).isEmpty());
+
+    // The first user signs in again: what moved is told them.
+    BaseViewController::resetSignedInState();
+    signInA(kSessionA2);
+    if (!row.toldBack) {
+        EXPECT_FALSE(QTest::qWaitFor([] { return !Alert::visibleAlerts().isEmpty(); }, 500));
+        EXPECT_FALSE(Hud::shownTexts().mid(hudBefore).contains(refusal));
+    } else if (row.leavesThePage) {
+        EXPECT_TRUE(alertToldAndClosed(QString::fromUtf8(row.toldBack))) << "the first user was never told";
+    } else {
+        EXPECT_TRUE(hudShown(QString::fromUtf8(row.toldBack))) << "the first user was never told";
+    }
+    ASSERT_NE(MoneyGate::running(), nullptr);
+    EXPECT_EQ(MoneyGate::running()->openCheck(), nullptr);
+    EXPECT_EQ(holdings->movesMade(), row.refusal ? 0 : 1);
+    EXPECT_EQ(sheet ? notices() : int(moneyRequests().size()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyRequestOwnerAnswerTest,
+    ::testing::Values(
+        AnswerAwayCase{"paidAfterThePageWasLeft", MoneyPage::Pay, Road::Balance, true, nullptr, "上一笔支付(¥29.70)已成功"},
+        AnswerAwayCase{"paidOnThePage", MoneyPage::Pay, Road::Balance, false, nullptr, "支付成功"},
+        AnswerAwayCase{"withdrawnAfterThePageWasLeft", MoneyPage::Withdraw, Road::Balance, true, nullptr, "上一笔提现(¥10.50)已提交成功"},
+        AnswerAwayCase{"withdrawnOnThePage", MoneyPage::Withdraw, Road::Balance, false, nullptr,
+                       "您的提现申请已提交,申请将在1-3个工作日内处理完成"},
+        AnswerAwayCase{"thePaymentRefused", MoneyPage::Pay, Road::Balance, false, "余额不足,支付失败", nullptr},
+        AnswerAwayCase{"theWithdrawalRefused", MoneyPage::Withdraw, Road::Balance, true, "提现申请未通过,请联系客服", nullptr},
+        AnswerAwayCase{"theSheetsNoticeAnsweredOnThePage", MoneyPage::Pay, Road::Sheet, false, nullptr, "支付成功"},
+        AnswerAwayCase{"theSheetsNoticeAnsweredAfterThePageWasLeft", MoneyPage::Pay, Road::Sheet, true, nullptr, "上一笔支付(¥29.70)已成功"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- a look that could not run looks again once its user is back ---------------------------------
 
@@ -305,7 +452,8 @@ TEST_P(MoneyRequestOwnerLookAgainTest, TheLooksGoWithTheNewSessionWithoutATap)
     const QString told = QString::fromUtf8(row.told);
     EXPECT_TRUE(row.moved ? alertToldAndClosed(told) : hudShown(told, 5000)) << "the verdict never reached the user";
     EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("上一笔提现的结果仍未确定,请稍后重新查询")));
-    EXPECT_EQ(MoneyGate::shared().openCheck(), nullptr) << "the outcome stayed open";
+    ASSERT_NE(MoneyGate::running(), nullptr);
+    EXPECT_EQ(MoneyGate::running()->openCheck(), nullptr) << "the outcome stayed open";
     EXPECT_TRUE(allWentWith(holdings->listEndpoint, listsBefore, kSessionA2));
     EXPECT_EQ(moneyRequests().size(), 1);
     EXPECT_EQ(holdings->movesMade(), row.moved ? 1 : 0);
@@ -340,7 +488,8 @@ TEST_F(MoneyRequestOwnerTest, ALaterLookDueWhileAnotherUserIsSignedInWaitsForIts
     Timer::setTimeScale(0.01);
     EXPECT_FALSE(QTest::qWaitFor([&] { return requestsTo(holdings->listEndpoint).size() > listsBefore; }, 1500))
         << "a later look went with session " << sessionOf(requestsTo(holdings->listEndpoint).last()).toStdString();
-    EXPECT_FALSE(MoneyGate::shared().followedOf(QStringLiteral("pmq_sample")).isEmpty()) << "the payment was dropped while its user was away";
+    ASSERT_NE(MoneyGate::running(), nullptr);
+    EXPECT_FALSE(MoneyGate::running()->followedOf(QStringLiteral("pmq_sample")).isEmpty()) << "the payment was dropped while its user was away";
 
     // Only now does the payment reach the server, which carries it out.
     server.release();
@@ -414,23 +563,43 @@ TEST_F(MoneyRequestOwnerTest, NoSheetShowsWhileAWithdrawalSentMeanwhileIsOpen)
     EXPECT_EQ(prepareRequests().size(), 1);
 }
 
-// ---- the user's own expiry after a found move ---------------------------------------------------
+// ---- the user's own expiry with no page to answer it ------------------------------------------
 
-// A payment found by a look after the user left its page: the refresh that follows is told the
-// signed-in session expired, and the user is signed out as on any expiry.
-TEST_F(MoneyRequestOwnerTest, TheOwnExpiryOfTheRefreshAfterAFoundMoveSignsTheUserOut)
+struct OwnExpiryCase
 {
+    const char *name;
+    // How many reads of the user go well before the server says the session expired.
+    int readsBeforeTheExpiry;
+    // What the look found before, by an alert (nullptr: the look's own read was told the expiry).
+    const char *told;
+};
+
+void PrintTo(const OwnExpiryCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyRequestOwnExpiryTest : public MoneyRequestOwnerTest, public ::testing::WithParamInterface<OwnExpiryCase>
+{
+};
+
+// A payment whose answer is lost after the user left its page: a read with no page behind it (the
+// refresh after a found move, or the look's own read) is told the signed-in session expired. The
+// user is signed out, and the login shows over whatever screen is shown, as on any expiry.
+TEST_P(MoneyRequestOwnExpiryTest, SignsTheUserOutAndShowsTheLogin)
+{
+    const OwnExpiryCase &row = GetParam();
     holdings->stall = Stall::CarriesOutAtOnce;
     holdings->listEndpoint = QStringLiteral("getMyPosts");
     serve(holdings);
     FakeServer *fake = &server;
     const QJsonObject card = cardData();
     const std::shared_ptr<Holdings> held = holdings;
-    // Every read of the user after the look's own is told the session expired.
-    server.setHandler([held, fake, card](const RecordedRequest &request) {
+    const int readsBefore = row.readsBeforeTheExpiry;
+    server.setHandler([held, fake, card, readsBefore](const RecordedRequest &request) {
         if (request.endpoint == QLatin1String("getUserInfo")) {
             std::unique_lock<std::mutex> lock(held->mutex);
-            if (held->userReads >= 1)
+            if (held->stalled && held->userReads >= readsBefore)
                 return Reply::envelope(QStringLiteral("2"), QStringLiteral("登录已失效"));
         }
         return answer(held, *fake, card, request);
@@ -440,12 +609,25 @@ TEST_F(MoneyRequestOwnerTest, TheOwnExpiryOfTheRefreshAfterAFoundMoveSignsTheUse
     ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 3000));
     goBack();
 
-    EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功"))) << "the look did not find the payment";
-    EXPECT_EQ(holdings->movesMade(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !GlobalData::sharedInstance()->isSignedIn(); }, 3000))
+    if (row.told) {
+        EXPECT_TRUE(alertToldAndClosed(QString::fromUtf8(row.told))) << "the look did not find the payment";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !GlobalData::sharedInstance()->isSignedIn(); }, 12000))
         << "the user stayed signed in on a session the server said expired";
     EXPECT_EQ(sessionOf(requestsTo(QStringLiteral("getUserInfo")).last()), kSession);
+    ASSERT_NE(Window::keyWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        const ViewController *top = Window::keyWindow()->topViewController();
+        return top && top->objectName() == BaseViewController::kLoginNavigationName;
+    }, 3000)) << "signed out without the login";
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("owner-own-expiry-%1").arg(QLatin1String(row.name))).isEmpty());
     EXPECT_EQ(moneyRequests().size(), 1);
+    EXPECT_EQ(holdings->movesMade(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, MoneyRequestOwnExpiryTest,
+                         ::testing::Values(OwnExpiryCase{"theRefreshAfterAFoundMove", 1, "上一笔支付(¥29.70)已成功"},
+                                           OwnExpiryCase{"theLooksOwnRead", 0, nullptr}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

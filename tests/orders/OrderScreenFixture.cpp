@@ -4,8 +4,10 @@
 
 #include "app/AppDelegate.h"
 #include "common/UserInfoRefresher.h"
+#include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 #include "net/UserInfoNetApi.h"
+#include "orders/MoneyGate.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
 #include "platform/AlipayService.h"
@@ -34,9 +36,11 @@ void OrderScreenFixture::SetUp()
     m_prepareReply = FakeServer::Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-1")}});
     server.setHandler([this](const RecordedRequest &request) { return replyFor(request); });
 
-    // The delegate receives the return URLs as in the app; the start-up itself is not run.
+    // The delegate receives the return URLs as in the app; the start-up itself is not run, but
+    // the money gate is started as it starts it, once the client is a new install again.
     delegate = new AppDelegate;
     Application::shared().setDelegate(delegate);
+    MoneyGate::start();
 
     buildStack(QStringLiteral("老沂蒙火锅"));
 }

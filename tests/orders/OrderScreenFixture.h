@@ -13,8 +13,8 @@ class AppDelegate;
 // A phone window with a navigation stack (a plain store-like page at its root), the request
 // layer pointed at a fake server that answers the user refresh with a scripted balance and the
 // prepare paths with a prepay id, the application delegate receiving the payment services'
-// return URLs (without the start-up), WeChat registered with made-up identifiers and key, and
-// timers running a hundred times faster.
+// return URLs (without the start-up), the money gate started as the start-up starts it, WeChat
+// registered with made-up identifiers and key, and timers running a hundred times faster.
 class OrderScreenFixture : public PhoneStackFixture
 {
 protected:

@@ -6,6 +6,9 @@
 #include "orders/MoneyGate.h"
 #include "platform/ActionSheet.h"
 #include "platform/AppSettings.h"
+#include "platform/PaymentSandbox.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -212,7 +215,7 @@ TEST_F(PaymentSheetNoticeTest, AWithdrawalWaitsForTheSheetsOpenNotice)
 TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
 {
     sheets->first = Notice::DroppedSettled;
-    auto *page = new QVPayNowViewController;
+    auto *page = new QVPayNowViewController(MoneyGate::running());
     page->setProductId(QStringLiteral("88"));
     page->setSeries(QStringLiteral("202612"));
     page->setAcount(QStringLiteral("5"));
@@ -233,7 +236,29 @@ TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
     EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
     EXPECT_FALSE(Hud::shownTexts().contains(kPayNothingHappened));
     expectNoFailureTold();
-    EXPECT_EQ(MoneyGate::shared().openCheck(), nullptr) << "an outcome no look can tell is not left open for ever";
+    ASSERT_NE(MoneyGate::running(), nullptr);
+    EXPECT_EQ(MoneyGate::running()->openCheck(), nullptr) << "an outcome no look can tell is not left open for ever";
+}
+
+// A sheet still shown once no gate follows it (the gate dropped, as a kill leaves the client)
+// settles nothing: nobody vouches for its payer any more, so its notice never goes.
+TEST_F(PaymentSheetNoticeTest, ASheetNoGateFollowsSendsNoNotice)
+{
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() != nullptr; }, 3000)) << "no sheet";
+    delete MoneyGate::running();
+    ASSERT_EQ(MoneyGate::running(), nullptr);
+    QSignalSpy sent(&PaymentSandbox::shared(), &PaymentSandbox::noticeSent);
+    QPushButton *success = ActionSheet::topSheet()->button(0);
+    ASSERT_NE(success, nullptr);
+    tap(success);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() == nullptr; }, 3000)) << "the sheet stayed";
+    EXPECT_EQ(sent.count(), 0) << "the notice went with no gate to answer for it";
+    QTest::qWait(100);
+    EXPECT_EQ(sheets->noticesSeen(), 0);
+    EXPECT_EQ(sheets->ordersMade(), 0);
+    EXPECT_FALSE(Hud::shownTexts().contains(kSheetPaid));
 }
 
 // The client is killed while a sheet's notice is followed up (settled, its answer held): started

@@ -3,6 +3,7 @@
 #include "model/GlobalData.h"
 #include "net/BaseNetApi.h"
 #include "net/PreparePayNetApi.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVPayNowViewController.h"
 #include "platform/AlipayService.h"
 #include "platform/Application.h"
@@ -24,10 +25,10 @@ namespace {
 class PayPageTest : public OrderScreenFixture
 {
 protected:
-    // A store payment of `total` pushed onto the stack and shown.
-    QVPayNowViewController *openStorePayment(const QString &total)
+    // A store payment of `total` whose payments pass `gate`, pushed onto the stack and shown.
+    QVPayNowViewController *openStorePayment(const QString &total, MoneyGate *gate = MoneyGate::running())
     {
-        auto *page = new QVPayNowViewController;
+        auto *page = new QVPayNowViewController(gate);
         page->setPayType(0);
         page->setStoreId(QStringLiteral("1001"));
         page->setTotalFee(total);
@@ -349,7 +350,7 @@ TEST_F(PayPageTest, EachTargetSendsExactlyItsArguments)
 {
     signIn(QStringLiteral("0"));
     const QString sid = QStringLiteral("SID-24");
-    auto *treasure = new QVPayNowViewController;
+    auto *treasure = new QVPayNowViewController(MoneyGate::running());
     treasure->setProductId(QStringLiteral("7"));
     treasure->setSeries(QStringLiteral("12"));
     treasure->setAcount(QStringLiteral("3"));
@@ -365,7 +366,7 @@ TEST_F(PayPageTest, EachTargetSendsExactlyItsArguments)
     EXPECT_EQ(prepareRequests().last().endpoint, QStringLiteral("postPayForIndiana"));
     ASSERT_TRUE(waitUntilPaidAndGone(treasure));
 
-    auto *deal = new QVPayNowViewController;
+    auto *deal = new QVPayNowViewController(MoneyGate::running());
     deal->setStoreId(QStringLiteral("1004"));
     deal->setActivityId(QStringLiteral("10041"));
     deal->setActivityCount(QStringLiteral("3"));
@@ -382,7 +383,7 @@ TEST_F(PayPageTest, EachTargetSendsExactlyItsArguments)
     EXPECT_EQ(prepareRequests().last().endpoint, QStringLiteral("postPayForActivity"));
     ASSERT_TRUE(waitUntilPaidAndGone(deal));
 
-    auto *store = new QVPayNowViewController;
+    auto *store = new QVPayNowViewController(MoneyGate::running());
     store->setStoreId(QStringLiteral("1001"));
     store->setTotalFee(QStringLiteral("12.5"));
     store->setName(QStringLiteral("老沂蒙火锅"));
@@ -556,11 +557,30 @@ TEST_F(PayPageTest, ASecondConfirmWhileThePrepareRunsSendsNothing)
     EXPECT_EQ(prepareRequests().size(), 1);
 }
 
+// A page handed no gate (none was started) pays nothing: the tap reads nothing and sends nothing,
+// and the page stays as it was.
+TEST_F(PayPageTest, APageWithoutAGatePaysNothing)
+{
+    signIn(QStringLiteral("5000"));
+    setServerBalance(QStringLiteral("5000"));
+    QVPayNowViewController *page = openStorePayment(QStringLiteral("29.70"), nullptr);
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    ASSERT_TRUE(page->confirmPayBtn()->isEnabled());
+    tap(page->confirmPayBtn());
+    EXPECT_EQ(BaseNetApi::runningCount(), 0) << "the tap started a request";
+    QTest::qWait(50);
+    EXPECT_TRUE(prepareRequests().isEmpty());
+    EXPECT_TRUE(requestsTo(QStringLiteral("getMyPosts")).isEmpty());
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_FALSE(Hud::shownTexts().contains(QStringLiteral("支付成功")));
+}
+
 TEST_F(PayPageTest, APaidPageConfirmsNothingMore)
 {
     signIn(QStringLiteral("0"));
     // The page is the root of its stack, so it stays on screen after the success.
-    auto *page = new QVPayNowViewController;
+    auto *page = new QVPayNowViewController(MoneyGate::running());
     page->setStoreId(QStringLiteral("1001"));
     page->setTotalFee(QStringLiteral("29.70"));
     auto *stack = new NavigationController(page);
@@ -581,7 +601,7 @@ TEST_F(PayPageTest, OnlyThePageAwaitingItsOwnResultObeysTheNotice)
     signIn(QStringLiteral("0"));
     // Another tab holds a pay page of its own, loaded and waiting.
     NavigationController otherTab(new ViewController);
-    auto *other = new QVPayNowViewController;
+    auto *other = new QVPayNowViewController(MoneyGate::running());
     other->setStoreId(QStringLiteral("1002"));
     other->setTotalFee(QStringLiteral("58"));
     otherTab.pushViewController(other, false);

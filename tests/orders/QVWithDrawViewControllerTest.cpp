@@ -1,6 +1,8 @@
 #include "BankCardFixture.h"
 
 #include "model/GlobalData.h"
+#include "net/BaseNetApi.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVWithDrawViewController.h"
 #include "platform/Hud.h"
 #include "platform/Timer.h"
@@ -15,15 +17,15 @@ namespace {
 class WithdrawTest : public BankCardFixture
 {
 protected:
-    // Opens the page for a user with `balance` fen, the server holding `serverBalance` (the same
-    // when none is given) and the made-up card.
-    QVWithDrawViewController *open(const QString &balance, const QString &serverBalance = QString())
+    // Opens the page, whose withdrawals pass `gate`, for a user with `balance` fen, the server
+    // holding `serverBalance` (the same when none is given) and the made-up card.
+    QVWithDrawViewController *open(const QString &balance, const QString &serverBalance = QString(), MoneyGate *gate = MoneyGate::running())
     {
         signInUser(QStringLiteral("13800138000"), balance, QStringLiteral("1"));
         server.setReply(QStringLiteral("getUserInfo"), FakeServer::Reply::ok(QJsonObject{
                                                            {QStringLiteral("balance"), serverBalance.isNull() ? balance : serverBalance}}));
         server.setReply(QStringLiteral("getBoundBankCard"), FakeServer::Reply::ok(cardData()));
-        auto *page = new QVWithDrawViewController;
+        auto *page = new QVWithDrawViewController(gate);
         push(page);
         return page;
     }
@@ -196,6 +198,23 @@ TEST_F(WithdrawTest, OneTapOneWithdrawalRequest)
     EXPECT_TRUE(waitUntilBackAtRoot());
     EXPECT_EQ(requestsTo(QStringLiteral("withDraw")).size(), 1);
     EXPECT_EQ(Hud::shownTexts().count(QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成")), 1);
+}
+
+// A page handed no gate (none was started) withdraws nothing: the tap reads nothing and sends
+// nothing, and the page keeps the amount.
+TEST_F(WithdrawTest, APageWithoutAGateWithdrawsNothing)
+{
+    QVWithDrawViewController *page = open(QStringLiteral("100000"), QString(), nullptr);
+    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->moneyLabel()->text() == QStringLiteral("1000.00元"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    withdraw(page, QStringLiteral("10.50"));
+    EXPECT_EQ(BaseNetApi::runningCount(), 0) << "the tap started a request";
+    QTest::qWait(50);
+    EXPECT_TRUE(requestsTo(QStringLiteral("withDraw")).isEmpty());
+    EXPECT_TRUE(requestsTo(QStringLiteral("getTopUpListForUser")).isEmpty());
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_EQ(page->withMoneyTF()->text(), QStringLiteral("10.50"));
 }
 
 TEST_F(WithdrawTest, AnAcceptedWithdrawalRefreshesTheHeldBalance)

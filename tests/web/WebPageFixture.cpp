@@ -4,6 +4,7 @@
 
 #include "core/QVH5PayPage.h"
 #include "model/GlobalData.h"
+#include "orders/MoneyGate.h"
 #include "orders/QVPayNowViewController.h"
 #include "platform/AppSettings.h"
 #include "platform/CookieStore.h"
@@ -31,9 +32,10 @@ WebPageFixture::WebPageFixture()
     GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
 
     // The global state plugs itself into the web pages when it is first made, as in the app;
-    // the pay page maker is what the app delegate registers.
+    // the pay page maker and the money gate its pages pass are what the app delegate starts.
     GlobalData::sharedInstance()->setPopToAfterPayVC(nullptr);
-    QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController; });
+    MoneyGate::start();
+    QVH5PayPage::setMaker([]() -> QVH5PayPage * { return new QVPayNowViewController(MoneyGate::running()); });
 
     m_server.setHandler([this](const RecordedRequest &request) {
         std::lock_guard<std::mutex> lock(g_pagesMutex);
