@@ -395,7 +395,32 @@ void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings,
     const MoneyOutcomeVerdict::Finding finding = judgeNow(holdings);
     if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
         m_shared = finding;
+    QPointer<MoneyOutcomeCheck> self(this);
+    const QPointer<MoneyGate> gate = m_gate;
+    const QString user = m_user;
     handle(eventOf(finding));
+    // What the look read tells of the user's other requests not found too: one that turned up,
+    // or that shares an entry with this one, is told now rather than at its own next look.
+    if (!self || !gate)
+        return;
+    for (MoneyOutcomeCheck *other : gate->followedOf(user)) {
+        if (other != this && other->isNotFound())
+            static_cast<void>(other->foundIn(holdings));
+    }
+}
+
+MoneyOutcomeCheck::Event MoneyOutcomeCheck::foundIn(const MoneyOutcomeVerdict::Holdings &read)
+{
+    const MoneyOutcomeVerdict::Finding finding = judgeNow(read);
+    const Event look = eventOf(finding);
+    const Event found = MoneyOutcomeStages::earlierEvent(m_stage, look);
+    if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
+        m_shared = finding;
+    // What another request read counts for this one only when something turned up: its own
+    // later looks keep their times.
+    if (look == Event::LookMoved || look == Event::LookShared)
+        handle(look);
+    return found;
 }
 
 MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::Finding &finding)
@@ -432,15 +457,7 @@ void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, 
     for (const QPointer<MoneyOutcomeCheck> &earlier : earlierOnes) {
         if (!earlier || !earlier->isNotFound())
             continue;
-        const MoneyOutcomeVerdict::Finding finding = earlier->judgeNow(read);
-        const Event look = eventOf(finding);
-        const Event found = MoneyOutcomeStages::earlierEvent(earlier->stage(), look);
-        if (finding.verdict == MoneyOutcomeVerdict::Verdict::Shared)
-            earlier->m_shared = finding;
-        // What it found of itself counts for it only when something turned up: its own later
-        // looks keep their times.
-        if (look == Event::LookMoved || look == Event::LookShared)
-            earlier->handle(look);
+        const Event found = earlier->foundIn(read);
         if (!self)
             return;
         handle(found);

@@ -174,6 +174,9 @@ private:
     void startLook();
     void lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, bool userRefreshed);
     void rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed);
+    // Looks for this request (not found) in what another request of its user read, and says
+    // what that is to the other (MoneyOutcomeStages::earlierEvent).
+    [[nodiscard]] Event foundIn(const MoneyOutcomeVerdict::Holdings &read);
     [[nodiscard]] MoneyOutcomeVerdict::Finding judgeNow(const MoneyOutcomeVerdict::Holdings &now) const;
     [[nodiscard]] static Event eventOf(const MoneyOutcomeVerdict::Finding &finding);
     void scheduleLaterLook();

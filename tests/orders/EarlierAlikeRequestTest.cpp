@@ -233,6 +233,39 @@ INSTANTIATE_TEST_SUITE_P(Table, EarlierAlikeRequestTableTest,
                                                      "2笔¥10.00的支付中有1笔已成功,请勿重复支付", "支付成功"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- one look that finds one entry for two tells both --------------------------------------------
+
+// The two payments not found, the first carried out late; the user taps nothing. The next look of
+// either finds one order for the two: the user is told one of them went through, by an alert for
+// the first (its page shows the second now) and on the page for the second, at once. Neither is
+// left inviting a repeat under an alert that says to repeat none.
+TEST_F(EarlierAlikeRequestTest, OneLookThatFindsOneEntryForTwoTellsBoth)
+{
+    const QString oneOfTwo = QStringLiteral("2笔¥29.70的支付中有1笔已成功,请勿重复支付");
+    QPointer<QVPayNowViewController> page = openStorePayment();
+    auto lineIs = [&](const QString &text) { return QTest::qWaitFor([&] { return page && page->outcomeLabel()->text() == text; }, 10000); };
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(lineIs(kPayNothingHappened));
+    tap(page->confirmPayBtn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 2; }, 3000));
+    ASSERT_TRUE(lineIs(kPayChecking));
+    ASSERT_TRUE(lineIs(kPayNothingHappened));
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return movesMade() == 1; }, 3000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Alert::visibleAlerts().isEmpty() || (page && page->outcomeLabel()->text() == oneOfTwo); }, 20000))
+        << "no look found the order";
+    QTest::qWait(200);
+    EXPECT_EQ(alertTitles(), QStringList{oneOfTwo});
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page->outcomeLabel()->text(), oneOfTwo) << "the page invites a repeat the alert forbids";
+    ASSERT_FALSE(driver->screenshot(QStringLiteral("alike-one-look-tells-both")).isEmpty());
+    EXPECT_TRUE(driver->tapAlertButton(QStringLiteral("知道了")));
+    EXPECT_EQ(moneyRequests().size(), 2);
+    EXPECT_EQ(movesMade(), 1);
+    EXPECT_FALSE(Hud::shownTexts().contains(kPaid));
+}
+
 // ---- a sheet nobody chose on moved nothing ------------------------------------------------------
 
 TEST_F(EarlierAlikeRequestTest, ASheetNobodyChoseOnCountsAsNoRequestThatMayHaveMoved)
