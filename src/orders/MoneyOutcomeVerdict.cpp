@@ -102,7 +102,15 @@ std::pair<qsizetype, qsizetype> countNew(const MoneyOutcomeVerdict::Holdings &be
         const std::optional<QList<Entry>> candidates = candidatesOf(other);
         if (!candidates)
             continue;
-        const bool within = std::all_of(candidates->cbegin(), candidates->cend(), [&](const Entry &entry) { return freshKeys.contains(keyOf(entry)); });
+        // Entries alike (the same amount in the same minute) are told apart by count only: the
+        // known request's possible entries are all new here only when there are no more of them
+        // than new ones here; more, and one of them was already held before this request went.
+        QHash<QString, int> candidateKeys;
+        for (const Entry &entry : *candidates)
+            ++candidateKeys[keyOf(entry)];
+        bool within = true;
+        for (auto it = candidateKeys.cbegin(); it != candidateKeys.cend(); ++it)
+            within = within && it.value() <= freshKeys.value(it.key());
         if (!candidates->isEmpty() && within)
             ++taken;
     }

@@ -157,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"aKnownRequestThatWentEarlier", kWithdrawal, records({withdrawalRecord("2026-12-16 21:39")}),
                     records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:39")}), Verdict::Moved,
                     {Known{records({}), kWithdrawal}}},
+        // Alike records of one minute are told apart by count: a known request whose record this
+        // one's reading already held takes none of the new ones, however like its own they look.
+        VerdictCase{"aKnownRequestThatWentEarlierInTheSameMinute", kWithdrawal, records({withdrawalRecord("2026-12-16 21:41")}),
+                    records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:41")}), Verdict::Moved,
+                    {Known{records({}), kWithdrawal}}},
+        VerdictCase{"twoKnownRequestsThatWentEarlierInTheSameMinute", kWithdrawal,
+                    records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:41")}),
+                    records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:41")}),
+                    Verdict::Moved, {Known{records({}), kWithdrawal}, Known{records({withdrawalRecord("2026-12-16 21:41")}), kWithdrawal}}},
+        VerdictCase{"asManyAsTheKnownRequestsLeftInTheSameMinute", kWithdrawal, records({}),
+                    records({withdrawalRecord("2026-12-16 21:41"), withdrawalRecord("2026-12-16 21:41")}), Verdict::NotFound,
+                    {Known{records({}), kWithdrawal}, Known{records({}), kWithdrawal}}},
         // The same counting for orders: a deal bought again, known, and the first one's order.
         VerdictCase{"theOrderOfANewerKnownPurchase", kDealPayment, orders({}), orders({dealOrder("D2")}), Verdict::NotFound,
                     {Known{orders({}), kDealPayment}}},
