@@ -99,20 +99,6 @@ protected:
         alike->balanceAnswered = fen;
     }
     int movesMade() { return alike->held.movesMade(); }
-    // Ten treasure shares of the current issue, 10.00 in all, once the page's reads are done.
-    QVPayNowViewController *openShares()
-    {
-        auto *page = new QVPayNowViewController(MoneyGate::running());
-        page->setProductId(QStringLiteral("88"));
-        page->setSeries(QStringLiteral("202612"));
-        page->setAcount(QStringLiteral("10"));
-        page->setTotalFee(QStringLiteral("10"));
-        page->setName(QStringLiteral("一元夺宝-第202612期"));
-        push(page);
-        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
-        EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
-        return page;
-    }
     static QStringList alertTitles()
     {
         QStringList titles;

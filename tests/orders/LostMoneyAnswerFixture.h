@@ -287,6 +287,21 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
         return page;
     }
+    // `count` treasure shares of the current issue, one yuan each, once the page's reads are done.
+    QVPayNowViewController *openShares(int count = 10)
+    {
+        const int refreshes = int(requestsTo(QStringLiteral("getUserInfo")).size());
+        auto *page = new QVPayNowViewController(MoneyGate::running());
+        page->setProductId(QStringLiteral("88"));
+        page->setSeries(QStringLiteral("202612"));
+        page->setAcount(QString::number(count));
+        page->setTotalFee(QString::number(count));
+        page->setName(QStringLiteral("一元夺宝-第202612期"));
+        push(page);
+        EXPECT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), refreshes + 1));
+        EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+        return page;
+    }
     QVWithDrawViewController *openWithdrawal()
     {
         auto *page = new QVWithDrawViewController(MoneyGate::running());

@@ -158,17 +158,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
         return page;
     }
-    // Ten treasure shares of the current issue, 10.00 in all.
-    QVPayNowViewController *openShares()
-    {
-        return openPayPage([](QVPayNowViewController *page) {
-            page->setProductId(QStringLiteral("88"));
-            page->setSeries(QStringLiteral("202612"));
-            page->setAcount(QStringLiteral("10"));
-            page->setTotalFee(QStringLiteral("10"));
-            page->setName(QStringLiteral("一元夺宝-第202612期"));
-        });
-    }
     QVPayNowViewController *openStorePaymentOf(const QString &total)
     {
         return openPayPage([&total](QVPayNowViewController *page) {

@@ -215,15 +215,7 @@ TEST_F(PaymentSheetNoticeTest, AWithdrawalWaitsForTheSheetsOpenNotice)
 TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
 {
     sheets->first = Notice::DroppedSettled;
-    auto *page = new QVPayNowViewController(MoneyGate::running());
-    page->setProductId(QStringLiteral("88"));
-    page->setSeries(QStringLiteral("202612"));
-    page->setAcount(QStringLiteral("5"));
-    page->setTotalFee(QStringLiteral("5"));
-    page->setName(QStringLiteral("一元夺宝-第202612期"));
-    push(page);
-    ASSERT_TRUE(waitForRequests(QStringLiteral("getUserInfo"), 1));
-    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 3000));
+    QVPayNowViewController *page = openShares(5);
     QPointer<QVPayNowViewController> shown = page;
     payOnTheSheet(page, Channel::Alipay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1; }, 3000));
