@@ -262,7 +262,10 @@ TEST_F(EarlierAlikeRequestTest, ASheetNobodyChoseOnCountsAsNoRequestThatMayHaveM
     ASSERT_TRUE(QTest::qWaitFor([&] { return first && first->outcomeLabel()->text() == kPayNothingHappened; }, 10000))
         << (first ? first->outcomeLabel()->text().toStdString() : std::string("the page went"));
 
-    // Its balance empty now, the user pays the same at the store through the sandbox's sheet.
+    // Its balance empty now, the user pays the same at the store through the sandbox's sheet. No
+    // read of the balance is on its way meanwhile: a later answer with the old balance would set
+    // the page back to paying from it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 10000));
     answerBalance(0);
     AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
     AppSettings::shared().setValue(AppSettings::kPaymentSandboxUrl, QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
