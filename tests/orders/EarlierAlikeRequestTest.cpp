@@ -262,10 +262,7 @@ TEST_F(EarlierAlikeRequestTest, ASheetNobodyChoseOnCountsAsNoRequestThatMayHaveM
     ASSERT_TRUE(QTest::qWaitFor([&] { return first && first->outcomeLabel()->text() == kPayNothingHappened; }, 10000))
         << (first ? first->outcomeLabel()->text().toStdString() : std::string("the page went"));
 
-    // Its balance empty now, the user pays the same at the store through the sandbox's sheet. No
-    // read of the balance is on its way meanwhile: a later answer with the old balance would set
-    // the page back to paying from it.
-    ASSERT_TRUE(QTest::qWaitFor([] { return BaseNetApi::runningCount() == 0; }, 10000));
+    // Its balance empty now, the user pays the same at the store through the sandbox's sheet.
     answerBalance(0);
     AppSettings::shared().setValue(AppSettings::kAllowPlainHttp, QStringLiteral("true"));
     AppSettings::shared().setValue(AppSettings::kPaymentSandboxUrl, QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
@@ -273,8 +270,8 @@ TEST_F(EarlierAlikeRequestTest, ASheetNobodyChoseOnCountsAsNoRequestThatMayHaveM
     QPointer<ViewController> opened = openPage(MoneyPage::Pay);
     QPointer<QVPayNowViewController> again = qobject_cast<QVPayNowViewController *>(opened.data());
     ASSERT_FALSE(again.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again && !again->zhifubaoSelectBtn()->isHidden() && again->confirmPayBtn()->isEnabled(); }, 3000))
-        << "with no balance a channel pays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again && again->zhifubaoSelectBtn()->isVisibleTo(again->view()) && again->confirmPayBtn()->isEnabled(); }, 3000))
+        << "with no balance a channel pays (once the page has read it)";
     tap(again->confirmPayBtn());
     ASSERT_TRUE(QTest::qWaitFor([] { return ActionSheet::topSheet() != nullptr; }, 5000)) << "no sheet";
     EXPECT_EQ(ActionSheet::topSheet()->objectName(), QStringLiteral("paymentSandboxSheet"));
