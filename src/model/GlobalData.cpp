@@ -145,6 +145,12 @@ bool GlobalData::isSignedIn() const
     return m_selfInfo && isNonEmptyValue(m_selfInfo->sessionId());
 }
 
+QString GlobalData::signedInSessionId() const
+{
+    QMutexLocker lock(&m_selfInfoMutex);
+    return m_selfInfo && isNonEmptyValue(m_selfInfo->sessionId()) ? m_selfInfo->sessionId() : QString();
+}
+
 ViewController *GlobalData::popToAfterPayVC() const
 {
     return m_popToAfterPayVC.data();

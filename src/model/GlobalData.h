@@ -47,6 +47,8 @@ public:
     bool updateSelfInfoOfSession(const QJsonObject &dic, const QString &sessionId);
     // Whether a user is signed in: one is held and has a non-empty session id.
     [[nodiscard]] bool isSignedIn() const;
+    // The session signed in now ("" when nobody is).
+    [[nodiscard]] QString signedInSessionId() const;
 
     // The city name found by locating the device, or "" before that.
     [[nodiscard]] QString locationCity() const { return m_locationCity; }

@@ -472,10 +472,7 @@ bool BaseNetApi::isForSessionNow() const
     // What the answer to a request of a session says is that session's user's: nothing of it is
     // shown once they signed out, or another user (or they again, with a new session) signed in.
     const QString started = m_startedSessionId.value_or(QString());
-    if (started.isEmpty())
-        return true;
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    return user && user->sessionId() == started;
+    return started.isEmpty() || started == GlobalData::sharedInstance()->signedInSessionId();
 }
 
 void BaseNetApi::requestFailedFilter()

@@ -19,14 +19,6 @@ namespace {
 
 using Action = MoneyOutcomeStages::Action;
 
-// The session signed in now ("" for none).
-QString signedInSession()
-{
-    GlobalData *global = GlobalData::sharedInstance();
-    const std::optional<UserInfoModel> user = global->selfInfo();
-    return user && global->isSignedIn() ? user->sessionId() : QString();
-}
-
 } // namespace
 
 MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const QString &userKey, const QString &sessionId, BaseViewController *screen)
@@ -86,13 +78,13 @@ bool MoneyOutcomeCheck::isKept() const
 
 bool MoneyOutcomeCheck::isOwnersSession() const
 {
-    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user && signedInSession() == m_session;
+    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user && GlobalData::sharedInstance()->signedInSessionId() == m_session;
 }
 
 void MoneyOutcomeCheck::sessionChanged()
 {
     const QString user = MoneyGate::signedInUserKey();
-    const QString session = signedInSession();
+    const QString session = GlobalData::sharedInstance()->signedInSessionId();
     if (user == m_seenUser && session == m_seenSession)
         return;
     m_seenUser = user;

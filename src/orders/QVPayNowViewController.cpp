@@ -52,13 +52,6 @@ QPointer<QVPayNowViewController> &awaitingChannelResult()
     return page;
 }
 
-// The session signed in now ("" for none).
-QString signedInSession()
-{
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    return user && GlobalData::sharedInstance()->isSignedIn() ? user->sessionId() : QString();
-}
-
 } // namespace
 
 QVPayNowViewController::QVPayNowViewController(MoneyGate *gate, QObject *parent)
@@ -638,7 +631,7 @@ void QVPayNowViewController::payWithAliPay()
         }
         if (!page->followSheet(*order))
             return;
-        page->m_channelSession = signedInSession();
+        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
@@ -668,7 +661,7 @@ void QVPayNowViewController::payWithWX()
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
         if (request && !page->followSheet(request->prepayId))
             return;
-        page->m_channelSession = signedInSession();
+        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
         awaitingChannelResult() = page;
         if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
             awaitingChannelResult() = nullptr;
@@ -683,7 +676,7 @@ void QVPayNowViewController::payWithUnit()
         const std::optional<QString> transactionNumber = api->getPrepayId();
         if (transactionNumber && !page->followSheet(*transactionNumber))
             return;
-        page->m_channelSession = signedInSession();
+        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
         awaitingChannelResult() = page;
         if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
             awaitingChannelResult() = nullptr;
@@ -696,7 +689,7 @@ bool QVPayNowViewController::isChannelPayersSession() const
 {
     // What the channel returns with is the news of the session that paid: nothing of it is told
     // once that user signed out or another signed in (the payment's check tells its own user).
-    return m_channelSession == signedInSession();
+    return m_channelSession == GlobalData::sharedInstance()->signedInSessionId();
 }
 
 void QVPayNowViewController::paySuceessNoti()
