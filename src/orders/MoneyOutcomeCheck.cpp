@@ -73,7 +73,8 @@ BaseViewController *MoneyOutcomeCheck::screen() const
 
 bool MoneyOutcomeCheck::isKept() const
 {
-    return MoneyOutcomeStages::keptAs(m_stage).has_value();
+    // What leaves nothing a look could find is not worth keeping: no look after a restart could tell.
+    return MoneyOutcomeStages::keptAs(m_stage).has_value() && (m_trace.what != Trace::What::Nothing || m_stage == Stage::Unjudgeable);
 }
 
 bool MoneyOutcomeCheck::isOwnersSession() const

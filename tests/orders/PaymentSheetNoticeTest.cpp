@@ -232,6 +232,22 @@ TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotCalledNotFound)
     EXPECT_EQ(MoneyGate::running()->openCheck(), nullptr) << "an outcome no look can tell is not left open for ever";
 }
 
+// Shares paid wholly through the sheet are not kept on disk while their notice is on its way: no
+// look after a restart could tell of them, so a restart would only tell the user it cannot tell.
+TEST_F(PaymentSheetNoticeTest, SharesNoLookCanFindAreNotKeptOnDisk)
+{
+    sheets->first = Notice::HeldSettled;
+    QPointer<QVPayNowViewController> page = openShares(5);
+    payOnTheSheet(page, Channel::Alipay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheets->noticesSeen() == 1 && server.heldCount() == 1; }, 3000));
+    ASSERT_NE(MoneyGate::running(), nullptr);
+    EXPECT_NE(MoneyGate::running()->openCheck(), nullptr) << "the notice on its way holds the user back";
+    EXPECT_FALSE(onDisk()) << "a payment no look can find was kept for after a restart";
+    server.release();
+    EXPECT_TRUE(hudShown(kSheetPaid, 5000));
+    EXPECT_EQ(sheets->noticesSeen(), 1);
+}
+
 // A sheet still shown once no gate follows it (the gate dropped, as a kill leaves the client)
 // settles nothing: nobody vouches for its payer any more, so its notice never goes.
 TEST_F(PaymentSheetNoticeTest, ASheetNoGateFollowsSendsNoNotice)
