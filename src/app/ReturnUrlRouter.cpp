@@ -1,6 +1,7 @@
 #include "app/ReturnUrlRouter.h"
 
 #include "core/AppKeys.h"
+#include "orders/PaymentChannelOwner.h"
 #include "orders/UPPayUtil.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
@@ -80,7 +81,8 @@ bool ReturnUrlRouter::openUrlFromSource(const QUrl &url, const QString &sourceAp
 
 void ReturnUrlRouter::onResp(const WeChatResponse &response)
 {
-    if (response.kind != WeChatResponse::Kind::Pay)
+    // The answer is the news of the user who paid, never of another signed in since.
+    if (response.kind != WeChatResponse::Kind::Pay || !PaymentChannelOwner::isToldNow())
         return;
     if (response.errCode == WeChatApi::Success) {
         NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification);

@@ -164,7 +164,14 @@ void PagedListController::load()
     request->setParent(this);
     request->startForScreen(
         m_screen, m_roles, [this](BaseNetApi *answeredRequest) { answered(answeredRequest); },
-        [this](BaseNetApi *failedRequest) { failed(failedRequest); });
+        [this](BaseNetApi *failedRequest) { failed(failedRequest); },
+        // A page of the user who signed out is not shown to the next one: the page is asked
+        // for again when next wanted, and the list stops refreshing.
+        [this](BaseNetApi *) {
+            if (m_page > 1)
+                --m_page;
+            endRefreshing();
+        });
     // Read once started: the screen's roles decide whether the session id is among the arguments.
     m_askedQuestion = questionOf(*request);
 }

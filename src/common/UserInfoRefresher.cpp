@@ -50,8 +50,7 @@ bool UserInfoRefresher::refresh()
                 request->isCorrectResult() ? ResponseReader::dataObject(request->responseString()) : std::nullopt;
             // A sign-out while the answer was on its way leaves nobody to merge into, and a
             // user who signed in since gets nothing of the one the answer was for.
-            const std::optional<QString> &session = request->startedSessionId();
-            if (data && session && GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session))
+            if (data && request->owner().updateSelfInfo(*data))
                 emit refreshed();
             else
                 emit notRefreshed();

@@ -130,10 +130,10 @@ bool GlobalData::updateSelfInfo(const QJsonObject &dic)
     return true;
 }
 
-bool GlobalData::updateSelfInfoOfSession(const QJsonObject &dic, const QString &sessionId)
+bool GlobalData::updateSelfInfoIf(const QJsonObject &dic, const std::function<bool(const UserInfoModel &user)> &isOwner)
 {
     QMutexLocker lock(&m_selfInfoMutex);
-    if (!m_selfInfo || !isNonEmptyValue(sessionId) || m_selfInfo->sessionId() != sessionId)
+    if (!m_selfInfo || !isOwner(*m_selfInfo))
         return false;
     m_selfInfo->setWithDict(dic);
     return true;
@@ -149,6 +149,12 @@ QString GlobalData::signedInSessionId() const
 {
     QMutexLocker lock(&m_selfInfoMutex);
     return m_selfInfo && isNonEmptyValue(m_selfInfo->sessionId()) ? m_selfInfo->sessionId() : QString();
+}
+
+QString GlobalData::signedInUserKey() const
+{
+    QMutexLocker lock(&m_selfInfoMutex);
+    return m_selfInfo && isNonEmptyValue(m_selfInfo->sessionId()) ? m_selfInfo->userKey() : QString();
 }
 
 ViewController *GlobalData::popToAfterPayVC() const

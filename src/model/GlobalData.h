@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The one shared state of the running client: the signed-in user, the located city and the
@@ -42,13 +43,15 @@ public:
     void setSelfInfo(const std::optional<UserInfoModel> &selfInfo);
     // Merges a later user object into the signed-in user; false when nobody is signed in.
     bool updateSelfInfo(const QJsonObject &dic);
-    // Merges an answer given for the session `sessionId` into the signed-in user, only while that
-    // session is the one signed in (never into a user who signed in after it); whether it merged.
-    bool updateSelfInfoOfSession(const QJsonObject &dic, const QString &sessionId);
+    // Merges an answer into the signed-in user only while `isOwner` says the answer is theirs
+    // (AnswerOwner), checked under the same lock; whether it merged.
+    bool updateSelfInfoIf(const QJsonObject &dic, const std::function<bool(const UserInfoModel &user)> &isOwner);
     // Whether a user is signed in: one is held and has a non-empty session id.
     [[nodiscard]] bool isSignedIn() const;
     // The session signed in now ("" when nobody is).
     [[nodiscard]] QString signedInSessionId() const;
+    // The key of the user signed in now (UserInfoModel::userKey; "" when nobody is).
+    [[nodiscard]] QString signedInUserKey() const;
 
     // The city name found by locating the device, or "" before that.
     [[nodiscard]] QString locationCity() const { return m_locationCity; }

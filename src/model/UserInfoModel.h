@@ -24,6 +24,9 @@ public:
     // Computes level, totalProgress, currentProgress and currentTotal from nowEXP.
     void setLevels();
 
+    // Who the user is, for whose money and news something is: the user's name, which stays when
+    // the phone number changes (the phone when no name was given); "" when neither is known.
+    [[nodiscard]] QString userKey() const { return m_userName.isEmpty() ? m_phone : m_userName; }
     // The session id of the signed-in user, sent with every request made for that user.
     const QString &sessionId() const { return m_sessionId; }
     // Sets the session id of the signed-in user, sent with every request made for that user.

@@ -190,7 +190,8 @@ void BaseNetApi::startWithCompletionBlockWithSuccess(CompletionBlock success, Co
     start();
 }
 
-void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure)
+void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure,
+                                CompletionBlock heldBack)
 {
     if (!screen) {
         startWithCompletionBlockWithSuccess(std::move(success), std::move(failure));
@@ -205,13 +206,22 @@ void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, C
     if (roles.testFlag(NoNetworkRole))
         setNoNetWorkingDelegate(screen);
     connect(screen, &BaseViewController::leftStack, this, &BaseNetApi::stop, Qt::UniqueConnection);
-    // The one guard of every screen's blocks: a screen that is gone is told nothing.
+    // The one guard of every screen's blocks: a screen that is gone is told nothing, and what a
+    // screen shows of an answer (a success, a line, a page that closes) is the news of the user
+    // the request went under, never shown to another user signed in since.
     const QPointer<BaseViewController> alive(screen);
-    auto guarded = [alive](CompletionBlock block) -> CompletionBlock {
-        if (!block)
+    auto guarded = [alive, heldBack](CompletionBlock block) -> CompletionBlock {
+        if (!block && !heldBack)
             return {};
-        return [alive, block = std::move(block)](BaseNetApi *request) {
-            if (alive)
+        return [alive, block = std::move(block), heldBack](BaseNetApi *request) {
+            if (!alive)
+                return;
+            if (!request->owner().isToldNow()) {
+                if (heldBack)
+                    heldBack(request);
+                return;
+            }
+            if (block)
                 block(request);
         };
     };
@@ -228,9 +238,9 @@ void BaseNetApi::start()
     m_requestSent = false;
     m_outcomeUnknown = false;
 
-    // The arguments are taken now, so they carry the user signed in at this moment.
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    m_startedSessionId = user ? user->sessionId() : QString();
+    // The arguments are taken now, so they carry the user signed in at this moment, whose news
+    // the answer is.
+    m_owner = AnswerOwner::signedInNow();
     m_sendUrl = fullRequestUrl();
     m_sendMethod = requestMethod();
     m_sendArguments = requestArgument();
@@ -440,11 +450,10 @@ void BaseNetApi::requestCompleteFilter()
     const QJsonObject envelope = document.object();
     const QString success = strForKey(envelope, QStringLiteral("success"));
     if (success == QLatin1String("2")) {
-        // An answer for a session that is no longer the signed-in one (signed out, or another
-        // user signed in since) says nothing of the session now: nobody is signed out for it.
-        const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-        const QString current = user ? user->sessionId() : QString();
-        if (m_startedSessionId.value_or(QString()) != current)
+        // An answer for a session that is no longer the signed-in one (signed out, signed in
+        // again, or another user signed in since) says nothing of the session now: nobody is
+        // signed out for it.
+        if (!m_owner.isSessionNow())
             return;
         if (SessionExpireDelegate *delegate = sessionDelegate())
             delegate->sessionIsExpire(this);
@@ -455,7 +464,7 @@ void BaseNetApi::requestCompleteFilter()
         return;
     }
     const QJsonValue message = envelope.value(QStringLiteral("message"));
-    if (m_needShowError && message.isString() && isForSessionNow()) {
+    if (m_needShowError && message.isString() && m_owner.isToldNow()) {
         const QString text = StringUtil::convertUnicodeToString(message.toString());
         if (isNonEmptyValue(text))
             Hud::showText(text);
@@ -464,15 +473,7 @@ void BaseNetApi::requestCompleteFilter()
 
 bool BaseNetApi::showsFailureText() const
 {
-    return m_needShowError && !(m_outcomeFollowedUp && m_outcomeUnknown) && isForSessionNow();
-}
-
-bool BaseNetApi::isForSessionNow() const
-{
-    // What the answer to a request of a session says is that session's user's: nothing of it is
-    // shown once they signed out, or another user (or they again, with a new session) signed in.
-    const QString started = m_startedSessionId.value_or(QString());
-    return started.isEmpty() || started == GlobalData::sharedInstance()->signedInSessionId();
+    return m_needShowError && !(m_outcomeFollowedUp && m_outcomeUnknown) && m_owner.isToldNow();
 }
 
 void BaseNetApi::requestFailedFilter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AnswerOwner.h"
 #include "platform/TransferDeadline.h"
 #include "platform/WeakDelegate.h"
 
@@ -90,10 +91,12 @@ public:
     enum ScreenRole { LoadingRole = 1, SessionExpiryRole = 2, NoNetworkRole = 4 };
     Q_DECLARE_FLAGS(ScreenRoles, ScreenRole)
     // Starts the request for `screen`, which plays `roles` on it and owns it unless it has an
-    // owner already. The blocks never run once the screen is gone, and the request stops when the
-    // screen leaves its stack (ScreenRequest gives the blocks the request as its own type). For no
-    // screen it only starts.
-    void startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure);
+    // owner already. The blocks never run once the screen is gone, nor while another user than
+    // the request's is signed in (`heldBack` runs instead, for what the screen keeps whoever is
+    // signed in); the request stops when the screen leaves its stack (ScreenRequest gives the
+    // blocks the request as its own type). For no screen it only starts.
+    void startForScreen(BaseViewController *screen, ScreenRoles roles, CompletionBlock success, CompletionBlock failure,
+                        CompletionBlock heldBack = {});
     // Cancels the transfer: the loading delegate is told, and neither block runs.
     void stop();
     // Cancels the transfer as `stop` does and deletes the request later: a screen's new request
@@ -101,9 +104,13 @@ public:
     void discard();
     // The state of the transfer.
     [[nodiscard]] const RequestOperation &requestOperation() const { return m_operation; }
-    // The session id of the user signed in when the request last started ("" for nobody);
-    // nothing before it started. An answer belongs to that user only.
-    [[nodiscard]] const std::optional<QString> &startedSessionId() const { return m_startedSessionId; }
+    // Whose news the answer is: the user and session signed in when the request last started
+    // (nobody before it started, or when it went signed out). Everything that shows what an
+    // answer says asks it (AnswerOwner::isToldNow): the texts here, the screens' blocks, which
+    // startForScreen holds back while another user is signed in, and the money checks.
+    [[nodiscard]] const AnswerOwner &owner() const { return m_owner; }
+    // Whether the request was ever started (only then does it have an owner to ask).
+    [[nodiscard]] bool hasStarted() const { return m_generation > 0; }
 
     // Whether the server may have acted on the last transfer although no envelope said how it
     // went: the request had gone out when the deadline passed or the connection broke, or the
@@ -182,8 +189,6 @@ private:
     void startHook();
     void stopHook();
     [[nodiscard]] bool showsFailureText() const;
-    // Whether the session the request went under is the one signed in now (or it went under none).
-    [[nodiscard]] bool isForSessionNow() const;
 
     bool m_isCorrectResult = false;
     bool m_needShowError = true;
@@ -207,7 +212,7 @@ private:
 
     QString m_responseString;
     int m_responseStatusCode = 0;
-    std::optional<QString> m_startedSessionId;
+    AnswerOwner m_owner;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BaseNetApi::ScreenRoles)

@@ -36,9 +36,9 @@ void ChangeSelfNetApi::saveSelfInfo() const
     const std::optional<QJsonObject> data = ResponseReader::dataObject(responseString());
     if (!data)
         return;
-    // An answer to a request sent for one session never lands in a user who signed in later.
-    if (const std::optional<QString> &session = startedSessionId())
-        GlobalData::sharedInstance()->updateSelfInfoOfSession(*data, *session);
+    // An answer to a request sent for one user never lands in another who signed in later.
+    if (hasStarted())
+        owner().updateSelfInfo(*data);
     else
         GlobalData::sharedInstance()->updateSelfInfo(*data);
 }

@@ -64,8 +64,7 @@ std::optional<QString> UploadFaceNetApi::getImageURL() const
 bool UploadFaceNetApi::saveImageURL() const
 {
     const std::optional<QString> url = getImageURL();
-    const std::optional<QString> &session = startedSessionId();
-    if (!url || !session)
+    if (!url)
         return false;
-    return GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("imgUrl"), *url}}, *session);
+    return owner().updateSelfInfo(QJsonObject{{QStringLiteral("imgUrl"), *url}});
 }

@@ -52,21 +52,9 @@ void MoneyGate::restore()
     m_known = document.known;
 }
 
-QString MoneyGate::userKeyOf(const UserInfoModel &user)
-{
-    return user.userName().isEmpty() ? user.phone() : user.userName();
-}
-
-QString MoneyGate::signedInUserKey()
-{
-    GlobalData *global = GlobalData::sharedInstance();
-    const std::optional<UserInfoModel> user = global->selfInfo();
-    return user && global->isSignedIn() ? userKeyOf(*user) : QString();
-}
-
 MoneyOutcomeCheck *MoneyGate::openCheck() const
 {
-    for (MoneyOutcomeCheck *check : followedOf(signedInUserKey())) {
+    for (MoneyOutcomeCheck *check : followedOf(GlobalData::sharedInstance()->signedInUserKey())) {
         if (check->isOpen())
             return check;
     }
@@ -105,11 +93,10 @@ QList<MoneyOutcomeVerdict::Known> MoneyGate::pendingBeside(const MoneyOutcomeChe
 
 MoneyOutcomeCheck *MoneyGate::begin(MoneyOutcomeCheck::Kind kind, BaseViewController *screen)
 {
-    const QString user = signedInUserKey();
-    if (user.isEmpty() || openCheck())
+    const AnswerOwner user = AnswerOwner::signedInNow();
+    if (user.userKey().isEmpty() || openCheck())
         return nullptr;
-    const std::optional<UserInfoModel> self = GlobalData::sharedInstance()->selfInfo();
-    return new MoneyOutcomeCheck(this, kind, user, self ? self->sessionId() : QString(), screen);
+    return new MoneyOutcomeCheck(this, kind, user, screen);
 }
 
 bool MoneyGate::mayGo(const MoneyOutcomeCheck *check) const

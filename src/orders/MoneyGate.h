@@ -11,7 +11,6 @@
 #include <QString>
 
 class BaseViewController;
-class UserInfoModel;
 
 // The one gate the roads that move money pass: balance payments, withdrawals, and the payment
 // sheet and its notice. It follows each user's money requests whose outcome is not known for
@@ -34,11 +33,6 @@ public:
     static MoneyGate *start();
     // The gate of this run once started, or nullptr: nothing makes it but start().
     [[nodiscard]] static MoneyGate *running();
-    // Whose money a request moves: the user's name, which stays when the phone number changes
-    // (the phone when no name was given); "" for nobody.
-    [[nodiscard]] static QString userKeyOf(const UserInfoModel &user);
-    // The key of the signed-in user ("" when signed out).
-    [[nodiscard]] static QString signedInUserKey();
 
     // The signed-in user's money request whose outcome is open, or nullptr.
     [[nodiscard]] MoneyOutcomeCheck *openCheck() const;

@@ -21,14 +21,13 @@ using Action = MoneyOutcomeStages::Action;
 
 } // namespace
 
-MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const QString &userKey, const QString &sessionId, BaseViewController *screen)
+MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const AnswerOwner &owner, BaseViewController *screen)
     : QObject(screen)
     , m_gate(gate)
     , m_kind(kind)
-    , m_user(userKey)
-    , m_session(sessionId)
-    , m_seenUser(userKey)
-    , m_seenSession(sessionId)
+    , m_owner(owner)
+    , m_seenUser(owner.userKey())
+    , m_seenSession(owner.sessionId())
     , m_screen(screen)
     , m_reading(new MoneyOutcomeReading(screen, this, this))
 {
@@ -48,7 +47,7 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutco
 {
     if (!gate || record.user.isEmpty())
         return nullptr;
-    auto *check = new MoneyOutcomeCheck(gate, record.withdrawal ? Kind::Withdrawal : Kind::Payment, record.user, QString(), nullptr);
+    auto *check = new MoneyOutcomeCheck(gate, record.withdrawal ? Kind::Withdrawal : Kind::Payment, AnswerOwner(record.user, QString()), nullptr);
     check->setParent(gate);
     // Nobody was seen signed in yet: whoever is, is news to it.
     check->m_seenUser.clear();
@@ -63,7 +62,7 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutco
 MoneyOutcomeStore::Record MoneyOutcomeCheck::record() const
 {
     const MoneyOutcomeStore::Record::State state = MoneyOutcomeStages::keptAs(m_stage).value_or(MoneyOutcomeStore::Record::State::Open);
-    return MoneyOutcomeStore::Record{m_user, m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks)};
+    return MoneyOutcomeStore::Record{m_owner.userKey(), m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks)};
 }
 
 BaseViewController *MoneyOutcomeCheck::screen() const
@@ -73,18 +72,23 @@ BaseViewController *MoneyOutcomeCheck::screen() const
 
 bool MoneyOutcomeCheck::isKept() const
 {
-    // What leaves nothing a look could find is not worth keeping: no look after a restart could tell.
-    return MoneyOutcomeStages::keptAs(m_stage).has_value() && (m_trace.what != Trace::What::Nothing || m_stage == Stage::Unjudgeable);
+    // What leaves nothing a look could find is not worth keeping when a look is what it waits
+    // for: no look after a restart could tell. A known move, or what cannot be judged, waits for
+    // no look, only for its user.
+    const std::optional<MoneyOutcomeStages::Kept> kept = MoneyOutcomeStages::keptAs(m_stage);
+    if (!kept)
+        return false;
+    return m_trace.what != Trace::What::Nothing || *kept == MoneyOutcomeStages::Kept::Unjudgeable || *kept == MoneyOutcomeStages::Kept::Moved;
 }
 
 bool MoneyOutcomeCheck::isOwnersSession() const
 {
-    return !m_user.isEmpty() && MoneyGate::signedInUserKey() == m_user && GlobalData::sharedInstance()->signedInSessionId() == m_session;
+    return !m_owner.userKey().isEmpty() && m_owner.isSignedInNow() && m_owner.isSessionNow();
 }
 
 void MoneyOutcomeCheck::sessionChanged()
 {
-    const QString user = MoneyGate::signedInUserKey();
+    const QString user = GlobalData::sharedInstance()->signedInUserKey();
     const QString session = GlobalData::sharedInstance()->signedInSessionId();
     if (user == m_seenUser && session == m_seenSession)
         return;
@@ -92,11 +96,11 @@ void MoneyOutcomeCheck::sessionChanged()
     m_seenSession = session;
     if (user.isEmpty()) {
         handle(Event::SignedOut);
-    } else if (user != m_user) {
+    } else if (user != m_owner.userKey()) {
         handle(Event::OtherUserSignedIn);
     } else {
         // Whatever goes from now on goes with the session the user signed in with now.
-        m_session = session;
+        m_owner = AnswerOwner(m_owner.userKey(), session);
         handle(Event::OwnerSignedIn);
     }
 }
@@ -208,7 +212,7 @@ void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
     m_before = MoneyOutcomeVerdict::Holdings();
     m_earlier.clear();
     if (m_gate) {
-        for (MoneyOutcomeCheck *followed : m_gate->followedOf(m_user)) {
+        for (MoneyOutcomeCheck *followed : m_gate->followedOf(userKey())) {
             if (followed != this && followed->isNotFound())
                 m_earlier.append(followed);
         }
@@ -390,7 +394,7 @@ void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings,
         m_shared = finding;
     QPointer<MoneyOutcomeCheck> self(this);
     const QPointer<MoneyGate> gate = m_gate;
-    const QString user = m_user;
+    const QString user = userKey();
     handle(eventOf(finding));
     // What the look read tells of the user's other requests not found too: one that turned up,
     // or that shares an entry with this one, is told now rather than at its own next look.
@@ -485,7 +489,7 @@ void MoneyOutcomeCheck::tell(Result result, bool answered)
 {
     QPointer<MoneyOutcomeCheck> self(this);
     // Another user signed in meanwhile: it is not theirs to hear.
-    const bool owners = isOwnersSession();
+    const bool owners = m_owner.isToldNow();
     // The page that sent the request tells its own success, and its own line while it is shown;
     // a page that is gone or hidden (another tab) cannot, so the user is told where they are.
     const bool onPage = m_screen && (result == Result::Happened || m_screen->isVisible());

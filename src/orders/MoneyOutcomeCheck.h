@@ -5,6 +5,7 @@
 #include "orders/MoneyOutcomeVerdict.h"
 
 #include "core/SessionExpireDelegate.h"
+#include "model/AnswerOwner.h"
 #include "platform/PaymentSandbox.h"
 #include "platform/TransferDeadline.h"
 
@@ -69,9 +70,9 @@ public:
     // before: a request held on its way may reach the server long after the client gave up on it.
     static constexpr std::array<double, 3> kLaterLookSeconds{30.0, 120.0, 600.0};
 
-    // A check of a `kind` request of the user `userKey`, signed in with `sessionId`, that
+    // A check of a `kind` request of `owner` (the user and the session they tapped with) that
     // `screen` is about to send, owned by the screen until then (MoneyGate::begin makes them).
-    MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const QString &userKey, const QString &sessionId, BaseViewController *screen);
+    MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const AnswerOwner &owner, BaseViewController *screen);
     ~MoneyOutcomeCheck() override;
     // A check read back from `record` (what record() kept of it before the client last stopped),
     // owned by `gate`; it goes on once its user signs in.
@@ -118,8 +119,10 @@ public:
     [[nodiscard]] Stage stage() const { return m_stage; }
     // What the request moves.
     [[nodiscard]] Kind kind() const { return m_kind; }
-    // Whose money it is (MoneyGate::userKeyOf).
-    [[nodiscard]] const QString &userKey() const { return m_user; }
+    // Whose money it is (UserInfoModel::userKey).
+    [[nodiscard]] const QString &userKey() const { return m_owner.userKey(); }
+    // Whose news what it finds is: its user, with the session that goes on sending and looking.
+    [[nodiscard]] const AnswerOwner &owner() const { return m_owner; }
     // The amount the request is named by, in fen.
     [[nodiscard]] qint64 amountFen() const { return m_amountFen; }
     // What the request leaves behind.
@@ -188,9 +191,9 @@ private:
 
     QPointer<MoneyGate> m_gate;
     Kind m_kind;
-    QString m_user;
-    // The session the user tapped with (or signed in with since): nothing goes under another.
-    QString m_session;
+    // The user and the session they tapped with (or signed in with since): nothing goes under
+    // another session, and what it finds is that user's news.
+    AnswerOwner m_owner;
     // Who was signed in when the check last looked: a change of it is an event.
     QString m_seenUser;
     QString m_seenSession;

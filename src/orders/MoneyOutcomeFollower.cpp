@@ -189,8 +189,8 @@ bool MoneyOutcomeFollower::tappedWhileOpen()
 
 MoneyOutcomeCheck *MoneyOutcomeFollower::followed() const
 {
-    // A request of a user who is not signed in is not this user's to show or wait for.
-    return m_check && m_check->userKey() == MoneyGate::signedInUserKey() ? m_check.data() : nullptr;
+    // A request of another user than the one signed in is not this user's to show or wait for.
+    return m_check && m_check->owner().isToldNow() ? m_check.data() : nullptr;
 }
 
 bool MoneyOutcomeFollower::holdsBack() const
@@ -223,7 +223,7 @@ QString MoneyOutcomeFollower::line() const
     if (check && check->isOpen())
         return check->openNotice(m_own);
     if (m_unsent)
-        return MoneyOutcomeTexts::unsent(m_unsent->withdrawal, MoneyGate::signedInUserKey() == m_unsent->user);
+        return MoneyOutcomeTexts::unsent(m_unsent->withdrawal, GlobalData::sharedInstance()->signedInUserKey() == m_unsent->user);
     // The verdict on another page's request went to the HUD; this page's own stays on the page.
     return m_ownLine;
 }

@@ -142,6 +142,8 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return stay(Stage::SharedAway);
         case Event::ReadBackUnjudgeable:
             return stay(Stage::Unjudgeable);
+        case Event::ReadBackMoved:
+            return stay(Stage::MovedAway);
         default:
             return stay(stage);
         }
@@ -225,8 +227,9 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
         case Event::OwnerSignedIn:
             return stay(Stage::Sending);
         case Event::Answered:
-            // Kept open on disk: a restart before its user is back looks for it again.
-            return stay(Stage::MovedAway);
+            // Kept on disk as moved, whatever it left: a restart before its user is back tells it
+            // them with no look.
+            return Step{Stage::MovedAway, Action::Save};
         case Event::Refused:
             // No money moved: nobody is told of a refusal that was for a session gone.
             return Step{Stage::Done, Action::Release};
@@ -385,9 +388,11 @@ std::optional<MoneyOutcomeStages::Kept> MoneyOutcomeStages::keptAs(Stage stage)
         return Kept::Shared;
     case Stage::Unjudgeable:
         return Kept::Unjudgeable;
+    case Stage::MovedAway:
+        // Known to have moved: after a restart it is told, with no look, once its user is back.
+        return Kept::Moved;
     case Stage::Sending:
     case Stage::SendingAway:
-    case Stage::MovedAway:
     case Stage::FirstLook:
     case Stage::Waiting:
     case Stage::SecondLook:
@@ -408,6 +413,8 @@ MoneyOutcomeStages::Event MoneyOutcomeStages::readBackEvent(Kept kept)
         return Event::ReadBackNotFound;
     case Kept::Shared:
         return Event::ReadBackShared;
+    case Kept::Moved:
+        return Event::ReadBackMoved;
     case Kept::Unjudgeable:
         break;
     }
@@ -454,7 +461,7 @@ QString MoneyOutcomeStages::name(Event event)
         "LookNotFound",      "LookUnanswered",   "LookUntraceable",      "SecondLookDue",     "LaterLookDue",
         "LooksEnded",        "CheckAgain",       "SignedOut",            "OtherUserSignedIn", "OwnerSignedIn",
         "OtherRequestStarting", "OtherRequestMoved", "OtherRequestEnded", "PageLeft",         "ReadBackOpen",
-        "ReadBackNotFound",  "ReadBackShared",   "ReadBackUnjudgeable"};
+        "ReadBackNotFound",  "ReadBackShared",   "ReadBackUnjudgeable", "ReadBackMoved"};
     static_assert(std::size(names) == kEventCount, "a name for every event");
     return QString::fromLatin1(names[int(event)]);
 }

@@ -82,9 +82,10 @@ public:
         ReadBackOpen,        // open
         ReadBackNotFound,    // not found
         ReadBackShared,      // one of several alike
-        ReadBackUnjudgeable  // what was kept cannot be judged
+        ReadBackUnjudgeable, // what was kept cannot be judged
+        ReadBackMoved        // its money moved while its user was away
     };
-    static constexpr int kEventCount = int(Event::ReadBackUnjudgeable) + 1;
+    static constexpr int kEventCount = int(Event::ReadBackMoved) + 1;
 
     enum class Action {
         None = 0,

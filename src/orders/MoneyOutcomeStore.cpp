@@ -61,6 +61,7 @@ const StateName kStateNames[] = {
     {State::NotFound, QLatin1String("notFound"), kFirstVersion},
     {State::Shared, QLatin1String("shared"), 2},
     {State::Unjudgeable, QLatin1String("unjudgeable"), 2},
+    {State::Moved, QLatin1String("moved"), 3},
 };
 
 // The fields of an order and of a fund record that tell them apart and that traces look at.
@@ -232,7 +233,9 @@ Record followedFrom(const QJsonObject &entry, const QString &user, int version)
     }
     const QJsonValue before = entry.value(kBefore);
     const MoneyOutcomeVerdict::Holdings holdings = MoneyOutcomeStore::holdingsFromJson(before.toObject());
-    const char *unjudged = trace->what == Trace::What::Nothing             ? "it leaves nothing a look could find"
+    // A known move needs no look, so nothing of it has to be judged.
+    const char *unjudged = *state == State::Moved                           ? nullptr
+                           : trace->what == Trace::What::Nothing            ? "it leaves nothing a look could find"
                            : !before.isObject()                             ? "its reading before is missing"
                            : !MoneyOutcomeVerdict::covers(holdings, *trace) ? "its reading before lacks a list its trace needs"
                                                                             : nullptr;
@@ -379,7 +382,7 @@ MoneyOutcomeStore::Document MoneyOutcomeStore::fromJson(const QByteArray &json)
             document.known[user].append(MoneyOutcomeVerdict::Known{holdingsFromJson(move.value(kBefore).toObject()), *trace});
     }
     for (Record &record : document.followed) {
-        if (untrusted.contains(record.user) && record.state != State::Unjudgeable)
+        if (untrusted.contains(record.user) && record.state != State::Unjudgeable && record.state != State::Moved)
             record = unjudgeable(record.user, record.withdrawal, record.amountFen, record.trace);
     }
     return document;

@@ -22,7 +22,7 @@ class MoneyOutcomeStore
 {
 public:
     // The version this client writes; documents without one are version 1 (the first format).
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     // One followed request as kept.
     struct Record
@@ -31,7 +31,8 @@ public:
             Open,       // on its way or being checked: its user is held back
             NotFound,   // its looks found nothing; its later looks go on
             Shared,     // fewer entries than requests that could have left them; later looks go on
-            Unjudgeable // read back but it cannot be judged: its user is told to look for themselves
+            Unjudgeable, // read back but it cannot be judged: its user is told to look for themselves
+            Moved        // its answer said the money moved while its user was away: told once they are back
         };
         QString user;
         bool withdrawal = false;

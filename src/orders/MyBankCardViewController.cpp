@@ -16,11 +16,10 @@
 
 namespace {
 
-// The user's card count, merged only into the session the answer was asked for.
+// The user's card count, merged only into the user the answer was asked for.
 void setBankCardNumForAnswer(const BaseNetApi *request, const QString &count)
 {
-    if (const std::optional<QString> &session = request->startedSessionId())
-        GlobalData::sharedInstance()->updateSelfInfoOfSession(QJsonObject{{QStringLiteral("bankCardNum"), count}}, *session);
+    request->owner().updateSelfInfo(QJsonObject{{QStringLiteral("bankCardNum"), count}});
 }
 
 } // namespace

@@ -214,9 +214,7 @@ void QVBindBankCardViewController::bindNet()
                                    return;
                                m_bound = true;
                                Hud::showText(QStringLiteral("绑定成功"));
-                               if (const std::optional<QString> &session = request->startedSessionId())
-                                   GlobalData::sharedInstance()->updateSelfInfoOfSession(
-                                       QJsonObject{{QStringLiteral("bankCardNum"), QStringLiteral("1")}}, *session);
+                               request->owner().updateSelfInfo(QJsonObject{{QStringLiteral("bankCardNum"), QStringLiteral("1")}});
                                stopTimer();
                                if (NavigationController *nav = navigationController(); nav && nav->topViewController() == this)
                                    nav->popViewController(true);

@@ -3,6 +3,7 @@
 #include "core/AppKeys.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
+#include "orders/PaymentChannelOwner.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
 
@@ -281,7 +282,7 @@ void QVPayNowViewController::viewDidLoad()
         if (awaitingChannelResult() != this)
             return;
         awaitingChannelResult() = nullptr;
-        if (isChannelPayersSession())
+        if (isChannelResultToldNow())
             paySuceessNoti();
     });
 }
@@ -631,12 +632,12 @@ void QVPayNowViewController::payWithAliPay()
         }
         if (!page->followSheet(*order))
             return;
-        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
+        page->m_channelOwner = PaymentChannelOwner::started();
         // The payment service keeps the callback until the app is reopened, past this page,
         // and takes no context object that would drop it: the page is checked here.
         QPointer<QVPayNowViewController> weakPage(page);
         AlipayService::shared().payOrder(*order, AppKeys::kReturnScheme, [weakPage](const QVariantMap &result) {
-            if (!weakPage || !weakPage->isChannelPayersSession())
+            if (!weakPage || !weakPage->isChannelResultToldNow())
                 return;
             if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {
                 weakPage->paySuceessNoti();
@@ -661,7 +662,7 @@ void QVPayNowViewController::payWithWX()
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
         if (request && !page->followSheet(request->prepayId))
             return;
-        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
+        page->m_channelOwner = PaymentChannelOwner::started();
         awaitingChannelResult() = page;
         if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
             awaitingChannelResult() = nullptr;
@@ -676,7 +677,7 @@ void QVPayNowViewController::payWithUnit()
         const std::optional<QString> transactionNumber = api->getPrepayId();
         if (transactionNumber && !page->followSheet(*transactionNumber))
             return;
-        page->m_channelSession = GlobalData::sharedInstance()->signedInSessionId();
+        page->m_channelOwner = PaymentChannelOwner::started();
         awaitingChannelResult() = page;
         if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
             awaitingChannelResult() = nullptr;
@@ -685,11 +686,11 @@ void QVPayNowViewController::payWithUnit()
     });
 }
 
-bool QVPayNowViewController::isChannelPayersSession() const
+bool QVPayNowViewController::isChannelResultToldNow() const
 {
-    // What the channel returns with is the news of the session that paid: nothing of it is told
-    // once that user signed out or another signed in (the payment's check tells its own user).
-    return m_channelSession == GlobalData::sharedInstance()->signedInSessionId();
+    // What the channel returns with is the news of the user who paid: nothing of it is told while
+    // another user is signed in (the payment's check tells its own user once they are back).
+    return m_channelOwner.isToldNow();
 }
 
 void QVPayNowViewController::paySuceessNoti()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/AnswerOwner.h"
+
 #include "orders/MoneyOutcomeCheck.h"
 
 #include "core/BaseViewController.h"
@@ -161,7 +163,8 @@ public:
     void paySuceessNoti();
 
 private:
-    [[nodiscard]] bool isChannelPayersSession() const;
+    // Whether what the page's channel returns with may be shown now (AnswerOwner::isToldNow).
+    [[nodiscard]] bool isChannelResultToldNow() const;
     enum class Channel { None, Alipay, WeChat, UnionPay };
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
@@ -200,8 +203,8 @@ private:
     qint64 m_leftPayAmount = 0;
     // A payment of this page succeeded: confirms and later successes are ignored.
     bool m_paid = false;
-    // The session an outside payment was started under.
-    QString m_channelSession;
+    // Whose the outside payment this page started is.
+    AnswerOwner m_channelOwner;
 
     // The payment this page follows: its own balance payment, or a money request open elsewhere.
     MoneyOutcomeFollower *m_follower = nullptr;

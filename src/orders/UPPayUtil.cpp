@@ -1,5 +1,7 @@
 #include "orders/UPPayUtil.h"
 
+#include "orders/PaymentChannelOwner.h"
+
 #include "core/AppKeys.h"
 #include "core/AppServices.h"
 
@@ -16,6 +18,9 @@ bool UPPayUtil::uppayWithTN(const QString &transactionNumber, QObject *controlle
 void UPPayUtil::handleURL(const QUrl &url)
 {
     UnionPayService::shared().handlePaymentResult(url, [](const QString &code, const QVariantMap &) {
+        // The result is the news of the user who paid, never of another signed in since.
+        if (!PaymentChannelOwner::isToldNow())
+            return;
         if (code == QLatin1String("success")) {
             Hud::showText(QStringLiteral("支付成功"));
             if (AppServices *app = AppServices::shared())

@@ -470,7 +470,7 @@ QVActivitiesViewController *EndToEndFixture::waitForDealOfSignedInUser()
         return nullptr;
     const bool answered = ScreenDriver::waitUntil([&] {
         const ActivityDetailNetApi *request = deal->activityDetailNetApi();
-        return request && request->startedSessionId() && !request->startedSessionId()->isEmpty()
+        return request && !request->owner().sessionId().isEmpty()
             && request->requestOperation().isFinished();
     }, kWaitMs);
     return answered ? deal : nullptr;

@@ -81,16 +81,17 @@ TEST_F(SessionBoundAnswers, AnAnswerArrivingAfterASignOutSignsNobodyIn)
     EXPECT_FALSE(GlobalData::sharedInstance()->selfInfo());
 }
 
-TEST_F(SessionBoundAnswers, TheRequestRemembersTheSessionItStartedFor)
+TEST_F(SessionBoundAnswers, TheRequestRemembersWhoItStartedFor)
 {
     ChangeSelfNetApi api(QStringLiteral("postChangeNickName"), QStringLiteral("nickName"), QStringLiteral("x"));
-    EXPECT_FALSE(api.startedSessionId());
+    EXPECT_FALSE(api.hasStarted());
+    EXPECT_TRUE(api.owner().isNobody());
     api.start();
-    ASSERT_TRUE(api.startedSessionId());
-    EXPECT_EQ(*api.startedSessionId(), QStringLiteral("SID-1"));
+    ASSERT_TRUE(api.hasStarted());
+    EXPECT_EQ(api.owner().sessionId(), QStringLiteral("SID-1"));
     api.stop();
     GlobalData::sharedInstance()->setSelfInfo(std::nullopt);
     api.start();
-    EXPECT_EQ(*api.startedSessionId(), QString());
+    EXPECT_TRUE(api.owner().isNobody());
     api.stop();
 }

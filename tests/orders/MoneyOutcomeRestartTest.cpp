@@ -155,7 +155,7 @@ TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgai
     EXPECT_TRUE(alertToldAndClosed(told)) << "the user never learnt what became of the request";
     MoneyGate *gate = MoneyGate::running();
     ASSERT_NE(gate, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
     EXPECT_FALSE(onDisk()) << "a request whose outcome is known is kept no more";
     EXPECT_EQ(movesMade(), 1);
     EXPECT_EQ(moneyRequests().size(), 1);
@@ -219,10 +219,10 @@ TEST_F(MoneyOutcomeRestartTest, AStartWhileTheGateRunsHandsBackThatGate)
     EXPECT_EQ(MoneyGate::start(), gate) << "a second start made a second gate";
     EXPECT_EQ(GlobalData::sharedInstance()->findChildren<MoneyGate *>().size(), 1);
     signInAs(QStringLiteral("SID-A2"));
-    EXPECT_EQ(gate->followedOf(MoneyGate::signedInUserKey()).size(), 1) << "what the last run left is not followed once";
+    EXPECT_EQ(gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).size(), 1) << "what the last run left is not followed once";
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(MoneyGate::signedInUserKey()).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
     EXPECT_EQ(movesMade(), 1);
 }
 

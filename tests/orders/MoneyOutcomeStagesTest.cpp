@@ -47,7 +47,7 @@ bool isAway(Stage stage)
 bool isReadBack(Event event)
 {
     return event == Event::ReadBackOpen || event == Event::ReadBackNotFound || event == Event::ReadBackShared
-        || event == Event::ReadBackUnjudgeable;
+        || event == Event::ReadBackUnjudgeable || event == Event::ReadBackMoved;
 }
 
 bool isEarlierFinding(Event event)
@@ -214,11 +214,13 @@ TEST_P(EveryEventInEveryStage, KeepsTheRulesOfAMoneyRequest)
     if (actions & Action::TellMoved) {
         EXPECT_TRUE(event == Event::Answered || event == Event::LookMoved || (stage == Stage::MovedAway && event == Event::OwnerSignedIn));
     }
-    // Whatever is kept on disk is read back as it was kept; what is not kept could not have moved money.
+    // Whatever is kept on disk is read back as it was kept (a known move as one, told with no
+    // look); what is not kept could not have moved money.
     if (const std::optional<MoneyOutcomeStages::Kept> kept = MoneyOutcomeStages::keptAs(stage)) {
         const Stage readBack = MoneyOutcomeStages::next(Stage::New, MoneyOutcomeStages::readBackEvent(*kept)).next;
         EXPECT_EQ(MoneyOutcomeStages::keptAs(readBack), kept);
-        EXPECT_EQ(MoneyOutcomeStages::isOpen(readBack), MoneyOutcomeStages::isOpen(stage) || stage == Stage::MovedAway);
+        EXPECT_EQ(MoneyOutcomeStages::isOpen(readBack), MoneyOutcomeStages::isOpen(stage));
+        EXPECT_EQ(readBack == Stage::MovedAway, stage == Stage::MovedAway);
     } else {
         EXPECT_FALSE(MoneyOutcomeStages::mayHaveMoved(stage));
     }
@@ -295,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"lost", Stage::Sending, Event::Lost, Stage::FirstLook, Action::StartLooks | Action::Save},
         StepCase{"signedOutOnItsWay", Stage::Sending, Event::SignedOut, Stage::SendingAway, Action::None},
         StepCase{"signedInAgainOnItsWay", Stage::Sending, Event::OwnerSignedIn, Stage::Sending, Action::None},
-        StepCase{"answeredWhileItsUserIsAway", Stage::SendingAway, Event::Answered, Stage::MovedAway, Action::None},
+        // Kept as a known move, whatever it left: a restart before its user is back still tells it.
+        StepCase{"answeredWhileItsUserIsAway", Stage::SendingAway, Event::Answered, Stage::MovedAway, Action::Save},
         StepCase{"refusedWhileItsUserIsAway", Stage::SendingAway, Event::Refused, Stage::Done, Action::Release},
         StepCase{"lostWhileItsUserIsAway", Stage::SendingAway, Event::Lost, Stage::OwnerAway, Action::Save},
         StepCase{"backBeforeTheAnswer", Stage::SendingAway, Event::OwnerSignedIn, Stage::Sending, Action::None},
@@ -331,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"restartedNotFound", Stage::New, Event::ReadBackNotFound, Stage::NotFoundAway, Action::None},
         StepCase{"restartedShared", Stage::New, Event::ReadBackShared, Stage::SharedAway, Action::None},
         StepCase{"restartedUnjudgeable", Stage::New, Event::ReadBackUnjudgeable, Stage::Unjudgeable, Action::None},
+        StepCase{"restartedMoved", Stage::New, Event::ReadBackMoved, Stage::MovedAway, Action::None},
         StepCase{"unjudgeableToldOnceItsUserIsBack", Stage::Unjudgeable, Event::OwnerSignedIn, Stage::Done,
                  Action::TellUnjudgeable | Action::Release},
         StepCase{"anotherRequestWhileOpen", Stage::Unconfirmed, Event::OtherRequestStarting, Stage::Unconfirmed, Action::HoldBack},

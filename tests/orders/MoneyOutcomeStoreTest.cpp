@@ -116,7 +116,8 @@ Trace partlyFromBalance(Trace trace, qint64 balanceFen)
 }
 
 // One of each kind of trace and state, two users, and the requests known to have moved beside
-// them; tests/data/money_outcomes/version-2.json holds it as this version writes it.
+// them; tests/data/money_outcomes/version-3.json holds it as this version writes it, and
+// version-2.json as the version before wrote it, known moves of the sheet aside.
 Document sample()
 {
     const Holdings before = readingBefore();
@@ -129,6 +130,8 @@ Document sample()
                  State::Open, 0),
         followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(300), recordsOnly(before), State::Open, 0),
         followed(kLinyi, true, 2000, Trace{}, Holdings{}, State::Unjudgeable, 0),
+        // Shares paid through a channel's sheet, its notice answered while their user was away.
+        followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(0), Holdings{}, State::Moved, 0),
     };
     // A purchase of the same deal that went through: a new deal order may be its own.
     document.known.insert(kSample, {Known{ordersOnly(before), partlyFromBalance(deal, 990)}});
@@ -278,14 +281,23 @@ TEST(MoneyOutcomeStore, ThisVersionWritesWhatItsFileHolds)
     const QJsonDocument written = QJsonDocument::fromJson(MoneyOutcomeStore::toJson(sample()));
     EXPECT_EQ(written.object().value(QStringLiteral("version")), QJsonValue(MoneyOutcomeStore::kVersion));
     EXPECT_FALSE(written.object().value(QStringLiteral("followed")).toArray().first().toObject().contains(QStringLiteral("sentAt")));
-    EXPECT_EQ(written, QJsonDocument::fromJson(keptFile("version-2.json")))
+    EXPECT_EQ(written, QJsonDocument::fromJson(keptFile("version-3.json")))
         << "a change of what is written is a new version, with a file of its own";
 }
 
 TEST(MoneyOutcomeStore, TheFileOfThisVersionReadsBack)
 {
     WarningLog log;
-    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-2.json")), sample());
+    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-3.json")), sample());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(MoneyOutcomeStore, TheFileOfTheSecondVersionReadsBack)
+{
+    WarningLog log;
+    Document before = sample();
+    before.followed.removeIf([](const Record &record) { return record.state == State::Moved; });
+    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-2.json")), before);
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -395,10 +407,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        R"(,"before":{"records":[]},"laterLooks":0}]})",
                         std::nullopt},
         BadDocumentCase{"unknownVersion",
-                        R"({"version":3,"followed":[{"user":"pmq_sample","kind":"withdrawal","fen":"1050","steps":["sent"]}],
+                        R"({"version":4,"followed":[{"user":"pmq_sample","kind":"withdrawal","fen":"1050","steps":["sent"]}],
                             "known":[{"user":"pmq_sample","moved":true}]})",
                         Expected{"pmq_sample", true, 1050}},
-        BadDocumentCase{"unknownVersionOfKindsUnknown", R"({"version":3,"followed":[{"user":"pmq_sample","kind":"refund","fen":12.5}]})",
+        BadDocumentCase{"unknownVersionOfKindsUnknown", R"({"version":4,"followed":[{"user":"pmq_sample","kind":"refund","fen":12.5}]})",
                         Expected{"pmq_sample", false, 0}},
         BadDocumentCase{"versionNotANumber",
                         R"({"version":"2","followed":[{"user":"pmq_sample","kind":"withdrawal","state":"open","fen":"1050",)" PMQ_WITHDRAWAL_TRACE
@@ -409,6 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                         Expected{"pmq_sample", false, 1050}},
         BadDocumentCase{"unknownState", R"({"followed":[{"user":"pmq_sample","kind":"withdrawal","state":"done","fen":"1050",)" PMQ_WITHDRAWAL_TRACE
                                         R"(,"before":{"records":[]},"laterLooks":0}]})",
+                        Expected{"pmq_sample", true, 1050}},
+        BadDocumentCase{"aStateTheSecondVersionNeverWrote",
+                        R"({"version":2,"followed":[{"user":"pmq_sample","kind":"withdrawal","state":"moved","fen":"1050",)" PMQ_WITHDRAWAL_TRACE
+                        R"(,"before":{"records":[]},"laterLooks":0}]})",
                         Expected{"pmq_sample", true, 1050}},
         BadDocumentCase{"aStateTheFirstVersionNeverWrote",
                         R"({"followed":[{"user":"pmq_sample","kind":"withdrawal","state":"shared","fen":"1050",)" PMQ_WITHDRAWAL_TRACE
