@@ -356,14 +356,21 @@ void MoneyOutcomeCheck::startLook()
     const bool remembering = m_stage == Stage::Reading;
     bool orders = MoneyOutcomeVerdict::readsOrders(m_trace);
     bool records = MoneyOutcomeVerdict::readsRecords(m_trace);
-    // The reads before a request also look once more for the user's requests not found.
+    // A look reads until it reaches what the request's own reading before held: entries made
+    // meanwhile from another device may have pushed the request's own off the first page. The
+    // reads before a request also look once more for the user's requests not found, as far as
+    // what each of those held before.
+    QList<MoneyOutcomeVerdict::Holdings> reach;
     if (remembering) {
         for (const QPointer<MoneyOutcomeCheck> &earlier : std::as_const(m_earlier)) {
             if (!earlier)
                 continue;
             orders = orders || MoneyOutcomeVerdict::readsOrders(earlier->m_trace);
             records = records || MoneyOutcomeVerdict::readsRecords(earlier->m_trace);
+            reach.append(earlier->m_before);
         }
+    } else {
+        reach.append(m_before);
     }
     // Nothing read under another session could tell of this user's money: a look that cannot
     // run is a sign-out to the check, which waits for its user.
@@ -373,10 +380,11 @@ void MoneyOutcomeCheck::startLook()
             handle(Event::SignedOut);
         return;
     }
-    m_reading->read(orders, records, remembering);
+    m_reading->read(orders, records, remembering, reach);
 }
 
-void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, bool userRefreshed)
+void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, const MoneyOutcomeVerdict::Holdings &firstPages,
+                                  bool userRefreshed)
 {
     if (!MoneyOutcomeStages::isReading(m_stage))
         return;
@@ -386,7 +394,7 @@ void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings,
         return;
     }
     if (m_stage == Stage::Reading) {
-        rememberedAll(holdings, userRefreshed);
+        rememberedAll(holdings, firstPages, userRefreshed);
         return;
     }
     const MoneyOutcomeVerdict::Finding finding = judgeNow(holdings);
@@ -437,7 +445,8 @@ MoneyOutcomeCheck::Event MoneyOutcomeCheck::eventOf(const MoneyOutcomeVerdict::F
     return Event::LookUnanswered;
 }
 
-void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed)
+void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, const MoneyOutcomeVerdict::Holdings &firstPages,
+                                      bool userRefreshed)
 {
     if (!userRefreshed || !MoneyOutcomeVerdict::holdsAll(now, m_trace)) {
         handle(Event::ReadsFailed);
@@ -463,7 +472,8 @@ void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, 
     }
     if (m_stage != Stage::Reading)
         return;
-    m_before = read;
+    // The newest page is all a later look needs to reach: what lies under it is no news.
+    m_before = firstPages;
     handle(Event::ReadsCame);
 }
 

@@ -175,8 +175,8 @@ private:
     void noticeSent(const QString &prepayId);
     void noticeEnded(const QString &prepayId, PaymentSandbox::Outcome outcome);
     void startLook();
-    void lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, bool userRefreshed);
-    void rememberedAll(const MoneyOutcomeVerdict::Holdings &now, bool userRefreshed);
+    void lookEnded(const MoneyOutcomeVerdict::Holdings &holdings, const MoneyOutcomeVerdict::Holdings &firstPages, bool userRefreshed);
+    void rememberedAll(const MoneyOutcomeVerdict::Holdings &now, const MoneyOutcomeVerdict::Holdings &firstPages, bool userRefreshed);
     // Looks for this request (not found) in what another request of its user read, and says
     // what that is to the other (MoneyOutcomeStages::earlierEvent).
     [[nodiscard]] Event foundIn(const MoneyOutcomeVerdict::Holdings &read);

@@ -24,23 +24,56 @@ QString keyOf(const TopUpRecordModel &record)
     return QStringList{record.time(), record.status(), record.price(), record.comment()}.join(QChar(0x1f));
 }
 
-// The entries of `now` the server did not hold `before`. Entries with the same key are counted,
-// so a record like one held before (the same amount in the same minute) is still found new.
-template <class Entry>
-QList<Entry> unknownBefore(const QList<Entry> &before, const QList<Entry> &now)
+// Whether no two entries of the list can have one key: an order has its own number, while two
+// fund records of the same amount in the same minute look the same.
+bool hasUniqueKey(const OrderInfoModel &order)
 {
-    QHash<QString, int> known;
-    for (const Entry &entry : before)
-        ++known[keyOf(entry)];
-    QList<Entry> fresh;
-    for (const Entry &entry : now) {
-        int &count = known[keyOf(entry)];
-        if (count > 0)
-            --count;
-        else
-            fresh.append(entry);
+    return !order.orderId().isEmpty();
+}
+
+bool hasUniqueKey(const TopUpRecordModel &)
+{
+    return false;
+}
+
+// Where in `now` (newest first, from the list's first page; `goesOn`: more pages follow) the
+// entries `before` held begin: what stands above that is new since. New entries only ever come
+// on top, so `before` stands in `now` as one run, its oldest entries perhaps beyond the pages
+// read. Of the places where it may stand, one where it stands whole wins, the oldest such (a
+// place further up would take entries alike but new for old ones); one where `now` ends part way
+// through it counts only when no other entry can be taken for its first ones (an order's own
+// number) or when `now` is the whole list. Nothing while `now` does not reach it: another page
+// may tell.
+template <class Entry>
+std::optional<qsizetype> boundaryOf(const QList<Entry> &before, const QList<Entry> &now, bool goesOn)
+{
+    if (before.isEmpty())
+        return goesOn ? std::nullopt : std::optional<qsizetype>(now.size());
+    std::optional<qsizetype> whole;
+    std::optional<qsizetype> partly;
+    for (qsizetype at = 0; at < now.size(); ++at) {
+        const qsizetype overlap = std::min(before.size(), now.size() - at);
+        bool same = true;
+        for (qsizetype i = 0; same && i < overlap; ++i)
+            same = keyOf(now.at(at + i)) == keyOf(before.at(i));
+        if (!same)
+            continue;
+        if (overlap == before.size())
+            whole = at;
+        else if (!partly && (!goesOn || hasUniqueKey(before.first())))
+            partly = at;
     }
-    return fresh;
+    return whole ? whole : partly;
+}
+
+// The entries of `now` the server did not hold `before`, once `now` reaches what `before` held.
+template <class Entry>
+std::optional<QList<Entry>> newSince(const QList<Entry> &before, const QList<Entry> &now, bool goesOn)
+{
+    const std::optional<qsizetype> boundary = boundaryOf(before, now, goesOn);
+    if (!boundary)
+        return std::nullopt;
+    return now.mid(0, *boundary);
 }
 
 // Whether an entry is one a request with `trace` leaves.
@@ -54,7 +87,7 @@ bool leaves(const MoneyOutcomeVerdict::Trace &trace, const TopUpRecordModel &rec
     return MoneyOutcomeVerdict::isLeftBy(trace, record);
 }
 
-// The list of a reading that holds entries like `Entry`.
+// The list of a reading that holds entries like `Entry`, and whether it goes on past what was read.
 const std::optional<QList<OrderInfoModel>> &listOf(const MoneyOutcomeVerdict::Holdings &holdings, const OrderInfoModel *)
 {
     return holdings.orders;
@@ -65,13 +98,37 @@ const std::optional<QList<TopUpRecordModel>> &listOf(const MoneyOutcomeVerdict::
     return holdings.records;
 }
 
-// The entries of `now` new since `before` that a request with `trace` may have left.
-template <class Entry>
-QList<Entry> newOfTrace(const QList<Entry> &before, const QList<Entry> &now, const MoneyOutcomeVerdict::Trace &trace)
+bool goesOn(const MoneyOutcomeVerdict::Holdings &holdings, const OrderInfoModel *)
 {
-    QList<Entry> fresh = unknownBefore(before, now);
-    fresh.removeIf([&trace](const Entry &entry) { return !leaves(trace, entry); });
+    return holdings.ordersGoOn;
+}
+
+bool goesOn(const MoneyOutcomeVerdict::Holdings &holdings, const TopUpRecordModel *)
+{
+    return holdings.recordsGoOn;
+}
+
+// The entries of `now` new since `before` that a request with `trace` may have left; nothing
+// while `now` does not reach what `before` held.
+template <class Entry>
+std::optional<QList<Entry>> newOfTrace(const QList<Entry> &before, const MoneyOutcomeVerdict::Holdings &now,
+                                       const MoneyOutcomeVerdict::Trace &trace)
+{
+    std::optional<QList<Entry>> fresh = newSince(before, *listOf(now, static_cast<const Entry *>(nullptr)), goesOn(now, static_cast<const Entry *>(nullptr)));
+    if (fresh)
+        fresh->removeIf([&trace](const Entry &entry) { return !leaves(trace, entry); });
     return fresh;
+}
+
+// Whether `now` reaches what `before` held of the list of `Entry`.
+template <class Entry>
+bool reaches(const MoneyOutcomeVerdict::Holdings &before, const MoneyOutcomeVerdict::Holdings &now)
+{
+    const std::optional<QList<Entry>> &held = listOf(before, static_cast<const Entry *>(nullptr));
+    const std::optional<QList<Entry>> &read = listOf(now, static_cast<const Entry *>(nullptr));
+    if (!held)
+        return true;
+    return read && boundaryOf(*held, *read, goesOn(now, static_cast<const Entry *>(nullptr))).has_value();
 }
 
 // How many entries of the request's own kind are new in the list `now` that none of the known
@@ -79,23 +136,28 @@ QList<Entry> newOfTrace(const QList<Entry> &before, const QList<Entry> &now, con
 // whose every possible entry is one of those took one of them; one that may have left an entry
 // the request's own reading already held went earlier, and takes none of them. A request still
 // unknown may have left any new entry like its own (one whose reading before lacks the list, any).
+// Nothing when `now` does not reach what the request's own reading before held.
 template <class Entry>
-std::pair<qsizetype, qsizetype> countNew(const MoneyOutcomeVerdict::Holdings &before, const MoneyOutcomeVerdict::Holdings &now,
-                                         const MoneyOutcomeVerdict::Trace &trace, const QList<MoneyOutcomeVerdict::Known> &known,
-                                         const QList<MoneyOutcomeVerdict::Known> &pending)
+std::optional<std::pair<qsizetype, qsizetype>> countNew(const MoneyOutcomeVerdict::Holdings &before, const MoneyOutcomeVerdict::Holdings &now,
+                                                        const MoneyOutcomeVerdict::Trace &trace, const QList<MoneyOutcomeVerdict::Known> &known,
+                                                        const QList<MoneyOutcomeVerdict::Known> &pending)
 {
-    const QList<Entry> &held = *listOf(now, static_cast<const Entry *>(nullptr));
-    const QList<Entry> fresh = newOfTrace(*listOf(before, static_cast<const Entry *>(nullptr)), held, trace);
+    const std::optional<QList<Entry>> found = newOfTrace<Entry>(*listOf(before, static_cast<const Entry *>(nullptr)), now, trace);
+    if (!found)
+        return std::nullopt;
+    const QList<Entry> &fresh = *found;
     if (fresh.isEmpty())
-        return {0, 0};
+        return std::pair<qsizetype, qsizetype>{0, 0};
     QHash<QString, int> freshKeys;
     for (const Entry &entry : fresh)
         ++freshKeys[keyOf(entry)];
-    auto candidatesOf = [&held](const MoneyOutcomeVerdict::Known &other) -> std::optional<QList<Entry>> {
+    // What another request may have left; nothing known when its reading before lacks the list or
+    // is not reached by what was read now.
+    auto candidatesOf = [&now](const MoneyOutcomeVerdict::Known &other) -> std::optional<QList<Entry>> {
         const std::optional<QList<Entry>> &otherBefore = listOf(other.before, static_cast<const Entry *>(nullptr));
         if (!otherBefore)
             return std::nullopt;
-        return newOfTrace(*otherBefore, held, other.trace);
+        return newOfTrace<Entry>(*otherBefore, now, other.trace);
     };
     qsizetype taken = 0;
     for (const MoneyOutcomeVerdict::Known &other : known) {
@@ -123,7 +185,7 @@ std::pair<qsizetype, qsizetype> countNew(const MoneyOutcomeVerdict::Holdings &be
         if (mayHaveLeft)
             ++unknown;
     }
-    return {fresh.size() - taken, unknown};
+    return std::pair<qsizetype, qsizetype>{fresh.size() - taken, unknown};
 }
 
 } // namespace
@@ -233,9 +295,14 @@ MoneyOutcomeVerdict::Finding MoneyOutcomeVerdict::find(const Holdings &before, c
         return Finding{Verdict::Untraceable};
     if (!covers(before, trace) || !covers(now, trace))
         return Finding{Verdict::Unanswered};
-    // Counted in the list that proves the request: its order, or its own fund record.
-    const auto [fresh, unknown] = isProvedByOrder(trace) ? countNew<OrderInfoModel>(before, now, trace, known, pending)
-                                                         : countNew<TopUpRecordModel>(before, now, trace, known, pending);
+    // Counted in the list that proves the request: its order, or its own fund record. A reading
+    // that does not reach what was held before cannot tell what is new: it judges nothing.
+    const std::optional<std::pair<qsizetype, qsizetype>> counted = isProvedByOrder(trace)
+        ? countNew<OrderInfoModel>(before, now, trace, known, pending)
+        : countNew<TopUpRecordModel>(before, now, trace, known, pending);
+    if (!counted)
+        return Finding{Verdict::Unanswered};
+    const auto [fresh, unknown] = *counted;
     if (fresh <= 0)
         return Finding{Verdict::NotFound};
     if (fresh > unknown)
@@ -252,4 +319,14 @@ MoneyOutcomeVerdict::Verdict MoneyOutcomeVerdict::judge(const Holdings &before, 
 bool MoneyOutcomeVerdict::isWithdrawalRecord(const TopUpRecordModel &record)
 {
     return record.status().contains(QStringLiteral("提现"));
+}
+
+bool MoneyOutcomeVerdict::reachesOrders(const Holdings &before, const Holdings &now)
+{
+    return reaches<OrderInfoModel>(before, now);
+}
+
+bool MoneyOutcomeVerdict::reachesRecords(const Holdings &before, const Holdings &now)
+{
+    return reaches<TopUpRecordModel>(before, now);
 }

@@ -43,12 +43,16 @@ public:
         friend bool operator==(const Trace &, const Trace &) = default;
     };
 
-    // What one reading of the server held for the user; a list is empty when it was not asked
-    // for or its answer did not come.
+    // What one reading of the server held for the user, newest first from the list's first page;
+    // a list is empty when it was not asked for or its answer did not come. A list read to its
+    // end holds all there is; one that goes on holds only its newest pages.
     struct Holdings
     {
         std::optional<QList<OrderInfoModel>> orders;
         std::optional<QList<TopUpRecordModel>> records;
+        // Whether the list goes on past the pages read (false: it was read to its end).
+        bool ordersGoOn = false;
+        bool recordsGoOn = false;
     };
 
     // Another request of the same user, with the reading before it went: one known to have moved
@@ -65,7 +69,7 @@ public:
         Moved,      // more entries of the request's own kind are new since before than its other requests can have left: the money moved
         Shared,     // new entries of its kind, but no more than its other requests still unknown may have left too
         NotFound,   // every list the trace names was read and holds nothing new of it
-        Unanswered, // a list the trace names was not read, before or now: nothing can be told
+        Unanswered, // a list the trace names was not read, before or now, or not far enough to reach what was held before: nothing can be told
         Untraceable // the request leaves nothing a look could find: no look can ever tell
     };
 
@@ -119,6 +123,12 @@ public:
     [[nodiscard]] static bool holdsAll(const Holdings &holdings, const Trace &trace);
     // Whether a fund record is a withdrawal, by its title ("提现").
     [[nodiscard]] static bool isWithdrawalRecord(const TopUpRecordModel &record);
+
+    // Whether the newest pages `now` read of a list reach the entries a reading `before` held of
+    // it, so that everything new since is among them: only then is anything judged from them.
+    // A list read to its end reaches everything; a reading before that lacks the list needs nothing.
+    [[nodiscard]] static bool reachesOrders(const Holdings &before, const Holdings &now);
+    [[nodiscard]] static bool reachesRecords(const Holdings &before, const Holdings &now);
 
     MoneyOutcomeVerdict() = delete;
 };

@@ -69,9 +69,9 @@ protected:
         if (endpoint == QLatin1String("getUserInfo"))
             return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(a.balanceAnswered.value_or(h.balance))}});
         if (endpoint == QLatin1String("getMyPosts"))
-            return Reply::ok(listData(h.orders));
+            return Reply::ok(listPage(h.orders, request));
         if (endpoint == QLatin1String("getTopUpListForUser"))
-            return Reply::ok(listData(h.records));
+            return Reply::ok(listPage(h.records, request));
         const bool withdrawal = endpoint == QLatin1String("withDraw");
         if (!withdrawal && !endpoint.startsWith(QLatin1String("postPayFor")))
             return Reply::ok();

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -83,6 +84,21 @@ inline QJsonObject fundRecord(const QString &status, qint64 fen, const QString &
 inline QJsonObject listData(const QJsonArray &rows)
 {
     return QJsonObject{{QStringLiteral("dataList"), rows}, {QStringLiteral("count"), QString::number(rows.size())}};
+}
+
+// The page of `rows` (newest first) that `request` asks for, ten a page as the sample server sends
+// them; a page past the last is empty.
+inline constexpr int kRowsAPage = 10;
+inline int pageOf(const RecordedRequest &request)
+{
+    return std::max(1, request.arguments().value(QStringLiteral("page"), QStringLiteral("1")).toInt());
+}
+inline QJsonObject listPage(const QJsonArray &rows, const RecordedRequest &request)
+{
+    QJsonArray page;
+    for (qsizetype i = qsizetype(pageOf(request) - 1) * kRowsAPage; i < rows.size() && page.size() < kRowsAPage; ++i)
+        page.append(rows.at(i));
+    return QJsonObject{{QStringLiteral("dataList"), page}, {QStringLiteral("count"), QString::number(rows.size())}};
 }
 
 // How the server meets the first money request of a test; later ones it carries out and answers at once.
@@ -215,6 +231,9 @@ protected:
         if (endpoint == QLatin1String("getBoundBankCard"))
             return Reply::ok(card);
         const bool isUser = endpoint == QLatin1String("getUserInfo");
+        // A look reads its list from the first page; further pages are the same look's.
+        if (endpoint == h.listEndpoint && pageOf(request) > 1)
+            return Reply::ok(listPage(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records, request));
         const bool isList = endpoint == h.listEndpoint;
         if (isUser || isList) {
             int look = 0;
@@ -229,7 +248,7 @@ protected:
             if (look == 2 && isList)
                 h.changed.wait_for(lock, std::chrono::seconds(5), [&] { return h.resolved; });
             const Reply reply = isUser ? Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(h.balance)}})
-                                       : Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records));
+                                       : Reply::ok(listPage(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records, request));
             // The resumed server has answered the first look: only now does it go on with the held request.
             if (look == 1 && h.userReads >= 1 && h.listReads >= 1)
                 fake.release();

@@ -100,7 +100,7 @@ protected:
         if (endpoint == QLatin1String("getUserInfo"))
             return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(h.balance)}});
         if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser")) {
-            const Reply list = Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records));
+            const Reply list = Reply::ok(listPage(endpoint == QLatin1String("getMyPosts") ? h.orders : h.records, request));
             return m.looksHeld ? list.heldUntilReleased() : list;
         }
         const bool notice = request.path == kNoticePath;

@@ -58,7 +58,7 @@ protected:
             if (endpoint == QLatin1String("getUserInfo"))
                 return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(a.balance)}});
             if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser")) {
-                const Reply list = Reply::ok(listData(endpoint == QLatin1String("getMyPosts") ? a.orders : a.records));
+                const Reply list = Reply::ok(listPage(endpoint == QLatin1String("getMyPosts") ? a.orders : a.records, request));
                 return a.looksHeld ? list.heldUntilReleased() : list;
             }
             if (endpoint != QLatin1String("withDraw") && !endpoint.startsWith(QLatin1String("postPayFor")))

@@ -260,6 +260,116 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"recordsUnreadOnlyNowForABalanceStorePayment", kStorePayment, both({}, {}), orders({order("A1")}), Verdict::Moved}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- a window of the list, not its first page --------------------------------------------------
+
+// `count` orders of another store, newest first, numbered from `from`.
+QList<OrderInfoModel> otherStoresOrders(int from, int count)
+{
+    QList<OrderInfoModel> list;
+    for (int i = 0; i < count; ++i)
+        list.append(order(QByteArray("B").append(QByteArray::number(from + i)).constData(), "1002", "4.30"));
+    return list;
+}
+
+// `count` balance payments of 4.30 at another store, a minute apart from 21:00 on.
+QList<TopUpRecordModel> otherStoresRecords(int count)
+{
+    QList<TopUpRecordModel> list;
+    for (int i = 0; i < count; ++i)
+        list.append(record("余额支付", "-430", "花语鲜花店", QStringLiteral("2026-12-16 21:%1").arg(59 - i, 2, 10, QLatin1Char('0')).toLatin1().constData()));
+    return list;
+}
+
+Holdings goingOn(Holdings holdings)
+{
+    holdings.ordersGoOn = holdings.orders.has_value();
+    holdings.recordsGoOn = holdings.records.has_value();
+    return holdings;
+}
+
+template <class Entry>
+QList<Entry> operator+(QList<Entry> a, const QList<Entry> &b)
+{
+    a.append(b);
+    return a;
+}
+
+// The reading before: a full first page of ten orders of the store, or of ten older records.
+const QList<OrderInfoModel> kTenOrders = otherStoresOrders(100, 10);
+const QList<TopUpRecordModel> kTenRecords = [] {
+    QList<TopUpRecordModel> list;
+    for (int i = 0; i < 10; ++i)
+        list.append(record("返利入账", "200", "张晓光的返利", QStringLiteral("2026-12-15 1%1:00").arg(9 - i).toLatin1().constData()));
+    return list;
+}();
+
+struct WindowCase
+{
+    const char *name;
+    Trace trace;
+    Holdings before;
+    Holdings now;
+    Verdict verdict;
+};
+
+void PrintTo(const WindowCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MoneyOutcomeWindowTest : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+// Entries made meanwhile from another device push the request's own off the first page: what was
+// read is judged only once it reaches what the reading before held, else nothing is told.
+TEST_P(MoneyOutcomeWindowTest, JudgesOnlyWhatReachesTheReadingBefore)
+{
+    const WindowCase &row = GetParam();
+    EXPECT_EQ(MoneyOutcomeVerdict::judge(row.before, row.now, row.trace), row.verdict);
+    const bool reaches = MoneyOutcomeVerdict::isProvedByOrder(row.trace) ? MoneyOutcomeVerdict::reachesOrders(row.before, row.now)
+                                                                          : MoneyOutcomeVerdict::reachesRecords(row.before, row.now);
+    EXPECT_EQ(reaches, row.verdict != Verdict::Unanswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyOutcomeWindowTest,
+    ::testing::Values(
+        // Eleven orders after the payment's own: the first page holds none of what was there before.
+        WindowCase{"itsOrderPushedOffTheFirstPage", kStorePayment, orders(kTenOrders),
+                   goingOn(orders(otherStoresOrders(1, 10))), Verdict::Unanswered},
+        WindowCase{"itsOrderOnTheSecondPage", kStorePayment, orders(kTenOrders),
+                   goingOn(orders(otherStoresOrders(1, 11) + QList<OrderInfoModel>{order("A1")} + kTenOrders.mid(0, 8))), Verdict::Moved},
+        WindowCase{"nothingNewOnTheSecondPage", kStorePayment, orders(kTenOrders),
+                   goingOn(orders(otherStoresOrders(1, 11) + kTenOrders.mid(0, 9))), Verdict::NotFound},
+        // An order has its own number: reaching the newest order held before is enough.
+        WindowCase{"theNewestOrderHeldBeforeEndsThePage", kStorePayment, orders(kTenOrders),
+                   goingOn(orders(QList<OrderInfoModel>{order("A1")} + otherStoresOrders(1, 8) + kTenOrders.mid(0, 1))), Verdict::Moved},
+        // Nothing was held before: only the list's end shows everything is new.
+        WindowCase{"nothingHeldBeforeAndTheListGoesOn", kStorePayment, orders({}), goingOn(orders(otherStoresOrders(1, 10))),
+                   Verdict::Unanswered},
+        WindowCase{"nothingHeldBeforeAndTheListsEnd", kStorePayment, orders({}), orders(otherStoresOrders(1, 11) + QList<OrderInfoModel>{order("A1")}),
+                   Verdict::Moved},
+        // Two records alike can be told apart only by where they stand among all that was held before.
+        WindowCase{"aRecordBesideOnlyPartOfTheReadingBefore", kWithdrawal, records(kTenRecords),
+                   goingOn(records(QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords.mid(0, 9))), Verdict::Unanswered},
+        WindowCase{"aRecordBesideAllOfTheReadingBefore", kWithdrawal, records(kTenRecords),
+                   goingOn(records(QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords)), Verdict::Moved},
+        WindowCase{"itsRecordPushedOffTheFirstPage", kWithdrawal, records(kTenRecords), goingOn(records(otherStoresRecords(10))),
+                   Verdict::Unanswered},
+        WindowCase{"itsRecordOnTheSecondPage", kWithdrawal, records(kTenRecords),
+                   goingOn(records(otherStoresRecords(11) + QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords)), Verdict::Moved},
+        // A withdrawal just like the newest one held before, at the end of what was read: it may be
+        // the old one or a new one, and only the next page tells.
+        WindowCase{"anAlikeRecordAtTheEndOfThePage", kWithdrawal,
+                   records(QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords.mid(0, 9)),
+                   goingOn(records(otherStoresRecords(9) + QList<TopUpRecordModel>{withdrawalRecord()})), Verdict::Unanswered},
+        WindowCase{"anAlikeRecordAndTheOldOneBelowIt", kWithdrawal,
+                   records(QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords.mid(0, 9)),
+                   goingOn(records(otherStoresRecords(9) + QList<TopUpRecordModel>{withdrawalRecord(), withdrawalRecord()} + kTenRecords.mid(0, 9))),
+                   Verdict::Moved}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct PaymentTraceCase
 {
     const char *name;

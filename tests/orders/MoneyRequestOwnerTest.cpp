@@ -316,9 +316,9 @@ TEST_P(MoneyRequestOwnerAnswerTest, NothingOfItIsShownToTheNextUserAndItsOwnIsTo
         if (endpoint == QLatin1String("getUserInfo"))
             return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(held->balance)}});
         if (endpoint == QLatin1String("getMyPosts"))
-            return Reply::ok(listData(held->orders));
+            return Reply::ok(listPage(held->orders, request));
         if (endpoint == QLatin1String("getTopUpListForUser"))
-            return Reply::ok(listData(held->records));
+            return Reply::ok(listPage(held->records, request));
         const bool balance = endpoint == QLatin1String("withDraw") || request.form.value(QStringLiteral("accountType")) == QLatin1String("3");
         if (endpoint.startsWith(QLatin1String("postPayFor")) && !balance)
             return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-41")}});

@@ -85,8 +85,9 @@ protected:
         if (request.endpoint == QLatin1String("getUserInfo"))
             return Reply::ok(QJsonObject{{QStringLiteral("balance"), QStringLiteral("0")}});
         if (request.endpoint == QLatin1String("getMyPosts")) {
-            const Reply list = Reply::ok(listData(s.orders));
-            return looksHeld ? list.heldUntilReleased() : list;
+            const Reply list = Reply::ok(listPage(s.orders, request));
+            // A look's first page is held; the pages it reads on are its own.
+            return looksHeld && pageOf(request) == 1 ? list.heldUntilReleased() : list;
         }
         if (request.endpoint == QLatin1String("postPayForStore") || request.endpoint == QLatin1String("postPayForIndiana"))
             return Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("PREPAY-%1").arg(s.notices + 7)}});
