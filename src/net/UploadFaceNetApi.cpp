@@ -2,7 +2,6 @@
 
 #include "net/ResponseReader.h"
 
-#include "model/GlobalData.h"
 #include "platform/OneShotBody.h"
 
 #include <QBuffer>

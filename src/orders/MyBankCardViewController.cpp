@@ -3,7 +3,6 @@
 #include "orders/MyBankCardView.h"
 #include "orders/QVBindBankCardViewController.h"
 
-#include "model/GlobalData.h"
 #include "net/MyBankNetApi.h"
 #include "net/UnbindBankNetApi.h"
 #include "platform/Alert.h"
