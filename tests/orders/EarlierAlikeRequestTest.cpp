@@ -51,13 +51,6 @@ protected:
         const QJsonObject card = cardData();
         server.setHandler([state, card](const RecordedRequest &request) { return answer(state, card, request); });
     }
-    void TearDown() override
-    {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     static Reply answer(const std::shared_ptr<Alike> &state, const QJsonObject &card, const RecordedRequest &request)
     {
         Alike &a = *state;

@@ -15,6 +15,7 @@
 #include "orders/QVPayNowViewController.h"
 #include "orders/MoneyGate.h"
 #include "orders/QVWithDrawViewController.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
 #include "platform/UserDefaults.h"
@@ -99,6 +100,23 @@ inline QJsonObject listPage(const QJsonArray &rows, const RecordedRequest &reque
     for (qsizetype i = qsizetype(pageOf(request) - 1) * kRowsAPage; i < rows.size() && page.size() < kRowsAPage; ++i)
         page.append(rows.at(i));
     return QJsonObject{{QStringLiteral("dataList"), page}, {QStringLiteral("count"), QString::number(rows.size())}};
+}
+
+// The reads a money page and its looks make: the bound card, the user's balance and a page of the
+// orders or fund records. Anything else is the caller's to answer.
+inline std::optional<Reply> readAnswer(const RecordedRequest &request, const QJsonObject &card, const QString &balance,
+                                       const QJsonArray &orders = {}, const QJsonArray &records = {})
+{
+    const QString &endpoint = request.endpoint;
+    if (endpoint == QLatin1String("getBoundBankCard"))
+        return Reply::ok(card);
+    if (endpoint == QLatin1String("getUserInfo"))
+        return Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}});
+    if (endpoint == QLatin1String("getMyPosts"))
+        return Reply::ok(listPage(orders, request));
+    if (endpoint == QLatin1String("getTopUpListForUser"))
+        return Reply::ok(listPage(records, request));
+    return std::nullopt;
 }
 
 // How the server meets the first money request of a test; later ones it carries out and answers at once.
@@ -204,6 +222,14 @@ struct Holdings
 class LostMoneyAnswerFixture : public BankCardFixture
 {
 protected:
+    // A sheet still up and an answer still held end with the test, before the pages go.
+    void TearDown() override
+    {
+        for (ActionSheet *sheet : ActionSheet::visibleSheets())
+            sheet->dismiss();
+        server.release();
+        BankCardFixture::TearDown();
+    }
     // The signed-in user holds `balance`, which the page's own refresh confirms.
     void signInWith(const QString &balance)
     {

@@ -73,13 +73,6 @@ private:
 class MoneyCountingTest : public LostMoneyAnswerFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     // The server answers from `money` for the user signed in with `balance`.
     void serveMoney(std::initializer_list<Fate> fates, const QString &balance = QStringLiteral("12850"))
     {

@@ -12,16 +12,10 @@ using namespace LostMoney;
 
 // What the server holds for the two users of the test, and what it does with the first money
 // request: carries it out on arrival with its answer held, or holds it on its way.
-struct Account
+struct Account : Holdings
 {
-    std::mutex mutex;
-    qint64 balance = 12850;
-    QJsonArray orders;
-    QJsonArray records;
-    int moves = 0;
     // Whether the looks' lists are held until the test lets them go.
     bool looksHeld = false;
-    bool firstArrived = false;
 };
 
 enum class AtTheKill {
@@ -53,42 +47,24 @@ protected:
             Account &a = *held;
             std::lock_guard<std::mutex> lock(a.mutex);
             const QString &endpoint = request.endpoint;
-            if (endpoint == QLatin1String("getBoundBankCard"))
-                return Reply::ok(card);
-            if (endpoint == QLatin1String("getUserInfo"))
-                return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(a.balance)}});
-            if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser")) {
-                const Reply list = Reply::ok(listPage(endpoint == QLatin1String("getMyPosts") ? a.orders : a.records, request));
-                return a.looksHeld ? list.heldUntilReleased() : list;
+            if (std::optional<Reply> read = readAnswer(request, card, QString::number(a.balance), a.orders, a.records)) {
+                const bool isList = endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser");
+                return a.looksHeld && isList ? read->heldUntilReleased() : *read;
             }
             if (endpoint != QLatin1String("withDraw") && !endpoint.startsWith(QLatin1String("postPayFor")))
                 return Reply::ok();
-            auto carryOut = [held, request] {
-                Account &b = *held;
-                ++b.moves;
-                if (request.endpoint == QLatin1String("withDraw")) {
-                    const qint64 fen = request.form.value(QStringLiteral("amount")).toLongLong();
-                    b.balance -= fen;
-                    b.records.prepend(fundRecord(QStringLiteral("提现"), -fen, QStringLiteral("提现至中国农业银行(尾号8903)")));
-                    return;
-                }
-                const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
-                b.balance -= fen;
-                b.orders.prepend(storeOrder(QStringLiteral("2026121600000%1").arg(b.moves), minuteText(QDateTime::currentDateTime())));
-                b.records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
-            };
-            if (a.firstArrived) {
-                carryOut();
+            if (a.stalled) {
+                a.carryOut(request);
                 return Reply::ok();
             }
-            a.firstArrived = true;
+            a.stalled = true;
             if (atTheKill == AtTheKill::Open) {
-                carryOut();
+                a.carryOut(request);
                 return Reply::ok().heldUntilReleased();
             }
-            return Reply::ok().heldUntilReleased().carryingOut([held, carryOut](bool) {
+            return Reply::ok().heldUntilReleased().carryingOut([held, request](bool) {
                 std::lock_guard<std::mutex> guard(held->mutex);
-                carryOut();
+                held->carryOut(request);
             });
         });
     }
@@ -99,11 +75,6 @@ protected:
                                                                             {QStringLiteral("phone"), QStringLiteral("13800138000")},
                                                                             {QStringLiteral("sessionId"), session},
                                                                             {QStringLiteral("balance"), QStringLiteral("12850")}}));
-    }
-    int movesMade()
-    {
-        std::lock_guard<std::mutex> lock(account->mutex);
-        return account->moves;
     }
     void holdTheLooks(bool held)
     {
@@ -132,7 +103,7 @@ TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgai
     // While the client is stopped, a request held on its way reaches the server.
     if (row.atTheKill == AtTheKill::NotFound) {
         server.release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return movesMade() == 1; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return account->movesMade() == 1; }, 3000));
     }
 
     startAgain();
@@ -157,7 +128,7 @@ TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgai
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
     EXPECT_FALSE(onDisk()) << "a request whose outcome is known is kept no more";
-    EXPECT_EQ(movesMade(), 1);
+    EXPECT_EQ(account->movesMade(), 1);
     EXPECT_EQ(moneyRequests().size(), 1);
     EXPECT_EQ(requestsTo(paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser")).last().arguments().value(QStringLiteral("sessionId")),
               QStringLiteral("SID-A2"));
@@ -199,7 +170,7 @@ TEST_F(MoneyOutcomeRestartTest, AnotherUserNeitherWaitsForNorClearsWhatTheLastRu
     holdTheLooks(false);
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
-    EXPECT_EQ(movesMade(), 1);
+    EXPECT_EQ(account->movesMade(), 1);
 }
 
 // The gate is made once, as the client starts: a start while one runs hands back that gate, so
@@ -223,7 +194,7 @@ TEST_F(MoneyOutcomeRestartTest, AStartWhileTheGateRunsHandsBackThatGate)
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
     EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
-    EXPECT_EQ(movesMade(), 1);
+    EXPECT_EQ(account->movesMade(), 1);
 }
 
 } // namespace

@@ -41,13 +41,6 @@ protected:
         server.setReply(QStringLiteral("getTopUpListForUser"), Reply::ok(listData({})));
         setUserAnswer(QStringLiteral("12850"));
     }
-    void TearDown() override
-    {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     // Signs `userName` in locally with its own session, as a sign-in does.
     static void signInAs(const QString &userName, const QString &phone, const QString &session)
     {

@@ -35,13 +35,6 @@ void PrintTo(const MovedAwayCase &row, std::ostream *os)
 class MovedWhileAwayRestartTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<MovedAwayCase>
 {
 protected:
-    void TearDown() override
-    {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     static void signInAs(const QString &session)
     {
         GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{{QStringLiteral("userName"), QStringLiteral("pmq_sample")},
@@ -57,13 +50,9 @@ protected:
         const QString balance = throughTheSheet ? QStringLiteral("0") : QStringLiteral("12850");
         std::shared_ptr<std::atomic<int>> made = moves;
         server.setHandler([card, balance, made](const RecordedRequest &request) {
+            if (std::optional<Reply> read = readAnswer(request, card, balance))
+                return *read;
             const QString &endpoint = request.endpoint;
-            if (endpoint == QLatin1String("getBoundBankCard"))
-                return Reply::ok(card);
-            if (endpoint == QLatin1String("getUserInfo"))
-                return Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}});
-            if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser"))
-                return Reply::ok(listData({}));
             const bool fromBalance =
                 endpoint == QLatin1String("withDraw") || request.form.value(QStringLiteral("accountType")) == QLatin1String("3");
             if (endpoint.startsWith(QLatin1String("postPayFor")) && !fromBalance)

@@ -16,16 +16,11 @@ namespace {
 
 using namespace LostMoney;
 
-// What the server holds for the user: a history of its own before the test, newest first.
-struct PagedAccount
+// What the server holds for the user (a history of its own before the test, newest first), and
+// how many orders another device made meanwhile.
+struct PagedAccount : Holdings
 {
-    std::mutex mutex;
-    qint64 balance = 12850;
-    QJsonArray orders;
-    QJsonArray records;
-    int moves = 0;
     int otherOrders = 0;
-    bool firstArrived = false;
 };
 
 // When the test looks for the request again once the server has it.
@@ -72,11 +67,6 @@ protected:
             account->records.append(rebate);
         }
     }
-    void TearDown() override
-    {
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     void serveAccount()
     {
         signInUser(QStringLiteral("13800138000"), QStringLiteral("12850"), QStringLiteral("1"));
@@ -85,42 +75,21 @@ protected:
         server.setHandler([held, card](const RecordedRequest &request) {
             PagedAccount &a = *held;
             std::lock_guard<std::mutex> lock(a.mutex);
+            if (std::optional<Reply> read = readAnswer(request, card, QString::number(a.balance), a.orders, a.records))
+                return *read;
             const QString &endpoint = request.endpoint;
-            if (endpoint == QLatin1String("getBoundBankCard"))
-                return Reply::ok(card);
-            if (endpoint == QLatin1String("getUserInfo"))
-                return Reply::ok(QJsonObject{{QStringLiteral("balance"), QString::number(a.balance)}});
-            if (endpoint == QLatin1String("getMyPosts"))
-                return Reply::ok(listPage(a.orders, request));
-            if (endpoint == QLatin1String("getTopUpListForUser"))
-                return Reply::ok(listPage(a.records, request));
             if (endpoint != QLatin1String("withDraw") && !endpoint.startsWith(QLatin1String("postPayFor")))
                 return Reply::ok();
-            auto carryOut = [held, request] {
-                PagedAccount &b = *held;
-                ++b.moves;
-                const QString now = minuteText(QDateTime::currentDateTime());
-                if (request.endpoint == QLatin1String("withDraw")) {
-                    const qint64 fen = request.form.value(QStringLiteral("amount")).toLongLong();
-                    b.balance -= fen;
-                    b.records.prepend(fundRecord(QStringLiteral("提现"), -fen, QStringLiteral("提现至中国农业银行(尾号8903)")));
-                    return;
-                }
-                const qint64 fen = request.form.value(QStringLiteral("totalFee")).toLongLong();
-                b.balance -= fen;
-                b.orders.prepend(storeOrder(QStringLiteral("2026121720%1").arg(b.moves, 6, 10, QLatin1Char('0')), now));
-                b.records.prepend(fundRecord(QStringLiteral("余额支付"), -fen, QStringLiteral("老沂蒙火锅")));
-            };
-            if (a.firstArrived) {
-                carryOut();
+            if (a.stalled) {
+                a.carryOut(request);
                 return Reply::ok();
             }
             // The first request is held on its way, past the client's deadline and its looks; it
             // reaches the server only when the test lets it go, sender there or not.
-            a.firstArrived = true;
-            return Reply::ok().heldUntilReleased().carryingOut([held, carryOut](bool) {
+            a.stalled = true;
+            return Reply::ok().heldUntilReleased().carryingOut([held, request](bool) {
                 std::lock_guard<std::mutex> guard(held->mutex);
-                carryOut();
+                held->carryOut(request);
             });
         });
     }
@@ -139,12 +108,6 @@ protected:
             account->records.prepend(fundRecord(QStringLiteral("余额支付"), -430, QStringLiteral("花语鲜花店")));
         }
     }
-    int movesMade()
-    {
-        std::lock_guard<std::mutex> lock(account->mutex);
-        return account->moves;
-    }
-
     std::shared_ptr<PagedAccount> account = std::make_shared<PagedAccount>();
 };
 
@@ -180,7 +143,7 @@ TEST_P(PagedLooksTest, TheLookReadsOnUntilItReachesWhatWasHeldBefore)
         goBack();
     // Only now does the request reach the server, and the other device makes its entries after it.
     server.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return movesMade() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account->movesMade() == 1; }, 3000));
     otherDevicePays(row.meanwhile);
 
     const QString told = QString::fromUtf8(row.told);
@@ -197,7 +160,7 @@ TEST_P(PagedLooksTest, TheLookReadsOnUntilItReachesWhatWasHeldBefore)
     // A tap after that sends nothing more of the same: the money moved once.
     QTest::qWait(300);
     EXPECT_EQ(moneyRequests().size(), 1) << "the request went twice";
-    EXPECT_EQ(movesMade(), 1);
+    EXPECT_EQ(account->movesMade(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,13 +71,6 @@ protected:
         std::shared_ptr<Sheets> state = sheets;
         server.setHandler([state](const RecordedRequest &request) { return answer(*state, request); });
     }
-    void TearDown() override
-    {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
-        server.release();
-        LostMoneyAnswerFixture::TearDown();
-    }
     static Reply answer(Sheets &s, const RecordedRequest &request)
     {
         std::lock_guard<std::mutex> lock(s.mutex);

@@ -88,8 +88,7 @@ class WhoseNewsTest : public LostMoneyAnswerFixture, public ::testing::WithParam
 protected:
     void TearDown() override
     {
-        for (ActionSheet *sheet : ActionSheet::visibleSheets())
-            sheet->dismiss();
+        // The logout's request is the application's, not a page's: it ends here.
         server.release();
         ASSERT_TRUE(QTest::qWaitFor([] { return LogoutService::shared()->runningRequests().isEmpty(); }, 3000));
         LostMoneyAnswerFixture::TearDown();
@@ -113,13 +112,9 @@ protected:
         const QString balance = road == Road::WeChatPaid || road == Road::UnionPayPaid ? QStringLiteral("0") : QStringLiteral("12850");
         auto logouts = std::make_shared<std::atomic<int>>(0);
         server.setHandler([road, card, balance, logouts](const RecordedRequest &request) {
+            if (std::optional<Reply> read = readAnswer(request, card, balance))
+                return *read;
             const QString &endpoint = request.endpoint;
-            if (endpoint == QLatin1String("getBoundBankCard"))
-                return Reply::ok(card);
-            if (endpoint == QLatin1String("getUserInfo"))
-                return Reply::ok(QJsonObject{{QStringLiteral("balance"), balance}});
-            if (endpoint == QLatin1String("getMyPosts") || endpoint == QLatin1String("getTopUpListForUser"))
-                return Reply::ok(listData({}));
             if (endpoint == QLatin1String("getUserLogout")) {
                 if (road == Road::LogoutRefused)
                     return Reply::envelope(QStringLiteral("1"), QStringLiteral("退出失败")).heldUntilReleased();
