@@ -131,7 +131,10 @@ void QVWithDrawViewController::viewDidAppear(bool animated)
 
 bool QVWithDrawViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_withMoneyTF && event->type() == QEvent::FocusOut) {
+    // A field being destroyed loses the focus too, when it is a plain QWidget already: it has
+    // no editing left to end, and is not the amount field any more.
+    auto *field = event->type() == QEvent::FocusOut ? qobject_cast<QLineEdit *>(watched) : nullptr;
+    if (field && field == m_withMoneyTF) {
         // The keyboard going away ends the editing; the window losing the focus does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -68,6 +68,13 @@ protected:
         });
     }
 
+    // Whether the user defaults on disk hold the request as known to have moved money.
+    static bool keptAsMoved()
+    {
+        QFile file(UserDefaults::standard().fileName());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("moved");
+    }
+
     std::shared_ptr<std::atomic<int>> moves = std::make_shared<std::atomic<int>>(0);
 };
 
@@ -98,7 +105,8 @@ TEST_P(MovedWhileAwayRestartTest, IsToldAtTheNextSignInAfterAKill)
     BaseViewController::resetSignedInState();
     server.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return onDisk(); }, 1000)) << "a kill now would forget the money that moved";
+    // The sheet's notice is not the request layer's: that it is done says nothing of its answer.
+    EXPECT_TRUE(QTest::qWaitFor([] { return keptAsMoved(); }, 5000)) << "a kill now would forget the money that moved";
     killTheClient();
 
     startAgain();
