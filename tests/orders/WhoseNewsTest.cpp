@@ -226,10 +226,15 @@ TEST_P(WhoseNewsTest, IsShownToItsOwnUserOrNobodyButNeverToAnother)
     const QStringList before = Hud::shownTexts();
     server.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 0 && BaseNetApi::runningCount() == 0; }, 5000));
-    // UnionPay's success is posted to the pay page 0.3 s after its own text.
-    QTest::qWait(500);
-    const QStringList shown = Hud::shownTexts().mid(before.size());
     const QString told = toldOf(road);
+    auto shownSince = [&] { return Hud::shownTexts().mid(before.size()); };
+    // The sheet's notice is not the request layer's, and UnionPay's success is posted to the pay
+    // page 0.3 s after its own text: what is told comes a moment after the answers are done.
+    if (next != Next::AnotherUser)
+        (void)QTest::qWaitFor([&] { return shownSince().contains(told); }, 3000);
+    else
+        QTest::qWait(500);
+    const QStringList shown = shownSince();
     ASSERT_FALSE(driver->screenshot(QStringLiteral("whose-news-%1%2").arg(QLatin1String(nameOf(road)), QLatin1String(nameOf(next)))).isEmpty());
 
     if (next != Next::AnotherUser) {
