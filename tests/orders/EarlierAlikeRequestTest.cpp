@@ -73,11 +73,7 @@ protected:
         switch (a.arrived++) {
         case 0: {
             // Let go after the test ended, it still keeps what it changes.
-            const std::shared_ptr<Alike> kept = state;
-            return Reply::ok().heldUntilReleased().carryingOut([kept, request](bool) {
-                std::lock_guard<std::mutex> guard(kept->held.mutex);
-                kept->held.carryOut(request);
-            });
+            return heldThenCarriedOut(std::shared_ptr<Holdings>(state, &state->held), request);
         }
         case 1:
             return Reply::dropped();

@@ -219,6 +219,16 @@ struct Holdings
     }
 };
 
+// The money request held on its way until the test lets it go; then `holdings` carries it out,
+// its sender there or not (shared, so a request let go after the test still has them).
+inline Reply heldThenCarriedOut(const std::shared_ptr<Holdings> &holdings, const RecordedRequest &request)
+{
+    return Reply::ok().heldUntilReleased().carryingOut([holdings, request](bool) {
+        std::lock_guard<std::mutex> guard(holdings->mutex);
+        holdings->carryOut(request);
+    });
+}
+
 class LostMoneyAnswerFixture : public BankCardFixture
 {
 protected:

@@ -62,10 +62,7 @@ protected:
                 a.carryOut(request);
                 return Reply::ok().heldUntilReleased();
             }
-            return Reply::ok().heldUntilReleased().carryingOut([held, request](bool) {
-                std::lock_guard<std::mutex> guard(held->mutex);
-                held->carryOut(request);
-            });
+            return heldThenCarriedOut(held, request);
         });
     }
     // The user signs in with `session`, as a sign-in does.

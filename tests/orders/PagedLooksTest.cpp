@@ -87,10 +87,7 @@ protected:
             // The first request is held on its way, past the client's deadline and its looks; it
             // reaches the server only when the test lets it go, sender there or not.
             a.stalled = true;
-            return Reply::ok().heldUntilReleased().carryingOut([held, request](bool) {
-                std::lock_guard<std::mutex> guard(held->mutex);
-                held->carryOut(request);
-            });
+            return heldThenCarriedOut(held, request);
         });
     }
     // The other device pays `count` times ¥4.30 at another store from the same account.
