@@ -48,6 +48,13 @@ bool AnswerOwner::isSignedInNow() const
     return user && isOwnedBy(*user, m_userKey, m_sessionId);
 }
 
+bool AnswerOwner::isSameUser(const AnswerOwner &other) const
+{
+    if (!m_userKey.isEmpty())
+        return m_userKey == other.m_userKey;
+    return !m_sessionId.isEmpty() && m_sessionId == other.m_sessionId;
+}
+
 bool AnswerOwner::isSessionNow() const
 {
     return m_sessionId == GlobalData::sharedInstance()->signedInSessionId();

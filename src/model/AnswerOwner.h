@@ -30,6 +30,9 @@ public:
     [[nodiscard]] bool isToldNow() const;
     // Whether the owner's user is the one signed in now, with whatever session.
     [[nodiscard]] bool isSignedInNow() const;
+    // Whether `other` is the same user as the owner (by user key; for a user known by neither
+    // name nor phone, by the session alone).
+    [[nodiscard]] bool isSameUser(const AnswerOwner &other) const;
     // Whether the session the answer went under is the one signed in now: only then does its
     // expiry sign anybody out.
     [[nodiscard]] bool isSessionNow() const;

@@ -31,3 +31,13 @@ qint64 ResponseReader::readCount(const QString &text, const QString &key)
         return 0;
     return StringUtil::integerValue(strForKey(*data, key));
 }
+
+std::optional<qint64> ResponseReader::readCountIfAny(const QString &text, const QString &key)
+{
+    const std::optional<QJsonObject> data = dataObject(text);
+    if (!data || !data->contains(key))
+        return std::nullopt;
+    bool read = false;
+    const qint64 count = strForKey(*data, key).trimmed().toLongLong(&read);
+    return read ? std::optional<qint64>(count) : std::nullopt;
+}

@@ -47,6 +47,8 @@ public:
 
     // The integer at the start of the text under `key` in "data"; 0 when it has none or "data" is not an object.
     [[nodiscard]] static qint64 readCount(const QString &text, const QString &key);
+    // The whole number under `key` in "data"; nothing when it has none that is one.
+    [[nodiscard]] static std::optional<qint64> readCountIfAny(const QString &text, const QString &key);
 
     ResponseReader() = delete;
 };

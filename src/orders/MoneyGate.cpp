@@ -54,20 +54,20 @@ void MoneyGate::restore()
 
 MoneyOutcomeCheck *MoneyGate::openCheck() const
 {
-    for (MoneyOutcomeCheck *check : followedOf(GlobalData::sharedInstance()->signedInUserKey())) {
+    for (MoneyOutcomeCheck *check : followedOf(AnswerOwner::signedInNow())) {
         if (check->isOpen())
             return check;
     }
     return nullptr;
 }
 
-QList<MoneyOutcomeCheck *> MoneyGate::followedOf(const QString &userKey) const
+QList<MoneyOutcomeCheck *> MoneyGate::followedOf(const AnswerOwner &owner) const
 {
     QList<MoneyOutcomeCheck *> found;
-    if (userKey.isEmpty())
+    if (owner.userKey().isEmpty())
         return found;
     for (const QPointer<MoneyOutcomeCheck> &check : m_followed) {
-        if (check && check->userKey() == userKey && check->stage() != MoneyOutcomeStages::Stage::Done)
+        if (check && check->owner().isSameUser(owner) && check->stage() != MoneyOutcomeStages::Stage::Done)
             found.append(check);
     }
     return found;
@@ -84,7 +84,7 @@ QList<MoneyOutcomeVerdict::Known> MoneyGate::pendingBeside(const MoneyOutcomeChe
     if (!check)
         return pending;
     // Only a request that went (or whose notice did) can have left an entry: a sheet nobody chose on left none.
-    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+    for (MoneyOutcomeCheck *other : followedOf(check->owner())) {
         if (other != check && MoneyOutcomeStages::mayHaveMoved(other->stage()))
             pending.append(MoneyOutcomeVerdict::Known{other->before(), other->trace()});
     }
@@ -108,7 +108,7 @@ bool MoneyGate::mayGo(const MoneyOutcomeCheck *check) const
 
 bool MoneyGate::anyOtherDoes(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event, MoneyOutcomeStages::Action action) const
 {
-    const QList<MoneyOutcomeCheck *> followed = followedOf(check->userKey());
+    const QList<MoneyOutcomeCheck *> followed = followedOf(check->owner());
     return std::any_of(followed.cbegin(), followed.cend(), [&](const MoneyOutcomeCheck *other) {
         return other != check && (MoneyOutcomeStages::next(other->stage(), event).actions & action);
     });
@@ -126,7 +126,7 @@ void MoneyGate::admit(MoneyOutcomeCheck *check)
 
 void MoneyGate::tellOthers(const MoneyOutcomeCheck *check, MoneyOutcomeStages::Event event)
 {
-    for (MoneyOutcomeCheck *other : followedOf(check->userKey())) {
+    for (MoneyOutcomeCheck *other : followedOf(check->owner())) {
         if (other != check)
             other->handle(event);
     }
@@ -149,7 +149,7 @@ void MoneyGate::release(MoneyOutcomeCheck *check)
     m_followed.removeAll(QPointer<MoneyOutcomeCheck>(check));
     m_followed.removeAll(QPointer<MoneyOutcomeCheck>());
     // Once nothing of the user is followed, what their other requests left proves nothing more.
-    if (followedOf(check->userKey()).isEmpty())
+    if (followedOf(check->owner()).isEmpty())
         m_known.remove(check->userKey());
     else
         tellOthers(check, MoneyOutcomeStages::Event::OtherRequestEnded);

@@ -36,8 +36,8 @@ public:
 
     // The signed-in user's money request whose outcome is open, or nullptr.
     [[nodiscard]] MoneyOutcomeCheck *openCheck() const;
-    // The money requests of the user `userKey` followed now, oldest first.
-    [[nodiscard]] QList<MoneyOutcomeCheck *> followedOf(const QString &userKey) const;
+    // The money requests of the user of `owner` followed now, oldest first.
+    [[nodiscard]] QList<MoneyOutcomeCheck *> followedOf(const AnswerOwner &owner) const;
     // The other requests of `check`'s user known to have moved money while it was followed: what
     // they left proves nothing of `check`.
     [[nodiscard]] QList<MoneyOutcomeVerdict::Known> knownBeside(const MoneyOutcomeCheck *check) const;

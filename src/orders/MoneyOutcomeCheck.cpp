@@ -13,6 +13,8 @@
 #include "platform/Hud.h"
 #include "platform/Timer.h"
 
+#include <QDateTime>
+
 #include <utility>
 
 namespace {
@@ -26,8 +28,7 @@ MoneyOutcomeCheck::MoneyOutcomeCheck(MoneyGate *gate, Kind kind, const AnswerOwn
     , m_gate(gate)
     , m_kind(kind)
     , m_owner(owner)
-    , m_seenUser(owner.userKey())
-    , m_seenSession(owner.sessionId())
+    , m_seen(owner)
     , m_screen(screen)
     , m_reading(new MoneyOutcomeReading(screen, this, this))
 {
@@ -50,11 +51,17 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutco
     auto *check = new MoneyOutcomeCheck(gate, record.withdrawal ? Kind::Withdrawal : Kind::Payment, AnswerOwner(record.user, QString()), nullptr);
     check->setParent(gate);
     // Nobody was seen signed in yet: whoever is, is news to it.
-    check->m_seenUser.clear();
+    check->m_seen = AnswerOwner();
     check->m_trace = record.trace;
     check->m_amountFen = record.amountFen;
     check->m_before = record.before;
+    check->m_sentAt = record.sentAt;
     check->m_laterLooks = std::min<std::size_t>(std::max(record.laterLooks, 0), kLaterLookSeconds.size());
+    // Its looks were over by the time it is read back (or it is too old to say when it went):
+    // the next look that cannot tell ends it, told to its user, rather than holding them again.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (record.sentAt <= 0 || now - record.sentAt >= qint64(kLooksSeconds * 1000))
+        check->m_laterLooks = kLaterLookSeconds.size();
     check->handle(MoneyOutcomeStages::readBackEvent(record.state));
     return check;
 }
@@ -62,7 +69,8 @@ MoneyOutcomeCheck *MoneyOutcomeCheck::restored(MoneyGate *gate, const MoneyOutco
 MoneyOutcomeStore::Record MoneyOutcomeCheck::record() const
 {
     const MoneyOutcomeStore::Record::State state = MoneyOutcomeStages::keptAs(m_stage).value_or(MoneyOutcomeStore::Record::State::Open);
-    return MoneyOutcomeStore::Record{m_owner.userKey(), m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks)};
+    return MoneyOutcomeStore::Record{m_owner.userKey(), m_kind == Kind::Withdrawal, m_amountFen, m_trace, m_before, state, int(m_laterLooks),
+                                     m_sentAt};
 }
 
 BaseViewController *MoneyOutcomeCheck::screen() const
@@ -88,19 +96,17 @@ bool MoneyOutcomeCheck::isOwnersSession() const
 
 void MoneyOutcomeCheck::sessionChanged()
 {
-    const QString user = GlobalData::sharedInstance()->signedInUserKey();
-    const QString session = GlobalData::sharedInstance()->signedInSessionId();
-    if (user == m_seenUser && session == m_seenSession)
+    const AnswerOwner now = AnswerOwner::signedInNow();
+    if (now == m_seen)
         return;
-    m_seenUser = user;
-    m_seenSession = session;
-    if (user.isEmpty()) {
+    m_seen = now;
+    if (now.isNobody()) {
         handle(Event::SignedOut);
-    } else if (user != m_owner.userKey()) {
+    } else if (!m_owner.isSignedInNow()) {
         handle(Event::OtherUserSignedIn);
     } else {
         // Whatever goes from now on goes with the session the user signed in with now.
-        m_owner = AnswerOwner(m_owner.userKey(), session);
+        m_owner = AnswerOwner(m_owner.userKey(), now.sessionId());
         handle(Event::OwnerSignedIn);
     }
 }
@@ -149,6 +155,8 @@ void MoneyOutcomeCheck::carryOut(MoneyOutcomeStages::Actions actions, Event even
         emit remembered(Readiness::Unread);
     if (actions & Action::TellEarlier)
         emit remembered(Readiness::EarlierMoved);
+    if (actions & Action::TellEarlierUnknown)
+        emit remembered(Readiness::EarlierUnknown);
     if (actions & Action::TellUnsent) {
         // A sheet shown for the user who left is not left for the next one to choose on.
         if (!m_prepayId.isEmpty())
@@ -188,6 +196,8 @@ void MoneyOutcomeCheck::carryOut(MoneyOutcomeStages::Actions actions, Event even
         tell(Result::Untraceable);
     if (actions & Action::TellUnjudgeable)
         tell(Result::Unjudgeable);
+    if (actions & Action::TellUnsettled)
+        tell(Result::Unsettled);
     if (!self)
         return;
     if (actions & Action::WaitLaterLook)
@@ -211,8 +221,9 @@ void MoneyOutcomeCheck::remember(Trace trace, qint64 amountFen)
     m_amountFen = amountFen;
     m_before = MoneyOutcomeVerdict::Holdings();
     m_earlier.clear();
+    m_earlierUnknownWithdrawal.reset();
     if (m_gate) {
-        for (MoneyOutcomeCheck *followed : m_gate->followedOf(userKey())) {
+        for (MoneyOutcomeCheck *followed : m_gate->followedOf(m_owner)) {
             if (followed != this && followed->isNotFound())
                 m_earlier.append(followed);
         }
@@ -237,6 +248,7 @@ bool MoneyOutcomeCheck::send(BaseNetApi *request)
     if (m_screen)
         request->setNetLoadingDelegate(m_screen);
     m_request = request;
+    m_sentAt = QDateTime::currentMSecsSinceEpoch();
     // On disk before it goes (the step saves): a kill a moment later must not forget it.
     handle(Event::Send);
     // The request is the check's own: its blocks cannot outlive the check.
@@ -281,6 +293,7 @@ bool MoneyOutcomeCheck::mayNotice(const QString &prepayId) const
 void MoneyOutcomeCheck::noticeSent(const QString &prepayId)
 {
     if (prepayId == m_prepayId && m_stage == Stage::AwaitingNotice) {
+        m_sentAt = QDateTime::currentMSecsSinceEpoch();
         handle(Event::NoticeSent);
         emit changed();
     }
@@ -402,13 +415,17 @@ void MoneyOutcomeCheck::lookEnded(const MoneyOutcomeVerdict::Holdings &holdings,
         m_shared = finding;
     QPointer<MoneyOutcomeCheck> self(this);
     const QPointer<MoneyGate> gate = m_gate;
-    const QString user = userKey();
-    handle(eventOf(finding));
+    const AnswerOwner owner = m_owner;
+    Event event = eventOf(finding);
+    // A look that cannot tell once no later one is due leaves nothing more to wait for.
+    if (event == Event::LookUnanswered && areLooksOver())
+        event = Event::LastLookUnanswered;
+    handle(event);
     // What the look read tells of the user's other requests not found too: one that turned up,
     // or that shares an entry with this one, is told now rather than at its own next look.
     if (!self || !gate)
         return;
-    for (MoneyOutcomeCheck *other : gate->followedOf(user)) {
+    for (MoneyOutcomeCheck *other : gate->followedOf(owner)) {
         if (other != this && other->isNotFound())
             static_cast<void>(other->foundIn(holdings));
     }
@@ -466,6 +483,8 @@ void MoneyOutcomeCheck::rememberedAll(const MoneyOutcomeVerdict::Holdings &now, 
         const Event found = earlier->foundIn(read);
         if (!self)
             return;
+        if (found == Event::EarlierUnanswered && !m_earlierUnknownWithdrawal)
+            m_earlierUnknownWithdrawal = earlier->kind() == Kind::Withdrawal;
         handle(found);
         if (!self)
             return;
@@ -510,8 +529,9 @@ void MoneyOutcomeCheck::tell(Result result, bool answered)
         if (result == Result::Happened && m_gate)
             UserInfoRefresher::refreshAfterMoneyMoved(static_cast<SessionExpireDelegate *>(m_gate.data()));
         // What is told so that it cannot pass unseen stays until the user closes it.
-        const bool stays = result == Result::Happened || result == Result::Shared || result == Result::Unjudgeable;
-        if (!(stays && Alert::show(text, result == Result::Unjudgeable ? QString() : whereText(), {QStringLiteral("知道了")})))
+        const bool stays = result == Result::Happened || result == Result::Shared || result == Result::Unjudgeable || result == Result::Unsettled;
+        const bool saysWhere = result == Result::Unjudgeable || result == Result::Unsettled;
+        if (!(stays && Alert::show(text, saysWhere ? QString() : whereText(), {QStringLiteral("知道了")})))
             Hud::showText(text);
     }
     if (!self)

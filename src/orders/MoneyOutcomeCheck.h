@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class BaseNetApi;
 class BaseViewController;
@@ -49,15 +50,17 @@ public:
         Happened,    // the request's own order or fund record is there: the money moved
         NotFound,    // the looks found nothing of it: the user may send it again
         Shared,      // one of several requests alike moved, and which cannot be told: repeat none
-        Unconfirmed, // a look got no answer: the outcome stays open until one is answered
+        Unconfirmed, // a look got no answer: the outcome stays open until one is answered or the looks are over
         Untraceable, // the request leaves nothing a look could find: it cannot be told from here
-        Unjudgeable  // what was kept of it after a restart cannot be judged: the user looks for themselves
+        Unjudgeable, // what was kept of it after a restart cannot be judged: the user looks for themselves
+        Unsettled    // its looks are over and none could tell: the user looks for themselves and may go on
     };
     // How the reads before the request ended.
     enum class Readiness {
         Ready,        // everything came: the request may go
         Unread,       // something did not come: a lost answer could not be judged, so nothing goes
         EarlierMoved, // a request of the user not found by its looks may have moved money after all
+        EarlierUnknown, // what would tell of a request of the user not found did not come: nothing goes
         Unsent,       // the user who tapped is no longer the one signed in: nothing goes
         Held          // another request of the user is open: nothing goes
     };
@@ -69,6 +72,9 @@ public:
     // When a request that was not found is looked for again, in seconds, each after the look
     // before: a request held on its way may reach the server long after the client gave up on it.
     static constexpr std::array<double, 3> kLaterLookSeconds{30.0, 120.0, 600.0};
+    // How long after a request went its looks are over, in seconds: a request read back from disk
+    // later than that has its later looks used up.
+    static constexpr double kLooksSeconds = kSecondLookSeconds + kLaterLookSeconds[0] + kLaterLookSeconds[1] + kLaterLookSeconds[2];
 
     // A check of a `kind` request of `owner` (the user and the session they tapped with) that
     // `screen` is about to send, owned by the screen until then (MoneyGate::begin makes them).
@@ -141,6 +147,13 @@ public:
     [[nodiscard]] bool isUnconfirmed() const { return m_stage == Stage::Unconfirmed; }
     // Whether the looks found nothing of the request (or not which of several), which may yet be carried out.
     [[nodiscard]] bool isNotFound() const { return MoneyOutcomeStages::isNotFound(m_stage); }
+    // Whether its later looks are all used: the next look that cannot tell settles nothing more.
+    [[nodiscard]] bool areLooksOver() const { return m_laterLooks >= kLaterLookSeconds.size(); }
+    // When its request went (its notice, for a sheet), in milliseconds since 1970 UTC; 0 before.
+    [[nodiscard]] qint64 sentAt() const { return m_sentAt; }
+    // Of the user's earlier requests the reads before this one could not tell of, whether the
+    // first was a withdrawal (nothing when there was none).
+    [[nodiscard]] std::optional<bool> earlierUnknownWasWithdrawal() const { return m_earlierUnknownWithdrawal; }
     // Whether the outcome is still open: no other money request of its user goes.
     [[nodiscard]] bool isOpen() const { return MoneyOutcomeStages::isOpen(m_stage); }
 
@@ -195,8 +208,7 @@ private:
     // another session, and what it finds is that user's news.
     AnswerOwner m_owner;
     // Who was signed in when the check last looked: a change of it is an event.
-    QString m_seenUser;
-    QString m_seenSession;
+    AnswerOwner m_seen;
     QPointer<BaseViewController> m_screen;
     // The reads before the request (the screen's) and the looks after a lost answer.
     MoneyOutcomeReading *m_reading = nullptr;
@@ -207,6 +219,8 @@ private:
     QString m_prepayId;
     Stage m_stage = Stage::New;
     std::size_t m_laterLooks = 0;
+    qint64 m_sentAt = 0;
+    std::optional<bool> m_earlierUnknownWithdrawal;
     // What the last look counted when it could not tell which request moved.
     MoneyOutcomeVerdict::Finding m_shared;
     // The user's requests not found, looked for once more by the reads before this one.

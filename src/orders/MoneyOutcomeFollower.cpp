@@ -95,6 +95,11 @@ void MoneyOutcomeFollower::remembered(MoneyOutcomeCheck::Readiness readiness)
         const QPointer<MoneyOutcomeCheck> reading = m_reading;
         if (reading && readiness == MoneyOutcomeCheck::Readiness::Unsent)
             setUnsent(reading);
+        // Whenever the reads stop the request, the page says why.
+        if (reading && readiness == MoneyOutcomeCheck::Readiness::Unread)
+            m_ownLine = MoneyOutcomeTexts::unread(reading->kind() == Kind::Withdrawal, std::nullopt);
+        if (reading && readiness == MoneyOutcomeCheck::Readiness::EarlierUnknown)
+            m_ownLine = MoneyOutcomeTexts::unread(reading->kind() == Kind::Withdrawal, reading->earlierUnknownWasWithdrawal().value_or(false));
         if (request)
             request->deleteLater();
         abandon();
@@ -223,7 +228,7 @@ QString MoneyOutcomeFollower::line() const
     if (check && check->isOpen())
         return check->openNotice(m_own);
     if (m_unsent)
-        return MoneyOutcomeTexts::unsent(m_unsent->withdrawal, GlobalData::sharedInstance()->signedInUserKey() == m_unsent->user);
+        return MoneyOutcomeTexts::unsent(m_unsent->withdrawal, m_unsent->owner.isSignedInNow());
     // The verdict on another page's request went to the HUD; this page's own stays on the page.
     return m_ownLine;
 }
@@ -231,7 +236,7 @@ QString MoneyOutcomeFollower::line() const
 void MoneyOutcomeFollower::setUnsent(const MoneyOutcomeCheck *check)
 {
     m_ownLine.clear();
-    m_unsent = Unsent{check->kind() == Kind::Withdrawal, check->userKey()};
+    m_unsent = Unsent{check->kind() == Kind::Withdrawal, check->owner()};
 }
 
 void MoneyOutcomeFollower::showOn(QLabel *label, QPushButton *confirm, const QString &title, bool usable) const

@@ -98,7 +98,7 @@ private:
     struct Unsent
     {
         bool withdrawal = false;
-        QString user;
+        AnswerOwner owner;
     };
     std::optional<Unsent> m_unsent;
     // The page's own next request while its reads run, and what goes once they came.

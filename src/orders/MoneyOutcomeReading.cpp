@@ -2,8 +2,9 @@
 
 #include "common/UserInfoRefresher.h"
 #include "core/BaseViewController.h"
+#include "net/ResponseReader.h"
 
-#include <functional>
+#include <QSet>
 
 #include <algorithm>
 
@@ -11,6 +12,48 @@ namespace {
 
 const QString kFundRecords = QStringLiteral("0");
 constexpr qint64 kAllOrders = 0;
+
+// Prepares a read of a list page as the page's (`forPage`) or as a look's.
+template <class Request>
+Request *preparedRead(Request *request, bool forPage, SessionExpireDelegate *delegate)
+{
+    // The reads before the request are the page's: its messages, and they end with it. The looks
+    // after a lost answer go on without it and show nothing: the page's line (or the verdict told
+    // wherever the user is) is the only message while the money may still move.
+    request->setNeedShowError(forPage);
+    if (!forPage && delegate)
+        request->setSessionDelegate(delegate);
+    return request;
+}
+
+template <class Entry>
+QList<QString> keysOf(const QList<Entry> &entries)
+{
+    QList<QString> keys;
+    keys.reserve(entries.size());
+    for (const Entry &entry : entries)
+        keys.append(MoneyOutcomeVerdict::keyOf(entry));
+    return keys;
+}
+
+// Whether `page` holds an entry with a key of its own that `read` (or `page` itself) holds too: the
+// list moved under the reading between two pages.
+template <class Entry>
+bool readsTwice(const QList<Entry> &read, const QList<Entry> &page)
+{
+    QSet<QString> seen;
+    for (const QList<Entry> *entries : {&read, &page}) {
+        for (const Entry &entry : *entries) {
+            if (!MoneyOutcomeVerdict::hasUniqueKey(entry))
+                continue;
+            const QString key = MoneyOutcomeVerdict::keyOf(entry);
+            if (seen.contains(key))
+                return true;
+            seen.insert(key);
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -47,68 +90,152 @@ void MoneyOutcomeReading::read(bool orders, bool records, bool forPage, const QL
     m_running = true;
     m_forPage = forPage;
     m_reach = reach;
-    m_holdings = MoneyOutcomeVerdict::Holdings();
-    m_firstPages = MoneyOutcomeVerdict::Holdings();
+    m_orders = ListReading<OrderInfoModel>();
+    m_records = ListReading<TopUpRecordModel>();
     m_userRefreshed = false;
     m_userDone = false;
-    m_ordersDone = !orders;
-    m_recordsDone = !records;
     if (!(forPage ? m_pageRefresher : m_lookRefresher)->refresh())
         m_userDone = true;
     if (orders)
-        readOrders(1);
+        beginList(m_orders, [this](int page) { readOrders(page); });
     if (records)
-        readRecords(1);
+        beginList(m_records, [this](int page) { readRecords(page); });
     doneWhenAllCame();
 }
 
-namespace {
-
-// Prepares a read of a list page as the page's (`forPage`) or as a look's.
-template <class Request>
-Request *preparedRead(Request *request, bool forPage, SessionExpireDelegate *delegate)
-{
-    // The reads before the request are the page's: its messages, and they end with it. The looks
-    // after a lost answer go on without it and show nothing: the page's line (or the verdict told
-    // wherever the user is) is the only message while the money may still move.
-    request->setNeedShowError(forPage);
-    if (!forPage && delegate)
-        request->setSessionDelegate(delegate);
-    return request;
-}
-
-// Appends a page to what a list read so far, and says whether to read the next: the page held
-// something, and what was read does not reach yet what every reading of `reach` held.
 template <class Entry>
-bool takeListPage(std::optional<QList<Entry>> &list, std::optional<QList<Entry>> &firstPage, bool &goesOn, const QList<Entry> &page,
-              int pageNumber, const std::function<bool()> &reachesAll)
+void MoneyOutcomeReading::beginList(ListReading<Entry> &list, const std::function<void(int)> &readPage)
 {
-    if (!list)
-        list = QList<Entry>();
-    list->append(page);
-    if (pageNumber == 1)
-        firstPage = page;
-    // An empty page is the list's end.
-    goesOn = !page.isEmpty();
-    return goesOn && !reachesAll() && pageNumber < MoneyOutcomeReading::kMostPages;
+    const int readings = list.readings + 1;
+    list = ListReading<Entry>();
+    list.entries = QList<Entry>();
+    list.readings = readings;
+    list.done = false;
+    list.page = 1;
+    readPage(1);
 }
 
-} // namespace
+template <class Entry>
+void MoneyOutcomeReading::listChanged(ListReading<Entry> &list, const std::function<void(int)> &readPage)
+{
+    if (list.readings < kMostReadings) {
+        beginList(list, readPage);
+        return;
+    }
+    // It changed every time: no reading of it is one list, so nothing is judged from it.
+    qInfo("money outcomes: a list kept changing while it was read; it is left unread");
+    list.entries.reset();
+    list.goesOn = false;
+    list.done = true;
+}
+
+template <class Entry>
+void MoneyOutcomeReading::takePage(ListReading<Entry> &list, const PageCame<Entry> &came,
+                                   const std::function<bool(const QList<Entry> &)> &reachesAll, const std::function<void(int)> &readPage)
+{
+    if (list.confirming) {
+        // The first page again: the same as it began, or something landed while the rest was read.
+        if (!came.entries) {
+            list.entries.reset();
+            list.done = true;
+        } else if (keysOf(*came.entries) == keysOf(list.firstPage)) {
+            list.done = true;
+        } else {
+            listChanged(list, readPage);
+        }
+        return;
+    }
+    if (!came.entries) {
+        // A first page that did not come leaves the list unread; a later one leaves it going on
+        // past what was read.
+        if (list.page > 1)
+            list.goesOn = true;
+        else
+            list.entries.reset();
+        list.done = true;
+        return;
+    }
+    const QList<Entry> &page = *came.entries;
+    if (list.page == 1) {
+        list.firstPage = page;
+        list.length = came.length;
+    } else if (came.length && list.length && *came.length != *list.length) {
+        listChanged(list, readPage);
+        return;
+    }
+    if (!came.length)
+        list.everyPageNamedLength = false;
+    if (readsTwice(*list.entries, page)) {
+        listChanged(list, readPage);
+        return;
+    }
+    list.entries->append(page);
+    // An empty page is the list's end.
+    list.goesOn = !page.isEmpty();
+    if (list.goesOn && !reachesAll(*list.entries) && list.page < kMostPages) {
+        readPage(++list.page);
+        return;
+    }
+    // Pages that did not each name the list's length are one list only if the first is still
+    // what it was once the last came.
+    if (list.page > 1 && !list.everyPageNamedLength) {
+        list.confirming = true;
+        readPage(1);
+        return;
+    }
+    list.done = true;
+}
 
 void MoneyOutcomeReading::readOrders(int page)
 {
-    m_ordersPage = page;
     BaseViewController *screen = m_forPage ? m_screen.data() : nullptr;
-    auto ended = [this](MyOrderNetApi *request) { ordersRead(request); };
+    auto ended = [this](MyOrderNetApi *request) {
+        if (request != m_orderNetApi.get() || m_orders.done)
+            return;
+        PageCame<OrderInfoModel> came;
+        if (request->isCorrectResult()) {
+            came.entries = request->getOrderList();
+            came.length = ResponseReader::readCountIfAny(request->responseString(), QStringLiteral("count"));
+        }
+        takePage<OrderInfoModel>(
+            m_orders, came,
+            [this](const QList<OrderInfoModel> &read) {
+                MoneyOutcomeVerdict::Holdings now;
+                now.orders = read;
+                now.ordersGoOn = true;
+                return std::all_of(m_reach.cbegin(), m_reach.cend(),
+                                   [&now](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesOrders(held, now); });
+            },
+            [this](int next) { readOrders(next); });
+        doneWhenAllCame();
+    };
     m_orderNetApi.start(screen, preparedRead(new MyOrderNetApi(QString::number(page), kAllOrders, this), m_forPage, m_delegate),
                         BaseNetApi::SessionExpiryRole, ended, ended);
 }
 
 void MoneyOutcomeReading::readRecords(int page)
 {
-    m_recordsPage = page;
     BaseViewController *screen = m_forPage ? m_screen.data() : nullptr;
-    auto ended = [this](TopUpRecordNetApi *request) { recordsRead(request); };
+    auto ended = [this](TopUpRecordNetApi *request) {
+        if (request != m_recordNetApi.get() || m_records.done)
+            return;
+        PageCame<TopUpRecordModel> came;
+        if (request->isCorrectResult()) {
+            came.entries = request->getTopUpRecords();
+            came.length = ResponseReader::readCountIfAny(request->responseString(), QStringLiteral("count"));
+        }
+        takePage<TopUpRecordModel>(
+            m_records, came,
+            [this](const QList<TopUpRecordModel> &read) {
+                MoneyOutcomeVerdict::Holdings now;
+                now.records = read;
+                now.recordsGoOn = true;
+                return std::all_of(m_reach.cbegin(), m_reach.cend(),
+                                   [&now](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesRecords(held, now); });
+            },
+            [this](int next) { readRecords(next); });
+        doneWhenAllCame();
+    };
     m_recordNetApi.start(screen, preparedRead(new TopUpRecordNetApi(QString::number(page), kFundRecords, this), m_forPage, m_delegate),
                          BaseNetApi::SessionExpiryRole, ended, ended);
 }
@@ -122,60 +249,22 @@ void MoneyOutcomeReading::userRead(bool refreshed)
     doneWhenAllCame();
 }
 
-void MoneyOutcomeReading::ordersRead(MyOrderNetApi *request)
-{
-    if (request != m_orderNetApi.get() || m_ordersDone)
-        return;
-    const std::optional<QList<OrderInfoModel>> page = request->isCorrectResult() ? request->getOrderList() : std::nullopt;
-    if (!page) {
-        // A first page that did not come leaves the list unread; a later one leaves it going on
-        // past what was read.
-        if (m_ordersPage > 1)
-            m_holdings.ordersGoOn = true;
-        m_ordersDone = true;
-        doneWhenAllCame();
-        return;
-    }
-    const bool more = takeListPage(m_holdings.orders, m_firstPages.orders, m_holdings.ordersGoOn, *page, m_ordersPage, [this] {
-        return std::all_of(m_reach.cbegin(), m_reach.cend(),
-                           [this](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesOrders(held, m_holdings); });
-    });
-    if (more) {
-        readOrders(m_ordersPage + 1);
-        return;
-    }
-    m_ordersDone = true;
-    doneWhenAllCame();
-}
-
-void MoneyOutcomeReading::recordsRead(TopUpRecordNetApi *request)
-{
-    if (request != m_recordNetApi.get() || m_recordsDone)
-        return;
-    const std::optional<QList<TopUpRecordModel>> page = request->isCorrectResult() ? request->getTopUpRecords() : std::nullopt;
-    if (!page) {
-        if (m_recordsPage > 1)
-            m_holdings.recordsGoOn = true;
-        m_recordsDone = true;
-        doneWhenAllCame();
-        return;
-    }
-    const bool more = takeListPage(m_holdings.records, m_firstPages.records, m_holdings.recordsGoOn, *page, m_recordsPage, [this] {
-        return std::all_of(m_reach.cbegin(), m_reach.cend(),
-                           [this](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesRecords(held, m_holdings); });
-    });
-    if (more) {
-        readRecords(m_recordsPage + 1);
-        return;
-    }
-    m_recordsDone = true;
-    doneWhenAllCame();
-}
-
 void MoneyOutcomeReading::doneWhenAllCame()
 {
-    if (!m_running || !m_userDone || !m_ordersDone || !m_recordsDone)
+    if (!m_running || !m_userDone || !m_orders.done || !m_records.done)
         return;
     m_running = false;
-    emit done(m_holdings, m_firstPages, m_userRefreshed);
+    MoneyOutcomeVerdict::Holdings holdings;
+    MoneyOutcomeVerdict::Holdings firstPages;
+    if (m_orders.entries) {
+        holdings.orders = m_orders.entries;
+        holdings.ordersGoOn = m_orders.goesOn;
+        firstPages.orders = m_orders.firstPage;
+    }
+    if (m_records.entries) {
+        holdings.records = m_records.entries;
+        holdings.recordsGoOn = m_records.goesOn;
+        firstPages.records = m_records.firstPage;
+    }
+    emit done(holdings, firstPages, m_userRefreshed);
 }

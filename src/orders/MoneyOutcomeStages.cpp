@@ -52,7 +52,7 @@ std::optional<Step> whileFollowed(Stage stage, Event event)
 bool isLook(Event event)
 {
     return event == Event::LookMoved || event == Event::LookShared || event == Event::LookNotFound || event == Event::LookUnanswered
-        || event == Event::LookUntraceable;
+        || event == Event::LookUntraceable || event == Event::LastLookUnanswered;
 }
 
 // A look (the first, the second, or a later one) of a request whose outcome is open.
@@ -68,7 +68,53 @@ Step openLook(Stage stage, Event event)
             return Step{Stage::Waiting, Action::WaitSecondLook};
         return Step{Stage::NotFound, Action::TellNotFound | Action::WaitLaterLook | Action::Save};
     case Event::LookUnanswered:
-        return Step{Stage::Unconfirmed, Action::TellUnconfirmed | Action::Save};
+        // Open until a look tells, but no longer than its later looks: none holds its user for good.
+        return Step{Stage::Unconfirmed, Action::TellUnconfirmed | Action::WaitLaterLook | Action::Save};
+    case Event::LastLookUnanswered:
+        return Step{Stage::Done, Action::TellUnsettled | Action::Release};
+    case Event::LookUntraceable:
+        return Step{Stage::Done, Action::TellUntraceable | Action::Release};
+    default:
+        return stay(stage);
+    }
+}
+
+// An unconfirmed request, between its later looks or looking.
+Step unconfirmedLooks(Stage stage, Event event)
+{
+    const bool looking = stage == Stage::UnconfirmedLook;
+    switch (event) {
+    case Event::LaterLookDue:
+        return looking ? stay(stage) : Step{Stage::UnconfirmedLook, Action::Look};
+    case Event::CheckAgain:
+        // The user asks to look now: both looks, as after the lost answer, told whatever they find.
+        return looking ? stay(stage) : Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
+    case Event::LooksEnded:
+        return looking ? stay(stage) : Step{Stage::Done, Action::StopReads | Action::TellUnsettled | Action::Release};
+    case Event::SignedOut:
+    case Event::OtherUserSignedIn:
+        // Looked into again by itself once its user is back, as after a restart.
+        return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
+    case Event::OwnerSignedIn:
+        return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
+    default:
+        break;
+    }
+    if (!looking)
+        return stay(stage);
+    // Its user was told it is unconfirmed: only news is told again.
+    switch (event) {
+    case Event::LookMoved:
+        return Step{Stage::Done, Action::TellMoved | Action::Release};
+    case Event::LookShared:
+        return Step{Stage::Shared, Action::TellShared | Action::WaitLaterLook | Action::Save};
+    case Event::LookNotFound:
+        // "Not found" only after two looks a request's time apart, as after the lost answer.
+        return Step{Stage::Waiting, Action::WaitSecondLook};
+    case Event::LookUnanswered:
+        return Step{Stage::Unconfirmed, Action::WaitLaterLook | Action::Save};
+    case Event::LastLookUnanswered:
+        return Step{Stage::Done, Action::TellUnsettled | Action::Release};
     case Event::LookUntraceable:
         return Step{Stage::Done, Action::TellUntraceable | Action::Release};
     default:
@@ -96,6 +142,12 @@ Step laterLooks(Stage stage, Event event, Stage rest, Stage looking, Stage away)
         // A later look only ever brings news that it went through; anything else waits for the next.
         if (stage == looking)
             return Step{rest, Action::WaitLaterLook | Action::Save};
+        return stay(stage);
+    case Event::LastLookUnanswered:
+        // "Not found" told, and the last look could not tell: it does not end unsaid. One of
+        // several alike was told to repeat none, which still holds.
+        if (stage == looking)
+            return Step{Stage::Done, (shared ? Actions() : Actions(Action::TellUnsettled)) | Action::Release};
         return stay(stage);
     case Event::LookUntraceable:
         return Step{Stage::Done, Action::StopReads | Action::Release};
@@ -152,9 +204,11 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
         case Event::ReadsCame:
             return Step{Stage::Ready, Action::TellReady};
         case Event::ReadsFailed:
-        case Event::EarlierUnanswered:
             // Without all of it, a lost answer could not be judged: nothing goes.
             return Step{Stage::Done, Action::TellUnread};
+        case Event::EarlierUnanswered:
+            // What would tell of an earlier request did not come: it may yet have moved money.
+            return Step{Stage::Done, Action::TellEarlierUnknown};
         case Event::EarlierMoved:
         case Event::EarlierShared:
             // An earlier request may have moved money after all: the user decides again, knowing.
@@ -266,17 +320,8 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return stay(stage);
         }
     case Stage::Unconfirmed:
-        switch (event) {
-        case Event::CheckAgain:
-        case Event::OwnerSignedIn:
-            return Step{Stage::FirstLook, Action::StartLooks};
-        case Event::SignedOut:
-        case Event::OtherUserSignedIn:
-            // Looked into again by itself once its user is back, as after a restart.
-            return Step{Stage::OwnerAway, Action::Save};
-        default:
-            return stay(stage);
-        }
+    case Stage::UnconfirmedLook:
+        return unconfirmedLooks(stage, event);
     case Stage::OwnerAway:
         switch (event) {
         case Event::OwnerSignedIn:
@@ -314,6 +359,7 @@ bool MoneyOutcomeStages::isOpen(Stage stage)
     case Stage::Waiting:
     case Stage::SecondLook:
     case Stage::Unconfirmed:
+    case Stage::UnconfirmedLook:
     case Stage::OwnerAway:
         return true;
     default:
@@ -338,12 +384,13 @@ bool MoneyOutcomeStages::isFollowed(Stage stage)
 bool MoneyOutcomeStages::isReading(Stage stage)
 {
     return stage == Stage::Reading || stage == Stage::FirstLook || stage == Stage::SecondLook || stage == Stage::LaterLook
-        || stage == Stage::SharedLook;
+        || stage == Stage::SharedLook || stage == Stage::UnconfirmedLook;
 }
 
 bool MoneyOutcomeStages::isChecking(Stage stage)
 {
-    return stage == Stage::FirstLook || stage == Stage::Waiting || stage == Stage::SecondLook || stage == Stage::OwnerAway;
+    return stage == Stage::FirstLook || stage == Stage::Waiting || stage == Stage::SecondLook || stage == Stage::UnconfirmedLook
+        || stage == Stage::OwnerAway;
 }
 
 bool MoneyOutcomeStages::isNotFound(Stage stage)
@@ -397,6 +444,7 @@ std::optional<MoneyOutcomeStages::Kept> MoneyOutcomeStages::keptAs(Stage stage)
     case Stage::Waiting:
     case Stage::SecondLook:
     case Stage::Unconfirmed:
+    case Stage::UnconfirmedLook:
     case Stage::OwnerAway:
         // Whatever it was on its way to, after a restart its looks tell.
         return Kept::Open;
@@ -433,6 +481,7 @@ MoneyOutcomeStages::Event MoneyOutcomeStages::earlierEvent(Stage earlierStage, E
     case Event::LookNotFound:
         return Event::EarlierNotFound;
     case Event::LookUnanswered:
+    case Event::LastLookUnanswered:
         return Event::EarlierUnanswered;
     case Event::LookUntraceable:
         return Event::EarlierUntraceable;
@@ -445,7 +494,7 @@ QString MoneyOutcomeStages::name(Stage stage)
 {
     static const char *const names[] = {
         "New",         "Reading",   "Ready",      "Preparing",   "AwaitingNotice", "Sending",     "SendingAway",
-        "MovedAway",   "FirstLook", "Waiting",    "SecondLook",  "Unconfirmed",    "OwnerAway",   "NotFound",
+        "MovedAway",   "FirstLook", "Waiting",    "SecondLook",  "Unconfirmed",    "UnconfirmedLook", "OwnerAway",   "NotFound",
         "LaterLook",   "NotFoundAway", "Shared",  "SharedLook",  "SharedAway",     "Unjudgeable", "Done"};
     static_assert(std::size(names) == kStageCount, "a name for every stage");
     return QString::fromLatin1(names[int(stage)]);
@@ -458,7 +507,7 @@ QString MoneyOutcomeStages::name(Event event)
         "EarlierSharedAgain", "EarlierNotFound", "EarlierUnanswered",    "EarlierUntraceable", "Send",
         "HeldBack",          "Prepare",          "PrepareEnded",         "SheetShown",        "NoticeSent",
         "Answered",          "Refused",          "Lost",                 "LookMoved",         "LookShared",
-        "LookNotFound",      "LookUnanswered",   "LookUntraceable",      "SecondLookDue",     "LaterLookDue",
+        "LookNotFound",      "LookUnanswered",   "LookUntraceable",      "LastLookUnanswered", "SecondLookDue",     "LaterLookDue",
         "LooksEnded",        "CheckAgain",       "SignedOut",            "OtherUserSignedIn", "OwnerSignedIn",
         "OtherRequestStarting", "OtherRequestMoved", "OtherRequestEnded", "PageLeft",         "ReadBackOpen",
         "ReadBackNotFound",  "ReadBackShared",   "ReadBackUnjudgeable", "ReadBackMoved"};

@@ -29,7 +29,8 @@ public:
         FirstLook,      // its answer was lost: the first look
         Waiting,        // between the two looks
         SecondLook,     // the second look
-        Unconfirmed,    // a look got no answer: open until the user looks again
+        Unconfirmed,    // a look got no answer: open; later looks (or the user) look again, until they are over
+        UnconfirmedLook,// a later look of one unconfirmed
         OwnerAway,      // open, but its user signed out: it looks again once they sign in
         NotFound,       // the looks found nothing; a later look is due
         LaterLook,      // a later look of one not found
@@ -67,6 +68,7 @@ public:
         LookNotFound,        // a look found nothing of it
         LookUnanswered,      // a look got no answer
         LookUntraceable,     // nothing a look could find: no look can ever tell
+        LastLookUnanswered,  // the look after which none is due got no answer: its looks are over unsettled
         SecondLookDue,       // the wait between the two looks is over
         LaterLookDue,        // a later look's time came
         LooksEnded,          // the last later look found nothing
@@ -111,7 +113,9 @@ public:
         Save = 1 << 19,          // what it is now is written to disk
         Release = 1 << 20,       // the gate follows it no more
         TellHeld = 1 << 21,      // nothing goes: another request of its user is open
-        TellUnjudgeable = 1 << 22 // what was kept of it cannot be judged: its user looks for themselves
+        TellUnjudgeable = 1 << 22, // what was kept of it cannot be judged: its user looks for themselves
+        TellUnsettled = 1 << 23,   // its looks are over and none could tell: its user looks for themselves, free to go on
+        TellEarlierUnknown = 1 << 24 // the page sends nothing: what would tell of an earlier request did not come
     };
     Q_DECLARE_FLAGS(Actions, Action)
 

@@ -3,6 +3,7 @@
 #include "core/AppKeys.h"
 #include "platform/UserDefaults.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -28,6 +30,7 @@ const QString kTrace = QStringLiteral("trace");
 const QString kBefore = QStringLiteral("before");
 const QString kState = QStringLiteral("state");
 const QString kLaterLooks = QStringLiteral("laterLooks");
+const QString kSentAt = QStringLiteral("sentAt");
 const QString kWhat = QStringLiteral("what");
 const QString kStoreId = QStringLiteral("storeId");
 const QString kActivityId = QStringLiteral("activityId");
@@ -179,6 +182,14 @@ std::optional<int> laterLooksFrom(const QJsonValue &value)
     return int(looks);
 }
 
+// When a request went, as kept: an ISO 8601 time (the first version wrote local time, later ones
+// UTC); 0 when not kept (versions 2 and 3) or not a time.
+qint64 sentAtFrom(const QJsonValue &value)
+{
+    const QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    return time.isValid() ? std::max<qint64>(time.toMSecsSinceEpoch(), 0) : 0;
+}
+
 // The version of `root`, when this client knows it.
 std::optional<int> versionOf(const QJsonObject &root)
 {
@@ -251,6 +262,7 @@ Record followedFrom(const QJsonObject &entry, const QString &user, int version)
     record.before = holdings;
     record.state = *state;
     record.laterLooks = *laterLooks;
+    record.sentAt = sentAtFrom(entry.value(kSentAt));
     return record;
 }
 
@@ -268,13 +280,17 @@ const char *knownProblem(const std::optional<Trace> &trace, const QJsonValue &be
 
 QJsonObject followedToJson(const Record &record)
 {
-    return QJsonObject{{kUser, record.user},
-                       {kKind, record.withdrawal ? kWithdrawalKind : kPaymentKind},
-                       {kFen, QString::number(record.amountFen)},
-                       {kTrace, MoneyOutcomeStore::traceToJson(record.trace)},
-                       {kBefore, MoneyOutcomeStore::holdingsToJson(record.before)},
-                       {kState, nameOf(record.state)},
-                       {kLaterLooks, record.laterLooks}};
+    QJsonObject json{{kUser, record.user},
+                     {kKind, record.withdrawal ? kWithdrawalKind : kPaymentKind},
+                     {kFen, QString::number(record.amountFen)},
+                     {kTrace, MoneyOutcomeStore::traceToJson(record.trace)},
+                     {kBefore, MoneyOutcomeStore::holdingsToJson(record.before)},
+                     {kState, nameOf(record.state)},
+                     {kLaterLooks, record.laterLooks}};
+    // When it went tells, after a restart, whether its looks are over.
+    if (record.sentAt > 0)
+        json.insert(kSentAt, QDateTime::fromMSecsSinceEpoch(record.sentAt, Qt::UTC).toString(Qt::ISODateWithMs));
+    return json;
 }
 
 QJsonArray arrayFrom(const QJsonObject &root, const QString &key, const char *what)

@@ -22,7 +22,7 @@ class MoneyOutcomeStore
 {
 public:
     // The version this client writes; documents without one are version 1 (the first format).
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
 
     // One followed request as kept.
     struct Record
@@ -43,6 +43,8 @@ public:
         State state = State::Open;
         // How many of its later looks were used.
         int laterLooks = 0;
+        // When it went, in milliseconds since 1970 UTC (0: not known, as in versions 2 and 3).
+        qint64 sentAt = 0;
     };
 
     // What the store holds: the followed requests, oldest first, and by user the requests known

@@ -21,6 +21,10 @@ QString MoneyOutcomeTexts::onPage(bool withdrawal, Result result, qint64 amountF
         return QStringLiteral("这笔支付的结果无法在此查询,请到一元夺宝页面查看您的夺宝记录");
     case Result::Unjudgeable:
         return elsewhere(withdrawal, result, amountFen, trace, shared);
+    case Result::Unsettled:
+        // Its looks are over: where the user sees for themselves whether it went.
+        return QStringLiteral("这笔%1的结果未能确认,请在%2中查看")
+            .arg(withdrawal ? QStringLiteral("提现") : QStringLiteral("支付"), place(withdrawal, trace));
     case Result::Unconfirmed:
         break;
     }
@@ -45,9 +49,11 @@ QString MoneyOutcomeTexts::elsewhere(bool withdrawal, Result result, qint64 amou
         // the place by what it was.
         const QString what = withdrawal ? QStringLiteral("上一笔提现") : QStringLiteral("上一笔支付");
         const QString named = amountFen <= 0 ? what : QStringLiteral("%1(¥%2)").arg(what, amount);
-        const QString place = inFundRecords(withdrawal, trace) ? QStringLiteral("资金明细") : QStringLiteral("我的订单");
-        return QStringLiteral("%1的结果无法在此查询,请在%2中查看").arg(named, place);
+        return QStringLiteral("%1的结果无法在此查询,请在%2中查看").arg(named, place(withdrawal, trace));
     }
+    case Result::Unsettled:
+        return QStringLiteral("%1(¥%2)的结果未能确认,请在%3中查看")
+            .arg(withdrawal ? QStringLiteral("上一笔提现") : QStringLiteral("上一笔支付"), amount, place(withdrawal, trace));
     case Result::Unconfirmed:
         break;
     }
@@ -83,6 +89,20 @@ QString MoneyOutcomeTexts::unsent(bool withdrawal, bool signedInAgain)
 {
     const QString why = signedInAgain ? QStringLiteral("您已重新登录") : QStringLiteral("登录账号已变更");
     return why + (withdrawal ? QStringLiteral(",这笔提现未提交") : QStringLiteral(",这笔支付未发出"));
+}
+
+QString MoneyOutcomeTexts::unread(bool withdrawal, std::optional<bool> earlierWithdrawal)
+{
+    const QString unsent = withdrawal ? QStringLiteral("这笔提现未提交") : QStringLiteral("这笔支付未发出");
+    if (!earlierWithdrawal)
+        return QStringLiteral("未能读取账户记录,%1,请稍后再试").arg(unsent);
+    // An earlier request may yet have moved money: nothing goes until its looks tell, or end.
+    return QStringLiteral("上一笔%1的结果暂时无法核对,%2,请稍后再试").arg(*earlierWithdrawal ? QStringLiteral("提现") : QStringLiteral("支付"), unsent);
+}
+
+QString MoneyOutcomeTexts::place(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace)
+{
+    return inFundRecords(withdrawal, trace) ? QStringLiteral("资金明细") : QStringLiteral("我的订单");
 }
 
 bool MoneyOutcomeTexts::inFundRecords(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace)

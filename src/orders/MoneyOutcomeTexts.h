@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the user is told of a money request whose outcome was followed: on the page that sent it,
 // wherever they are when that page is gone (named by its amount, as it may be told over the
 // page of a newer one), where what moved is seen, and the lines while it is open. Plain
@@ -30,10 +32,15 @@ public:
     // The line when nothing went because the sign-in the user tapped with is gone: they signed in
     // again (`signedInAgain`), or another user or nobody is signed in now.
     [[nodiscard]] static QString unsent(bool withdrawal, bool signedInAgain);
+    // The line when nothing went because the reads before it could not tell: what the server holds
+    // did not come, or (`earlierWithdrawal` set) what would tell of an earlier payment or withdrawal.
+    [[nodiscard]] static QString unread(bool withdrawal, std::optional<bool> earlierWithdrawal);
 
     MoneyOutcomeTexts() = delete;
 
 private:
     // Whether what a request with `trace` moved is seen among the fund records (not the orders).
     [[nodiscard]] static bool inFundRecords(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace);
+    // The list the user sees it in ("资金明细" or "我的订单").
+    [[nodiscard]] static QString place(bool withdrawal, const MoneyOutcomeVerdict::Trace &trace);
 };

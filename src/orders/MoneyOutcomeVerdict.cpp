@@ -12,28 +12,43 @@ namespace {
 // A deal order; any other kind is paid at the store.
 const QString kDealOrder = QStringLiteral("1");
 
-// What tells one entry from another. An order's state is left out: it changes (used, refunded)
-// while the order stays the same one.
-QString keyOf(const OrderInfoModel &order)
+using Keys = QList<QString>;
+
+template <class Entry>
+Keys keysOf(const QList<Entry> &entries, qsizetype most)
 {
-    return QStringList{order.orderId(), order.storeId(), order.commodityId(), order.totalPrices(), order.time()}.join(QChar(0x1f));
+    Keys keys;
+    const qsizetype count = std::min(entries.size(), most);
+    keys.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        keys.append(MoneyOutcomeVerdict::keyOf(entries.at(i)));
+    return keys;
 }
 
-QString keyOf(const TopUpRecordModel &record)
+// Where the entries still there of a list held before begin in `now`, a list read to its end in
+// which what was held does not stand as one run: some of it is gone (the server removed an entry).
+// What remains of it is old, and new entries only ever come on top, so everything above its
+// newest entry still there is new. Matched from its oldest up, each to the oldest alike entry
+// above the one matched below it, so that an entry alike but new is not taken for an old one.
+// Nothing when none of it is left: what is new cannot be told.
+std::optional<qsizetype> aboveWhatRemains(const Keys &held, const Keys &read)
 {
-    return QStringList{record.time(), record.status(), record.price(), record.comment()}.join(QChar(0x1f));
-}
-
-// Whether no two entries of the list can have one key: an order has its own number, while two
-// fund records of the same amount in the same minute look the same.
-bool hasUniqueKey(const OrderInfoModel &order)
-{
-    return !order.orderId().isEmpty();
-}
-
-bool hasUniqueKey(const TopUpRecordModel &)
-{
-    return false;
+    QHash<QString, QList<qsizetype>> places;
+    for (qsizetype at = 0; at < read.size(); ++at)
+        places[read.at(at)].append(at);
+    qsizetype below = read.size();
+    std::optional<qsizetype> newest;
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        const auto found = places.constFind(held.at(i));
+        if (found == places.constEnd())
+            continue;
+        const auto above = std::lower_bound(found->cbegin(), found->cend(), below);
+        if (above == found->cbegin())
+            continue;
+        below = *std::prev(above);
+        newest = below;
+    }
+    return newest;
 }
 
 // Where in `now` (newest first, from the list's first page; `goesOn`: more pages follow) the
@@ -43,27 +58,37 @@ bool hasUniqueKey(const TopUpRecordModel &)
 // place further up would take entries alike but new for old ones); one where `now` ends part way
 // through it counts only when no other entry can be taken for its first ones (an order's own
 // number) or when `now` is the whole list. Nothing while `now` does not reach it: another page
-// may tell.
+// may tell. In a whole list where it stands nowhere as one run, what remains of it tells.
 template <class Entry>
 std::optional<qsizetype> boundaryOf(const QList<Entry> &before, const QList<Entry> &now, bool goesOn)
 {
     if (before.isEmpty())
         return goesOn ? std::nullopt : std::optional<qsizetype>(now.size());
+    // Only as many entries of `before` as `now` holds can stand in it.
+    const Keys held = keysOf(before, now.size());
+    const Keys read = keysOf(now, now.size());
     std::optional<qsizetype> whole;
     std::optional<qsizetype> partly;
-    for (qsizetype at = 0; at < now.size(); ++at) {
-        const qsizetype overlap = std::min(before.size(), now.size() - at);
+    for (qsizetype at = 0; at < read.size(); ++at) {
+        const qsizetype overlap = std::min(before.size(), read.size() - at);
         bool same = true;
         for (qsizetype i = 0; same && i < overlap; ++i)
-            same = keyOf(now.at(at + i)) == keyOf(before.at(i));
+            same = read.at(at + i) == held.at(i);
         if (!same)
             continue;
         if (overlap == before.size())
             whole = at;
-        else if (!partly && (!goesOn || hasUniqueKey(before.first())))
+        else if (!partly && (!goesOn || MoneyOutcomeVerdict::hasUniqueKey(before.first())))
             partly = at;
     }
-    return whole ? whole : partly;
+    if (whole)
+        return whole;
+    if (partly)
+        return partly;
+    // A list read to its end is judged on what it holds, even where an entry held before is gone.
+    if (goesOn)
+        return std::nullopt;
+    return aboveWhatRemains(keysOf(before, before.size()), read);
 }
 
 // The entries of `now` the server did not hold `before`, once `now` reaches what `before` held.
@@ -150,7 +175,7 @@ std::optional<std::pair<qsizetype, qsizetype>> countNew(const MoneyOutcomeVerdic
         return std::pair<qsizetype, qsizetype>{0, 0};
     QHash<QString, int> freshKeys;
     for (const Entry &entry : fresh)
-        ++freshKeys[keyOf(entry)];
+        ++freshKeys[MoneyOutcomeVerdict::keyOf(entry)];
     // What another request may have left; nothing known when its reading before lacks the list or
     // is not reached by what was read now.
     auto candidatesOf = [&now](const MoneyOutcomeVerdict::Known &other) -> std::optional<QList<Entry>> {
@@ -169,7 +194,7 @@ std::optional<std::pair<qsizetype, qsizetype>> countNew(const MoneyOutcomeVerdic
         // than new ones here; more, and one of them was already held before this request went.
         QHash<QString, int> candidateKeys;
         for (const Entry &entry : *candidates)
-            ++candidateKeys[keyOf(entry)];
+            ++candidateKeys[MoneyOutcomeVerdict::keyOf(entry)];
         bool within = true;
         for (auto it = candidateKeys.cbegin(); it != candidateKeys.cend(); ++it)
             within = within && it.value() <= freshKeys.value(it.key());
@@ -180,7 +205,7 @@ std::optional<std::pair<qsizetype, qsizetype>> countNew(const MoneyOutcomeVerdic
     for (const MoneyOutcomeVerdict::Known &other : pending) {
         const std::optional<QList<Entry>> candidates = candidatesOf(other);
         const bool mayHaveLeft = candidates ? std::any_of(candidates->cbegin(), candidates->cend(),
-                                                          [&](const Entry &entry) { return freshKeys.contains(keyOf(entry)); })
+                                                          [&](const Entry &entry) { return freshKeys.contains(MoneyOutcomeVerdict::keyOf(entry)); })
                                             : std::any_of(fresh.cbegin(), fresh.cend(), [&](const Entry &entry) { return leaves(other.trace, entry); });
         if (mayHaveLeft)
             ++unknown;
@@ -329,4 +354,24 @@ bool MoneyOutcomeVerdict::reachesOrders(const Holdings &before, const Holdings &
 bool MoneyOutcomeVerdict::reachesRecords(const Holdings &before, const Holdings &now)
 {
     return reaches<TopUpRecordModel>(before, now);
+}
+
+QString MoneyOutcomeVerdict::keyOf(const OrderInfoModel &order)
+{
+    return QStringList{order.orderId(), order.storeId(), order.commodityId(), order.totalPrices(), order.time()}.join(QChar(0x1f));
+}
+
+QString MoneyOutcomeVerdict::keyOf(const TopUpRecordModel &record)
+{
+    return QStringList{record.time(), record.status(), record.price(), record.comment()}.join(QChar(0x1f));
+}
+
+bool MoneyOutcomeVerdict::hasUniqueKey(const OrderInfoModel &order)
+{
+    return !order.orderId().isEmpty();
+}
+
+bool MoneyOutcomeVerdict::hasUniqueKey(const TopUpRecordModel &)
+{
+    return false;
 }

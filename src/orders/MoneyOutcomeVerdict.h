@@ -124,6 +124,15 @@ public:
     // Whether a fund record is a withdrawal, by its title ("提现").
     [[nodiscard]] static bool isWithdrawalRecord(const TopUpRecordModel &record);
 
+    // What tells one entry of a list from another (an order's state is left out: it changes
+    // while the order stays the same one).
+    [[nodiscard]] static QString keyOf(const OrderInfoModel &order);
+    [[nodiscard]] static QString keyOf(const TopUpRecordModel &record);
+    // Whether no other entry of the list can have the key of this one: an order has its own
+    // number, while two fund records of the same amount in the same minute look the same.
+    [[nodiscard]] static bool hasUniqueKey(const OrderInfoModel &order);
+    [[nodiscard]] static bool hasUniqueKey(const TopUpRecordModel &record);
+
     // Whether the newest pages `now` read of a list reach the entries a reading `before` held of
     // it, so that everything new since is among them: only then is anything judged from them.
     // A list read to its end reaches everything; a reading before that lacks the list needs nothing.

@@ -63,6 +63,6 @@ TEST_F(EndToEndFixture, APaymentWhoseAnswerALostRunNeverGotIsToldAfterTheRestart
         EXPECT_EQ(balanceFen(), balanceBefore - StringUtil::fenFromYuanText(total).value_or(0));
         // The start-up started the gate again, from what the stopped run left on disk.
         ASSERT_NE(MoneyGate::running(), nullptr);
-        EXPECT_TRUE(MoneyGate::running()->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty());
+        EXPECT_TRUE(MoneyGate::running()->followedOf(AnswerOwner::signedInNow()).isEmpty());
     });
 }

@@ -85,7 +85,7 @@ TEST_P(FollowedPastTheNextRequestTest, EachRequestThatMovedMoneyIsToldOnce)
         Timer::setTimeScale(0.002);
     MoneyGate *gate = MoneyGate::running();
     ASSERT_NE(gate, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 12000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(AnswerOwner::signedInNow()).isEmpty(); }, 12000));
     if (!row.firstArrives) {
         const QList<Alert *> alerts = Alert::visibleAlerts();
         EXPECT_TRUE(alerts.isEmpty()) << "the newer request's money was taken for the first one's";

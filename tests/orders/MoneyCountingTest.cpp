@@ -245,7 +245,7 @@ TEST_F(MoneyCountingTest, AKnownRequestsOwnRecordIsNotTakenAsAnothersProof)
     Timer::setTimeScale(0.002);
     MoneyGate *gate = MoneyGate::running();
     ASSERT_NE(gate, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 12000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(AnswerOwner::signedInNow()).isEmpty(); }, 12000));
     EXPECT_FALSE(alertTitled(QStringLiteral("上一笔支付(¥10.00)已成功"))) << "the store payment's balance record was taken for the shares'";
     EXPECT_TRUE(Alert::visibleAlerts().isEmpty());
     EXPECT_EQ(Hud::shownTexts().count(kPaid), 1);

@@ -6,6 +6,10 @@
 #include "orders/MoneyGate.h"
 #include "platform/Alert.h"
 
+#include <QJsonDocument>
+
+#include <optional>
+
 namespace {
 
 using namespace LostMoney;
@@ -35,7 +39,7 @@ void PrintTo(const RestartCase &row, std::ostream *os)
     *os << row.name;
 }
 
-class MoneyOutcomeRestartTest : public LostMoneyAnswerFixture, public ::testing::WithParamInterface<RestartCase>
+class RestartFixture : public LostMoneyAnswerFixture
 {
 protected:
     void serveAccount(AtTheKill atTheKill)
@@ -82,6 +86,10 @@ protected:
     std::shared_ptr<Account> account = std::make_shared<Account>();
 };
 
+class MoneyOutcomeRestartTest : public RestartFixture, public ::testing::WithParamInterface<RestartCase>
+{
+};
+
 TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgain)
 {
     const RestartCase &row = GetParam();
@@ -123,7 +131,7 @@ TEST_P(MoneyOutcomeRestartTest, TheOwnerIsHeldBackAndToldOnceTheyAreSignedInAgai
     EXPECT_TRUE(alertToldAndClosed(told)) << "the user never learnt what became of the request";
     MoneyGate *gate = MoneyGate::running();
     ASSERT_NE(gate, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(AnswerOwner::signedInNow()).isEmpty(); }, 3000));
     EXPECT_FALSE(onDisk()) << "a request whose outcome is known is kept no more";
     EXPECT_EQ(account->movesMade(), 1);
     EXPECT_EQ(moneyRequests().size(), 1);
@@ -187,11 +195,115 @@ TEST_F(MoneyOutcomeRestartTest, AStartWhileTheGateRunsHandsBackThatGate)
     EXPECT_EQ(MoneyGate::start(), gate) << "a second start made a second gate";
     EXPECT_EQ(GlobalData::sharedInstance()->findChildren<MoneyGate *>().size(), 1);
     signInAs(QStringLiteral("SID-A2"));
-    EXPECT_EQ(gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).size(), 1) << "what the last run left is not followed once";
+    EXPECT_EQ(gate->followedOf(AnswerOwner::signedInNow()).size(), 1) << "what the last run left is not followed once";
     server.release();
     EXPECT_TRUE(alertToldAndClosed(QStringLiteral("上一笔支付(¥29.70)已成功")));
-    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(GlobalData::sharedInstance()->signedInUserKey()).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(AnswerOwner::signedInNow()).isEmpty(); }, 3000));
     EXPECT_EQ(account->movesMade(), 1);
 }
+
+// What the last run left whose looks are over by now, or that no look can ever settle (its
+// reading before holds entries the server never had): it holds its user no more once its one
+// look at their sign-in cannot tell. They are told it could not be confirmed and where to see it,
+// and may pay again. One whose looks still run holds them back as before.
+struct LeftCase
+{
+    const char *name;
+    int version;
+    const char *state;
+    // When it went, seconds before now (none: not kept, as before version 4).
+    std::optional<int> secondsAgo;
+    // Told by an alert once its user signs in (nullptr: still held back, the page says so).
+    const char *told;
+};
+
+void PrintTo(const LeftCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LeftByTheLastRunTableTest : public RestartFixture, public ::testing::WithParamInterface<LeftCase>
+{
+protected:
+    // A store payment of ¥29.70 from the balance, as a run kept it, whose reading before holds
+    // `madeUp` orders and balance records the server never had.
+    static QByteArray document(const LeftCase &row, int madeUp)
+    {
+        QJsonArray orders;
+        QJsonArray records;
+        for (int i = 0; i < madeUp; ++i) {
+            const QString time = QStringLiteral("2026-11-%1 12:%2").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+            orders.append(QJsonObject{{QStringLiteral("orderId"), QStringLiteral("MADEUP%1").arg(i, 6, 10, QLatin1Char('0'))},
+                                      {QStringLiteral("storeId"), kStoreId},
+                                      {QStringLiteral("commodityId"), QString()},
+                                      {QStringLiteral("totalPrices"), QStringLiteral("29.70")},
+                                      {QStringLiteral("time"), time},
+                                      {QStringLiteral("orderType"), QStringLiteral("2")},
+                                      {QStringLiteral("status"), QStringLiteral("2")}});
+            records.append(QJsonObject{{QStringLiteral("time"), time},
+                                       {QStringLiteral("type"), QStringLiteral("0")},
+                                       {QStringLiteral("status"), QStringLiteral("余额支付")},
+                                       {QStringLiteral("price"), QStringLiteral("-2970")},
+                                       {QStringLiteral("comment"), QStringLiteral("老沂蒙火锅")}});
+        }
+        QJsonObject followed{{QStringLiteral("user"), QStringLiteral("pmq_sample")},
+                             {QStringLiteral("kind"), QStringLiteral("payment")},
+                             {QStringLiteral("fen"), QStringLiteral("2970")},
+                             {QStringLiteral("trace"), QJsonObject{{QStringLiteral("what"), QStringLiteral("storePayment")},
+                                                                   {QStringLiteral("fen"), QStringLiteral("2970")},
+                                                                   {QStringLiteral("storeId"), kStoreId},
+                                                                   {QStringLiteral("activityId"), QString()},
+                                                                   {QStringLiteral("balanceFen"), QStringLiteral("2970")}}},
+                             {QStringLiteral("before"), QJsonObject{{QStringLiteral("orders"), orders}, {QStringLiteral("records"), records}}},
+                             {QStringLiteral("state"), QString::fromLatin1(row.state)},
+                             {QStringLiteral("laterLooks"), 1}};
+        if (row.secondsAgo)
+            followed.insert(QStringLiteral("sentAt"),
+                            QDateTime::currentDateTimeUtc().addSecs(-*row.secondsAgo).toString(Qt::ISODateWithMs));
+        return QJsonDocument(QJsonObject{{QStringLiteral("version"), row.version}, {QStringLiteral("followed"), QJsonArray{followed}}})
+            .toJson(QJsonDocument::Compact);
+    }
+};
+
+TEST_P(LeftByTheLastRunTableTest, HoldsItsUserOnlyWhileItsLooksRun)
+{
+    const LeftCase &row = GetParam();
+    serveAccount(AtTheKill::Open);
+    killTheClient();
+    UserDefaults::standard().setObject(QString::fromUtf8(document(row, 600)), AppKeys::kMoneyOutcomes);
+    startAgain();
+    signInAs(QStringLiteral("SID-A2"));
+
+    if (!row.told) {
+        // Its looks still run: held back, and a tap sends nothing.
+        QPointer<ViewController> page = openPage(MoneyPage::Pay);
+        const QString held = QStringLiteral("上一笔支付的结果仍未确定,确定前不能再付款或提现");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page && outcomeOf(page)->text() == held; }, 5000)) << outcomeOf(page)->text().toStdString();
+        tap(confirmOf(page));
+        QTest::qWait(200);
+        EXPECT_TRUE(moneyRequests().isEmpty()) << "paid while an earlier payment may still move money";
+        EXPECT_TRUE(onDisk());
+        return;
+    }
+    EXPECT_TRUE(alertToldAndClosed(QString::fromUtf8(row.told), 8000)) << "its user was never told";
+    MoneyGate *gate = MoneyGate::running();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([gate] { return gate->followedOf(AnswerOwner::signedInNow()).isEmpty(); }, 3000));
+    EXPECT_FALSE(onDisk()) << "what can never be settled is kept for ever";
+    // Free to go on: a new payment goes, the user's own choice.
+    QPointer<ViewController> page = openPage(MoneyPage::Pay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && confirmOf(page)->isEnabled(); }, 3000));
+    EXPECT_FALSE(outcomeOf(page)->isVisible()) << outcomeOf(page)->text().toStdString();
+    startMoneyRequest(page);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moneyRequests().size() == 1; }, 5000)) << "its user is still held";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftByTheLastRunTableTest,
+    ::testing::Values(LeftCase{"openOfAnOlderVersion", 3, "open", std::nullopt, "上一笔支付(¥29.70)的结果未能确认,请在我的订单中查看"},
+                      LeftCase{"openLongAgo", 4, "open", 86400, "上一笔支付(¥29.70)的结果未能确认,请在我的订单中查看"},
+                      LeftCase{"notFoundLongAgo", 4, "notFound", 3600, "上一笔支付(¥29.70)的结果未能确认,请在我的订单中查看"},
+                      LeftCase{"openJustNow", 4, "open", 5, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,7 +59,7 @@ bool isEarlierFinding(Event event)
 // Everything that tells the user something.
 const Actions kTells = Action::TellReady | Action::TellUnread | Action::TellEarlier | Action::TellUnsent | Action::TellMoved
     | Action::TellRefused | Action::TellNotFound | Action::TellShared | Action::TellUnconfirmed | Action::TellUntraceable
-    | Action::TellHeld | Action::TellUnjudgeable;
+    | Action::TellHeld | Action::TellUnjudgeable | Action::TellUnsettled | Action::TellEarlierUnknown;
 
 bool isSessionChange(Event event)
 {
@@ -239,6 +239,29 @@ TEST_P(EveryEventInEveryStage, KeepsTheRulesOfAMoneyRequest)
     if (stage == Stage::Unjudgeable) {
         EXPECT_EQ(step.next == Stage::Done, event == Event::OwnerSignedIn);
     }
+    // No stage holds its user for good: a look that cannot tell lets the looks go on by
+    // themselves, and once they are over one that cannot tell ends it, told to its user.
+    const bool looking = MoneyOutcomeStages::isReading(stage) && stage != Stage::Reading;
+    if (looking && event == Event::LookUnanswered) {
+        EXPECT_TRUE(actions & Action::WaitLaterLook);
+        EXPECT_FALSE(MoneyOutcomeStages::isNotFound(step.next) && !MoneyOutcomeStages::isNotFound(stage)) << "called not found from no answer";
+    }
+    if (looking && event == Event::LastLookUnanswered) {
+        EXPECT_EQ(step.next, Stage::Done);
+        EXPECT_FALSE(actions & Action::TellNotFound);
+    }
+    if (MoneyOutcomeStages::isOpen(stage) && !isAway(stage) && stage != Stage::AwaitingNotice && stage != Stage::Sending
+        && !MoneyOutcomeStages::isReading(stage)) {
+        // Between looks, a timer moves it on: the second look, or a later one.
+        const bool moves = MoneyOutcomeStages::next(stage, Event::SecondLookDue).actions & Action::Look
+            || MoneyOutcomeStages::next(stage, Event::LaterLookDue).actions & Action::Look;
+        EXPECT_TRUE(moves) << "an open stage no timer moves on";
+    }
+    // Told unsettled only as it ends: its user is then free to go on.
+    if (actions & Action::TellUnsettled) {
+        EXPECT_EQ(step.next, Stage::Done);
+        EXPECT_TRUE(event == Event::LastLookUnanswered || event == Event::LooksEnded);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryEventInEveryStage, ::testing::ValuesIn(everyCell()),
@@ -280,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"anEarlierRequestShared", Stage::Reading, Event::EarlierShared, Stage::Done, Action::TellEarlier},
         StepCase{"anEarlierRequestSharedAsTold", Stage::Reading, Event::EarlierSharedAgain, Stage::Reading, Action::None},
         StepCase{"anEarlierRequestStillNotFound", Stage::Reading, Event::EarlierNotFound, Stage::Reading, Action::None},
-        StepCase{"anEarlierRequestUnread", Stage::Reading, Event::EarlierUnanswered, Stage::Done, Action::TellUnread},
+        StepCase{"anEarlierRequestUnread", Stage::Reading, Event::EarlierUnanswered, Stage::Done, Action::TellEarlierUnknown},
         StepCase{"signedOutDuringTheReads", Stage::Reading, Event::SignedOut, Stage::Done, Action::StopReads | Action::TellUnsent},
         StepCase{"pageLeftDuringTheReads", Stage::Reading, Event::PageLeft, Stage::Done, Action::StopReads},
         StepCase{"sent", Stage::Ready, Event::Send, Stage::Sending, Action::Admit | Action::Save},
@@ -311,13 +334,24 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"aLookFindsItsOwnEntry", Stage::FirstLook, Event::LookMoved, Stage::Done, Action::TellMoved | Action::Release},
         StepCase{"aLookFindsAnEntryItShares", Stage::SecondLook, Event::LookShared, Stage::Shared,
                  Action::TellShared | Action::WaitLaterLook | Action::Save},
-        StepCase{"aLookUnanswered", Stage::FirstLook, Event::LookUnanswered, Stage::Unconfirmed, Action::TellUnconfirmed | Action::Save},
+        StepCase{"aLookUnanswered", Stage::FirstLook, Event::LookUnanswered, Stage::Unconfirmed,
+                 Action::TellUnconfirmed | Action::WaitLaterLook | Action::Save},
+        StepCase{"theLastLookUnanswered", Stage::SecondLook, Event::LastLookUnanswered, Stage::Done, Action::TellUnsettled | Action::Release},
+        StepCase{"anUnconfirmedLaterLookDue", Stage::Unconfirmed, Event::LaterLookDue, Stage::UnconfirmedLook, Action::Look},
+        StepCase{"anUnconfirmedLaterLookUnanswered", Stage::UnconfirmedLook, Event::LookUnanswered, Stage::Unconfirmed,
+                 Action::WaitLaterLook | Action::Save},
+        StepCase{"anUnconfirmedLaterLookFindsIt", Stage::UnconfirmedLook, Event::LookMoved, Stage::Done, Action::TellMoved | Action::Release},
+        StepCase{"anUnconfirmedLaterLookFindsNothing", Stage::UnconfirmedLook, Event::LookNotFound, Stage::Waiting, Action::WaitSecondLook},
+        StepCase{"anUnconfirmedLastLookUnanswered", Stage::UnconfirmedLook, Event::LastLookUnanswered, Stage::Done,
+                 Action::TellUnsettled | Action::Release},
+        StepCase{"aNotFoundLastLookUnanswered", Stage::LaterLook, Event::LastLookUnanswered, Stage::Done, Action::TellUnsettled | Action::Release},
+        StepCase{"aSharedLastLookUnanswered", Stage::SharedLook, Event::LastLookUnanswered, Stage::Done, Action::Release},
         StepCase{"nothingALookCouldFind", Stage::FirstLook, Event::LookUntraceable, Stage::Done, Action::TellUntraceable | Action::Release},
         StepCase{"signedOutDuringALook", Stage::FirstLook, Event::SignedOut, Stage::OwnerAway, Action::StopReads | Action::Save},
         StepCase{"signedOutBetweenTheLooks", Stage::Waiting, Event::OtherUserSignedIn, Stage::OwnerAway, Action::StopReads | Action::Save},
         StepCase{"theOwnerBack", Stage::OwnerAway, Event::OwnerSignedIn, Stage::FirstLook, Action::StartLooks},
-        StepCase{"checkedAgain", Stage::Unconfirmed, Event::CheckAgain, Stage::FirstLook, Action::StartLooks},
-        StepCase{"signedOutUnconfirmed", Stage::Unconfirmed, Event::SignedOut, Stage::OwnerAway, Action::Save},
+        StepCase{"checkedAgain", Stage::Unconfirmed, Event::CheckAgain, Stage::FirstLook, Action::StopReads | Action::StartLooks},
+        StepCase{"signedOutUnconfirmed", Stage::Unconfirmed, Event::SignedOut, Stage::OwnerAway, Action::StopReads | Action::Save},
         StepCase{"aLaterLookDue", Stage::NotFound, Event::LaterLookDue, Stage::LaterLook, Action::Look},
         StepCase{"aLaterLookFindsNothing", Stage::LaterLook, Event::LookNotFound, Stage::NotFound, Action::WaitLaterLook | Action::Save},
         StepCase{"aLaterLookFindsItsOwnEntry", Stage::LaterLook, Event::LookMoved, Stage::Done,
@@ -430,6 +464,29 @@ INSTANTIATE_TEST_SUITE_P(
              Stage::Done,
              Action::Release,
              Action::TellRefused | Action::TellMoved},
+        // Its looks cannot tell (what was held before is past what a look reads): open while its
+        // later looks run, then told unsettled and its user is free.
+        Walk{"unconfirmedUntilItsLooksAreOver",
+             Stage::FirstLook,
+             {Event::LookUnanswered, Event::OtherRequestStarting, Event::LaterLookDue, Event::LookUnanswered, Event::LaterLookDue,
+              Event::LookUnanswered, Event::CheckAgain, Event::LastLookUnanswered},
+             Stage::Done,
+             Action::TellUnconfirmed | Action::HoldBack | Action::TellUnsettled | Action::Release,
+             Action::TellNotFound | Action::TellMoved},
+        // Read back once its looks were over: the one look at its user's sign-in ends it.
+        Walk{"readBackPastItsLooks",
+             Stage::New,
+             {Event::ReadBackOpen, Event::OwnerSignedIn, Event::LastLookUnanswered},
+             Stage::Done,
+             Action::StartLooks | Action::TellUnsettled | Action::Release,
+             Action::TellUnconfirmed},
+        // "Not found" told, its later looks could not tell: it does not end unsaid.
+        Walk{"notFoundThenUnanswered",
+             Stage::SecondLook,
+             {Event::LookNotFound, Event::LaterLookDue, Event::LookUnanswered, Event::LaterLookDue, Event::LastLookUnanswered},
+             Stage::Done,
+             Action::TellNotFound | Action::TellUnsettled | Action::Release,
+             Action::TellMoved},
         // A second answer after the first, or a late timer after the end, changes nothing.
         Walk{"answeredTwice",
              Stage::Sending,
@@ -473,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierCase{"sharedAsItsUserWasTold", Stage::Shared, Event::LookShared, Event::EarlierSharedAgain},
                       EarlierCase{"sharedLookingAsTold", Stage::SharedLook, Event::LookShared, Event::EarlierSharedAgain},
                       EarlierCase{"stillNotFound", Stage::NotFound, Event::LookNotFound, Event::EarlierNotFound},
-                      EarlierCase{"unread", Stage::NotFound, Event::LookUnanswered, Event::EarlierUnanswered}),
+                      EarlierCase{"unread", Stage::NotFound, Event::LookUnanswered, Event::EarlierUnanswered},
+                      EarlierCase{"unreadAtItsLastLook", Stage::LaterLook, Event::LastLookUnanswered, Event::EarlierUnanswered}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MoneyOutcomeStages, OpenStagesAreFollowed)

@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordedAnswers.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -104,9 +105,11 @@ Holdings recordsOnly(Holdings holdings)
     return holdings;
 }
 
-Record followed(const QString &user, bool withdrawal, qint64 amountFen, const Trace &trace, const Holdings &before, State state, int laterLooks)
+Record followed(const QString &user, bool withdrawal, qint64 amountFen, const Trace &trace, const Holdings &before, State state, int laterLooks,
+                const char *sentAt = nullptr)
 {
-    return Record{user, withdrawal, amountFen, trace, before, state, laterLooks};
+    const qint64 at = sentAt ? QDateTime::fromString(QString::fromLatin1(sentAt), Qt::ISODateWithMs).toMSecsSinceEpoch() : 0;
+    return Record{user, withdrawal, amountFen, trace, before, state, laterLooks, at};
 }
 
 Trace partlyFromBalance(Trace trace, qint64 balanceFen)
@@ -116,22 +119,25 @@ Trace partlyFromBalance(Trace trace, qint64 balanceFen)
 }
 
 // One of each kind of trace and state, two users, and the requests known to have moved beside
-// them; tests/data/money_outcomes/version-3.json holds it as this version writes it, and
-// version-2.json as the version before wrote it, known moves of the sheet aside.
+// them; tests/data/money_outcomes/version-4.json holds it as this version writes it,
+// version-3.json as the version before wrote it (no times), and version-2.json as the one before
+// that, known moves of the sheet aside.
 Document sample()
 {
     const Holdings before = readingBefore();
     const Trace deal = MoneyOutcomeVerdict::dealPayment(990, QStringLiteral("1001"), QStringLiteral("10011"));
     Document document;
     document.followed = {
-        followed(kSample, true, 1050, MoneyOutcomeVerdict::withdrawal(1050), recordsOnly(before), State::NotFound, 2),
-        followed(kSample, false, 990, partlyFromBalance(deal, 990), before, State::Shared, 1),
+        followed(kSample, true, 1050, MoneyOutcomeVerdict::withdrawal(1050), recordsOnly(before), State::NotFound, 2,
+                 "2026-12-16T13:31:05.118Z"),
+        followed(kSample, false, 990, partlyFromBalance(deal, 990), before, State::Shared, 1, "2026-12-16T13:35:40.002Z"),
         followed(kSample, false, 2970, partlyFromBalance(MoneyOutcomeVerdict::storePayment(2970, QStringLiteral("1001")), 1000), before,
-                 State::Open, 0),
-        followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(300), recordsOnly(before), State::Open, 0),
+                 State::Open, 0, "2026-12-16T13:40:12.345Z"),
+        followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(300), recordsOnly(before), State::Open, 0,
+                 "2026-12-16T13:41:00.000Z"),
         followed(kLinyi, true, 2000, Trace{}, Holdings{}, State::Unjudgeable, 0),
         // Shares paid through a channel's sheet, its notice answered while their user was away.
-        followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(0), Holdings{}, State::Moved, 0),
+        followed(kLinyi, false, 500, MoneyOutcomeVerdict::treasurePayment(0), Holdings{}, State::Moved, 0, "2026-12-16T13:44:59.999Z"),
     };
     // A purchase of the same deal that went through: a new deal order may be its own.
     document.known.insert(kSample, {Known{ordersOnly(before), partlyFromBalance(deal, 990)}});
@@ -195,6 +201,7 @@ void expectSameRecords(const Document &read, const Document &expected)
         EXPECT_EQ(got.trace, want.trace);
         EXPECT_EQ(got.state, want.state);
         EXPECT_EQ(got.laterLooks, want.laterLooks);
+        EXPECT_EQ(got.sentAt, want.sentAt);
     }
     EXPECT_EQ(read.known.keys().size(), expected.known.keys().size());
     for (auto it = expected.known.cbegin(); it != expected.known.cend(); ++it)
@@ -280,15 +287,24 @@ TEST(MoneyOutcomeStore, ThisVersionWritesWhatItsFileHolds)
 {
     const QJsonDocument written = QJsonDocument::fromJson(MoneyOutcomeStore::toJson(sample()));
     EXPECT_EQ(written.object().value(QStringLiteral("version")), QJsonValue(MoneyOutcomeStore::kVersion));
-    EXPECT_FALSE(written.object().value(QStringLiteral("followed")).toArray().first().toObject().contains(QStringLiteral("sentAt")));
-    EXPECT_EQ(written, QJsonDocument::fromJson(keptFile("version-3.json")))
+    EXPECT_EQ(written, QJsonDocument::fromJson(keptFile("version-4.json")))
         << "a change of what is written is a new version, with a file of its own";
 }
 
 TEST(MoneyOutcomeStore, TheFileOfThisVersionReadsBack)
 {
     WarningLog log;
-    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-3.json")), sample());
+    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-4.json")), sample());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(MoneyOutcomeStore, TheFileOfTheThirdVersionReadsBackWithoutTimes)
+{
+    WarningLog log;
+    Document before = sample();
+    for (Record &record : before.followed)
+        record.sentAt = 0;
+    expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-3.json")), before);
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -297,6 +313,8 @@ TEST(MoneyOutcomeStore, TheFileOfTheSecondVersionReadsBack)
     WarningLog log;
     Document before = sample();
     before.followed.removeIf([](const Record &record) { return record.state == State::Moved; });
+    for (Record &record : before.followed)
+        record.sentAt = 0;
     expectSameRecords(MoneyOutcomeStore::fromJson(keptFile("version-2.json")), before);
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
@@ -315,6 +333,8 @@ TEST(MoneyOutcomeStore, TheFileOfTheFirstVersionReadsBack)
     EXPECT_EQ(withdrawal.trace, MoneyOutcomeVerdict::withdrawal(1050));
     EXPECT_EQ(withdrawal.state, State::NotFound);
     EXPECT_EQ(withdrawal.laterLooks, 1);
+    // The first version kept when it went, in local time.
+    EXPECT_EQ(withdrawal.sentAt, QDateTime(QDate(2026, 12, 16), QTime(21, 31, 5, 118)).toMSecsSinceEpoch());
     ASSERT_TRUE(withdrawal.before.records.has_value());
     EXPECT_EQ(withdrawal.before.records->size(), 3);
     EXPECT_FALSE(withdrawal.before.orders.has_value());
@@ -407,10 +427,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        R"(,"before":{"records":[]},"laterLooks":0}]})",
                         std::nullopt},
         BadDocumentCase{"unknownVersion",
-                        R"({"version":4,"followed":[{"user":"pmq_sample","kind":"withdrawal","fen":"1050","steps":["sent"]}],
+                        R"({"version":5,"followed":[{"user":"pmq_sample","kind":"withdrawal","fen":"1050","steps":["sent"]}],
                             "known":[{"user":"pmq_sample","moved":true}]})",
                         Expected{"pmq_sample", true, 1050}},
-        BadDocumentCase{"unknownVersionOfKindsUnknown", R"({"version":4,"followed":[{"user":"pmq_sample","kind":"refund","fen":12.5}]})",
+        BadDocumentCase{"unknownVersionOfKindsUnknown", R"({"version":5,"followed":[{"user":"pmq_sample","kind":"refund","fen":12.5}]})",
                         Expected{"pmq_sample", false, 0}},
         BadDocumentCase{"versionNotANumber",
                         R"({"version":"2","followed":[{"user":"pmq_sample","kind":"withdrawal","state":"open","fen":"1050",)" PMQ_WITHDRAWAL_TRACE

@@ -367,7 +367,19 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"anAlikeRecordAndTheOldOneBelowIt", kWithdrawal,
                    records(QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords.mid(0, 9)),
                    goingOn(records(otherStoresRecords(9) + QList<TopUpRecordModel>{withdrawalRecord(), withdrawalRecord()} + kTenRecords.mid(0, 9))),
-                   Verdict::Moved}),
+                   Verdict::Moved},
+        // The server removed an entry held before: a list read to its end is judged on what it
+        // holds, by what remains of the reading before; one that goes on cannot tell yet.
+        WindowCase{"anOrderHeldBeforeIsGone", kStorePayment, orders(kTenOrders),
+                   orders(QList<OrderInfoModel>{order("A1")} + otherStoresOrders(1, 3) + kTenOrders.mid(0, 4) + kTenOrders.mid(5)), Verdict::Moved},
+        WindowCase{"anOrderHeldBeforeIsGoneAndNothingOfItsOwn", kStorePayment, orders(kTenOrders),
+                   orders(otherStoresOrders(1, 3) + kTenOrders.mid(0, 4) + kTenOrders.mid(5)), Verdict::NotFound},
+        WindowCase{"anOrderHeldBeforeIsGoneAndTheListGoesOn", kStorePayment, orders(kTenOrders),
+                   goingOn(orders(QList<OrderInfoModel>{order("A1")} + kTenOrders.mid(0, 4) + kTenOrders.mid(5))), Verdict::Unanswered},
+        WindowCase{"theNewestRecordHeldBeforeIsGone", kWithdrawal, records(kTenRecords),
+                   records(otherStoresRecords(3) + QList<TopUpRecordModel>{withdrawalRecord()} + kTenRecords.mid(1)), Verdict::Moved},
+        WindowCase{"nothingHeldBeforeRemains", kStorePayment, orders(kTenOrders),
+                   orders(QList<OrderInfoModel>{order("A1")} + otherStoresOrders(1, 5)), Verdict::Unanswered}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct PaymentTraceCase

@@ -482,7 +482,7 @@ TEST_F(MoneyRequestOwnerTest, ALaterLookDueWhileAnotherUserIsSignedInWaitsForIts
     EXPECT_FALSE(QTest::qWaitFor([&] { return requestsTo(holdings->listEndpoint).size() > listsBefore; }, 1500))
         << "a later look went with session " << sessionOf(requestsTo(holdings->listEndpoint).last()).toStdString();
     ASSERT_NE(MoneyGate::running(), nullptr);
-    EXPECT_FALSE(MoneyGate::running()->followedOf(QStringLiteral("pmq_sample")).isEmpty()) << "the payment was dropped while its user was away";
+    EXPECT_FALSE(MoneyGate::running()->followedOf(AnswerOwner(QStringLiteral("pmq_sample"), QString())).isEmpty()) << "the payment was dropped while its user was away";
 
     // Only now does the payment reach the server, which carries it out.
     server.release();

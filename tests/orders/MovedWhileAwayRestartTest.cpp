@@ -114,7 +114,7 @@ TEST_P(MovedWhileAwayRestartTest, IsToldAtTheNextSignInAfterAKill)
     signInAs(QStringLiteral("SID-A2"));
     EXPECT_TRUE(alertToldAndClosed(QString::fromUtf8(row.told))) << "the user was never told the money moved";
     ASSERT_NE(MoneyGate::running(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::running()->followedOf(QStringLiteral("pmq_sample")).isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return MoneyGate::running()->followedOf(AnswerOwner(QStringLiteral("pmq_sample"), QString())).isEmpty(); }, 3000));
     EXPECT_FALSE(onDisk()) << "a move told is kept no more";
     EXPECT_EQ(requestsTo(QStringLiteral("getMyPosts")).size() + requestsTo(QStringLiteral("getTopUpListForUser")).size(), looks)
         << "a known move was looked for";
