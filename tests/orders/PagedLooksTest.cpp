@@ -66,6 +66,8 @@ struct PagedCase
     int meanwhile;
     // What the user is told: by an alert where they are, or on the page that sent it.
     const char *told;
+    // Treasure shares paid from the balance (on the pay page): their fund record is their proof.
+    bool shares = false;
 };
 
 void PrintTo(const PagedCase &row, std::ostream *os)
@@ -151,10 +153,16 @@ protected:
         return furthest;
     }
     // What the server holds before the test: the same request made once already, on top.
-    void madeOnceBefore(MoneyPage page)
+    void madeOnceBefore(MoneyPage page, bool shares)
     {
         std::lock_guard<std::mutex> lock(account->mutex);
         const QString time = QStringLiteral("2026-12-16 19:20");
+        if (shares) {
+            QJsonObject paid = fundRecord(QStringLiteral("余额支付"), -1000, QStringLiteral("一元夺宝"));
+            paid.insert(QStringLiteral("time"), time);
+            account->records.prepend(paid);
+            return;
+        }
         if (page == MoneyPage::Withdraw) {
             QJsonObject withdrawn = fundRecord(QStringLiteral("提现"), -1050, QStringLiteral("提现至中国农业银行(尾号8903)"));
             withdrawn.insert(QStringLiteral("time"), time);
@@ -225,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // An entry lands between two page reads of one look: page 2 then begins with what page 1 ended
-// with, the same request made once before. Read as one list it would count twice, and the
-// request that never reached the server would be told a success.
+// with, the same request made once before (a fund record, which has no number of its own). Read
+// as one list it would count twice, and the request that never reached the server would be told
+// a success.
 class EntryBetweenPagesTest : public PagedLooksFixture, public ::testing::WithParamInterface<PagedCase>
 {
 };
@@ -234,9 +243,10 @@ class EntryBetweenPagesTest : public PagedLooksFixture, public ::testing::WithPa
 TEST_P(EntryBetweenPagesTest, IsReadAgainAndNothingCountsTwice)
 {
     const MoneyPage moneyPage = GetParam().page;
+    const bool shares = GetParam().shares;
     const bool paying = moneyPage == MoneyPage::Pay;
-    const QString list = paying ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser");
-    madeOnceBefore(moneyPage);
+    const QString list = paying && !shares ? QStringLiteral("getMyPosts") : QStringLiteral("getTopUpListForUser");
+    madeOnceBefore(moneyPage, shares);
     {
         std::lock_guard<std::mutex> lock(account->mutex);
         account->firstReachesServer = false;
@@ -246,7 +256,7 @@ TEST_P(EntryBetweenPagesTest, IsReadAgainAndNothingCountsTwice)
         account->landingList = list;
     }
     serveAccount();
-    QPointer<ViewController> page = openPage(moneyPage);
+    QPointer<ViewController> page = shares ? openShares(10) : openPage(moneyPage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page && confirmOf(page)->isEnabled(); }, 3000));
     const qsizetype firstPagesBefore = pageReads(list, 1);
     startMoneyRequest(page);
@@ -262,9 +272,9 @@ TEST_P(EntryBetweenPagesTest, IsReadAgainAndNothingCountsTwice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EntryBetweenPagesTest,
-                         ::testing::Values(PagedCase{"payment", MoneyPage::Pay, Then::LaterLook, 10, "支付成功"},
-                                           PagedCase{"withdrawal", MoneyPage::Withdraw, Then::LaterLook, 10,
-                                                     "您的提现申请已提交,申请将在1-3个工作日内处理完成"}),
+                         ::testing::Values(PagedCase{"withdrawal", MoneyPage::Withdraw, Then::LaterLook, 10,
+                                                     "您的提现申请已提交,申请将在1-3个工作日内处理完成"},
+                                           PagedCase{"treasureSharesFromTheBalance", MoneyPage::Pay, Then::LaterLook, 10, "支付成功", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // So much made meanwhile that what was held before is past every page a look reads: the request is
