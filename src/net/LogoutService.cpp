@@ -3,8 +3,8 @@
 #include "core/AppKeys.h"
 #include "net/LogoutNetApi.h"
 
-#include "core/DictionaryAdditional.h"
 #include "core/KeyChainStore.h"
+#include "model/AnswerOwner.h"
 #include "model/GlobalData.h"
 #include "model/HeaderImage.h"
 #include "platform/CookieStore.h"
@@ -38,15 +38,12 @@ LogoutService *LogoutService::shared()
 
 void LogoutService::logout(LocalSignOut localSignOut)
 {
-    const std::optional<UserInfoModel> user = GlobalData::sharedInstance()->selfInfo();
-    const QString sessionId = user ? user->sessionId() : QString();
-
     auto *request = new LogoutNetApi(this);
     m_requests.append(request);
     QPointer<LogoutService> self(this);
-    auto ended = [self, sessionId, localSignOut](BaseNetApi *finished) {
+    auto ended = [self, localSignOut](BaseNetApi *finished) {
         if (self)
-            self->requestEnded(static_cast<LogoutNetApi *>(finished), sessionId, localSignOut);
+            self->requestEnded(static_cast<LogoutNetApi *>(finished), localSignOut);
     };
     request->startWithCompletionBlockWithSuccess(ended, ended);
 
@@ -75,12 +72,13 @@ QList<LogoutNetApi *> LogoutService::runningRequests() const
     return running;
 }
 
-void LogoutService::requestEnded(LogoutNetApi *request, const QString &sessionId, LocalSignOut localSignOut)
+void LogoutService::requestEnded(LogoutNetApi *request, LocalSignOut localSignOut)
 {
-    // A user who signed in while the answer was on its way keeps the session and its cookies;
-    // the cookies of the session that left go, whether the server answered or not.
-    const std::optional<UserInfoModel> current = GlobalData::sharedInstance()->selfInfo();
-    if (current && isNonEmptyValue(sessionId) && current->sessionId() == sessionId) {
+    // The request went under the leaving session. A user who signed in while the answer was on
+    // its way keeps the session and its cookies; the cookies of the session that left go,
+    // whether the server answered or not.
+    const AnswerOwner &leaving = request->owner();
+    if (!leaving.isNobody() && leaving.isSessionNow()) {
         if (localSignOut == LocalSignOut::WhenRequestEnds)
             signOutLocally();
         else
@@ -91,7 +89,7 @@ void LogoutService::requestEnded(LogoutNetApi *request, const QString &sessionId
     for (const QNetworkCookie &cookie : store->cookies()) {
         if (!kSessionCookies.contains(QString::fromUtf8(cookie.name())))
             continue;
-        if (!someoneSignedIn || QString::fromUtf8(cookie.value()) == sessionId)
+        if (!someoneSignedIn || QString::fromUtf8(cookie.value()) == leaving.sessionId())
             store->deleteCookie(cookie);
     }
     m_requests.removeAll(request);

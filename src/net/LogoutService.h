@@ -43,7 +43,7 @@ signals:
 
 private:
     explicit LogoutService(QObject *parent);
-    void requestEnded(LogoutNetApi *request, const QString &sessionId, LocalSignOut localSignOut);
+    void requestEnded(LogoutNetApi *request, LocalSignOut localSignOut);
     static void signOutLocally();
 
     QList<QPointer<LogoutNetApi>> m_requests;

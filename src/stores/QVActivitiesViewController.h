@@ -66,6 +66,7 @@ private:
     QString m_isFirst;
     QPointer<QVActivityView> m_activityView;
     QPointer<DetailNavView> m_navView;
-    ScreenRequest<ActivityDetailNetApi> m_activityDetailNetApi;
+    // Not a ScreenRequest, which runs nothing for an answer held back: that one ends the pull too.
+    QPointer<ActivityDetailNetApi> m_activityDetailNetApi;
     ScreenRequest<BookmarkActivityNetApi> m_bookmarkActivityNetApi;
 };

@@ -139,7 +139,7 @@ DetailNavView *QVRStoreDetailViewController::navView() const
 
 StoreDetailNetApi *QVRStoreDetailViewController::storeDetailNetApi() const
 {
-    return m_storeDetailNetApi.get();
+    return m_storeDetailNetApi;
 }
 
 BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
@@ -150,14 +150,22 @@ BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
 void QVRStoreDetailViewController::loadStore()
 {
     // At most one store request runs: the one still running gives way to the new one.
+    if (m_storeDetailNetApi)
+        m_storeDetailNetApi->discard();
     m_requestedSession = currentSession();
-    // Only the spinner: an expired session does not sign out from this page.
-    m_storeDetailNetApi.start(this, new StoreDetailNetApi(m_storeId), BaseNetApi::LoadingRole,
-                              [this](StoreDetailNetApi *request) { storeAnswered(request); },
-                              [this](StoreDetailNetApi *) {
-                                  if (m_tbView && m_tbView->refreshHeader())
-                                      m_tbView->refreshHeader()->endRefreshing();
-                              });
+    auto *request = new StoreDetailNetApi(m_storeId);
+    m_storeDetailNetApi = request;
+    // Only the spinner: an expired session does not sign out from this page. The pull is over
+    // however the answer ends, also when it was another user's and shows nothing here.
+    request->startForScreen(
+        this, BaseNetApi::LoadingRole, [this](BaseNetApi *answered) { storeAnswered(static_cast<StoreDetailNetApi *>(answered)); },
+        [this](BaseNetApi *) { endRefreshing(); }, [this](BaseNetApi *) { endRefreshing(); });
+}
+
+void QVRStoreDetailViewController::endRefreshing()
+{
+    if (m_tbView && m_tbView->refreshHeader())
+        m_tbView->refreshHeader()->endRefreshing();
 }
 
 void QVRStoreDetailViewController::storeAnswered(StoreDetailNetApi *request)
@@ -182,8 +190,7 @@ void QVRStoreDetailViewController::storeAnswered(StoreDetailNetApi *request)
     }
     showNoDataView();
     showFavorite();
-    if (m_tbView && m_tbView->refreshHeader())
-        m_tbView->refreshHeader()->endRefreshing();
+    endRefreshing();
 }
 
 void QVRStoreDetailViewController::showFavorite()

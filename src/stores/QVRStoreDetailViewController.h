@@ -75,6 +75,7 @@ public:
 
 private:
     void storeAnswered(StoreDetailNetApi *request);
+    void endRefreshing();
     void showFavorite();
     void openAlbum(const QStringList &imageUrls);
     void openMap(const StoreInfoModel &store);
@@ -87,7 +88,8 @@ private:
     QList<GradeInfoModel> m_gradeList;
     // The session the last store request was sent for ("" signed out); nothing before the first.
     std::optional<QString> m_requestedSession;
-    ScreenRequest<StoreDetailNetApi> m_storeDetailNetApi;
+    // Not a ScreenRequest, which runs nothing for an answer held back: that one ends the pull too.
+    QPointer<StoreDetailNetApi> m_storeDetailNetApi;
     ScreenRequest<BookmarkStoreNetApi> m_bookmarkStoreNetApi;
     QPointer<TableView> m_tbView;
     QPointer<QVStoreDetailView> m_headerView;

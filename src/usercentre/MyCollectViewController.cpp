@@ -28,7 +28,8 @@ MyCollectViewController::MyCollectViewController(QObject *parent)
 
 MyCollectViewController::~MyCollectViewController()
 {
-    // The removals still on their way end unseen: their answers are nobody's now.
+    // The removals still on their way end unseen: their answers are nobody's now. No block of
+    // theirs runs once the screen is gone, so they stay with the application when they end.
     for (const QPointer<BaseNetApi> &removal : std::as_const(m_removals)) {
         if (removal)
             removal->setNeedShowError(false);
@@ -125,27 +126,27 @@ void MyCollectViewController::collectActivityNet(const QString &activityId)
 
 void MyCollectViewController::sendRemoval(BaseNetApi *request, qint64 tab)
 {
-    // A removal is never stopped, not by the next one nor by the screen going away: its row is
-    // already gone, so it has to reach the server. It belongs to the application until it ends.
+    // A removal is never stopped, not by the next one nor by the screen leaving its stack: its
+    // row is already gone, so it has to reach the server. The application owns it; its blocks
+    // are the screen's all the same: never run once the screen is gone, nor for another user.
     request->setParent(QCoreApplication::instance());
-    request->setSessionDelegate(this);
     m_removals.removeAll(nullptr);
     m_removals.append(request);
-    // Not started through the base: the removal outlives the screen and must not stop when the
-    // screen leaves its stack, so its blocks check for the screen themselves.
-    QPointer<MyCollectViewController> self(this);
-    request->startWithCompletionBlockWithSuccess(
-        [self, tab](BaseNetApi *answered) {
-            if (self)
-                self->removalAnswered(answered, tab);
+    request->startForScreen(
+        this, BaseNetApi::SessionExpiryRole,
+        [this, tab](BaseNetApi *answered) {
+            removalAnswered(answered, tab);
             answered->deleteLater();
         },
-        [self, tab](BaseNetApi *failed) {
+        [this, tab](BaseNetApi *failed) {
             // The request layer has told the user; the server may still hold the item.
-            if (self)
-                self->reloadTab(tab);
+            reloadTab(tab);
             failed->deleteLater();
-        });
+        },
+        // Another user is signed in: neither the success nor the row the server kept is theirs.
+        // The list keeps nothing waiting for a removal, so only the request ends.
+        [](BaseNetApi *heldBack) { heldBack->deleteLater(); });
+    disconnect(this, &BaseViewController::leftStack, request, &BaseNetApi::stop);
 }
 
 void MyCollectViewController::removalAnswered(BaseNetApi *request, qint64 tab)

@@ -16,15 +16,17 @@ class MyCollectView;
 // the stores loaded with the page and the deals the first time their tab is shown. A removal
 // sends the same toggle the store and deal pages collect with; it is never stopped, so each one
 // reaches the server, and only a correct answer says "取消收藏成功" (any other reloads the tab
-// from page 1, bringing back a row the server kept). Coming back from a store or deal page
-// opened here reloads the tab shown, since the item may have been released there.
+// from page 1, bringing back a row the server kept). What a removal's answer says is the news of
+// the user it went for: while another user is signed in it shows and reloads nothing. Coming
+// back from a store or deal page opened here reloads the tab shown, since the item may have
+// been released there.
 class MyCollectViewController : public BaseViewController
 {
     Q_OBJECT
 public:
     // The page.
     explicit MyCollectViewController(QObject *parent = nullptr);
-    // The removals still on their way run to their end unanswered.
+    // The removals still on their way run to their end unanswered (the application keeps them).
     ~MyCollectViewController() override;
 
     // Sets the title, lays the view below the navigation bar and loads the stores tab.

@@ -4,6 +4,8 @@
 
 #include "account/LoginViewController.h"
 #include "platform/Telephone.h"
+#include "stores/QVActivitiesViewController.h"
+#include "stores/QVRStoreDetailViewController.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -92,4 +94,35 @@ RecordedRequest DetailPageFixture::last(const QString &endpoint) const
 bool DetailPageFixture::loginShown() const
 {
     return ScreenDriver::waitUntil([this] { return qobject_cast<LoginViewController *>(driver->topViewController()) != nullptr; });
+}
+
+void DetailPageFixture::setInBothAnswers(const QString &key, const QString &value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (QJsonValue *data : {&storeData, &dealData}) {
+        QJsonObject object = data->toObject();
+        object.insert(key, value);
+        *data = object;
+    }
+}
+
+BaseViewController *DetailPageFixture::newPage(bool store)
+{
+    if (store)
+        return new QVRStoreDetailViewController(QStringLiteral("1001"), QString());
+    return new QVActivitiesViewController(QStringLiteral("10011"), QString(), QStringLiteral("1"));
+}
+
+QString DetailPageFixture::detailEndpoint(bool store)
+{
+    return store ? QStringLiteral("getStoreDetailInfo") : QStringLiteral("getCommodityDetailInfo");
+}
+
+DetailNavView *DetailPageFixture::barOf(const ViewController *page)
+{
+    if (auto *store = qobject_cast<const QVRStoreDetailViewController *>(page))
+        return store->navView();
+    if (auto *deal = qobject_cast<const QVActivitiesViewController *>(page))
+        return deal->navView();
+    return nullptr;
 }

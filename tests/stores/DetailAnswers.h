@@ -8,6 +8,10 @@
 
 #include <mutex>
 
+class BaseViewController;
+class DetailNavView;
+class ViewController;
+
 // Answers of the store and deal pages as the server sends them (the store and the deal recorded
 // under tests/data), and a fixture whose fake server answers the store, deal and favourite
 // requests from what the test holds.
@@ -39,6 +43,15 @@ protected:
     RecordedRequest last(const QString &endpoint) const;
     // Whether the login screen is on top (waiting a little).
     bool loginShown() const;
+    // Sets `key` to `value` in what the store's and the deal's answers send from now on.
+    void setInBothAnswers(const QString &key, const QString &value);
+
+    // A new store page (store 1001) or deal page (deal 10011), as a list opens them.
+    static BaseViewController *newPage(bool store);
+    // The endpoint that loads the store page or the deal page.
+    static QString detailEndpoint(bool store);
+    // The own bar of a store or deal page, nullptr for any other screen.
+    static DetailNavView *barOf(const ViewController *page);
 
     std::mutex mutex;
     QJsonValue storeData;

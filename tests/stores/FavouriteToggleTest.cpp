@@ -28,34 +28,16 @@ class FavouriteToggleTest : public DetailPageFixture, public ::testing::WithPara
 {
 protected:
     QString endpoint() const { return GetParam().store ? QStringLiteral("postBookmark") : QStringLiteral("postCollectCommodity"); }
-    QString detail() const { return GetParam().store ? QStringLiteral("getStoreDetailInfo") : QStringLiteral("getCommodityDetailInfo"); }
+    QString detail() const { return detailEndpoint(GetParam().store); }
     void open(const QString &favorite = QStringLiteral("1"))
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            QJsonObject store = storeData.toObject();
-            store.insert(QStringLiteral("favorite"), favorite);
-            storeData = store;
-            QJsonObject deal = dealData.toObject();
-            deal.insert(QStringLiteral("favorite"), favorite);
-            dealData = deal;
-        }
-        if (GetParam().store)
-            page = new QVRStoreDetailViewController(QStringLiteral("1001"), QString());
-        else
-            page = new QVActivitiesViewController(QStringLiteral("10011"), QString(), QStringLiteral("1"));
+        setInBothAnswers(QStringLiteral("favorite"), favorite);
+        page = newPage(GetParam().store);
         push(page);
         ASSERT_TRUE(ScreenDriver::waitUntil([this] { return count(detail()) == 1 && bar(); }));
         ASSERT_TRUE(ScreenDriver::waitUntil([this] { return page->hasData(); }));
     }
-    DetailNavView *bar() const
-    {
-        if (auto *store = qobject_cast<QVRStoreDetailViewController *>(page))
-            return store->navView();
-        if (auto *deal = qobject_cast<QVActivitiesViewController *>(page))
-            return deal->navView();
-        return nullptr;
-    }
+    DetailNavView *bar() const { return barOf(page); }
     bool tapFavourite() { return driver->tap(bar()->rightBtn()); }
 
     QPointer<BaseViewController> page;

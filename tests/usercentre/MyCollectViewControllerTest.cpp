@@ -1,8 +1,10 @@
 #include "OwnListsFixture.h"
 
 #include "support/AllAnswered.h"
+#include "support/QtPrinters.h"
 
 #include "account/LoginViewController.h"
+#include "core/BaseViewController.h"
 #include "common/NearbyCell.h"
 #include "common/QVStoreYouHuiTableViewCell.h"
 #include "core/CommitBtn.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -324,6 +327,70 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedRemovalCase{"Refused", Answer::refused(), QStringLiteral("查询失败")},
                       FailedRemovalCase{"TransportFailure", Answer::transport(), BaseNetApi::kConnectFailedText}),
     [](const ::testing::TestParamInfo<FailedRemovalCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// Who is signed in when a removal's answer comes, the user who sent it having signed out.
+enum class Next { Nobody, AnotherUser };
+
+struct RemovalNewsCase
+{
+    const char *name;
+    Answer answer;
+    // What the answer tells its own user (or nobody).
+    QString told;
+    Next next;
+};
+
+void PrintTo(const RemovalNewsCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MyCollectRemovalNewsTest : public MyCollectTest, public ::testing::WithParamInterface<RemovalNewsCase>
+{
+};
+
+TEST_P(MyCollectRemovalNewsTest, IsToldToNobodyButAnotherUser)
+{
+    const RemovalNewsCase &c = GetParam();
+    open();
+    server.queueAnswer(kStoreToggle, c.answer.heldUntilReleased());
+    removeRow(MyCollectView::kStoresTab, 0);
+    ASSERT_TRUE(toggleRequests(kStoreToggle, 1));
+
+    BaseViewController::resetSignedInState();
+    if (c.next == Next::AnotherUser)
+        signIn(QJsonObject{{QStringLiteral("userName"), QStringLiteral("pmq_linyi")}, {QStringLiteral("sessionId"), QStringLiteral("SID-B")}});
+    const int lists = requestsTo(kStores);
+    const QStringList before = Hud::shownTexts();
+    ASSERT_TRUE(server.releaseWhenHeld(1));
+    ASSERT_TRUE(waitUntilAllAnswered());
+    ScreenDriver::processEvents(100);
+    const QStringList shown = Hud::shownTexts().mid(before.size());
+
+    if (c.next == Next::Nobody) {
+        EXPECT_TRUE(shown.contains(c.told)) << "shown " << shown.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    EXPECT_TRUE(shown.isEmpty()) << "the next user was shown " << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(requestsTo(kStores), lists) << "the row the first user's server kept is not brought back for the next one";
+    EXPECT_EQ(storeNames().value(0), QStringLiteral("收藏店铺2"));
+    EXPECT_EQ(BaseNetApi::runningCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MyCollectRemovalNewsTest,
+    ::testing::Values(RemovalNewsCase{"RemovedNobody", Answer(), kRemoved, Next::Nobody},
+                      RemovalNewsCase{"RemovedAnotherUser", Answer(), kRemoved, Next::AnotherUser},
+                      RemovalNewsCase{"RefusedNobody", Answer::refused(), QStringLiteral("查询失败"), Next::Nobody},
+                      RemovalNewsCase{"RefusedAnotherUser", Answer::refused(), QStringLiteral("查询失败"), Next::AnotherUser},
+                      RemovalNewsCase{"TransportFailureNobody", Answer::transport(), BaseNetApi::kConnectFailedText, Next::Nobody},
+                      RemovalNewsCase{"TransportFailureAnotherUser", Answer::transport(), BaseNetApi::kConnectFailedText,
+                                      Next::AnotherUser}),
+    [](const ::testing::TestParamInfo<RemovalNewsCase> &info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST_F(MyCollectTest, AnExpiredSessionOnARemovalSignsOutAndPresentsLogin)
 {
