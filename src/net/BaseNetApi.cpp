@@ -205,7 +205,8 @@ void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, C
         setSessionDelegate(screen);
     if (roles.testFlag(NoNetworkRole))
         setNoNetWorkingDelegate(screen);
-    connect(screen, &BaseViewController::leftStack, this, &BaseNetApi::stop, Qt::UniqueConnection);
+    if (!roles.testFlag(RunsPastStackRole))
+        connect(screen, &BaseViewController::leftStack, this, &BaseNetApi::stop, Qt::UniqueConnection);
     // The one guard of every screen's blocks: a screen that is gone is told nothing, and what a
     // screen shows of an answer (a success, a line, a page that closes) is the news of the user
     // the request went under, never shown to another user signed in since.

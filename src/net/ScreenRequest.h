@@ -15,7 +15,10 @@ class BaseViewController;
 // - the screen owns the request and plays the roles it names on it (loading panel, session expiry,
 //   no-network placeholder);
 // - the blocks get the request as its own type and never run once the screen is gone;
-// - the request stops when the screen leaves its stack;
+// - the request stops when the screen leaves its stack (unless it must reach the server all the
+//   same: RunsPastStackRole);
+// - while another user than the request's is signed in, the blocks are held back (the held-back
+//   block runs instead);
 // - start() stops and drops the request of this kind before (its blocks never run): the new one
 //   takes its place; startIfIdle() does nothing while one still runs (a second tap);
 //   startAlongside() leaves the one before running to its end (both answers count).
@@ -48,31 +51,34 @@ public:
         m_request = nullptr;
     }
 
-    // Drops the request before and starts `request` for `screen`; returns it.
-    Request *start(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {})
+    // Drops the request before and starts `request` for `screen`; returns it. `heldBack` runs
+    // instead of the blocks while another user than the request's is signed in, for what the
+    // screen keeps whoever is (a spinner that must end).
+    Request *start(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {}, Block heldBack = {})
     {
         discard();
-        return startAlongside(screen, request, roles, std::move(success), std::move(failure));
+        return startAlongside(screen, request, roles, std::move(success), std::move(failure), std::move(heldBack));
     }
 
     // As start, but the request before is not stopped: it runs on, its blocks run, and the screen
     // still owns it. Only the new one is held here from now on.
-    Request *startAlongside(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {})
+    Request *startAlongside(BaseViewController *screen, Request *request, Roles roles, Block success, Block failure = {},
+                            Block heldBack = {})
     {
         m_request = request;
         if (request)
-            request->startForScreen(screen, roles, typed(std::move(success)), typed(std::move(failure)));
+            request->startForScreen(screen, roles, typed(std::move(success)), typed(std::move(failure)), typed(std::move(heldBack)));
         return request;
     }
 
     // As start with the request `make` builds, unless the latest one still runs: then nothing is
     // made or sent and nullptr is returned.
     template <class Make>
-    Request *startIfIdle(BaseViewController *screen, Make &&make, Roles roles, Block success, Block failure = {})
+    Request *startIfIdle(BaseViewController *screen, Make &&make, Roles roles, Block success, Block failure = {}, Block heldBack = {})
     {
         if (isRunning())
             return nullptr;
-        return start(screen, std::forward<Make>(make)(), roles, std::move(success), std::move(failure));
+        return start(screen, std::forward<Make>(make)(), roles, std::move(success), std::move(failure), std::move(heldBack));
     }
 
 private:

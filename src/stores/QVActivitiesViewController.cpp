@@ -79,7 +79,7 @@ DetailNavView *QVActivitiesViewController::navView() const
 
 ActivityDetailNetApi *QVActivitiesViewController::activityDetailNetApi() const
 {
-    return m_activityDetailNetApi;
+    return m_activityDetailNetApi.get();
 }
 
 BookmarkActivityNetApi *QVActivitiesViewController::bookmarkActivityNetApi() const
@@ -89,17 +89,11 @@ BookmarkActivityNetApi *QVActivitiesViewController::bookmarkActivityNetApi() con
 
 void QVActivitiesViewController::loadActivity()
 {
-    // At most one deal request runs: the one still running gives way to the new one.
-    if (m_activityDetailNetApi)
-        m_activityDetailNetApi->discard();
-    auto *request = new ActivityDetailNetApi(m_activityId);
-    m_activityDetailNetApi = request;
-    // The pull is over however the answer ends, also when it was another user's and shows
-    // nothing here.
-    request->startForScreen(
-        this, BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
-        [this](BaseNetApi *answered) { activityAnswered(static_cast<ActivityDetailNetApi *>(answered)); },
-        [this](BaseNetApi *) { endRefreshing(); }, [this](BaseNetApi *) { endRefreshing(); });
+    // At most one deal request runs: the one still running gives way to the new one. The pull
+    // is over however the answer ends, also when it was another user's and shows nothing here.
+    auto ended = [this](ActivityDetailNetApi *) { endRefreshing(); };
+    m_activityDetailNetApi.start(this, new ActivityDetailNetApi(m_activityId), BaseNetApi::LoadingRole | BaseNetApi::SessionExpiryRole,
+                                 [this](ActivityDetailNetApi *request) { activityAnswered(request); }, ended, ended);
 }
 
 void QVActivitiesViewController::activityAnswered(ActivityDetailNetApi *request)

@@ -66,7 +66,6 @@ private:
     QString m_isFirst;
     QPointer<QVActivityView> m_activityView;
     QPointer<DetailNavView> m_navView;
-    // Not a ScreenRequest, which runs nothing for an answer held back: that one ends the pull too.
-    QPointer<ActivityDetailNetApi> m_activityDetailNetApi;
+    ScreenRequest<ActivityDetailNetApi> m_activityDetailNetApi;
     ScreenRequest<BookmarkActivityNetApi> m_bookmarkActivityNetApi;
 };

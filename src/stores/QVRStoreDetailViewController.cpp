@@ -139,7 +139,7 @@ DetailNavView *QVRStoreDetailViewController::navView() const
 
 StoreDetailNetApi *QVRStoreDetailViewController::storeDetailNetApi() const
 {
-    return m_storeDetailNetApi;
+    return m_storeDetailNetApi.get();
 }
 
 BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
@@ -150,16 +150,12 @@ BookmarkStoreNetApi *QVRStoreDetailViewController::bookmarkStoreNetApi() const
 void QVRStoreDetailViewController::loadStore()
 {
     // At most one store request runs: the one still running gives way to the new one.
-    if (m_storeDetailNetApi)
-        m_storeDetailNetApi->discard();
     m_requestedSession = currentSession();
-    auto *request = new StoreDetailNetApi(m_storeId);
-    m_storeDetailNetApi = request;
     // Only the spinner: an expired session does not sign out from this page. The pull is over
     // however the answer ends, also when it was another user's and shows nothing here.
-    request->startForScreen(
-        this, BaseNetApi::LoadingRole, [this](BaseNetApi *answered) { storeAnswered(static_cast<StoreDetailNetApi *>(answered)); },
-        [this](BaseNetApi *) { endRefreshing(); }, [this](BaseNetApi *) { endRefreshing(); });
+    auto ended = [this](StoreDetailNetApi *) { endRefreshing(); };
+    m_storeDetailNetApi.start(this, new StoreDetailNetApi(m_storeId), BaseNetApi::LoadingRole,
+                              [this](StoreDetailNetApi *request) { storeAnswered(request); }, ended, ended);
 }
 
 void QVRStoreDetailViewController::endRefreshing()

@@ -88,8 +88,7 @@ private:
     QList<GradeInfoModel> m_gradeList;
     // The session the last store request was sent for ("" signed out); nothing before the first.
     std::optional<QString> m_requestedSession;
-    // Not a ScreenRequest, which runs nothing for an answer held back: that one ends the pull too.
-    QPointer<StoreDetailNetApi> m_storeDetailNetApi;
+    ScreenRequest<StoreDetailNetApi> m_storeDetailNetApi;
     ScreenRequest<BookmarkStoreNetApi> m_bookmarkStoreNetApi;
     QPointer<TableView> m_tbView;
     QPointer<QVStoreDetailView> m_headerView;

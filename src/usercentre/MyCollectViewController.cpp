@@ -133,7 +133,7 @@ void MyCollectViewController::sendRemoval(BaseNetApi *request, qint64 tab)
     m_removals.removeAll(nullptr);
     m_removals.append(request);
     request->startForScreen(
-        this, BaseNetApi::SessionExpiryRole,
+        this, BaseNetApi::SessionExpiryRole | BaseNetApi::RunsPastStackRole,
         [this, tab](BaseNetApi *answered) {
             removalAnswered(answered, tab);
             answered->deleteLater();
@@ -146,7 +146,6 @@ void MyCollectViewController::sendRemoval(BaseNetApi *request, qint64 tab)
         // Another user is signed in: neither the success nor the row the server kept is theirs.
         // The list keeps nothing waiting for a removal, so only the request ends.
         [](BaseNetApi *heldBack) { heldBack->deleteLater(); });
-    disconnect(this, &BaseViewController::leftStack, request, &BaseNetApi::stop);
 }
 
 void MyCollectViewController::removalAnswered(BaseNetApi *request, qint64 tab)
