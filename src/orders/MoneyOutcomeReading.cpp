@@ -97,9 +97,9 @@ void MoneyOutcomeReading::read(bool orders, bool records, bool forPage, const QL
     if (!(forPage ? m_pageRefresher : m_lookRefresher)->refresh())
         m_userDone = true;
     if (orders)
-        beginList(m_orders, [this](int page) { readOrders(page); });
+        beginList(m_orders, [this](int page) { readPage(m_orderNetApi, m_orders, page); });
     if (records)
-        beginList(m_records, [this](int page) { readRecords(page); });
+        beginList(m_records, [this](int page) { readPage(m_recordNetApi, m_records, page); });
     doneWhenAllCame();
 }
 
@@ -186,58 +186,70 @@ void MoneyOutcomeReading::takePage(ListReading<Entry> &list, const PageCame<Entr
     list.done = true;
 }
 
-void MoneyOutcomeReading::readOrders(int page)
+namespace {
+
+// What differs between the two lists a reading reads: the request of a page, its entries, and
+// whether what was read reaches what a reading held of it.
+MyOrderNetApi *newPageRead(int page, const MyOrderNetApi *, QObject *parent)
 {
-    BaseViewController *screen = m_forPage ? m_screen.data() : nullptr;
-    auto ended = [this](MyOrderNetApi *request) {
-        if (request != m_orderNetApi.get() || m_orders.done)
-            return;
-        PageCame<OrderInfoModel> came;
-        if (request->isCorrectResult()) {
-            came.entries = request->getOrderList();
-            came.length = ResponseReader::readCountIfAny(request->responseString(), QStringLiteral("count"));
-        }
-        takePage<OrderInfoModel>(
-            m_orders, came,
-            [this](const QList<OrderInfoModel> &read) {
-                MoneyOutcomeVerdict::Holdings now;
-                now.orders = read;
-                now.ordersGoOn = true;
-                return std::all_of(m_reach.cbegin(), m_reach.cend(),
-                                   [&now](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesOrders(held, now); });
-            },
-            [this](int next) { readOrders(next); });
-        doneWhenAllCame();
-    };
-    m_orderNetApi.start(screen, preparedRead(new MyOrderNetApi(QString::number(page), kAllOrders, this), m_forPage, m_delegate),
-                        BaseNetApi::SessionExpiryRole, ended, ended);
+    return new MyOrderNetApi(QString::number(page), kAllOrders, parent);
 }
 
-void MoneyOutcomeReading::readRecords(int page)
+TopUpRecordNetApi *newPageRead(int page, const TopUpRecordNetApi *, QObject *parent)
+{
+    return new TopUpRecordNetApi(QString::number(page), kFundRecords, parent);
+}
+
+std::optional<QList<OrderInfoModel>> entriesOf(const MyOrderNetApi *request)
+{
+    return request->getOrderList();
+}
+
+std::optional<QList<TopUpRecordModel>> entriesOf(const TopUpRecordNetApi *request)
+{
+    return request->getTopUpRecords();
+}
+
+bool reachesHeld(const MoneyOutcomeVerdict::Holdings &held, const QList<OrderInfoModel> &read)
+{
+    MoneyOutcomeVerdict::Holdings now;
+    now.orders = read;
+    now.ordersGoOn = true;
+    return MoneyOutcomeVerdict::reachesOrders(held, now);
+}
+
+bool reachesHeld(const MoneyOutcomeVerdict::Holdings &held, const QList<TopUpRecordModel> &read)
+{
+    MoneyOutcomeVerdict::Holdings now;
+    now.records = read;
+    now.recordsGoOn = true;
+    return MoneyOutcomeVerdict::reachesRecords(held, now);
+}
+
+} // namespace
+
+template <class Request, class Entry>
+void MoneyOutcomeReading::readPage(ScreenRequest<Request> &slot, ListReading<Entry> &list, int page)
 {
     BaseViewController *screen = m_forPage ? m_screen.data() : nullptr;
-    auto ended = [this](TopUpRecordNetApi *request) {
-        if (request != m_recordNetApi.get() || m_records.done)
+    auto ended = [this, &slot, &list](Request *request) {
+        if (request != slot.get() || list.done)
             return;
-        PageCame<TopUpRecordModel> came;
+        PageCame<Entry> came;
         if (request->isCorrectResult()) {
-            came.entries = request->getTopUpRecords();
+            came.entries = entriesOf(request);
             came.length = ResponseReader::readCountIfAny(request->responseString(), QStringLiteral("count"));
         }
-        takePage<TopUpRecordModel>(
-            m_records, came,
-            [this](const QList<TopUpRecordModel> &read) {
-                MoneyOutcomeVerdict::Holdings now;
-                now.records = read;
-                now.recordsGoOn = true;
-                return std::all_of(m_reach.cbegin(), m_reach.cend(),
-                                   [&now](const MoneyOutcomeVerdict::Holdings &held) { return MoneyOutcomeVerdict::reachesRecords(held, now); });
+        takePage<Entry>(
+            list, came,
+            [this](const QList<Entry> &read) {
+                return std::all_of(m_reach.cbegin(), m_reach.cend(), [&read](const MoneyOutcomeVerdict::Holdings &held) { return reachesHeld(held, read); });
             },
-            [this](int next) { readRecords(next); });
+            [this, &slot, &list](int next) { readPage(slot, list, next); });
         doneWhenAllCame();
     };
-    m_recordNetApi.start(screen, preparedRead(new TopUpRecordNetApi(QString::number(page), kFundRecords, this), m_forPage, m_delegate),
-                         BaseNetApi::SessionExpiryRole, ended, ended);
+    slot.start(screen, preparedRead(newPageRead(page, static_cast<const Request *>(nullptr), this), m_forPage, m_delegate),
+               BaseNetApi::SessionExpiryRole, ended, ended);
 }
 
 void MoneyOutcomeReading::userRead(bool refreshed)

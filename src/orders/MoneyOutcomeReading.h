@@ -83,8 +83,9 @@ private:
     };
 
     void userRead(bool refreshed);
-    void readOrders(int page);
-    void readRecords(int page);
+    // Reads page `page` of the list `list` with the request of `slot`.
+    template <class Request, class Entry>
+    void readPage(ScreenRequest<Request> &slot, ListReading<Entry> &list, int page);
     template <class Entry>
     void beginList(ListReading<Entry> &list, const std::function<void(int)> &readPage);
     // Takes what a page of `list` brought: reads the next, the first again, or ends the list.

@@ -55,7 +55,8 @@ bool isLook(Event event)
         || event == Event::LookUntraceable || event == Event::LastLookUnanswered;
 }
 
-// A look (the first, the second, or a later one) of a request whose outcome is open.
+// A look of a request whose outcome is open: the first, the second, or a later one of one
+// unconfirmed.
 Step openLook(Stage stage, Event event)
 {
     switch (event) {
@@ -64,11 +65,15 @@ Step openLook(Stage stage, Event event)
     case Event::LookShared:
         return Step{Stage::Shared, Action::TellShared | Action::WaitLaterLook | Action::Save};
     case Event::LookNotFound:
-        if (stage == Stage::FirstLook)
+        // "Not found" only after two looks a request's time apart.
+        if (stage != Stage::SecondLook)
             return Step{Stage::Waiting, Action::WaitSecondLook};
         return Step{Stage::NotFound, Action::TellNotFound | Action::WaitLaterLook | Action::Save};
     case Event::LookUnanswered:
-        // Open until a look tells, but no longer than its later looks: none holds its user for good.
+        // Open until a look tells, but no longer than its later looks: none holds its user for
+        // good. Its user was told it is unconfirmed once: a later look only tells news.
+        if (stage == Stage::UnconfirmedLook)
+            return Step{Stage::Unconfirmed, Action::WaitLaterLook | Action::Save};
         return Step{Stage::Unconfirmed, Action::TellUnconfirmed | Action::WaitLaterLook | Action::Save};
     case Event::LastLookUnanswered:
         return Step{Stage::Done, Action::TellUnsettled | Action::Release};
@@ -79,46 +84,24 @@ Step openLook(Stage stage, Event event)
     }
 }
 
-// An unconfirmed request, between its later looks or looking.
-Step unconfirmedLooks(Stage stage, Event event)
+// An unconfirmed request between its later looks.
+Step unconfirmed(Event event)
 {
-    const bool looking = stage == Stage::UnconfirmedLook;
     switch (event) {
     case Event::LaterLookDue:
-        return looking ? stay(stage) : Step{Stage::UnconfirmedLook, Action::Look};
+        return Step{Stage::UnconfirmedLook, Action::Look};
     case Event::CheckAgain:
+    case Event::OwnerSignedIn:
         // The user asks to look now: both looks, as after the lost answer, told whatever they find.
-        return looking ? stay(stage) : Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
+        return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
     case Event::LooksEnded:
-        return looking ? stay(stage) : Step{Stage::Done, Action::StopReads | Action::TellUnsettled | Action::Release};
+        return Step{Stage::Done, Action::StopReads | Action::TellUnsettled | Action::Release};
     case Event::SignedOut:
     case Event::OtherUserSignedIn:
         // Looked into again by itself once its user is back, as after a restart.
         return Step{Stage::OwnerAway, Action::StopReads | Action::Save};
-    case Event::OwnerSignedIn:
-        return Step{Stage::FirstLook, Action::StopReads | Action::StartLooks};
     default:
-        break;
-    }
-    if (!looking)
-        return stay(stage);
-    // Its user was told it is unconfirmed: only news is told again.
-    switch (event) {
-    case Event::LookMoved:
-        return Step{Stage::Done, Action::TellMoved | Action::Release};
-    case Event::LookShared:
-        return Step{Stage::Shared, Action::TellShared | Action::WaitLaterLook | Action::Save};
-    case Event::LookNotFound:
-        // "Not found" only after two looks a request's time apart, as after the lost answer.
-        return Step{Stage::Waiting, Action::WaitSecondLook};
-    case Event::LookUnanswered:
-        return Step{Stage::Unconfirmed, Action::WaitLaterLook | Action::Save};
-    case Event::LastLookUnanswered:
-        return Step{Stage::Done, Action::TellUnsettled | Action::Release};
-    case Event::LookUntraceable:
-        return Step{Stage::Done, Action::TellUntraceable | Action::Release};
-    default:
-        return stay(stage);
+        return stay(Stage::Unconfirmed);
     }
 }
 
@@ -298,6 +281,7 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
         return stay(stage);
     case Stage::FirstLook:
     case Stage::SecondLook:
+    case Stage::UnconfirmedLook:
         switch (event) {
         case Event::SignedOut:
         case Event::OtherUserSignedIn:
@@ -320,8 +304,7 @@ Step MoneyOutcomeStages::next(Stage stage, Event event)
             return stay(stage);
         }
     case Stage::Unconfirmed:
-    case Stage::UnconfirmedLook:
-        return unconfirmedLooks(stage, event);
+        return unconfirmed(event);
     case Stage::OwnerAway:
         switch (event) {
         case Event::OwnerSignedIn:
