@@ -18,26 +18,30 @@ bool UnionPayService::startPay(const QString &transactionNumber, const QString &
     m_payments.append({transactionNumber, scheme, mode, presenter});
     if (PaymentSandbox::isEnabled()) {
         PaymentSandbox::present(QStringLiteral("unionpay"), QStringLiteral("银联支付"), transactionNumber, {},
-                                [scheme](PaymentSandbox::Outcome outcome) {
+                                [scheme, transactionNumber](PaymentSandbox::Outcome outcome) {
                                     if (outcome == PaymentSandbox::Outcome::Unknown)
                                         return; // no result to return with: the app follows it up
-                                    deliverResult(scheme, outcome == PaymentSandbox::Outcome::Success ? QStringLiteral("success")
+                                    deliverResult(scheme, transactionNumber, outcome == PaymentSandbox::Outcome::Success ? QStringLiteral("success")
                                                       : outcome == PaymentSandbox::Outcome::Cancel    ? QStringLiteral("cancel")
                                                                                                       : QStringLiteral("fail"));
                                 });
         return true;
     }
-    deliverResult(scheme, m_nextCode);
+    deliverResult(scheme, transactionNumber, m_nextCode);
     return true;
 }
 
-void UnionPayService::deliverResult(const QString &scheme, const QString &code)
+void UnionPayService::deliverResult(const QString &scheme, const QString &transactionNumber, const QString &code)
 {
     QUrl url;
     url.setScheme(scheme);
     url.setHost(QStringLiteral("uppayresult"));
+    QUrlQuery data;
+    data.addQueryItem(QStringLiteral("pay_result"), code);
+    data.addQueryItem(QStringLiteral("tn"), transactionNumber);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("code"), code);
+    query.addQueryItem(QStringLiteral("data"), data.query());
     url.setQuery(query);
     ReturnUrlChannel::shared().deliver(url, kSourceApplication);
 }
@@ -53,6 +57,11 @@ void UnionPayService::handlePaymentResult(const QUrl &url, const ResultCallback 
     if (!rawData.isEmpty())
         data.insert(QStringLiteral("data"), rawData);
     callback(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded), data);
+}
+
+QString UnionPayService::transactionNumberOf(const QVariantMap &data)
+{
+    return QUrlQuery(data.value(QStringLiteral("data")).toString()).queryItemValue(QStringLiteral("tn"), QUrl::FullyDecoded);
 }
 
 QList<UnionPayService::Payment> UnionPayService::payments() const

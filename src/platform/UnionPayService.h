@@ -11,9 +11,11 @@
 
 // The UnionPay payment plugin. A payment is started with the transaction number, the app's
 // return scheme, the mode ("00" is production) and the screen that presents the plugin; the
-// plugin reopens the app with "<scheme>://uppayresult?code=<success|fail|cancel>", and the app
-// hands that URL back to read the result. The local stand-in records each payment and answers
-// with a scriptable code, or, with the payment sandbox set, with what the user chose on its sheet.
+// plugin reopens the app with "<scheme>://uppayresult?code=<success|fail|cancel>&data=...", and
+// the app hands that URL back to read the result. The result's "data" names the payment as the
+// plugin's own does ("pay_result=<code>&tn=<transaction number>", the stand-in signing nothing).
+// The local stand-in records each payment and answers with a scriptable code, or, with the
+// payment sandbox set, with what the user chose on its sheet.
 class UnionPayService
 {
 public:
@@ -38,6 +40,8 @@ public:
     bool startPay(const QString &transactionNumber, const QString &scheme, const QString &mode, QObject *presenter);
     // Reads the result code from a return URL (host "uppayresult") and gives it to `callback`.
     void handlePaymentResult(const QUrl &url, const ResultCallback &callback);
+    // The transaction number a result's data names ("" when it names none).
+    [[nodiscard]] static QString transactionNumberOf(const QVariantMap &data);
     // Every payment asked for, in order.
     QList<Payment> payments() const;
     // Every return URL handed over for a result, in order.
@@ -50,8 +54,8 @@ public:
 
 private:
     UnionPayService() = default;
-    // Reopens the app with a result code, later, as the plugin does.
-    static void deliverResult(const QString &scheme, const QString &code);
+    // Reopens the app with the result code of the payment `transactionNumber`, later, as the plugin does.
+    static void deliverResult(const QString &scheme, const QString &transactionNumber, const QString &code);
     QList<Payment> m_payments;
     QList<QUrl> m_resultUrls;
     QString m_nextCode = QStringLiteral("success");

@@ -53,22 +53,23 @@ bool WeChatApi::sendPayRequest(const WeChatPayRequest &request)
                                                {QStringLiteral("timestamp"), QString::number(request.timeStamp)},
                                                {QStringLiteral("package"), request.package},
                                                {QStringLiteral("sign"), request.sign}};
-        PaymentSandbox::present(QStringLiteral("wechat"), QStringLiteral("微信支付"), request.prepayId, fields,
-                                [scheme](PaymentSandbox::Outcome outcome) {
+        const QString prepayId = request.prepayId;
+        PaymentSandbox::present(QStringLiteral("wechat"), QStringLiteral("微信支付"), prepayId, fields,
+                                [scheme, prepayId](PaymentSandbox::Outcome outcome) {
                                     if (outcome == PaymentSandbox::Outcome::Unknown)
                                         return; // no result to return with: the app follows it up
-                                    deliverPayResult(scheme, outcome == PaymentSandbox::Outcome::Success ? Success
+                                    deliverPayResult(scheme, prepayId, outcome == PaymentSandbox::Outcome::Success ? Success
                                                          : outcome == PaymentSandbox::Outcome::Cancel    ? UserCancel
                                                                                                          : Common);
                                 });
         return true;
     }
     if (m_nextPayResult)
-        deliverPayResult(scheme, *m_nextPayResult);
+        deliverPayResult(scheme, request.prepayId, *m_nextPayResult);
     return true;
 }
 
-void WeChatApi::deliverPayResult(const QString &scheme, int errCode)
+void WeChatApi::deliverPayResult(const QString &scheme, const QString &prepayId, int errCode)
 {
     QUrl url;
     url.setScheme(scheme);
@@ -77,6 +78,7 @@ void WeChatApi::deliverPayResult(const QString &scheme, int errCode)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("returnKey"), QString());
     query.addQueryItem(QStringLiteral("ret"), QString::number(errCode));
+    query.addQueryItem(QStringLiteral("prepayid"), prepayId);
     url.setQuery(query);
     ReturnUrlChannel::shared().deliver(url, kSourceApplication);
 }
@@ -98,6 +100,7 @@ bool WeChatApi::handleOpenUrl(const QUrl &url, WeChatApiDelegate *delegate)
     const int code = query.queryItemValue(QStringLiteral("ret")).toInt(&ok);
     response.errCode = ok ? code : Common;
     response.returnKey = query.queryItemValue(QStringLiteral("returnKey"));
+    response.prepayId = query.queryItemValue(QStringLiteral("prepayid"), QUrl::FullyDecoded);
     if (delegate)
         delegate->onResp(response);
     return true;

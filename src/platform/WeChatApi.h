@@ -27,6 +27,10 @@ struct WeChatResponse
     Kind kind = Kind::Other;
     int errCode = 0;
     QString returnKey;
+    // The stand-in's: the prepay id of the payment a pay answer settles, from the return URL's
+    // "prepayid". A real WeChat answer names none (the app runs one WeChat payment at a time); ""
+    // names no payment.
+    QString prepayId;
 };
 
 // Receives WeChat's requests and answers (the app delegate plays this role).
@@ -43,7 +47,8 @@ public:
 // The WeChat client library: registration, pay requests and the return URL that carries the
 // answer. The local stand-in records what it is asked and answers a pay request the way WeChat
 // does, by reopening the app with "<appid>://pay/?ret=<code>" from "com.tencent.xin" (with the
-// payment sandbox set, after the user chose on its sheet).
+// payment sandbox set, after the user chose on its sheet), adding "prepayid=<the request's
+// prepay id>" of its own so that an answer names the payment it settles.
 class WeChatApi
 {
 public:
@@ -81,8 +86,8 @@ public:
 
 private:
     WeChatApi() = default;
-    // Reopens the app with the answer to a pay request, later, as WeChat does.
-    static void deliverPayResult(const QString &scheme, int errCode);
+    // Reopens the app with the answer to the pay request of `prepayId`, later, as WeChat does.
+    static void deliverPayResult(const QString &scheme, const QString &prepayId, int errCode);
     QString m_appId;
     QString m_description;
     QList<WeChatPayRequest> m_payRequests;

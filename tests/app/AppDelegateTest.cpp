@@ -192,18 +192,18 @@ TEST_F(AppDelegateTest, AWeChatPaySuccessPostsTheNoticeBeforeTheHud)
 {
     launchAgain();
     PaySuccessWatcher watcher;
-    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::Success, QString()});
+    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::Success, QString(), QString()});
     ASSERT_EQ(watcher.hudAtPost.size(), 1);
     EXPECT_FALSE(watcher.hudAtPost.first().contains(QStringLiteral("支付成功")));
     EXPECT_EQ(Hud::shownTexts().last(), QStringLiteral("支付成功"));
 
     Hud::clearShownTexts();
-    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::UserCancel, QString()});
+    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::UserCancel, QString(), QString()});
     EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付失败")}));
     EXPECT_EQ(watcher.hudAtPost.size(), 1);
 
     Hud::clearShownTexts();
-    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Other, WeChatApi::Success, QString()});
+    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Other, WeChatApi::Success, QString(), QString()});
     EXPECT_TRUE(Hud::shownTexts().isEmpty()) << "other answers are ignored";
     EXPECT_EQ(watcher.hudAtPost.size(), 1);
 }

@@ -68,6 +68,33 @@ protected:
         return returned.first().first;
     }
     static QString item(const QUrl &url, const char *key) { return QUrlQuery(url).queryItemValue(QString::fromLatin1(key)); }
+    // The payment a channel's return URL names, read as the app reads it.
+    static QString paymentNamedBy(const QString &channel, const QUrl &url)
+    {
+        if (channel == QLatin1String("alipay"))
+            return AlipayService::tradeNumberOf(AlipayService::resultFromUrl(url).value(QStringLiteral("result")).toString());
+        if (channel == QLatin1String("wechat")) {
+            QString named;
+            NamedResponse delegate(named);
+            WeChatApi::shared().handleOpenUrl(url, &delegate);
+            return named;
+        }
+        QString named;
+        UnionPayService::shared().handlePaymentResult(
+            url, [&](const QString &, const QVariantMap &data) { named = UnionPayService::transactionNumberOf(data); });
+        return named;
+    }
+    // Keeps the prepay id a WeChat answer names.
+    struct NamedResponse : WeChatApiDelegate
+    {
+        explicit NamedResponse(QString &named)
+            : named(named)
+        {
+        }
+        void onReq(const QUrl &) override {}
+        void onResp(const WeChatResponse &response) override { named = response.prepayId; }
+        QString &named;
+    };
 
     FakeServer server;
     std::unique_ptr<Window> window;
@@ -124,7 +151,7 @@ TEST_P(PaymentSandboxChoiceTest, TheChoiceIsReportedAndComesBack)
     QObject presenter;
     const QString channel = QString::fromLatin1(c.channel);
     if (channel == QLatin1String("alipay")) {
-        AlipayService::shared().payOrder(QStringLiteral("order"), QStringLiteral("pppmmmqqq"), {});
+        AlipayService::shared().payOrder(QStringLiteral("out_trade_no=\"T2016\"&sign=\"s\""), QStringLiteral("pppmmmqqq"), {});
     } else if (channel == QLatin1String("wechat")) {
         ASSERT_TRUE(WeChatApi::shared().registerApp(QStringLiteral("wxsample"), QStringLiteral("pmq")));
         WeChatPayRequest request;
@@ -141,6 +168,10 @@ TEST_P(PaymentSandboxChoiceTest, TheChoiceIsReportedAndComesBack)
         : channel == QLatin1String("wechat")               ? QStringLiteral("ret")
                                                            : QStringLiteral("code");
     EXPECT_EQ(QUrlQuery(url).queryItemValue(key), QString::fromLatin1(c.result));
+    EXPECT_EQ(paymentNamedBy(channel, url), channel == QLatin1String("alipay") ? QStringLiteral("T2016")
+                                              : channel == QLatin1String("wechat") ? QStringLiteral("wx2016")
+                                                                                   : QStringLiteral("201609010001"))
+        << "the result names another payment than the sheet's: " << url.toString().toStdString();
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.lastRequest().form.value(QStringLiteral("result")), QString::fromLatin1(c.sent));
     EXPECT_EQ(server.lastRequest().form.value(QStringLiteral("channel")), channel);

@@ -15,7 +15,10 @@ protected:
         UnionPayService::shared().reset();
         ReturnUrlChannel::shared().clearDeliveries();
         ReturnUrlChannel::shared().setReceiver([this](const QUrl &url, const QString &) {
-            UnionPayService::shared().handlePaymentResult(url, [this](const QString &code, const QVariantMap &) { codes << code; });
+            UnionPayService::shared().handlePaymentResult(url, [this](const QString &code, const QVariantMap &data) {
+                codes << code;
+                named << UnionPayService::transactionNumberOf(data);
+            });
         });
     }
     void TearDown() override
@@ -24,6 +27,8 @@ protected:
         UnionPayService::shared().reset();
     }
     QStringList codes;
+    // The transaction number each result names.
+    QStringList named;
 };
 
 } // namespace
@@ -31,13 +36,15 @@ protected:
 TEST_F(UnionPayServiceTest, EachScriptedCodeComesBackThroughTheReturnUrl)
 {
     QObject presenter;
+    QStringList numbers;
     for (const QString &code : {QStringLiteral("success"), QStringLiteral("fail"), QStringLiteral("cancel")}) {
         UnionPayService::shared().setNextResult(code);
-        ASSERT_TRUE(UnionPayService::shared().startPay(QStringLiteral("201512311234567890"), QStringLiteral("pppmmmqqq"),
-                                                       QStringLiteral("00"), &presenter));
+        numbers << QStringLiteral("20151231123456789%1").arg(numbers.size());
+        ASSERT_TRUE(UnionPayService::shared().startPay(numbers.last(), QStringLiteral("pppmmmqqq"), QStringLiteral("00"), &presenter));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() == 3; }, 1000));
     EXPECT_EQ(codes, QStringList({QStringLiteral("success"), QStringLiteral("fail"), QStringLiteral("cancel")}));
+    EXPECT_EQ(named, numbers) << "a result names its own payment, as the plugin's data does";
     const QUrl url = ReturnUrlChannel::shared().deliveries().first().url;
     EXPECT_EQ(url.scheme(), QStringLiteral("pppmmmqqq"));
     EXPECT_EQ(url.host(), QStringLiteral("uppayresult"));
@@ -52,6 +59,21 @@ TEST_F(UnionPayServiceTest, WithoutNumberOrScreenThePluginDoesNotStart)
     QTest::qWait(5);
     EXPECT_TRUE(codes.isEmpty());
     EXPECT_TRUE(UnionPayService::shared().payments().isEmpty());
+}
+
+// The plugin's result data, "pay_result=...&tn=...&cert_id=...", names the payment; data that
+// names none, or no data, is no payment's.
+TEST_F(UnionPayServiceTest, TheResultDataNamesItsTransaction)
+{
+    const auto numberOf = [](const QString &data) { return UnionPayService::transactionNumberOf({{QStringLiteral("data"), data}}); };
+    EXPECT_EQ(numberOf(QStringLiteral("pay_result=success&tn=201512311234567890&cert_id=68759585097")), QStringLiteral("201512311234567890"));
+    EXPECT_EQ(numberOf(QStringLiteral("pay_result=cancel")), QString());
+    EXPECT_EQ(UnionPayService::transactionNumberOf({}), QString());
+    QString fromUrl;
+    UnionPayService::shared().handlePaymentResult(
+        QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success&data=pay_result%3Dsuccess%26tn%3D201609010001")),
+        [&](const QString &, const QVariantMap &data) { fromUrl = UnionPayService::transactionNumberOf(data); });
+    EXPECT_EQ(fromUrl, QStringLiteral("201609010001"));
 }
 
 TEST_F(UnionPayServiceTest, AUrlForAnotherHostGivesNoResult)

@@ -74,6 +74,7 @@ TEST_F(WeChatApiTest, APaymentIsAnsweredThroughTheReturnUrl)
     EXPECT_EQ(delivery.url.host(), QStringLiteral("pay"));
     EXPECT_EQ(delegate.responses.first().kind, WeChatResponse::Kind::Pay);
     EXPECT_EQ(delegate.responses.first().errCode, WeChatApi::UserCancel);
+    EXPECT_EQ(delegate.responses.first().prepayId, request().prepayId) << "the stand-in's answer names the payment it settles";
     ASSERT_EQ(WeChatApi::shared().payRequests().size(), 1);
     EXPECT_EQ(WeChatApi::shared().payRequests().first().prepayId, request().prepayId);
 }
@@ -91,4 +92,6 @@ TEST_F(WeChatApiTest, OnlyThisAppsWeChatUrlsAreRead)
 
     EXPECT_TRUE(WeChatApi::shared().handleOpenUrl(QUrl(QStringLiteral("wxtestapp://pay/?ret=garbage")), &delegate));
     EXPECT_EQ(delegate.responses.last().errCode, WeChatApi::Common) << "an unreadable code is a failure, never a success";
+    // WeChat's own answers name no payment.
+    EXPECT_TRUE(delegate.responses.last().prepayId.isEmpty());
 }
