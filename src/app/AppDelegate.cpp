@@ -294,9 +294,11 @@ bool AppDelegate::openUrlFromSource(const QUrl &url, const QString &sourceApplic
     return m_returnUrls->openUrlFromSource(url, sourceApplication);
 }
 
-void AppDelegate::postPaySuccessNotiDelay()
+void AppDelegate::postPaySuccessNotiDelay(const QString &paymentReference)
 {
-    Timer::after(0.3, this, [] { NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification); });
+    Timer::after(0.3, this, [paymentReference] {
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification, paymentReference);
+    });
 }
 
 QString AppDelegate::successOrderID() const

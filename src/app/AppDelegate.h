@@ -77,7 +77,7 @@ public:
     void hiddenTabBar() override;
     void changeToNearWithType(const QString &type) override;
     void changeToNearWithKey(const QString &key) override;
-    void postPaySuccessNotiDelay() override;
+    void postPaySuccessNotiDelay(const QString &paymentReference) override;
     QString successOrderID() const override;
     void setSuccessOrderID(const QString &orderId) override;
 

@@ -1,7 +1,7 @@
 #include "app/ReturnUrlRouter.h"
 
 #include "core/AppKeys.h"
-#include "orders/PaymentChannelOwner.h"
+#include "orders/ChannelPayment.h"
 #include "orders/UPPayUtil.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
@@ -81,11 +81,15 @@ bool ReturnUrlRouter::openUrlFromSource(const QUrl &url, const QString &sourceAp
 
 void ReturnUrlRouter::onResp(const WeChatResponse &response)
 {
-    // The answer is the news of the user who paid, never of another signed in since.
-    if (response.kind != WeChatResponse::Kind::Pay || !PaymentChannelOwner::isToldNow())
+    if (response.kind != WeChatResponse::Kind::Pay)
+        return;
+    // The answer is the news of the payment it settles: of its own user, never of another signed
+    // in since, and of its own page, never of the one that paid last.
+    const std::optional<QString> paid = ChannelPayment::returned(response.prepayId);
+    if (!paid)
         return;
     if (response.errCode == WeChatApi::Success) {
-        NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification);
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification, *paid);
         Hud::showText(QStringLiteral("支付成功"));
     } else {
         Hud::showText(QStringLiteral("支付失败"));

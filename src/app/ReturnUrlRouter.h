@@ -23,8 +23,8 @@ public:
     // The older open-URL entry: the payment hosts first, then WeChat, then UnionPay; always true.
     bool openUrlFromSource(const QUrl &url, const QString &sourceApplication);
 
-    // WeChat answered: a pay answer shows its result (and posts "pay_success_noti" on success),
-    // unless another user than the payer is signed in.
+    // WeChat answered: a pay answer shows its result (and posts "pay_success_noti" naming its
+    // payment on success), unless another user than that payment's is signed in.
     void onResp(const WeChatResponse &response) override;
     // WeChat asked the app for something: nothing to do.
     void onReq(const QUrl &request) override;

@@ -44,7 +44,8 @@ public:
 
     // The chosen city changed.
     static inline const QString kCityChangedNotification = QStringLiteral("city_changed_noti");
-    // A payment has succeeded; the pay page observes it.
+    // A payment has succeeded, its object the payment's reference (a QString); the pay page
+    // whose latest channel payment that is observes it.
     static inline const QString kPaySuccessNotification = QStringLiteral("pay_success_noti");
     // The user is signed out locally; the personal tab resets its avatar.
     static inline const QString kChangeHeaderNotification = QStringLiteral("changeHeader_now");

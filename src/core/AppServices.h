@@ -20,8 +20,9 @@ public:
     virtual void changeToNearWithType(const QString &type) = 0;
     // Switches to the nearby tab searching for a keyword.
     virtual void changeToNearWithKey(const QString &key) = 0;
-    // Posts "pay_success_noti" 0.3 s from now (after a UnionPay success).
-    virtual void postPaySuccessNotiDelay() = 0;
+    // Posts "pay_success_noti" 0.3 s from now (after a UnionPay success), its object the
+    // reference of the payment that succeeded ("" for none under way), by which its page knows it.
+    virtual void postPaySuccessNotiDelay(const QString &paymentReference) = 0;
     // The id of the order rated last ("" before any).
     virtual QString successOrderID() const = 0;
     // Records the id of the order rated last.

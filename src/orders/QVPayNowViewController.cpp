@@ -3,7 +3,6 @@
 #include "core/AppKeys.h"
 #include "orders/MoneyOutcomeFollower.h"
 #include "orders/PayPageStyle_p.h"
-#include "orders/PaymentChannelOwner.h"
 #include "orders/UPPayUtil.h"
 #include "orders/WeChatPayParams.h"
 
@@ -31,6 +30,7 @@
 namespace {
 
 const QString kPayFailed = QStringLiteral("支付失败");
+const QString kPaid = QStringLiteral("支付成功");
 // A channel's prepare whose answer was lost made nothing: it is a payment not made.
 const QString kPrepareLost = QStringLiteral("支付未成功,可重新支付");
 
@@ -43,15 +43,6 @@ constexpr int kChannelHeight = 56;
 constexpr int kBottomTopWithoutBalance = 94;
 constexpr int kConfirmTopWithoutBalance = 180;
 constexpr int kConfirmTopWithoutChannels = 30;
-
-// The page whose WeChat Pay or UnionPay payment is under way. The phone runs one outside
-// payment at a time (it switches to that app), so the success notice, which names no page, is
-// meant for the page that started the latest one.
-QPointer<QVPayNowViewController> &awaitingChannelResult()
-{
-    static QPointer<QVPayNowViewController> page;
-    return page;
-}
 
 } // namespace
 
@@ -276,14 +267,10 @@ void QVPayNowViewController::viewDidLoad()
     applyFirstStep();
     refreshView();
 
-    // The observation ends with the page.
-    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kPaySuccessNotification, [this](const Notification &) {
-        // Only the page awaiting its own WeChat Pay or UnionPay result goes back.
-        if (awaitingChannelResult() != this)
-            return;
-        awaitingChannelResult() = nullptr;
-        if (isChannelResultToldNow())
-            paySuceessNoti();
+    // The observation ends with the page. The notice names the WeChat Pay or UnionPay payment
+    // that succeeded: only the page whose latest channel payment it is goes back.
+    NotificationCenter::defaultCenter().addObserver(this, AppKeys::kPaySuccessNotification, [this](const Notification &notice) {
+        (void)takeChannelSuccess(notice.object.toString());
     });
 }
 
@@ -632,22 +619,35 @@ void QVPayNowViewController::payWithAliPay()
         }
         if (!page->followSheet(*order))
             return;
-        page->m_channelOwner = PaymentChannelOwner::started();
-        // The payment service keeps the callback until the app is reopened, past this page,
-        // and takes no context object that would drop it: the page is checked here.
-        QPointer<QVPayNowViewController> weakPage(page);
-        AlipayService::shared().payOrder(*order, AppKeys::kReturnScheme, [weakPage](const QVariantMap &result) {
-            if (!weakPage || !weakPage->isChannelResultToldNow())
-                return;
-            if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {
-                weakPage->paySuceessNoti();
-                return;
-            }
-            const QString memo = StringUtil::convertUnicodeToString(result.value(QStringLiteral("memo")).toString());
-            if (!memo.isEmpty())
-                Hud::showText(memo);
+        // The payment service keeps the callback until the app is reopened, past this page, and
+        // takes no context object that would drop it: the result finds its page by its payment.
+        const QString reference = AlipayService::paymentOf(*order);
+        page->handToChannel(reference, [&] {
+            AlipayService::shared().payOrder(*order, AppKeys::kReturnScheme, [reference](const QVariantMap &result) {
+                alipayAnswered(reference, result);
+            });
+            return true;
         });
     });
+}
+
+void QVPayNowViewController::alipayAnswered(const QString &reference, const QVariantMap &result)
+{
+    // The result is the news of its own payment: of its owner, and of the page that started it
+    // while that page still exists.
+    const std::optional<ChannelPayment> payment = ChannelPayment::take(reference);
+    auto *page = payment ? qobject_cast<QVPayNowViewController *>(payment->page()) : nullptr;
+    if (!page || !payment->isToldNow())
+        return;
+    if (result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000")) {
+        // A payment the page has since followed by another closes nothing: it is only told.
+        if (!page->takeChannelSuccess(reference))
+            Hud::showText(kPaid);
+        return;
+    }
+    const QString memo = StringUtil::convertUnicodeToString(result.value(QStringLiteral("memo")).toString());
+    if (!memo.isEmpty())
+        Hud::showText(memo);
 }
 
 void QVPayNowViewController::payWithWX()
@@ -660,14 +660,12 @@ void QVPayNowViewController::payWithWX()
     preparePay(PreparePayNetApi::kAccountWeChat, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> prepayId = api->getPrepayId();
         const std::optional<WeChatPayRequest> request = prepayId ? WeChatPayParams::payRequest(*prepayId) : std::nullopt;
-        if (request && !page->followSheet(request->prepayId))
-            return;
-        page->m_channelOwner = PaymentChannelOwner::started();
-        awaitingChannelResult() = page;
-        if (!request || !WeChatApi::shared().sendPayRequest(*request)) {
-            awaitingChannelResult() = nullptr;
+        if (!request) {
             Hud::showText(kPayFailed);
+            return;
         }
+        if (page->followSheet(request->prepayId))
+            page->handToChannel(request->prepayId, [&] { return WeChatApi::shared().sendPayRequest(*request); });
     });
 }
 
@@ -675,22 +673,34 @@ void QVPayNowViewController::payWithUnit()
 {
     preparePay(PreparePayNetApi::kAccountUnionPay, [](QVPayNowViewController *page, PreparePayNetApi *api) {
         const std::optional<QString> transactionNumber = api->getPrepayId();
-        if (transactionNumber && !page->followSheet(*transactionNumber))
-            return;
-        page->m_channelOwner = PaymentChannelOwner::started();
-        awaitingChannelResult() = page;
-        if (!transactionNumber || !UPPayUtil::uppayWithTN(*transactionNumber, page)) {
-            awaitingChannelResult() = nullptr;
+        if (!transactionNumber) {
             Hud::showText(kPayFailed);
+            return;
         }
+        if (page->followSheet(*transactionNumber))
+            page->handToChannel(*transactionNumber, [&] { return UPPayUtil::uppayWithTN(*transactionNumber, page); });
     });
 }
 
-bool QVPayNowViewController::isChannelResultToldNow() const
+void QVPayNowViewController::handToChannel(const QString &reference, const std::function<bool()> &hand)
 {
-    // What the channel returns with is the news of the user who paid: nothing of it is told while
-    // another user is signed in (the payment's check tells its own user once they are back).
-    return m_channelOwner.isToldNow();
+    // Recorded before the channel has it: a channel may come back before the call returns.
+    m_channelPayment = ChannelPayment::start(reference, this);
+    if (hand())
+        return;
+    (void)ChannelPayment::take(reference);
+    m_channelPayment.reset();
+    Hud::showText(kPayFailed);
+}
+
+bool QVPayNowViewController::takeChannelSuccess(const QString &reference)
+{
+    // Only this page's latest channel payment, and only while its owner's news may be shown.
+    if (!m_channelPayment || reference.isEmpty() || m_channelPayment->reference() != reference || !m_channelPayment->isToldNow())
+        return false;
+    m_channelPayment.reset();
+    paySuceessNoti();
+    return true;
 }
 
 void QVPayNowViewController::paySuceessNoti()
@@ -700,11 +710,11 @@ void QVPayNowViewController::paySuceessNoti()
     m_paid = true;
     // A payment being read for is not made now: the page is done.
     m_follower->abandon();
-    if (awaitingChannelResult() == this)
-        awaitingChannelResult() = nullptr;
+    // A paid page awaits no channel's result any more.
+    m_channelPayment.reset();
     UserInfoRefresher::refreshAfterMoneyMoved(this);
     refreshView();
-    Hud::showText(QStringLiteral("支付成功"));
+    Hud::showText(kPaid);
     NavigationController *nav = navigationController();
     if (!nav)
         return;

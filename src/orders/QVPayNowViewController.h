@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/AnswerOwner.h"
-
+#include "orders/ChannelPayment.h"
 #include "orders/MoneyOutcomeCheck.h"
 
 #include "core/BaseViewController.h"
@@ -13,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -163,8 +163,14 @@ public:
     void paySuceessNoti();
 
 private:
-    // Whether what the page's channel returns with may be shown now (AnswerOwner::isToldNow).
-    [[nodiscard]] bool isChannelResultToldNow() const;
+    // Records `reference` as this page's latest channel payment and hands it over with `hand`
+    // (false: the channel cannot take it, "支付失败").
+    void handToChannel(const QString &reference, const std::function<bool()> &hand);
+    // A channel payment `reference` succeeded: the page's success, when it is this page's latest
+    // and its owner's news may be shown; whether it was.
+    bool takeChannelSuccess(const QString &reference);
+    // What Alipay came back with for the payment `reference`.
+    static void alipayAnswered(const QString &reference, const QVariantMap &result);
     enum class Channel { None, Alipay, WeChat, UnionPay };
     // What a correct prepare answer of a channel starts.
     using PrepareAnswered = std::function<void(QVPayNowViewController *, PreparePayNetApi *)>;
@@ -203,8 +209,8 @@ private:
     qint64 m_leftPayAmount = 0;
     // A payment of this page succeeded: confirms and later successes are ignored.
     bool m_paid = false;
-    // Whose the outside payment this page started is.
-    AnswerOwner m_channelOwner;
+    // The latest outside payment this page handed to a channel, until its success.
+    std::optional<ChannelPayment> m_channelPayment;
 
     // The payment this page follows: its own balance payment, or a money request open elsewhere.
     MoneyOutcomeFollower *m_follower = nullptr;

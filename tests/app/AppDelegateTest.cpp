@@ -6,6 +6,7 @@
 #include "discovery/NearByNavView.h"
 #include "discovery/NearbyView.h"
 #include "discovery/NearbyViewController.h"
+#include "orders/ChannelPayment.h"
 
 #include "platform/NavigationBar.h"
 #include "platform/NotificationCenter.h"
@@ -22,16 +23,19 @@ class AppDelegateTest : public AppTestFixture
 {
 };
 
-// Every HUD text already shown when "pay_success_noti" arrives, per arrival.
+// Every HUD text already shown when "pay_success_noti" arrives, and the payment it names, per arrival.
 struct PaySuccessWatcher
 {
     PaySuccessWatcher()
     {
-        NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("pay_success_noti"),
-                                                        [this](const Notification &) { hudAtPost << Hud::shownTexts(); });
+        NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("pay_success_noti"), [this](const Notification &notice) {
+            hudAtPost << Hud::shownTexts();
+            named << notice.object.toString();
+        });
     }
     QObject owner;
     QList<QStringList> hudAtPost;
+    QStringList named;
 };
 
 } // namespace
@@ -192,20 +196,29 @@ TEST_F(AppDelegateTest, AWeChatPaySuccessPostsTheNoticeBeforeTheHud)
 {
     launchAgain();
     PaySuccessWatcher watcher;
-    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::Success, QString(), QString()});
+    QObject page;
+    ChannelPayment::start(QStringLiteral("wx2016"), &page);
+    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::Success, QString(), QStringLiteral("wx2016")});
     ASSERT_EQ(watcher.hudAtPost.size(), 1);
     EXPECT_FALSE(watcher.hudAtPost.first().contains(QStringLiteral("支付成功")));
+    EXPECT_EQ(watcher.named, QStringList{QStringLiteral("wx2016")}) << "the notice names the payment that succeeded";
     EXPECT_EQ(Hud::shownTexts().last(), QStringLiteral("支付成功"));
+
+    // The same answer again names no payment under way: it is told, and names none.
+    Hud::clearShownTexts();
+    delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::Success, QString(), QStringLiteral("wx2016")});
+    EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付成功")}));
+    EXPECT_EQ(watcher.named, QStringList({QStringLiteral("wx2016"), QString()}));
 
     Hud::clearShownTexts();
     delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Pay, WeChatApi::UserCancel, QString(), QString()});
     EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付失败")}));
-    EXPECT_EQ(watcher.hudAtPost.size(), 1);
+    EXPECT_EQ(watcher.hudAtPost.size(), 2);
 
     Hud::clearShownTexts();
     delegate->returnUrlRouter()->onResp({WeChatResponse::Kind::Other, WeChatApi::Success, QString(), QString()});
     EXPECT_TRUE(Hud::shownTexts().isEmpty()) << "other answers are ignored";
-    EXPECT_EQ(watcher.hudAtPost.size(), 1);
+    EXPECT_EQ(watcher.hudAtPost.size(), 2);
 }
 
 TEST_F(AppDelegateTest, AWeChatPaymentComesBackThroughTheReturnUrl)
@@ -215,8 +228,11 @@ TEST_F(AppDelegateTest, AWeChatPaymentComesBackThroughTheReturnUrl)
     PaySuccessWatcher watcher;
     WeChatPayRequest request;
     request.prepayId = QStringLiteral("wx2016");
+    QObject page;
+    ChannelPayment::start(request.prepayId, &page);
     ASSERT_TRUE(WeChatApi::shared().sendPayRequest(request));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hudAtPost.size() == 1; }, 1000));
+    EXPECT_EQ(watcher.named, QStringList{QStringLiteral("wx2016")});
     EXPECT_EQ(Hud::shownTexts().last(), QStringLiteral("支付成功"));
 }
 
@@ -224,10 +240,14 @@ TEST_F(AppDelegateTest, AUnionPaySuccessPostsTheNotice300msLater)
 {
     launchAgain();
     PaySuccessWatcher watcher;
-    Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success")), UnionPayService::kSourceApplication);
+    QObject page;
+    ChannelPayment::start(QStringLiteral("201609010001"), &page);
+    Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success&data=pay_result%3Dsuccess%26tn%3D201609010001")),
+                                  UnionPayService::kSourceApplication);
     EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付成功")}));
     EXPECT_TRUE(watcher.hudAtPost.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hudAtPost.size() == 1; }, 1000));
+    EXPECT_EQ(watcher.named, QStringList{QStringLiteral("201609010001")}) << "the notice names the payment that succeeded";
 
     for (const auto &[code, text] : {std::pair{"fail", "支付失败"}, std::pair{"cancel", "支付取消"}}) {
         Hud::clearShownTexts();
@@ -240,6 +260,13 @@ TEST_F(AppDelegateTest, AUnionPaySuccessPostsTheNotice300msLater)
     EXPECT_TRUE(Hud::shownTexts().isEmpty());
     QTest::qWait(20);
     EXPECT_EQ(watcher.hudAtPost.size(), 1);
+
+    // A success naming no payment under way is told, and its notice names none.
+    Hud::clearShownTexts();
+    Application::shared().openUrl(QUrl(QStringLiteral("pppmmmqqq://uppayresult?code=success")), UnionPayService::kSourceApplication);
+    EXPECT_EQ(Hud::shownTexts(), QStringList({QStringLiteral("支付成功")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hudAtPost.size() == 2; }, 1000));
+    EXPECT_EQ(watcher.named.last(), QString());
 }
 
 TEST_F(AppDelegateTest, TheRatedOrderIdIsKeptForTheOrderList)

@@ -9,6 +9,7 @@
 #include "support/FreshClient.h"
 
 #include "net/NetworkAgent.h"
+#include "orders/ChannelPayment.h"
 
 #include "platform/Application.h"
 #include "platform/AppSettings.h"
@@ -59,6 +60,8 @@ protected:
         Timer::setTimeScale(1.0);
         AppSettings::shared().reload();
         UserDefaults::standard().resetAll();
+        // The payments a test handed to a channel come back in no later test.
+        ChannelPayment::reset();
     }
 
     // Runs the start-up as the platform would.

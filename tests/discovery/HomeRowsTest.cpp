@@ -52,7 +52,7 @@ public:
     ~RecordingServices() override { AppServices::setShared(nullptr); }
     void changeToNearWithType(const QString &type) override { types << type; }
     void changeToNearWithKey(const QString &key) override { keys << key; }
-    void postPaySuccessNotiDelay() override {}
+    void postPaySuccessNotiDelay(const QString &) override {}
     QString successOrderID() const override { return {}; }
     void setSuccessOrderID(const QString &) override {}
     QStringList types;

@@ -28,7 +28,7 @@ public:
     ~NearbyServices() override { AppServices::setShared(nullptr); }
     void changeToNearWithType(const QString &type) override;
     void changeToNearWithKey(const QString &key) override;
-    void postPaySuccessNotiDelay() override {}
+    void postPaySuccessNotiDelay(const QString &) override {}
     QString successOrderID() const override { return {}; }
     void setSuccessOrderID(const QString &) override {}
 

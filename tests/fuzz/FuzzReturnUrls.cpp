@@ -1,5 +1,7 @@
 #include "app/ReturnUrlRouter.h"
 #include "core/AppKeys.h"
+#include "core/AppServices.h"
+#include "orders/ChannelPayment.h"
 #include "platform/AlipayService.h"
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
@@ -10,6 +12,7 @@
 #include "FuzzSetup.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,6 +21,8 @@
 namespace {
 
 const QString kWeChatAppId = QStringLiteral("wxfuzzapp");
+// The one payment under way in every run, a WeChat prepay id or a UnionPay transaction number alike.
+const QString kUnderWay = QStringLiteral("PAY-UNDERWAY");
 
 // The apps a return URL may claim to come from: the three payment apps, another app, none.
 const QString &sourceFor(uint8_t choice)
@@ -28,6 +33,21 @@ const QString &sourceFor(uint8_t choice)
 }
 
 int g_paySuccessPosts = 0;
+QStringList g_paymentsNamed;
+
+// The delegate's part a UnionPay success needs: its notice, posted at once rather than 0.3 s later.
+class NoticeAtOnce : public AppServices
+{
+public:
+    void changeToNearWithType(const QString &) override {}
+    void changeToNearWithKey(const QString &) override {}
+    void postPaySuccessNotiDelay(const QString &paymentReference) override
+    {
+        NotificationCenter::defaultCenter().postNotification(AppKeys::kPaySuccessNotification, paymentReference);
+    }
+    QString successOrderID() const override { return QString(); }
+    void setSuccessOrderID(const QString &) override {}
+};
 
 } // namespace
 
@@ -36,15 +56,20 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The results show HUD texts.
     makeApplication<QApplication>(argc, argv);
     static QObject *observer = new QObject;
-    NotificationCenter::defaultCenter().addObserver(observer, AppKeys::kPaySuccessNotification,
-                                                    [](const Notification &) { ++g_paySuccessPosts; });
+    static NoticeAtOnce services;
+    AppServices::setShared(&services);
+    NotificationCenter::defaultCenter().addObserver(observer, AppKeys::kPaySuccessNotification, [](const Notification &notice) {
+        ++g_paySuccessPosts;
+        g_paymentsNamed << notice.object.toString();
+    });
     return 0;
 }
 
 // Any URL the app is reopened with, claiming any source, through either open-URL entry: reading
 // it never fails, a payment app's result is read only from the app's own scheme and a known
 // payment app, and a payment counts as paid only for a success answer of WeChat to this app's
-// identifier or of UnionPay on the app's own scheme.
+// identifier or of UnionPay on the app's own scheme. A success notice names the payment under way
+// or none, and a payment it names comes back no second time.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
@@ -59,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)WeChatApi::shared().registerApp(kWeChatAppId, QStringLiteral("pmq"));
     Hud::clearShownTexts();
     g_paySuccessPosts = 0;
+    g_paymentsNamed.clear();
+    ChannelPayment::reset();
+    static QObject page;
+    ChannelPayment::start(kUnderWay, &page);
 
     ReturnUrlRouter router;
     FUZZ_ASSERT(newerEntry ? router.openUrl(url, source) : router.openUrlFromSource(url, source));
@@ -87,5 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (g_paySuccessPosts > 0 || Hud::shownTexts().contains(QStringLiteral("支付成功")))
         FUZZ_ASSERT(weChatPaid || unionPayPaid);
     FUZZ_ASSERT(g_paySuccessPosts <= 1);
+    // A notice names the payment under way or none, and the payment it names is settled: it is no
+    // longer under way for a second result to name.
+    for (const QString &named : std::as_const(g_paymentsNamed)) {
+        FUZZ_ASSERT(named.isEmpty() || named == kUnderWay);
+        if (named == kUnderWay)
+            FUZZ_ASSERT(!ChannelPayment::take(kUnderWay));
+    }
     return 0;
 }

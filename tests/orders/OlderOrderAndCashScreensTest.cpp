@@ -27,7 +27,7 @@ class RatedOrderServices : public AppServices
 public:
     void changeToNearWithType(const QString &) override {}
     void changeToNearWithKey(const QString &) override {}
-    void postPaySuccessNotiDelay() override {}
+    void postPaySuccessNotiDelay(const QString &) override {}
     QString successOrderID() const override { return m_rated; }
     void setSuccessOrderID(const QString &orderId) override { m_rated = orderId; }
 

@@ -7,6 +7,7 @@
 #include "core/BaseViewController.h"
 #include "model/GlobalData.h"
 #include "net/UserInfoNetApi.h"
+#include "orders/ChannelPayment.h"
 #include "orders/MoneyGate.h"
 #include "platform/ActionSheet.h"
 #include "platform/Alert.h"
@@ -66,6 +67,8 @@ void OrderScreenFixture::TearDown()
     WeChatApi::shared().reset();
     AlipayService::shared().reset();
     UnionPayService::shared().reset();
+    // The payments a test handed to a channel come back in no later test.
+    ChannelPayment::reset();
     AppSettings::shared().reload();
     Timer::setTimeScale(1.0);
 }

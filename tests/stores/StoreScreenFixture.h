@@ -21,7 +21,7 @@ class RecordingAppServices : public AppServices
 public:
     void changeToNearWithType(const QString &type) override { nearType = type; }
     void changeToNearWithKey(const QString &key) override { nearKey = key; }
-    void postPaySuccessNotiDelay() override {}
+    void postPaySuccessNotiDelay(const QString &) override {}
     QString successOrderID() const override { return m_successOrderID; }
     void setSuccessOrderID(const QString &orderId) override { m_successOrderID = orderId; }
 
