@@ -54,6 +54,10 @@ inline const QString kWithdrawUnconfirmed = QStringLiteral("提现结果仍未�
 inline const QString kWithdrawn = QStringLiteral("您的提现申请已提交,申请将在1-3个工作日内处理完成");
 inline const QString kCheckAgain = QStringLiteral("重新查询");
 inline const QString kStoreId = QStringLiteral("1001");
+// The sessions of the two users whose answers are told apart: A, A signed in again, and B.
+inline const QString kSessionA = QStringLiteral("SID-A");
+inline const QString kSessionA2 = QStringLiteral("SID-A2");
+inline const QString kSessionB = QStringLiteral("SID-B");
 
 inline QString minuteText(const QDateTime &time)
 {
@@ -239,6 +243,27 @@ protected:
             sheet->dismiss();
         server.release();
         BankCardFixture::TearDown();
+    }
+    // Signs `userName` in locally with its own session, as a sign-in does (no card count for "").
+    static void signInAs(const QString &userName, const QString &phone, const QString &session, const QString &balance, const QString &cards)
+    {
+        QJsonObject user{{QStringLiteral("userName"), userName},
+                         {QStringLiteral("phone"), phone},
+                         {QStringLiteral("sessionId"), session},
+                         {QStringLiteral("balance"), balance}};
+        if (!cards.isEmpty())
+            user.insert(QStringLiteral("bankCardNum"), cards);
+        GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(user));
+    }
+    // A signs in with `session`.
+    static void signInA(const QString &session, const QString &balance = QStringLiteral("12850"), const QString &cards = QString())
+    {
+        signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), session, balance, cards);
+    }
+    // B, another user, signs in.
+    static void signInB(const QString &balance = QStringLiteral("12850"), const QString &cards = QString())
+    {
+        signInAs(QStringLiteral("pmq_linyi"), QStringLiteral("13605390618"), kSessionB, balance, cards);
     }
     // The signed-in user holds `balance`, which the page's own refresh confirms.
     void signInWith(const QString &balance)

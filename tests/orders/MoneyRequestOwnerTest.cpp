@@ -27,9 +27,6 @@ const QString kUnsentWithdrawal = QStringLiteral("登录账号已变更,这笔�
 // The same user signed in again: what changed is the sign-in, not the account.
 const QString kSignedInAgainPayment = QStringLiteral("您已重新登录,这笔支付未发出");
 const QString kSignedInAgainWithdrawal = QStringLiteral("您已重新登录,这笔提现未提交");
-const QString kSessionA = QStringLiteral("SID-A");
-const QString kSessionA2 = QStringLiteral("SID-A2");
-const QString kSessionB = QStringLiteral("SID-B");
 
 class MoneyRequestOwnerTest : public LostMoneyAnswerFixture
 {
@@ -41,16 +38,6 @@ protected:
         server.setReply(QStringLiteral("getTopUpListForUser"), Reply::ok(listData({})));
         setUserAnswer(QStringLiteral("12850"));
     }
-    // Signs `userName` in locally with its own session, as a sign-in does.
-    static void signInAs(const QString &userName, const QString &phone, const QString &session)
-    {
-        GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{{QStringLiteral("userName"), userName},
-                                                                            {QStringLiteral("phone"), phone},
-                                                                            {QStringLiteral("sessionId"), session},
-                                                                            {QStringLiteral("balance"), QStringLiteral("12850")}}));
-    }
-    static void signInA(const QString &session) { signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), session); }
-    static void signInB() { signInAs(QStringLiteral("pmq_linyi"), QStringLiteral("13605390618"), kSessionB); }
     static QString sessionOf(const RecordedRequest &request) { return request.arguments().value(QStringLiteral("sessionId")); }
     QList<RecordedRequest> moneyRequestsWith(const QString &session) const
     {

@@ -63,6 +63,23 @@ protected:
         return QTest::qWaitFor([&] { return alive.isNull() && nav->topViewController() == root.data(); }, 3000);
     }
     static QString imageOf(QPushButton *button) { return button->property("imageName").toString(); }
+    // The channels come back only once the test reopens the app with what they returned (heldReturns).
+    void holdChannelReturns()
+    {
+        ReturnUrlChannel::shared().setReceiver([this](const QUrl &url, const QString &source) { heldReturns.append({url, source}); });
+    }
+    // Reopens the app with what a channel returned.
+    static void reopenWith(const ReturnUrlChannel::Delivery &returned) { Application::shared().openUrl(returned.url, returned.sourceApplication); }
+    // Confirms an Alipay payment of `page` whose signed order names the trade number `tradeNo`, and
+    // waits for Alipay's return.
+    bool payThroughAlipay(QVPayNowViewController *page, const QString &tradeNo)
+    {
+        const qsizetype returns = heldReturns.size();
+        setPrepareReply(FakeServer::Reply::ok(QJsonObject{{QStringLiteral("prepay_id"), QStringLiteral("out_trade_no=\"%1\"&sign=\"s\"").arg(tradeNo)}}));
+        return !confirm(page).endpoint.isEmpty() && QTest::qWaitFor([&] { return heldReturns.size() == returns + 1; }, 3000);
+    }
+
+    QList<ReturnUrlChannel::Delivery> heldReturns;
 };
 
 // ---- what the page shows for a balance and a total, and what confirming sends -----------------
@@ -486,6 +503,123 @@ INSTANTIATE_TEST_SUITE_P(
         ResultRow{"unionpayCancel", Channel::UnionPay, "cancel", "", {QStringLiteral("支付取消")}, Back::Stays},
         ResultRow{"unionpayOther", Channel::UnionPay, "other", "", {}, Back::Stays}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a result is the news of the payment it names --------------------------------------------
+
+// A channel's return URL that names another payment than the page's, or none.
+struct ForeignResultRow
+{
+    const char *name;
+    Channel channel;
+    const char *url;
+    const char *source;
+    QStringList huds; // what it shows, as any result of its channel
+};
+
+void PrintTo(const ForeignResultRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ForeignResultTest : public PayPageTest, public ::testing::WithParamInterface<ForeignResultRow>
+{
+};
+
+TEST_P(ForeignResultTest, ClosesNoPageWhileThePagesOwnStillDoes)
+{
+    const ForeignResultRow &row = GetParam();
+    signIn(QStringLiteral("0"));
+    QVPayNowViewController *page = openStorePayment(QStringLiteral("29.70"));
+    ASSERT_TRUE(waitForRefresh());
+    holdChannelReturns();
+    if (row.channel == Channel::WeChat)
+        tap(page->weixinSelectBtn());
+    if (row.channel == Channel::UnionPay)
+        tap(page->yinlianSelectBtn());
+    ASSERT_FALSE(confirm(page).endpoint.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldReturns.size() == 1; }, 3000));
+    Hud::clearShownTexts();
+
+    QPointer<QVPayNowViewController> alive(page);
+    Application::shared().openUrl(QUrl(QString::fromUtf8(row.url)), QString::fromUtf8(row.source));
+    QTest::qWait(int(0.3 * 1000 * kTimeScale) + 50);
+    ASSERT_FALSE(alive.isNull()) << "a result of another payment closed the page";
+    EXPECT_EQ(nav->topViewController(), page) << "a result of another payment closed the page";
+    EXPECT_EQ(Hud::shownTexts(), row.huds);
+
+    reopenWith(heldReturns.first());
+    EXPECT_TRUE(waitUntilPaidAndGone(page)) << "the page's own result did not take it back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignResultTest,
+    ::testing::Values(
+        ForeignResultRow{"weChatNamingNone", Channel::WeChat, "wx0000000000sample://pay/?ret=0", "com.tencent.xin", {kOk}},
+        ForeignResultRow{"weChatNamingAnother", Channel::WeChat, "wx0000000000sample://pay/?ret=0&prepayid=PREPAY-9", "com.tencent.xin", {kOk}},
+        ForeignResultRow{"unionPayNamingNone", Channel::UnionPay, "pppmmmqqq://uppayresult?code=success", "com.unionpay.uppay", {kOk}},
+        ForeignResultRow{"unionPayNamingAnother", Channel::UnionPay,
+                         "pppmmmqqq://uppayresult?code=success&data=pay_result%3Dsuccess%26tn%3DPREPAY-9", "com.unionpay.uppay", {kOk}},
+        // Alipay's stand-by callback, which a result no payment waits for goes to, does nothing.
+        ForeignResultRow{"alipayNamingNone", Channel::Alipay, "pppmmmqqq://safepay/?resultStatus=9000", "com.alipay.iphoneclient", {}},
+        ForeignResultRow{"alipayNamingAnother", Channel::Alipay,
+                         "pppmmmqqq://safepay/?resultStatus=9000&result=out_trade_no%3D%22T9%22%26success%3D%22true%22",
+                         "com.alipay.iphoneclient", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Two pay pages, each with an Alipay payment whose result has not come back (the second on a
+// stack shown over the first): a result reaches the page of its own payment, whichever was paid last.
+TEST_F(PayPageTest, AnAlipayResultReachesThePageOfItsOwnPaymentOnly)
+{
+    signIn(QStringLiteral("0"));
+    holdChannelReturns();
+    QVPayNowViewController *first = openStorePayment(QStringLiteral("29.70"));
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_TRUE(payThroughAlipay(first, QStringLiteral("T-FIRST")));
+
+    auto *over = new ViewController;
+    over->setTitle(QStringLiteral("一元夺宝"));
+    QPointer<NavigationController> overStack = new NavigationController(over);
+    nav->presentViewController(overStack, false);
+    auto *second = new QVPayNowViewController(MoneyGate::running());
+    second->setStoreId(QStringLiteral("1002"));
+    second->setTotalFee(QStringLiteral("58"));
+    overStack->pushViewController(second, false);
+    ASSERT_TRUE(ScreenDriver::waitUntilTop(overStack, second));
+    ASSERT_TRUE(payThroughAlipay(second, QStringLiteral("T-SECOND")));
+    Hud::clearShownTexts();
+
+    // The first payment comes back: its page goes back, the one paid last stays.
+    QPointer<QVPayNowViewController> secondAlive(second);
+    reopenWith(heldReturns.at(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->topViewController() == root.data(); }, 3000)) << "the first page was not paid";
+    ASSERT_FALSE(secondAlive.isNull()) << "the page paid last went back for the first payment";
+    EXPECT_EQ(overStack->topViewController(), second) << "the page paid last went back for the first payment";
+    EXPECT_EQ(Hud::shownTexts(), QStringList{kOk});
+
+    reopenWith(heldReturns.at(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return secondAlive.isNull() && overStack->topViewController() == over; }, 3000));
+    EXPECT_EQ(Hud::shownTexts(), QStringList({kOk, kOk}));
+}
+
+// A page that paid through Alipay again before the first result came back: the older payment's
+// success is told, but the page goes back only with its latest payment's.
+TEST_F(PayPageTest, AnOlderAlipayPaymentOfThePageIsToldButClosesNothing)
+{
+    signIn(QStringLiteral("0"));
+    holdChannelReturns();
+    QVPayNowViewController *page = openStorePayment(QStringLiteral("29.70"));
+    ASSERT_TRUE(waitForRefresh());
+    ASSERT_TRUE(payThroughAlipay(page, QStringLiteral("T-FIRST")));
+    ASSERT_TRUE(payThroughAlipay(page, QStringLiteral("T-AGAIN")));
+    Hud::clearShownTexts();
+
+    reopenWith(heldReturns.at(0));
+    QTest::qWait(50);
+    EXPECT_EQ(nav->topViewController(), page) << "the older payment took the page back";
+    EXPECT_EQ(Hud::shownTexts(), QStringList{kOk});
+    reopenWith(heldReturns.at(1));
+    EXPECT_TRUE(waitUntilPaidAndGone(page));
+}
 
 // Where a success goes back to: the registered page on this stack, else one step.
 struct ReturnRow

@@ -28,10 +28,6 @@ namespace {
 
 using namespace LostMoney;
 
-const QString kSessionA = QStringLiteral("SID-A");
-const QString kSessionA2 = QStringLiteral("SID-A2");
-const QString kSessionB = QStringLiteral("SID-B");
-
 // The request whose answer comes late, and what that answer says to the user.
 enum class Road {
     LogoutRefused,     // 用户信息 → 退出登录 → 确定; the server says it failed
@@ -93,16 +89,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return LogoutService::shared()->runningRequests().isEmpty(); }, 3000));
         LostMoneyAnswerFixture::TearDown();
     }
-    static void signInAs(const QString &userName, const QString &phone, const QString &session, const QString &cards)
-    {
-        GlobalData::sharedInstance()->setSelfInfo(UserInfoModel(QJsonObject{{QStringLiteral("userName"), userName},
-                                                                            {QStringLiteral("phone"), phone},
-                                                                            {QStringLiteral("sessionId"), session},
-                                                                            {QStringLiteral("balance"), QStringLiteral("12850")},
-                                                                            {QStringLiteral("bankCardNum"), cards}}));
-    }
-    static void signInA(const QString &session) { signInAs(QStringLiteral("pmq_sample"), QStringLiteral("13800138000"), session, QStringLiteral("1")); }
-    static void signInB() { signInAs(QStringLiteral("pmq_linyi"), QStringLiteral("13605390618"), kSessionB, QStringLiteral("0")); }
+    // A holds a card, B none.
+    static void signInA(const QString &session) { LostMoneyAnswerFixture::signInA(session, QStringLiteral("12850"), QStringLiteral("1")); }
+    static void signInB() { LostMoneyAnswerFixture::signInB(QStringLiteral("12850"), QStringLiteral("0")); }
 
     // The server answers everything at once but the request of `road` that decides, which it holds.
     void serve(Road road)
