@@ -24,6 +24,8 @@
 namespace {
 
 const QString kSheetName = QStringLiteral("paymentSandboxSheet");
+// The spinner while the notice is out.
+const QString kNoticeText = QStringLiteral("正在通知模拟收银台…");
 // Which payment a sheet on screen is for.
 const char *const kPrepayIdProperty = "prepayId";
 
@@ -114,13 +116,15 @@ void report(const QString &channel, const QString &prepayId, const QMap<QString,
     body->setParent(reply);
     // A sandbox that never finishes its answer must not keep the HUD up.
     TransferDeadline::arm(reply);
-    Hud::showLoading(QStringLiteral("正在通知模拟收银台…"));
+    Hud::showLoading(kNoticeText);
     emit PaymentSandbox::shared().noticeSent(prepayId);
     auto sent = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, chosen, done, prepayId, sent] {
         reply->deleteLater();
-        Hud::hide();
+        // Only its own spinner: a message shown since (another page's, another user's) stays.
+        if (Hud::currentText() == kNoticeText)
+            Hud::hide();
         const PaymentSandbox::Outcome outcome = outcomeOf(chosen, reply, *sent);
         emit PaymentSandbox::shared().noticeEnded(prepayId, outcome);
         done(outcome);

@@ -219,6 +219,20 @@ void PrintTo(const LostNoticeCase &row, std::ostream *os)
     *os << row.name;
 }
 
+TEST_F(PaymentSandboxTest, TheNoticeEndingHidesItsOwnSpinnerOnly)
+{
+    server.setDefaultReply(FakeServer::Reply::ok().heldUntilReleased());
+    AlipayService::shared().payOrder(QStringLiteral("out_trade_no=\"P8\""), QStringLiteral("pppmmmqqq"), {});
+    choose(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 3000));
+    // Shown while the notice is out, e.g. by the page of a user who signed in meanwhile.
+    const QString since = QStringLiteral("上一笔支付的结果正在查询,请稍候…");
+    Hud::showText(since);
+    server.release();
+    waitForReturn();
+    EXPECT_EQ(Hud::currentText(), since);
+}
+
 class LostNoticeTest : public PaymentSandboxTest, public ::testing::WithParamInterface<LostNoticeCase>
 {
 };
