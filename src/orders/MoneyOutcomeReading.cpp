@@ -26,16 +26,6 @@ Request *preparedRead(Request *request, bool forPage, SessionExpireDelegate *del
     return request;
 }
 
-template <class Entry>
-QList<QString> keysOf(const QList<Entry> &entries)
-{
-    QList<QString> keys;
-    keys.reserve(entries.size());
-    for (const Entry &entry : entries)
-        keys.append(MoneyOutcomeVerdict::keyOf(entry));
-    return keys;
-}
-
 // Whether `page` holds an entry with a key of its own that `read` (or `page` itself) holds too: the
 // list moved under the reading between two pages.
 template <class Entry>
@@ -97,14 +87,14 @@ void MoneyOutcomeReading::read(bool orders, bool records, bool forPage, const QL
     if (!(forPage ? m_pageRefresher : m_lookRefresher)->refresh())
         m_userDone = true;
     if (orders)
-        beginList(m_orders, [this](int page) { readPage(m_orderNetApi, m_orders, page); });
+        readPage(m_orderNetApi, m_orders, beginList(m_orders));
     if (records)
-        beginList(m_records, [this](int page) { readPage(m_recordNetApi, m_records, page); });
+        readPage(m_recordNetApi, m_records, beginList(m_records));
     doneWhenAllCame();
 }
 
 template <class Entry>
-void MoneyOutcomeReading::beginList(ListReading<Entry> &list, const std::function<void(int)> &readPage)
+int MoneyOutcomeReading::beginList(ListReading<Entry> &list)
 {
     const int readings = list.readings + 1;
     list = ListReading<Entry>();
@@ -112,38 +102,34 @@ void MoneyOutcomeReading::beginList(ListReading<Entry> &list, const std::functio
     list.readings = readings;
     list.done = false;
     list.page = 1;
-    readPage(1);
+    return list.page;
 }
 
 template <class Entry>
-void MoneyOutcomeReading::listChanged(ListReading<Entry> &list, const std::function<void(int)> &readPage)
+int MoneyOutcomeReading::listChanged(ListReading<Entry> &list)
 {
-    if (list.readings < kMostReadings) {
-        beginList(list, readPage);
-        return;
-    }
+    if (list.readings < kMostReadings)
+        return beginList(list);
     // It changed every time: no reading of it is one list, so nothing is judged from it.
     qInfo("money outcomes: a list kept changing while it was read; it is left unread");
     list.entries.reset();
     list.goesOn = false;
     list.done = true;
+    return 0;
 }
 
 template <class Entry>
-void MoneyOutcomeReading::takePage(ListReading<Entry> &list, const PageCame<Entry> &came,
-                                   const std::function<bool(const QList<Entry> &)> &reachesAll, const std::function<void(int)> &readPage)
+int MoneyOutcomeReading::takePage(ListReading<Entry> &list, const PageCame<Entry> &came,
+                                  const std::function<bool(const QList<Entry> &)> &reachesAll)
 {
     if (list.confirming) {
         // The first page again: the same as it began, or something landed while the rest was read.
-        if (!came.entries) {
+        if (came.entries && MoneyOutcomeVerdict::keysOf(*came.entries) != MoneyOutcomeVerdict::keysOf(list.firstPage))
+            return listChanged(list);
+        if (!came.entries)
             list.entries.reset();
-            list.done = true;
-        } else if (keysOf(*came.entries) == keysOf(list.firstPage)) {
-            list.done = true;
-        } else {
-            listChanged(list, readPage);
-        }
-        return;
+        list.done = true;
+        return 0;
     }
     if (!came.entries) {
         // A first page that did not come leaves the list unread; a later one leaves it going on
@@ -153,37 +139,32 @@ void MoneyOutcomeReading::takePage(ListReading<Entry> &list, const PageCame<Entr
         else
             list.entries.reset();
         list.done = true;
-        return;
+        return 0;
     }
     const QList<Entry> &page = *came.entries;
     if (list.page == 1) {
         list.firstPage = page;
         list.length = came.length;
     } else if (came.length && list.length && *came.length != *list.length) {
-        listChanged(list, readPage);
-        return;
+        return listChanged(list);
     }
     if (!came.length)
         list.everyPageNamedLength = false;
-    if (readsTwice(*list.entries, page)) {
-        listChanged(list, readPage);
-        return;
-    }
+    if (readsTwice(*list.entries, page))
+        return listChanged(list);
     list.entries->append(page);
     // An empty page is the list's end.
     list.goesOn = !page.isEmpty();
-    if (list.goesOn && !reachesAll(*list.entries) && list.page < kMostPages) {
-        readPage(++list.page);
-        return;
-    }
+    if (list.goesOn && !reachesAll(*list.entries) && list.page < kMostPages)
+        return ++list.page;
     // Pages that did not each name the list's length are one list only if the first is still
     // what it was once the last came.
     if (list.page > 1 && !list.everyPageNamedLength) {
         list.confirming = true;
-        readPage(1);
-        return;
+        return 1;
     }
     list.done = true;
+    return 0;
 }
 
 namespace {
@@ -240,12 +221,11 @@ void MoneyOutcomeReading::readPage(ScreenRequest<Request> &slot, ListReading<Ent
             came.entries = entriesOf(request);
             came.length = ResponseReader::readCountIfAny(request->responseString(), QStringLiteral("count"));
         }
-        takePage<Entry>(
-            list, came,
-            [this](const QList<Entry> &read) {
-                return std::all_of(m_reach.cbegin(), m_reach.cend(), [&read](const MoneyOutcomeVerdict::Holdings &held) { return reachesHeld(held, read); });
-            },
-            [this, &slot, &list](int next) { readPage(slot, list, next); });
+        const int next = takePage<Entry>(list, came, [this](const QList<Entry> &read) {
+            return std::all_of(m_reach.cbegin(), m_reach.cend(), [&read](const MoneyOutcomeVerdict::Holdings &held) { return reachesHeld(held, read); });
+        });
+        if (next > 0)
+            readPage(slot, list, next);
         doneWhenAllCame();
     };
     slot.start(screen, preparedRead(newPageRead(page, static_cast<const Request *>(nullptr), this), m_forPage, m_delegate),

@@ -86,14 +86,16 @@ private:
     // Reads page `page` of the list `list` with the request of `slot`.
     template <class Request, class Entry>
     void readPage(ScreenRequest<Request> &slot, ListReading<Entry> &list, int page);
+    // Each returns the page of `list` to read next, or 0 once the list is done.
+    // Starts a reading of `list` from its first page.
     template <class Entry>
-    void beginList(ListReading<Entry> &list, const std::function<void(int)> &readPage);
-    // Takes what a page of `list` brought: reads the next, the first again, or ends the list.
+    static int beginList(ListReading<Entry> &list);
+    // Takes what a page of `list` brought: the next page, the first again, or the end of the list.
     template <class Entry>
-    void takePage(ListReading<Entry> &list, const PageCame<Entry> &came, const std::function<bool(const QList<Entry> &)> &reachesAll,
-                  const std::function<void(int)> &readPage);
+    static int takePage(ListReading<Entry> &list, const PageCame<Entry> &came, const std::function<bool(const QList<Entry> &)> &reachesAll);
+    // The list changed while it was read: read again, or left unread after kMostReadings.
     template <class Entry>
-    void listChanged(ListReading<Entry> &list, const std::function<void(int)> &readPage);
+    static int listChanged(ListReading<Entry> &list);
     void doneWhenAllCame();
 
     QPointer<BaseViewController> m_screen;

@@ -14,17 +14,6 @@ const QString kDealOrder = QStringLiteral("1");
 
 using Keys = QList<QString>;
 
-template <class Entry>
-Keys keysOf(const QList<Entry> &entries, qsizetype most)
-{
-    Keys keys;
-    const qsizetype count = std::min(entries.size(), most);
-    keys.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        keys.append(MoneyOutcomeVerdict::keyOf(entries.at(i)));
-    return keys;
-}
-
 // Where the entries still there of a list held before begin in `now`, a list read to its end in
 // which what was held does not stand as one run: some of it is gone (the server removed an entry).
 // What remains of it is old, and new entries only ever come on top, so everything above its
@@ -65,8 +54,8 @@ std::optional<qsizetype> boundaryOf(const QList<Entry> &before, const QList<Entr
     if (before.isEmpty())
         return goesOn ? std::nullopt : std::optional<qsizetype>(now.size());
     // Only as many entries of `before` as `now` holds can stand in it.
-    const Keys held = keysOf(before, now.size());
-    const Keys read = keysOf(now, now.size());
+    const Keys held = MoneyOutcomeVerdict::keysOf(before, now.size());
+    const Keys read = MoneyOutcomeVerdict::keysOf(now);
     std::optional<qsizetype> whole;
     std::optional<qsizetype> partly;
     for (qsizetype at = 0; at < read.size(); ++at) {
@@ -88,7 +77,7 @@ std::optional<qsizetype> boundaryOf(const QList<Entry> &before, const QList<Entr
     // A list read to its end is judged on what it holds, even where an entry held before is gone.
     if (goesOn)
         return std::nullopt;
-    return aboveWhatRemains(keysOf(before, before.size()), read);
+    return aboveWhatRemains(MoneyOutcomeVerdict::keysOf(before), read);
 }
 
 // The entries of `now` the server did not hold `before`, once `now` reaches what `before` held.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // What became of a money request whose answer was lost, told from what the server holds. The
@@ -128,6 +129,17 @@ public:
     // while the order stays the same one).
     [[nodiscard]] static QString keyOf(const OrderInfoModel &order);
     [[nodiscard]] static QString keyOf(const TopUpRecordModel &record);
+    // The keys of the first `most` entries (all of them by default), in their order.
+    template <class Entry>
+    [[nodiscard]] static QList<QString> keysOf(const QList<Entry> &entries, qsizetype most = -1)
+    {
+        const qsizetype count = most < 0 ? entries.size() : std::min(entries.size(), most);
+        QList<QString> keys;
+        keys.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            keys.append(keyOf(entries.at(i)));
+        return keys;
+    }
     // Whether no other entry of the list can have the key of this one: an order has its own
     // number, while two fund records of the same amount in the same minute look the same.
     [[nodiscard]] static bool hasUniqueKey(const OrderInfoModel &order);
