@@ -210,13 +210,18 @@ void BaseNetApi::startForScreen(BaseViewController *screen, ScreenRoles roles, C
     // The one guard of every screen's blocks: a screen that is gone is told nothing, and what a
     // screen shows of an answer (a success, a line, a page that closes) is the news of the user
     // the request went under, never shown to another user signed in since.
+    // A request that ran past its screen and ends with the screen gone is nobody's: it goes.
     const QPointer<BaseViewController> alive(screen);
-    auto guarded = [alive, heldBack](CompletionBlock block) -> CompletionBlock {
-        if (!block && !heldBack)
+    const bool pastStack = roles.testFlag(RunsPastStackRole);
+    auto guarded = [alive, heldBack, pastStack](CompletionBlock block) -> CompletionBlock {
+        if (!block && !heldBack && !pastStack)
             return {};
-        return [alive, block = std::move(block), heldBack](BaseNetApi *request) {
-            if (!alive)
+        return [alive, block = std::move(block), heldBack, pastStack](BaseNetApi *request) {
+            if (!alive) {
+                if (pastStack)
+                    request->deleteLater();
                 return;
+            }
             if (!request->owner().isToldNow()) {
                 if (heldBack)
                     heldBack(request);

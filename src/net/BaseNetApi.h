@@ -89,7 +89,7 @@ public:
     void start();
     // The roles a screen plays on a request it starts; RunsPastStackRole: the request is not
     // stopped when the screen leaves its stack (what it does must reach the server all the same),
-    // though its blocks still never run once the screen is gone.
+    // though its blocks still never run once the screen is gone; ending then, it is deleted.
     enum ScreenRole { LoadingRole = 1, SessionExpiryRole = 2, NoNetworkRole = 4, RunsPastStackRole = 8 };
     Q_DECLARE_FLAGS(ScreenRoles, ScreenRole)
     // Starts the request for `screen`, which plays `roles` on it and owns it unless it has an

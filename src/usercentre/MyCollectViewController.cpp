@@ -28,8 +28,8 @@ MyCollectViewController::MyCollectViewController(QObject *parent)
 
 MyCollectViewController::~MyCollectViewController()
 {
-    // The removals still on their way end unseen: their answers are nobody's now. No block of
-    // theirs runs once the screen is gone, so they stay with the application when they end.
+    // The removals still on their way end unseen: their answers are nobody's now, and the
+    // request layer drops each as it ends.
     for (const QPointer<BaseNetApi> &removal : std::as_const(m_removals)) {
         if (removal)
             removal->setNeedShowError(false);

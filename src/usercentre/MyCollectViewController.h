@@ -26,7 +26,7 @@ class MyCollectViewController : public BaseViewController
 public:
     // The page.
     explicit MyCollectViewController(QObject *parent = nullptr);
-    // The removals still on their way run to their end unanswered (the application keeps them).
+    // The removals still on their way run to their end unanswered (the application keeps each until it ends).
     ~MyCollectViewController() override;
 
     // Sets the title, lays the view below the navigation bar and loads the stores tab.

@@ -19,7 +19,9 @@
 #include "usercentre/MyCollectView.h"
 #include "usercentre/MyCollectViewController.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <ostream>
@@ -466,7 +468,11 @@ TEST_F(MyCollectTest, ARemovalOutlivesTheScreenAndItsAnswerIsIgnored)
     nav->popViewController(false);
     ASSERT_TRUE(ScreenDriver::waitUntil([this] { return !screen; }));
     EXPECT_EQ(BaseNetApi::runningCount(), 1) << "the list request stopped with the screen, the removal runs on";
+    const QList<BaseNetApi *> kept = QCoreApplication::instance()->findChildren<BaseNetApi *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(kept.size(), 1);
+    const QPointer<BaseNetApi> removal(kept.first());
     ASSERT_TRUE(server.releaseWhenHeld(2));
     ASSERT_TRUE(waitUntilAllAnswered());
     EXPECT_FALSE(Hud::shownTexts().contains(kRemoved));
+    EXPECT_TRUE(ScreenDriver::waitUntil([&removal] { return !removal; })) << "the ended removal was kept past its screen";
 }
